@@ -1,0 +1,7 @@
+#include "base/Log.h"
+
+int main()
+{
+    fenmo2d::log("plumora: not built yet");
+    return 0;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+
+#include "base/Ref.h"
+
+namespace fenmo2d {
+
+class Node;
+
+// Base of every action. The manager calls startWithTarget, then step(dt) each
+// frame until isDone, then stop.
+class Action : public Ref
+{
+public:
+    static const int INVALID_TAG = -1;
+
+    ~Action() override;
+    virtual std::string description() const;
+    virtual Action* clone() const = 0;
+    virtual Action* reverse() const = 0;
+    virtual bool isDone() const;
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual void step(float dt);
+    // time runs 0 to 1.
+    virtual void update(float time);
+
+    Node* getTarget() const { return _target; }
+    void setTarget(Node* target) { _target = target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setOriginalTarget(Node* target) { _originalTarget = target; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    unsigned int getFlags() const { return _flags; }
+    void setFlags(unsigned int flags) { _flags = flags; }
+
+protected:
+    Action() = default;
+    Node* _originalTarget = nullptr;
+    Node* _target = nullptr; // not retained
+    int _tag = INVALID_TAG;
+    unsigned int _flags = 0;
+};
+
+// An action with a duration.
+class FiniteTimeAction : public Action
+{
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override = 0;
+
+protected:
+    FiniteTimeAction() = default;
+    float _duration = 0.f;
+};
+
+// An action that runs over time: update(t) gets elapsed/duration in [0, 1].
+class ActionInterval : public FiniteTimeAction
+{
+public:
+    bool initWithDuration(float d);
+    float getElapsed() const { return _elapsed; }
+    void setAmplitudeRate(float amp);
+    float getAmplitudeRate();
+
+    bool isDone() const override;
+    void step(float dt) override;
+    void startWithTarget(Node* target) override;
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override = 0;
+
+protected:
+    float _elapsed = 0.f;
+    bool _firstTick = true;
+    bool _done = false;
+};
+
+// An action that acts at once. update(1) does its work; subclasses that set
+// _done mark that they must not run again while a sequence keeps them current.
+class ActionInstant : public FiniteTimeAction
+{
+public:
+    bool isDone() const override;
+    void step(float dt) override;
+    void startWithTarget(Node* target) override;
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override = 0;
+    // True once update has run for the instant actions that track it.
+    bool hasDoneFlag() const { return _usesDoneFlag; }
+    bool isUpdateDone() const { return _updateDone; }
+
+protected:
+    bool _usesDoneFlag = true;
+    bool _updateDone = false;
+};
+
+} // namespace fenmo2d

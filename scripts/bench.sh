@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised (no sanitizers) and runs them all, or the ones named.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUMORA_TESTS=OFF
+cmake --build "$build" -j "$(nproc)"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for f in bench/*.cpp; do names+=("$(basename "$f" .cpp)"); done
+fi
+for n in "${names[@]}"; do
+  echo "== $n"
+  "$build/bench/$n"
+done

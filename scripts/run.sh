@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the game and runs it: in a window when a display is available,
+# otherwise offscreen for a few seconds. Extra arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMORA_TESTS=OFF
+cmake --build "$build" -j "$(nproc)" --target plumora
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=offscreen
+  exec "$build/app/plumora" --headless --seconds 3 "$@"
+fi
+exec "$build/app/plumora" "$@"
