@@ -336,6 +336,12 @@ void FileUtils::purgeCachedEntries()
     _notifiedMissing.clear();
 }
 
+void FileUtils::clearPathCache()
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _fullPathCache.clear();
+}
+
 void FileUtils::setSearchPathRewrite(SearchPathRewrite rewrite)
 {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
@@ -545,7 +551,7 @@ bool FileUtils::removeDirectory(const std::string& dirPath)
     }
     std::error_code ec;
     fs::remove_all(dirPath, ec);
-    purgeCachedEntries();
+    clearPathCache();
     if (ec) {
         log("FileUtils: cannot remove directory %s: %s", dirPath.c_str(), ec.message().c_str());
         return false;
@@ -559,7 +565,7 @@ bool FileUtils::removeFile(const std::string& filePath)
         log("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
         return false;
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 
@@ -575,7 +581,7 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
         log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(), std::strerror(errno));
         return false;
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 
@@ -634,7 +640,7 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
         ::fsync(dfd);
         ::close(dfd);
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 

@@ -100,6 +100,8 @@ private:
 
     std::string lookUp(const std::string& filename, bool notify);
     void rebuildSearchPaths();
+    // Drops found paths (files were written or removed) but keeps the missing-file notices.
+    void clearPathCache();
     bool readWholeFile(const std::string& fullPath, Data& out) const;
 
     mutable std::recursive_mutex _mutex;
