@@ -43,7 +43,8 @@ const JavaMethod kJavaMethods[] = {
 std::map<std::string, std::string> defaultSettings()
 {
     std::map<std::string, std::string> s;
-    for (const SettingDefault& d : kSettingDefaults) s[d.key] = d.value;
+    for (const SettingDefault& d : kSettingDefaults)
+        s[d.key] = d.value;
     return s;
 }
 
@@ -107,7 +108,8 @@ bool DesktopPlatform::loadSettingsFile(const std::string& path)
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxSettingsFileBytes) {
-        log("DesktopPlatform: settings file %s is larger than %zu bytes", path.c_str(), kMaxSettingsFileBytes);
+        log("DesktopPlatform: settings file %s is larger than %zu bytes", path.c_str(),
+            kMaxSettingsFileBytes);
         return false;
     }
     std::istringstream lines(text);

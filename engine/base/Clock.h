@@ -22,10 +22,10 @@ public:
     static constexpr size_t kMaxFormattedTime = 256;
     static constexpr long kClocksPerSec = CLOCKS_PER_SEC;
 
-    using WallSource = std::function<double()>;        // seconds since 1970, with fraction
+    using WallSource = std::function<double()>;            // seconds since 1970, with fraction
     using ProcessorSource = std::function<std::clock_t()>; // ticks of kClocksPerSec
-    using MonotonicSource = std::function<int64_t()>;  // milliseconds from an arbitrary start
-    using RandomSource = std::function<int()>;         // values in [0, kEngineRandMax]
+    using MonotonicSource = std::function<int64_t()>;      // milliseconds from an arbitrary start
+    using RandomSource = std::function<int()>;             // values in [0, kEngineRandMax]
 
     // Wall clock: seconds since 1970 with fraction.
     static double now();

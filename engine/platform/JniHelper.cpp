@@ -36,7 +36,14 @@ char readType(const std::string& s, size_t& i, bool allowVoid)
     if (i >= s.size()) return 0;
     char c = s[i];
     switch (c) {
-    case 'Z': case 'B': case 'C': case 'S': case 'I': case 'J': case 'F': case 'D':
+    case 'Z':
+    case 'B':
+    case 'C':
+    case 'S':
+    case 'I':
+    case 'J':
+    case 'F':
+    case 'D':
         ++i;
         return c;
     case 'V':
@@ -50,7 +57,8 @@ char readType(const std::string& s, size_t& i, bool allowVoid)
         return 'L';
     }
     case '[': {
-        while (i < s.size() && s[i] == '[') ++i;
+        while (i < s.size() && s[i] == '[')
+            ++i;
         if (readType(s, i, false) == 0) return 0;
         return '[';
     }
@@ -103,8 +111,7 @@ struct LocalRefs
     int frameDepth = 0;
     bool warned = false;
 
-    template <typename T>
-    T* add(std::unique_ptr<T> obj)
+    template <typename T> T* add(std::unique_ptr<T> obj)
     {
         T* raw = obj.get();
         live.emplace(raw, std::move(obj));
@@ -119,7 +126,8 @@ struct LocalRefs
     bool isLive(const _jobject* obj) const { return live.count(obj) != 0; }
     void endOutermostFrame()
     {
-        for (const _jobject* obj : framed) live.erase(obj);
+        for (const _jobject* obj : framed)
+            live.erase(obj);
         framed.clear();
         warned = false;
     }
@@ -157,7 +165,10 @@ bool coerce(const jni_detail::RawArg& a, char code, JniValue& out)
         if (a.kind != K::Boolean && a.kind != K::Integer) return false;
         out = a.i != 0;
         return true;
-    case 'B': case 'C': case 'S': case 'J':
+    case 'B':
+    case 'C':
+    case 'S':
+    case 'J':
         if (a.kind != K::Boolean && a.kind != K::Integer) return false;
         out = a.i;
         return true;
@@ -168,16 +179,21 @@ bool coerce(const jni_detail::RawArg& a, char code, JniValue& out)
     case 'F':
     case 'D': {
         double v;
-        if (a.kind == K::Floating) v = a.d;
-        else if (a.kind == K::Integer) v = static_cast<double>(a.i);
-        else return false;
+        if (a.kind == K::Floating)
+            v = a.d;
+        else if (a.kind == K::Integer)
+            v = static_cast<double>(a.i);
+        else
+            return false;
         out = code == 'F' ? static_cast<double>(static_cast<float>(v)) : v;
         return true;
     }
     default: // 'L' and '['
         if (a.kind != K::Object) return false;
-        if (const _jstring* s = liveString(a.o, "argument")) out = s->utf;
-        else out = JniValue();
+        if (const _jstring* s = liveString(a.o, "argument"))
+            out = s->utf;
+        else
+            out = JniValue();
         return true;
     }
 }
@@ -194,18 +210,24 @@ JniValue::JniValue(const char* s)
 bool JniValue::asBool() const
 {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_v);
-    case Kind::Int: return std::get<int64_t>(_v) != 0;
-    case Kind::Double: return std::get<double>(_v) != 0.0;
-    default: return false;
+    case Kind::Bool:
+        return std::get<bool>(_v);
+    case Kind::Int:
+        return std::get<int64_t>(_v) != 0;
+    case Kind::Double:
+        return std::get<double>(_v) != 0.0;
+    default:
+        return false;
     }
 }
 
 int64_t JniValue::asLong() const
 {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_v) ? 1 : 0;
-    case Kind::Int: return std::get<int64_t>(_v);
+    case Kind::Bool:
+        return std::get<bool>(_v) ? 1 : 0;
+    case Kind::Int:
+        return std::get<int64_t>(_v);
     case Kind::Double: {
         double d = std::get<double>(_v);
         // Out-of-range conversion is undefined; saturate instead.
@@ -214,17 +236,22 @@ int64_t JniValue::asLong() const
         if (d <= -9.2e18) return INT64_MIN;
         return static_cast<int64_t>(d);
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
 double JniValue::asDouble() const
 {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(_v) ? 1.0 : 0.0;
-    case Kind::Int: return static_cast<double>(std::get<int64_t>(_v));
-    case Kind::Double: return std::get<double>(_v);
-    default: return 0.0;
+    case Kind::Bool:
+        return std::get<bool>(_v) ? 1.0 : 0.0;
+    case Kind::Int:
+        return static_cast<double>(std::get<int64_t>(_v));
+    case Kind::Double:
+        return std::get<double>(_v);
+    default:
+        return 0.0;
     }
 }
 
@@ -237,8 +264,10 @@ std::string JniValue::render() const
 {
     char buf[64];
     switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return std::get<bool>(_v) ? "true" : "false";
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return std::get<bool>(_v) ? "true" : "false";
     case Kind::Int:
         std::snprintf(buf, sizeof buf, "%" PRId64, std::get<int64_t>(_v));
         return buf;
@@ -293,11 +322,13 @@ void JNIEnv::DeleteLocalRef(jobject obj)
     if (!obj) return;
     auto& refs = fenmo2d::localRefs();
     if (refs.live.erase(obj) == 0) {
-        log("JNIEnv: DeleteLocalRef of %p, which is not a live local reference", static_cast<const void*>(obj));
+        log("JNIEnv: DeleteLocalRef of %p, which is not a live local reference",
+            static_cast<const void*>(obj));
     }
 }
 
-JniValue JNIEnv::callStatic(jclass, jmethodID m, char returnCode, const std::vector<fenmo2d::jni_detail::RawArg>& args)
+JniValue JNIEnv::callStatic(jclass, jmethodID m, char returnCode,
+                            const std::vector<fenmo2d::jni_detail::RawArg>& args)
 {
     auto& reg = fenmo2d::registry();
     if (!m || reg.idSet.count(m) == 0) {
@@ -317,8 +348,8 @@ JniValue JNIEnv::callStatic(jclass, jmethodID m, char returnCode, const std::vec
     std::vector<JniValue> values(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         if (!fenmo2d::coerce(args[i], m->params[i], values[i])) {
-            log("JNIEnv: %s.%s%s: argument %zu has the wrong type", m->className.c_str(), m->methodName.c_str(),
-                m->signature.c_str(), i + 1);
+            log("JNIEnv: %s.%s%s: argument %zu has the wrong type", m->className.c_str(),
+                m->methodName.c_str(), m->signature.c_str(), i + 1);
             return {};
         }
     }
@@ -362,7 +393,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     info.env = getEnv();
     if (!className || !methodName || !signature) {
         log("JniHelper: static method lookup with a null name (class %s, method %s, signature %s)",
-            className ? className : "(null)", methodName ? methodName : "(null)", signature ? signature : "(null)");
+            className ? className : "(null)", methodName ? methodName : "(null)",
+            signature ? signature : "(null)");
         return false;
     }
     auto& reg = registry();
@@ -402,8 +434,8 @@ bool JniHelper::registerStaticMethod(const std::string& className, const std::st
                                      const std::string& signature, JniHandler handler)
 {
     if (!handler) {
-        log("JniHelper: empty handler for class %s, method %s, signature %s", className.c_str(), methodName.c_str(),
-            signature.c_str());
+        log("JniHelper: empty handler for class %s, method %s, signature %s", className.c_str(),
+            methodName.c_str(), signature.c_str());
         return false;
     }
     if (className.empty() || methodName.empty() || !parseSignature(signature)) {

@@ -54,21 +54,22 @@ class JniHelper;
 class JniValue
 {
 public:
-    enum class Kind { Null, Bool, Int, Double, String };
+    enum class Kind
+    {
+        Null,
+        Bool,
+        Int,
+        Double,
+        String
+    };
 
     JniValue() = default;
     JniValue(std::nullptr_t) {}
     JniValue(bool v) : _v(v) {}
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    JniValue(T v) : _v(static_cast<int64_t>(v))
-    {
-    }
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) JniValue(T v) : _v(static_cast<int64_t>(v)) {}
     template <typename T>
-        requires std::is_floating_point_v<T>
-    JniValue(T v) : _v(static_cast<double>(v))
-    {
-    }
+    requires std::is_floating_point_v<T> JniValue(T v) : _v(static_cast<double>(v)) {}
     JniValue(const char* s);
     JniValue(std::string s) : _v(std::move(s)) {}
 
@@ -96,20 +97,24 @@ using JniHandler = std::function<JniValue(const std::vector<JniValue>& args)>;
 
 namespace jni_detail {
 
-template <typename>
-inline constexpr bool dependentFalse = false;
+template <typename> inline constexpr bool dependentFalse = false;
 
 // An argument as the native caller passed it, before the signature gives it a type.
 struct RawArg
 {
-    enum class Kind { Integer, Floating, Boolean, Object } kind;
+    enum class Kind
+    {
+        Integer,
+        Floating,
+        Boolean,
+        Object
+    } kind;
     int64_t i = 0;
     double d = 0.0;
     jobject o = nullptr;
 };
 
-template <typename T>
-RawArg toRaw(T v)
+template <typename T> RawArg toRaw(T v)
 {
     if constexpr (std::is_same_v<T, bool>) {
         return {RawArg::Kind::Boolean, v ? 1 : 0, 0.0, nullptr};
@@ -127,8 +132,7 @@ RawArg toRaw(T v)
 }
 
 // The signature code of a convenience-call argument.
-template <typename T>
-constexpr const char* typeCode()
+template <typename T> constexpr const char* typeCode()
 {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>) {
@@ -158,39 +162,32 @@ constexpr const char* typeCode()
 // JniHelper::getEnv() or JniMethodInfo::env.
 struct JNIEnv
 {
-    template <typename... Args>
-    void CallStaticVoidMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> void CallStaticVoidMethod(jclass c, jmethodID m, Args... args)
     {
         callStatic(c, m, 'V', {fenmo2d::jni_detail::toRaw(args)...});
     }
-    template <typename... Args>
-    jboolean CallStaticBooleanMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jboolean CallStaticBooleanMethod(jclass c, jmethodID m, Args... args)
     {
         return callStatic(c, m, 'Z', {fenmo2d::jni_detail::toRaw(args)...}).asBool() ? JNI_TRUE : JNI_FALSE;
     }
-    template <typename... Args>
-    jint CallStaticIntMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jint CallStaticIntMethod(jclass c, jmethodID m, Args... args)
     {
         return callStatic(c, m, 'I', {fenmo2d::jni_detail::toRaw(args)...}).asInt();
     }
-    template <typename... Args>
-    jlong CallStaticLongMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jlong CallStaticLongMethod(jclass c, jmethodID m, Args... args)
     {
         return callStatic(c, m, 'J', {fenmo2d::jni_detail::toRaw(args)...}).asLong();
     }
-    template <typename... Args>
-    jfloat CallStaticFloatMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jfloat CallStaticFloatMethod(jclass c, jmethodID m, Args... args)
     {
         return callStatic(c, m, 'F', {fenmo2d::jni_detail::toRaw(args)...}).asFloat();
     }
-    template <typename... Args>
-    jdouble CallStaticDoubleMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jdouble CallStaticDoubleMethod(jclass c, jmethodID m, Args... args)
     {
         return callStatic(c, m, 'D', {fenmo2d::jni_detail::toRaw(args)...}).asDouble();
     }
     // Returns a new local string reference, or null when the Java side answered null.
-    template <typename... Args>
-    jstring CallStaticObjectMethod(jclass c, jmethodID m, Args... args)
+    template <typename... Args> jstring CallStaticObjectMethod(jclass c, jmethodID m, Args... args)
     {
         fenmo2d::JniValue r = callStatic(c, m, 'L', {fenmo2d::jni_detail::toRaw(args)...});
         return r.kind() == fenmo2d::JniValue::Kind::String ? NewStringUTF(r.asString().c_str()) : nullptr;
@@ -300,7 +297,8 @@ public:
         return call<'F'>(className, methodName, xs...).asFloat();
     }
     template <typename... Ts>
-    static double callStaticDoubleMethod(const std::string& className, const std::string& methodName, Ts... xs)
+    static double callStaticDoubleMethod(const std::string& className, const std::string& methodName,
+                                         Ts... xs)
     {
         return call<'D'>(className, methodName, xs...).asDouble();
     }
@@ -312,8 +310,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static auto toJava(JNIEnv* env, std::vector<jobject>& refs, const T& x)
+    template <typename T> static auto toJava(JNIEnv* env, std::vector<jobject>& refs, const T& x)
     {
         using U = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<U, std::string>) {
@@ -343,7 +340,8 @@ private:
         if constexpr (Ret == 'V') {
             t.env->CallStaticVoidMethod(t.classID, t.methodID, toJava(t.env, refs, xs)...);
         } else if constexpr (Ret == 'Z') {
-            result = t.env->CallStaticBooleanMethod(t.classID, t.methodID, toJava(t.env, refs, xs)...) == JNI_TRUE;
+            result =
+                t.env->CallStaticBooleanMethod(t.classID, t.methodID, toJava(t.env, refs, xs)...) == JNI_TRUE;
         } else if constexpr (Ret == 'I') {
             result = t.env->CallStaticIntMethod(t.classID, t.methodID, toJava(t.env, refs, xs)...);
         } else if constexpr (Ret == 'J') {
@@ -358,7 +356,8 @@ private:
             refs.push_back(s);
         }
         refs.push_back(t.classID);
-        for (jobject r : refs) t.env->DeleteLocalRef(r);
+        for (jobject r : refs)
+            t.env->DeleteLocalRef(r);
         return result;
     }
 };

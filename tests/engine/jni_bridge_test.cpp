@@ -11,7 +11,8 @@ using namespace fenmo2d;
 
 // A native export as the Java side would call it.
 static std::vector<std::string> exportReceived;
-extern "C" JNIEXPORT void JNICALL Java_test_Bridge_nativeReceive(JNIEnv* env, jclass, jstring name, jstring data)
+extern "C" JNIEXPORT void JNICALL Java_test_Bridge_nativeReceive(JNIEnv* env, jclass, jstring name,
+                                                                 jstring data)
 {
     exportReceived = {JniHelper::jstring2string(name), env->GetStringUTFChars(data, nullptr)};
 }
@@ -41,7 +42,8 @@ protected:
     {
         for (const std::string& line : _logs) {
             bool all = true;
-            for (const std::string& p : parts) all = all && line.find(p) != std::string::npos;
+            for (const std::string& p : parts)
+                all = all && line.find(p) != std::string::npos;
             if (all) return true;
         }
         return false;
@@ -51,11 +53,12 @@ protected:
     void registerRecorder(const std::string& cls, const std::string& method, const std::string& sig,
                           JniValue result = {})
     {
-        ASSERT_TRUE(JniHelper::registerStaticMethod(cls, method, sig, [this, result](const std::vector<JniValue>& a) {
-            _received = a;
-            ++_calls;
-            return result;
-        }));
+        ASSERT_TRUE(
+            JniHelper::registerStaticMethod(cls, method, sig, [this, result](const std::vector<JniValue>& a) {
+                _received = a;
+                ++_calls;
+                return result;
+            }));
     }
 
     std::vector<std::string> _logs;
@@ -118,15 +121,20 @@ TEST_F(JniBridgeTest, MissingMethodGivesDefaultsAndLogs)
         const char* signature;
     };
     const Case cases[] = {
-        {"void", [] { JniHelper::callStaticVoidMethod(kPlatform, "m", std::string("x")); return JniValue(); },
+        {"void",
+         [] {
+             JniHelper::callStaticVoidMethod(kPlatform, "m", std::string("x"));
+             return JniValue();
+         },
          JniValue(), "(Ljava/lang/String;)V"},
-        {"bool", [] { return JniValue(JniHelper::callStaticBooleanMethod(kPlatform, "m")); }, JniValue(false), "()Z"},
+        {"bool", [] { return JniValue(JniHelper::callStaticBooleanMethod(kPlatform, "m")); }, JniValue(false),
+         "()Z"},
         {"int", [] { return JniValue(JniHelper::callStaticIntMethod(kPlatform, "m", "k", -2)); }, JniValue(0),
          "(Ljava/lang/String;I)I"},
         {"long", [] { return JniValue(JniHelper::callStaticLongMethod(kPlatform, "m", "k")); }, JniValue(0),
          "(Ljava/lang/String;)J"},
-        {"float", [] { return JniValue(JniHelper::callStaticFloatMethod(kPlatform, "m", 1.5f)); }, JniValue(0.0),
-         "(F)F"},
+        {"float", [] { return JniValue(JniHelper::callStaticFloatMethod(kPlatform, "m", 1.5f)); },
+         JniValue(0.0), "(F)F"},
         {"string", [] { return JniValue(JniHelper::callStaticStringMethod(kPlatform, "m")); }, JniValue(""),
          "()Ljava/lang/String;"},
     };
@@ -151,45 +159,85 @@ TEST_F(JniBridgeTest, EachCallKindPassesArgumentsAndResults)
     };
     JNIEnv* env = JniHelper::getEnv();
     const Case cases[] = {
-        {"(Ljava/lang/String;I)V", {},
+        {"(Ljava/lang/String;I)V",
+         {},
          [&](JNIEnv* e, jclass c, jmethodID m) {
              jstring k = e->NewStringUTF("key");
              e->CallStaticVoidMethod(c, m, k, 7);
              e->DeleteLocalRef(k);
              return JniValue();
          },
-         {"key", 7}, {}},
-        {"(IF)V", {}, [](JNIEnv* e, jclass c, jmethodID m) { e->CallStaticVoidMethod(c, m, 3, 0.1f); return JniValue(); },
-         {3, static_cast<double>(0.1f)}, {}},
-        {"(IIII)V", {}, [](JNIEnv* e, jclass c, jmethodID m) { e->CallStaticVoidMethod(c, m, 1, 2, 3, 4); return JniValue(); },
-         {1, 2, 3, 4}, {}},
+         {"key", 7},
+         {}},
+        {"(IF)V",
+         {},
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             e->CallStaticVoidMethod(c, m, 3, 0.1f);
+             return JniValue();
+         },
+         {3, static_cast<double>(0.1f)},
+         {}},
+        {"(IIII)V",
+         {},
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             e->CallStaticVoidMethod(c, m, 1, 2, 3, 4);
+             return JniValue();
+         },
+         {1, 2, 3, 4},
+         {}},
         // An int parameter carries only the low 32 bits.
-        {"(I)V", {}, [](JNIEnv* e, jclass c, jmethodID m) {
+        {"(I)V",
+         {},
+         [](JNIEnv* e, jclass c, jmethodID m) {
              e->CallStaticVoidMethod(c, m, (int64_t{1} << 33) + 5);
              return JniValue();
          },
-         {5}, {}},
-        {"(Z)Z", true, [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticBooleanMethod(c, m, true) == JNI_TRUE); },
-         {true}, true},
+         {5},
+         {}},
+        {"(Z)Z",
+         true,
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             return JniValue(e->CallStaticBooleanMethod(c, m, true) == JNI_TRUE);
+         },
+         {true},
+         true},
         // Only a true answer reads as true.
-        {"()Z", JniValue(), [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticBooleanMethod(c, m) == JNI_TRUE); },
-         {}, false},
-        {"(Ljava/lang/String;I)I", 42,
+        {"()Z",
+         JniValue(),
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             return JniValue(e->CallStaticBooleanMethod(c, m) == JNI_TRUE);
+         },
+         {},
+         false},
+        {"(Ljava/lang/String;I)I",
+         42,
          [](JNIEnv* e, jclass c, jmethodID m) {
              jstring k = e->NewStringUTF("k");
              jint r = e->CallStaticIntMethod(c, m, k, -2);
              e->DeleteLocalRef(k);
              return JniValue(r);
          },
-         {"k", -2}, 42},
-        {"(J)J", int64_t{1} << 40,
-         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticLongMethod(c, m, int64_t{-1} << 35)); },
-         {int64_t{-1} << 35}, int64_t{1} << 40},
-        {"(F)F", 1.25, [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticFloatMethod(c, m, 2.5f)); },
-         {2.5}, 1.25},
-        {"(D)D", 0.1, [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticDoubleMethod(c, m, 0.2)); },
-         {0.2}, 0.1},
-        {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V", {},
+         {"k", -2},
+         42},
+        {"(J)J",
+         int64_t{1} << 40,
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             return JniValue(e->CallStaticLongMethod(c, m, int64_t{-1} << 35));
+         },
+         {int64_t{-1} << 35},
+         int64_t{1} << 40},
+        {"(F)F",
+         1.25,
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticFloatMethod(c, m, 2.5f)); },
+         {2.5},
+         1.25},
+        {"(D)D",
+         0.1,
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticDoubleMethod(c, m, 0.2)); },
+         {0.2},
+         0.1},
+        {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;F)V",
+         {},
          [](JNIEnv* e, jclass c, jmethodID m) {
              jstring a = e->NewStringUTF("net"), b = e->NewStringUTF("fmt");
              e->CallStaticVoidMethod(c, m, a, b, nullptr, 0.5f);
@@ -197,17 +245,24 @@ TEST_F(JniBridgeTest, EachCallKindPassesArgumentsAndResults)
              e->DeleteLocalRef(b);
              return JniValue();
          },
-         {"net", "fmt", JniValue(), 0.5}, {}},
-        {"()Ljava/lang/String;", "héllo, 世界",
+         {"net", "fmt", JniValue(), 0.5},
+         {}},
+        {"()Ljava/lang/String;",
+         "héllo, 世界",
          [](JNIEnv* e, jclass c, jmethodID m) {
              jstring s = e->CallStaticObjectMethod(c, m);
              std::string text = JniHelper::jstring2string(s);
              e->DeleteLocalRef(s);
              return JniValue(text);
          },
-         {}, "héllo, 世界"},
-        {"()Ljava/lang/String;", JniValue(),
-         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticObjectMethod(c, m) == nullptr); }, {},
+         {},
+         "héllo, 世界"},
+        {"()Ljava/lang/String;",
+         JniValue(),
+         [](JNIEnv* e, jclass c, jmethodID m) {
+             return JniValue(e->CallStaticObjectMethod(c, m) == nullptr);
+         },
+         {},
          true},
     };
     for (const Case& c : cases) {
@@ -266,13 +321,21 @@ TEST_F(JniBridgeTest, ConvenienceCallsBuildTheSignatureFromArgumentTypes)
         JniValue expected;
     };
     const Case cases[] = {
-        {"v", [] { JniHelper::callStaticVoidMethod(kPlatform, "v"); return JniValue(); }, {}},
-        {"z", [] { return JniValue(JniHelper::callStaticBooleanMethod(kPlatform, "z", std::string("a"))); }, true},
+        {"v",
+         [] {
+             JniHelper::callStaticVoidMethod(kPlatform, "v");
+             return JniValue();
+         },
+         {}},
+        {"z", [] { return JniValue(JniHelper::callStaticBooleanMethod(kPlatform, "z", std::string("a"))); },
+         true},
         {"i", [] { return JniValue(JniHelper::callStaticIntMethod(kPlatform, "i", "a", 1)); }, 9},
-        {"j", [] { return JniValue(JniHelper::callStaticLongMethod(kPlatform, "j", "a")); }, int64_t{5000000000}},
+        {"j", [] { return JniValue(JniHelper::callStaticLongMethod(kPlatform, "j", "a")); },
+         int64_t{5000000000}},
         {"f", [] { return JniValue(JniHelper::callStaticFloatMethod(kPlatform, "f", 1, 2.0f)); }, 0.75},
         {"d", [] { return JniValue(JniHelper::callStaticDoubleMethod(kPlatform, "d", 1.0)); }, 2.5},
-        {"s", [] { return JniValue(JniHelper::callStaticStringMethod(kPlatform, "s", true, int64_t{7})); }, "text"},
+        {"s", [] { return JniValue(JniHelper::callStaticStringMethod(kPlatform, "s", true, int64_t{7})); },
+         "text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,16 +357,21 @@ TEST_F(JniBridgeTest, MismatchedCallsAreRejectedWithDefaults)
         const char* logPart;
     };
     const Case cases[] = {
-        {"too few arguments", "(II)I", [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 1)); },
+        {"too few arguments", "(II)I",
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 1)); },
          "1 arguments"},
-        {"float for int", "(I)I", [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 1.5)); },
+        {"float for int", "(I)I",
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 1.5)); },
          "argument 1"},
         {"int for string", "(Ljava/lang/String;)I",
-         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 3)); }, "argument 1"},
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m, 3)); },
+         "argument 1"},
         {"int call of a void method", "()V",
-         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m)); }, "returning 'I'"},
+         [](JNIEnv* e, jclass c, jmethodID m) { return JniValue(e->CallStaticIntMethod(c, m)); },
+         "returning 'I'"},
         {"null method id", "()I",
-         [](JNIEnv* e, jclass c, jmethodID) { return JniValue(e->CallStaticIntMethod(c, nullptr)); }, "invalid method id"},
+         [](JNIEnv* e, jclass c, jmethodID) { return JniValue(e->CallStaticIntMethod(c, nullptr)); },
+         "invalid method id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,10 +412,10 @@ TEST_F(JniBridgeTest, RegistrationRejectsMalformedSignatures)
         bool ok;
     };
     const Case cases[] = {
-        {"()V", true},      {"([I)V", true},  {"([Ljava/lang/String;)[B", true},
-        {"", false},        {"()", false},    {"(I", false},
-        {"I)V", false},     {"(Lfoo)V", false}, {"(L;)V", false},
-        {"(X)V", false},    {"()VV", false},  {"(V)V", false},
+        {"()V", true},   {"([I)V", true},    {"([Ljava/lang/String;)[B", true},
+        {"", false},     {"()", false},      {"(I", false},
+        {"I)V", false},  {"(Lfoo)V", false}, {"(L;)V", false},
+        {"(X)V", false}, {"()VV", false},    {"(V)V", false},
         {"([)V", false},
     };
     auto handler = [](const std::vector<JniValue>&) { return JniValue(); };
@@ -411,7 +479,8 @@ TEST_F(JniBridgeTest, LocalReferencesLiveUntilDeletedOrOutermostFrameEnds)
 
     {
         JniHelper::LocalFrame frame;
-        Java_test_Bridge_nativeReceive(env, nullptr, env->NewStringUTF("NetworkOnChange"), env->NewStringUTF("{}"));
+        Java_test_Bridge_nativeReceive(env, nullptr, env->NewStringUTF("NetworkOnChange"),
+                                       env->NewStringUTF("{}"));
     }
     EXPECT_EQ(exportReceived, (std::vector<std::string>{"NetworkOnChange", "{}"}));
 }

@@ -88,7 +88,8 @@ TEST_F(ClockTest, ResetRestoresSystemClocks)
     Clock::setWallClock([] { return 5.0; });
     Clock::setMonotonicClock([] { return int64_t{7}; });
     Clock::resetToSystem();
-    double system = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    double system =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_NEAR(Clock::now(), system, 5.0);
     int64_t a = Clock::monotonicMs();
     EXPECT_GE(Clock::monotonicMs(), a);
@@ -160,7 +161,8 @@ TEST_F(ClockTest, RandomIsDeterministicForASeed)
 {
     auto draw = [](int n) {
         std::vector<int> v;
-        for (int i = 0; i < n; ++i) v.push_back(engineRand());
+        for (int i = 0; i < n; ++i)
+            v.push_back(engineRand());
         return v;
     };
     engineSrand(12345);
@@ -190,7 +192,8 @@ TEST_F(ClockTest, FakeRandomSourceIsClampedToRange)
     size_t next = 0;
     Clock::setRandomSource([&] { return script[next++ % script.size()]; });
     std::vector<int> got;
-    for (size_t i = 0; i < script.size(); ++i) got.push_back(engineRand());
+    for (size_t i = 0; i < script.size(); ++i)
+        got.push_back(engineRand());
     EXPECT_EQ(got, (std::vector<int>{5, 0, kEngineRandMax, 0}));
     Clock::setRandomSource(nullptr);
     engineSrand(7);

@@ -49,7 +49,8 @@ protected:
     static std::string askPackageName()
     {
         JniMethodInfo t;
-        if (!JniHelper::getStaticMethodInfo(t, kNativeUtils, "getPackageName", "()Ljava/lang/String;")) return "<missing>";
+        if (!JniHelper::getStaticMethodInfo(t, kNativeUtils, "getPackageName", "()Ljava/lang/String;"))
+            return "<missing>";
         jstring s = t.env->CallStaticObjectMethod(t.classID, t.methodID);
         std::string name = JniHelper::jstring2string(s);
         t.env->DeleteLocalRef(s);
@@ -67,25 +68,30 @@ TEST_F(DesktopPlatformTest, PackageNameAnswersTheSetting)
     struct Case
     {
         const char* name;
-        const char* env;    // null: unset
-        const char* ini;    // null: no file
+        const char* env; // null: unset
+        const char* ini; // null: no file
         const char* expected;
     };
     const Case cases[] = {
         {"default", nullptr, nullptr, "com.plumora.candy"},
         {"environment", "com.example.env", nullptr, "com.example.env"},
         {"ini file", nullptr, "# desktop\n[app]\npackage_name = com.example.ini\n", "com.example.ini"},
-        {"environment beats the file", "com.example.env", "package_name=com.example.ini\n", "com.example.env"},
+        {"environment beats the file", "com.example.env", "package_name=com.example.ini\n",
+         "com.example.env"},
         {"missing file keeps the default", nullptr, "", "com.plumora.candy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JniHelper::clearRegistry();
-        if (c.env) setenv(kPackageEnv, c.env, 1);
-        else unsetenv(kPackageEnv);
+        if (c.env)
+            setenv(kPackageEnv, c.env, 1);
+        else
+            unsetenv(kPackageEnv);
         std::string path;
-        if (c.ini && *c.ini) path = writeIni("desktop.ini", c.ini);
-        else if (c.ini) path = _dir + "/no-such-desktop.ini";
+        if (c.ini && *c.ini)
+            path = writeIni("desktop.ini", c.ini);
+        else if (c.ini)
+            path = _dir + "/no-such-desktop.ini";
         DesktopPlatform::install(path);
         EXPECT_EQ(DesktopPlatform::setting("package_name"), c.expected);
         EXPECT_EQ(askPackageName(), c.expected);
