@@ -22,7 +22,7 @@ namespace fenmo2d {
 // loading) may read files too.
 class FileUtils
 {
-public:
+  public:
     // Largest file a whole-file read accepts.
     static constexpr size_t kMaxFileSize = 256u * 1024u * 1024u;
 
@@ -95,7 +95,7 @@ public:
     // Writes a dictionary as an XML property list (atomically).
     bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
 
-private:
+  private:
     FileUtils();
 
     std::string lookUp(const std::string& filename, bool notify);

@@ -35,7 +35,7 @@ std::vector<unsigned char> deflateBytes(const std::string& text, int windowBits)
 
 class QuietLog : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);
@@ -78,7 +78,8 @@ TEST(FilesBase64, KnownAnswers)
 TEST(FilesBase64, RoundTripOfEveryByteAndLength)
 {
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     for (size_t len = 0; len <= all.size(); len += 7) {
         std::string part = all.substr(0, len);
         std::vector<unsigned char> out;
@@ -100,12 +101,12 @@ TEST(FilesBase64, DecodeAcceptsWhitespaceAndMissingPaddingRejectsGarbage)
         {"  Zm 9v ", true, "foo"},
         {"Zm8", true, "fo"},
         {"Zg", true, "f"},
-        {"Z", false, ""},         // a dangling 6-bit group
-        {"Zm9v!", false, ""},     // outside the alphabet
-        {"Zg==Zg==", false, ""},  // data after padding
-        {"=Zg=", false, ""},      // padding first
-        {"Zm9vY===", false, ""},  // too much padding
-        {"Zm-_", false, ""},      // the URL-safe alphabet is not standard base64
+        {"Z", false, ""},        // a dangling 6-bit group
+        {"Zm9v!", false, ""},    // outside the alphabet
+        {"Zg==Zg==", false, ""}, // data after padding
+        {"=Zg=", false, ""},     // padding first
+        {"Zm9vY===", false, ""}, // too much padding
+        {"Zm-_", false, ""},     // the URL-safe alphabet is not standard base64
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,7 +138,8 @@ TEST_F(FilesInflate, KnownZlibAndGzipStreams)
 TEST_F(FilesInflate, LargeOutputAcrossChunksAndEmptyPayload)
 {
     std::string big;
-    for (int i = 0; i < 200000; ++i) big += static_cast<char>('a' + (i * 7) % 26);
+    for (int i = 0; i < 200000; ++i)
+        big += static_cast<char>('a' + (i * 7) % 26);
     for (int bits : {15, 31}) {
         std::vector<unsigned char> out;
         auto packed = deflateBytes(big, bits);
@@ -153,7 +155,8 @@ TEST_F(FilesInflate, LargeOutputAcrossChunksAndEmptyPayload)
 TEST_F(FilesInflate, BadStreamsFailWithALoggedError)
 {
     auto good = deflateBytes(std::string(5000, 'x'), 31);
-    auto truncated = std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    auto truncated =
+        std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     auto corrupt = good;
     corrupt[good.size() / 2] ^= 0xFF;
     corrupt[good.size() / 2 + 1] ^= 0x55;

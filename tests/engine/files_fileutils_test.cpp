@@ -24,7 +24,7 @@ void writeFile(const std::string& path, const std::string& text)
 
 class FilesFileUtils : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);
@@ -46,7 +46,8 @@ protected:
     size_t countLogged(const std::string& part) const
     {
         size_t n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        for (const auto& l : lines)
+            n += l.find(part) != std::string::npos;
         return n;
     }
 
@@ -163,7 +164,8 @@ TEST_F(FilesFileUtils, ReadFilterRunsAfterWholeReads)
     std::vector<std::string> filtered;
     fu->setReadFilter([&](const std::string& fullPath, Data& data) {
         filtered.push_back(fullPath);
-        for (size_t i = 0; i < data.getSize(); ++i) data.getBytes()[i] ^= 0x20;
+        for (size_t i = 0; i < data.getSize(); ++i)
+            data.getBytes()[i] ^= 0x20;
     });
     EXPECT_EQ(fu->getStringFromFile("only_root.txt"), std::string("ROOT\0ONLY*", 10));
     EXPECT_EQ(filtered, std::vector<std::string>{kAssets + "only_root.txt"});

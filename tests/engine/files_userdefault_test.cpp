@@ -18,7 +18,7 @@ namespace {
 
 class FilesUserDefault : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);
@@ -44,7 +44,8 @@ protected:
     std::vector<std::string> entries() const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -102,10 +103,8 @@ TEST_F(FilesUserDefault, DefaultsAndConversionsBetweenKinds)
     ud->setFloatForKey("half", 2.5f);
     const Case cases[] = {
         {"missing", true, -1, 9.5f, "dflt"}, // defaults come back
-        {"numText", true, 12, 12.0f, "12"},
-        {"int", true, 7, 7.0f, "7"},
-        {"flag", true, 1, 1.0f, "true"},
-        {"half", true, 2, 2.5f, "2.5"},
+        {"numText", true, 12, 12.0f, "12"},  {"int", true, 7, 7.0f, "7"},
+        {"flag", true, 1, 1.0f, "true"},     {"half", true, 2, 2.5f, "2.5"},
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& c : cases) {

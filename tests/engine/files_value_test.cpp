@@ -49,8 +49,8 @@ TEST(FilesValue, ScalarConversions)
         {"non-numeric text", Value("abc"), 0, 0, 0.0, false, "abc"},
         {"empty text", Value(""), 0, 0, 0.0, false, ""},
         {"leading number", Value("12px"), 12, 12, 12.0, true, "12px"},
-        {"int overflow text clamps", Value("99999999999"), 0xFF, std::numeric_limits<int>::max(), 99999999999.0, true,
-         "99999999999"},
+        {"int overflow text clamps", Value("99999999999"), 0xFF, std::numeric_limits<int>::max(),
+         99999999999.0, true, "99999999999"},
         {"list", Value(ValueVector{Value(1)}), 0, 0, 0.0, false, ""},
     };
     for (const auto& c : cases) {

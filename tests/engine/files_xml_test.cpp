@@ -19,9 +19,11 @@ const std::string kAssets = std::string(PLUMORA_TEST_DATA) + "/files/pkg/assets/
 std::string nested(const std::string& open, const std::string& close, int depth, const std::string& inner)
 {
     std::string s;
-    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i)
+        s += open;
     s += inner;
-    for (int i = 0; i < depth; ++i) s += close;
+    for (int i = 0; i < depth; ++i)
+        s += close;
     return s;
 }
 
@@ -32,7 +34,7 @@ std::string plist(const std::string& body)
 
 class FilesXml : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);
