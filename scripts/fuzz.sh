@@ -17,6 +17,12 @@ for src in "${targets[@]}"; do
   work="$build/corpus/$name"
   mkdir -p "$work"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/ 2>/dev/null || true
+  # fuzz/<name>.seeds lists folders of fixtures (one per line) that seed the corpus.
+  if [ -f "fuzz/$name.seeds" ]; then
+    while read -r dir; do
+      [ -n "$dir" ] && [ -d "$dir" ] && find "$dir" -maxdepth 1 -type f -exec cp {} "$work"/ \;
+    done < "fuzz/$name.seeds"
+  fi
   regress="fuzz/regressions/$name"
   if [ -d "$regress" ] && [ -n "$(ls -A "$regress")" ]; then
     echo "== $name: replaying regressions"
