@@ -323,6 +323,7 @@ TEST_F(ViewTouchTest, FramePixelsReachTheNodeInDesignCoordinates)
     const Case cases[] = {
         {"same size", {480, 320}, {480, 320}, ResolutionPolicy::EXACT_FIT, {100, 20}, {100, 300}},
         {"frame twice the design", {960, 640}, {480, 320}, ResolutionPolicy::SHOW_ALL, {200, 40}, {100, 300}},
+        {"letterboxed", {960, 800}, {480, 320}, ResolutionPolicy::SHOW_ALL, {200, 120}, {100, 300}},
         {"stretched", {960, 320}, {480, 320}, ResolutionPolicy::EXACT_FIT, {200, 20}, {100, 300}},
     };
     for (const Case& c : cases) {
