@@ -289,6 +289,21 @@ TEST_F(TouchTest, ListenersGoWithTheirNode)
     EXPECT_EQ(calls(), "middle:began:1");
 }
 
+TEST_F(TouchTest, WithoutAViewPixelsArePointsWithYFlipped)
+{
+    const float h = _director->getVisibleSize().height;
+    Touch t;
+    t.setTouchInfo(4, 10.f, 30.f);
+    t.setTouchInfo(4, 15.f, 20.f);
+    t.setTouchInfo(4, 16.f, 22.f);
+    EXPECT_EQ(t.getID(), 4);
+    EXPECT_EQ(t.getLocationInView(), Vec2(16.f, 22.f));
+    EXPECT_EQ(t.getLocation(), Vec2(16.f, h - 22.f));
+    EXPECT_EQ(t.getPreviousLocation(), Vec2(15.f, h - 20.f));
+    EXPECT_EQ(t.getStartLocation(), Vec2(10.f, h - 30.f));
+    EXPECT_EQ(t.getDelta(), Vec2(1.f, -2.f));
+}
+
 // Frame pixels (origin top left) through the view's design resolution to a node.
 class ViewTouchTest : public TouchTest
 {
