@@ -218,6 +218,29 @@ TEST_F(TouchTest, SimultaneousTouchesAreOfferedAndTrackedSeparately)
     EXPECT_EQ(calls(), "pinch:began:3 pinch:began:4 pinch:moved:3 pinch:moved:4 pinch:ended:3 pinch:ended:4");
 }
 
+TEST_F(TouchTest, AllAtOnceListenersGetTheTouchesNotSwallowed)
+{
+    Node* top = addNode(_scene, "top", 1);
+    Node* bottom = addNode(_scene, "bottom", 0);
+    listenTouches(top, true, [](Touch* t) { return t->getID() == 0; });
+    auto* all = EventListenerTouchAllAtOnce::create();
+    auto note = [this](const char* phase, const std::vector<Touch*>& touches) {
+        std::string ids;
+        for (Touch* t : touches) ids += std::to_string(t->getID());
+        _log.push_back(std::string("all:") + phase + ":" + ids);
+    };
+    all->onTouchesBegan = [note](const std::vector<Touch*>& t, Event*) { note("began", t); };
+    all->onTouchesEnded = [note](const std::vector<Touch*>& t, Event*) { note("ended", t); };
+    _dispatcher->addEventListenerWithSceneGraphPriority(all, bottom);
+
+    send(Code::BEGAN, {0, 1, 2});
+    EXPECT_EQ(calls(), "top:began:0 top:began:1 top:began:2 all:began:12");
+    send(Code::MOVED, {0, 1});
+    EXPECT_EQ(calls(), "top:moved:0");
+    send(Code::ENDED, {0, 1, 2});
+    EXPECT_EQ(calls(), "top:ended:0 all:ended:12");
+}
+
 TEST_F(TouchTest, SwallowFlagChangedAfterRegistrationAppliesToTheNextTouch)
 {
     Node* top = addNode(_scene, "top", 1);
