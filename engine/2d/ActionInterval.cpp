@@ -1,6 +1,7 @@
 #include "2d/ActionInterval.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "2d/ActionInstant.h"
@@ -53,6 +54,14 @@ void updateChild(FiniteTimeAction* action, const ActionInstant* instant, float t
     if (!finishedInstant(instant)) action->update(time);
 }
 
+// The interval base stores zero durations as a tiny positive one; composites
+// count them as zero so that such actions run at once when reached.
+float lengthOf(const FiniteTimeAction* action)
+{
+    float d = action->getDuration();
+    return d <= FLT_EPSILON ? 0.f : d;
+}
+
 Node* requireTarget(Node* target, const char* name)
 {
     if (!target) log("%s: started without a target", name);
@@ -100,8 +109,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
         log("Sequence: a null action");
         return false;
     }
-    float d0 = one->getDuration();
-    float total = d0 + two->getDuration();
+    float d0 = lengthOf(one);
+    float total = d0 + lengthOf(two);
     if (!ActionInterval::initWithDuration(total)) return false;
     _split = total > 0.f ? d0 / total : 0.f;
     _actions[0] = one;
@@ -222,8 +231,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
         log("Spawn: a null action");
         return false;
     }
-    float d1 = one->getDuration();
-    float d2 = two->getDuration();
+    float d1 = lengthOf(one);
+    float d2 = lengthOf(two);
     if (!ActionInterval::initWithDuration(std::max(d1, d2))) return false;
     if (d1 > d2) two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
     else if (d2 > d1) one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
@@ -298,7 +307,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
         log("Repeat: a null action");
         return false;
     }
-    if (!ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times))) return false;
+    if (!ActionInterval::initWithDuration(lengthOf(action) * static_cast<float>(times))) return false;
     _inner = action;
     _inner->retain();
     _instant = dynamic_cast<ActionInstant*>(action);
