@@ -13,29 +13,9 @@ namespace fenmo2d {
 
 namespace {
 
-// Keeps a composite action and its target alive while it runs children whose
-// callbacks may stop the action or remove the node.
-class RunGuard
-{
-public:
-    RunGuard(Action* action, Node* target) : _action(action), _target(target)
-    {
-        _action->retain();
-        if (_target) _target->retain();
-    }
-    ~RunGuard()
-    {
-        // The target first: its destruction may drop the manager's hold on the action.
-        if (_target) _target->release();
-        _action->release();
-    }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-
-private:
-    Action* _action;
-    Node* _target;
-};
+// Callbacks run by children may stop the running action or remove its node;
+// the action manager keeps the top-level action (and so every child) and the
+// target alive until the step returns, so composites need no guard of their own.
 
 // An instant action that has done its work and must not run again until restarted.
 bool finishedInstant(const ActionInstant* action)
@@ -156,7 +136,6 @@ void Sequence::update(float t)
 {
     Node* target = _target;
     if (!_actions[0] || !target) return;
-    RunGuard guard(this, target);
 
     int found;
     float newT;
@@ -283,7 +262,6 @@ void Spawn::update(float t)
 {
     Node* target = _target;
     if (!_one || !target) return;
-    RunGuard guard(this, target);
     updateChild(_one, _instants[0], t);
     if (_target != target) return; // stopped by a callback
     updateChild(_two, _instants[1], t);
@@ -352,7 +330,6 @@ void Repeat::update(float t)
 {
     Node* target = _target;
     if (!_inner || !target || _total >= _times) return;
-    RunGuard guard(this, target);
     float scaled = t * static_cast<float>(_times);
     unsigned int reached = t >= 1.f ? _times : std::min(_times, static_cast<unsigned int>(scaled));
     while (_total < reached) {
@@ -420,7 +397,6 @@ void RepeatForever::step(float dt)
 {
     Node* target = _target;
     if (!_inner || !target) return;
-    RunGuard guard(this, target);
     _inner->step(dt);
     if (_target != target || !_inner->isDone()) return;
     float duration = _inner->getDuration();
