@@ -151,8 +151,7 @@ void Node::setScale(float scaleX, float scaleY)
 
 float Node::getScale() const
 {
-    if (_scaleX != _scaleY)
-        log("Node::getScale: scale X (%f) differs from scale Y (%f)", double(_scaleX), double(_scaleY));
+    // Meaningful for uniform scales; X stands for both otherwise.
     return _scaleX;
 }
 

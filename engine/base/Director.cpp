@@ -278,9 +278,9 @@ void Director::stepFrame(float dt)
         if (_drawHook) {
             _drawHook(_runningScene);
         } else {
-            pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-            _runningScene->visit(_renderer, getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), 0);
-            popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            // A copy: visiting pushes onto the stack this would point into.
+            Mat4 root = getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            _runningScene->visit(_renderer, root, 0);
         }
     }
     ++_totalFrames;
