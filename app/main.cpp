@@ -24,8 +24,6 @@ namespace {
 
 constexpr float DESIGN_WIDTH = 768.f;
 constexpr float DESIGN_HEIGHT = 1136.f;
-// A headless run without --frames or --seconds lasts this long (simulated).
-constexpr double DEFAULT_HEADLESS_SECONDS = 1.0;
 
 // A filled rectangle drawn by a custom command with the position-colour program.
 class ColorRectNode : public Node
@@ -165,7 +163,6 @@ int main(int argc, char** argv)
             log("plumora: unknown option %s (ignored)", arg);
         }
     }
-    if (options.headless && options.frames == 0 && options.seconds <= 0.0) options.seconds = DEFAULT_HEADLESS_SECONDS;
 
     int code = 0;
     {

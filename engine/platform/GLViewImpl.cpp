@@ -26,6 +26,25 @@ namespace {
 constexpr float PROJECTION_DEPTH = 1024.f;
 
 enum MousePhase { MOUSE_BEGIN, MOUSE_MOVE, MOUSE_END };
+
+// SDL video and the GL library stay loaded until the process exits: unloading
+// the Mesa driver loses allocations it still holds, and views come and go
+// (tests create several).
+bool initVideoOnce()
+{
+    static bool ready = false;
+    if (ready) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("GLViewImpl: SDL video init failed: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        log("GLViewImpl: cannot load the GL library: %s", SDL_GetError());
+        return false;
+    }
+    ready = true;
+    return true;
+}
 } // namespace
 
 GLViewImpl* GLViewImpl::create(const std::string& viewName)
@@ -59,11 +78,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         log("GLViewImpl: bad frame size %dx%d", width, height);
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("GLViewImpl: SDL video init failed: %s", SDL_GetError());
-        return false;
-    }
-    _sdlVideoInitialised = true;
+    if (!initVideoOnce()) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     _offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
@@ -129,7 +144,6 @@ GLViewImpl::~GLViewImpl()
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdlVideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void GLViewImpl::attachToDirector()
@@ -291,6 +305,16 @@ void GLViewImpl::setScissorInPoints(float x, float y, float w, float h)
     const long y0 = std::lround(y * _scaleY + oy), y1 = std::lround((y + h) * _scaleY + oy);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
+}
+
+void GLViewImpl::setScissorEnabled(bool enabled)
+{
+    GLView::setScissorEnabled(enabled);
+    if (!_context) return;
+    if (enabled)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
 }
 
 bool GLViewImpl::isScissorEnabled()

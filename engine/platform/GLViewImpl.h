@@ -40,6 +40,7 @@ public:
     bool hasGLContext() const override { return _context != nullptr; }
 
     void setScissorInPoints(float x, float y, float w, float h) override;
+    void setScissorEnabled(bool enabled) override;
     bool isScissorEnabled() override;
     Rect getScissorRect() const override;
     void setViewPortInPoints(float x, float y, float w, float h) override;
@@ -76,7 +77,6 @@ private:
     bool _offscreen = false;
     bool _mouseDown = false;
     bool _minimized = false;
-    bool _sdlVideoInitialised = false;
     float _frameZoomFactor = 1.f;
     std::string _capturePath;
 };

@@ -3,6 +3,7 @@
 
 #include "2d/Node.h"
 #include "GLTestEnv.h"
+#include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
@@ -170,7 +171,11 @@ TEST_F(GLProgramStateTest, NodeRetainsItsProgramState)
     EXPECT_EQ(node->getGLProgramState(), own);
     node->setGLProgramState(nullptr);
     EXPECT_EQ(own->getReferenceCount(), refs);
+
+    // A destroyed node gives its reference back.
+    node->setGLProgramState(own);
     node->release();
+    EXPECT_EQ(own->getReferenceCount(), refs);
 }
 
 } // namespace

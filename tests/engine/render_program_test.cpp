@@ -88,10 +88,14 @@ TEST_F(GLProgramTest, BadSourcesAreLoggedWithTheInfoLog)
         GLProgram* program = new GLProgram();
         bool init = program->initWithByteArrays(c.vert, c.frag);
         EXPECT_EQ(init, c.initOk);
-        if (init) EXPECT_FALSE(program->link());
+        if (init) {
+            EXPECT_FALSE(program->link());
+        }
         EXPECT_FALSE(program->isLinked());
         EXPECT_NE(capture.text().find(c.logged), std::string::npos) << capture.text();
-        if (!c.initOk) EXPECT_NE(capture.text().find("3"), std::string::npos) << capture.text();
+        if (!c.initOk) {
+            EXPECT_NE(capture.text().find("0:3("), std::string::npos) << capture.text();
+        }
         // Using a failed program is harmless.
         program->use();
         program->setUniformsForBuiltins();
