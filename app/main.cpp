@@ -28,7 +28,7 @@ constexpr float DESIGN_HEIGHT = 1136.f;
 // A filled rectangle drawn by a custom command with the position-colour program.
 class ColorRectNode : public Node
 {
-public:
+  public:
     static ColorRectNode* create(const Color4B& color, const Size& size)
     {
         auto* node = new (std::nothrow) ColorRectNode();
@@ -49,10 +49,11 @@ public:
         renderer->addCommand(&_command);
     }
 
-private:
+  private:
     void onDraw(const Mat4& transform)
     {
-        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+        GLProgram* program =
+            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
         if (!program) return;
         program->use();
         program->setUniformsForBuiltins(transform);
@@ -75,7 +76,7 @@ private:
 
 class DemoApplication : public Application
 {
-public:
+  public:
     void initGLContextAttrs() override { GLView::setGLContextAttrs(GLContextAttrs{}); }
 
     bool applicationDidFinishLaunching() override

@@ -44,7 +44,8 @@ bool Application::selectVideoDriver(bool headless)
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
     if (!headless && !noDisplay && !(current && *current)) return false;
-    if (!(current && *current) || std::string(current) != "offscreen") setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!(current && *current) || std::string(current) != "offscreen")
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     return true;
 }
 
@@ -65,7 +66,8 @@ int Application::run(const RunOptions& options)
         return 1;
     }
     auto* glView = dynamic_cast<GLViewImpl*>(view);
-    const float interval = director->getAnimationInterval() > 0.f ? director->getAnimationInterval() : 1.f / 60.f;
+    const float interval =
+        director->getAnimationInterval() > 0.f ? director->getAnimationInterval() : 1.f / 60.f;
 
     unsigned int frameLimit = options.frames;
     double seconds = options.seconds;
@@ -83,15 +85,17 @@ int Application::run(const RunOptions& options)
     auto nextFrame = start;
     unsigned int frames = 0;
     while (!director->isEnded() && !view->windowShouldClose()) {
-        const bool realTimeLimitReached = !headless && seconds > 0.0 &&
-                                          std::chrono::duration<double>(Clock::now() - start).count() >= seconds;
+        const bool realTimeLimitReached =
+            !headless && seconds > 0.0 &&
+            std::chrono::duration<double>(Clock::now() - start).count() >= seconds;
         if (frameLimit && frames >= frameLimit) break;
         if (realTimeLimitReached) break;
 
         view->pollEvents();
         if (director->isEnded() || view->windowShouldClose()) break;
         const bool last = frameLimit && frames + 1 == frameLimit;
-        if (glView && last && !options.screenshotPath.empty()) glView->captureNextFrame(options.screenshotPath);
+        if (glView && last && !options.screenshotPath.empty())
+            glView->captureNextFrame(options.screenshotPath);
         if (headless) {
             director->stepFrame(interval);
         } else {

@@ -9,7 +9,7 @@ namespace fenmo2d {
 // view in applicationDidFinishLaunching.
 class Application
 {
-public:
+  public:
     // A headless run without a frame or second limit lasts this long (simulated).
     static constexpr double DEFAULT_HEADLESS_SECONDS = 1.0;
 

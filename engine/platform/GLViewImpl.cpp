@@ -25,7 +25,12 @@ namespace {
 // Depth range of the orthographic projection, in design units.
 constexpr float PROJECTION_DEPTH = 1024.f;
 
-enum MousePhase { MOUSE_BEGIN, MOUSE_MOVE, MOUSE_END };
+enum MousePhase
+{
+    MOUSE_BEGIN,
+    MOUSE_MOVE,
+    MOUSE_END
+};
 
 // SDL video and the GL library stay loaded until the process exits: unloading
 // the Mesa driver loses allocations it still holds, and views come and go
@@ -125,7 +130,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     GLProgramCache::getInstance()->loadDefaultGLPrograms();
     _renderer = std::make_unique<Renderer>();
     _renderer->initGLView();
-    log("GLViewImpl: %s %dx%d on the %s driver", viewName.c_str(), drawableW, drawableH, driver ? driver : "?");
+    log("GLViewImpl: %s %dx%d on the %s driver", viewName.c_str(), drawableW, drawableH,
+        driver ? driver : "?");
 
     attachToDirector();
     return true;
@@ -160,8 +166,9 @@ void GLViewImpl::setProjection()
     auto* director = Director::getInstance();
     Size size = director->getWinSize();
     if (size.width <= 0.f || size.height <= 0.f) size = _screenSize;
-    director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION,
-                         Mat4::orthographic(0.f, size.width, 0.f, size.height, -PROJECTION_DEPTH, PROJECTION_DEPTH));
+    director->loadMatrix(
+        MatrixStackType::MATRIX_STACK_PROJECTION,
+        Mat4::orthographic(0.f, size.width, 0.f, size.height, -PROJECTION_DEPTH, PROJECTION_DEPTH));
     director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
@@ -174,7 +181,8 @@ void GLViewImpl::setDesignResolutionSize(float width, float height, ResolutionPo
 void GLViewImpl::drawScene(Scene* scene)
 {
     if (!_context || !_renderer) return;
-    if (SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (SDL_GL_GetCurrentContext() != _context)
+        SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     auto& stats = RenderStats::getInstance();
     stats.beginFrame();
 
@@ -184,7 +192,8 @@ void GLViewImpl::drawScene(Scene* scene)
     Rect vp = _viewPortRect;
     if (vp.size.width <= 0.f || vp.size.height <= 0.f) vp = Rect(Vec2::ZERO, _screenSize);
     glViewport(static_cast<GLint>(std::lround(vp.origin.x)), static_cast<GLint>(std::lround(vp.origin.y)),
-               static_cast<GLsizei>(std::lround(vp.size.width)), static_cast<GLsizei>(std::lround(vp.size.height)));
+               static_cast<GLsizei>(std::lround(vp.size.width)),
+               static_cast<GLsizei>(std::lround(vp.size.height)));
     setProjection();
 
     if (scene) scene->visit(_renderer.get(), Mat4::IDENTITY, 0);
@@ -212,7 +221,8 @@ void GLViewImpl::swapBuffers()
 void GLViewImpl::pollEvents()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
 }
 
 void GLViewImpl::handleEvent(const SDL_Event& event)
@@ -242,13 +252,15 @@ void GLViewImpl::handleEvent(const SDL_Event& event)
             end();
             Director::getInstance()->end();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
             _mouseDown = true;
-            dispatchMouse(MOUSE_BEGIN, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            dispatchMouse(MOUSE_BEGIN, static_cast<float>(event.button.x),
+                          static_cast<float>(event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
@@ -270,7 +282,8 @@ void GLViewImpl::handleEvent(const SDL_Event& event)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -285,9 +298,15 @@ void GLViewImpl::dispatchMouse(int phase, float x, float y)
     }
     intptr_t id = 0;
     switch (phase) {
-    case MOUSE_BEGIN: handleTouchesBegin(1, &id, &x, &y); break;
-    case MOUSE_MOVE: handleTouchesMove(1, &id, &x, &y); break;
-    default: handleTouchesEnd(1, &id, &x, &y); break;
+    case MOUSE_BEGIN:
+        handleTouchesBegin(1, &id, &x, &y);
+        break;
+    case MOUSE_MOVE:
+        handleTouchesMove(1, &id, &x, &y);
+        break;
+    default:
+        handleTouchesEnd(1, &id, &x, &y);
+        break;
     }
 }
 
@@ -336,8 +355,9 @@ Rect GLViewImpl::getScissorRect() const
 void GLViewImpl::setViewPortInPoints(float x, float y, float w, float h)
 {
     const float ox = _viewPortRect.origin.x, oy = _viewPortRect.origin.y;
-    glViewport(static_cast<GLint>(std::lround(x * _scaleX + ox)), static_cast<GLint>(std::lround(y * _scaleY + oy)),
-               static_cast<GLsizei>(std::lround(w * _scaleX)), static_cast<GLsizei>(std::lround(h * _scaleY)));
+    glViewport(
+        static_cast<GLint>(std::lround(x * _scaleX + ox)), static_cast<GLint>(std::lround(y * _scaleY + oy)),
+        static_cast<GLsizei>(std::lround(w * _scaleX)), static_cast<GLsizei>(std::lround(h * _scaleY)));
 }
 
 } // namespace fenmo2d
