@@ -1,5 +1,7 @@
 #include "2d/Node.h"
 
+#include "renderer/GLProgramState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,7 @@ Node::Node()
 Node::~Node()
 {
     FENMO_SAFE_RELEASE_NULL(_userObject);
+    FENMO_SAFE_RELEASE_NULL(_glProgramState);
     for (Node* child : _children)
         child->_parent = nullptr;
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);

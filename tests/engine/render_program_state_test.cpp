@@ -1,6 +1,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include "base/Ref.h"
 #include "2d/Node.h"
 #include "GLTestEnv.h"
 #include "base/Log.h"
@@ -164,6 +165,7 @@ TEST_F(GLProgramStateTest, NodeRetainsItsProgramState)
     EXPECT_EQ(state, GLProgramState::getOrCreateWithGLProgram(program));
 
     GLProgramState* own = GLProgramState::create(program);
+    own->retain(); // outlives the pool drain below
     const unsigned int refs = own->getReferenceCount();
     node->setGLProgramState(own);
     EXPECT_EQ(own->getReferenceCount(), refs + 1);
@@ -175,7 +177,9 @@ TEST_F(GLProgramStateTest, NodeRetainsItsProgramState)
     // A destroyed node gives its reference back.
     node->setGLProgramState(own);
     node->release();
-    EXPECT_EQ(own->getReferenceCount(), refs);
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(own->getReferenceCount(), refs - 1);
+    own->release();
 }
 
 } // namespace
