@@ -263,6 +263,30 @@ TEST_F(SpritesGoldenTest, StencilClipping)
     expectGolden(image, "sprites_stencil");
 }
 
+TEST_F(SpritesGoldenTest, DrawNodeShapes)
+{
+    root->addChild(colorLayer(Color4B(0, 255, 0, 255), 0, 0, 128, 128));
+    DrawNode* d = DrawNode::create();
+    d->setLineWidth(2.f);
+    d->drawSolidRect(Vec2(10, 10), Vec2(60, 60), Color4F(0, 0, 0, 110.f / 255.f));
+    d->drawLine(Vec2(70, 10), Vec2(120, 60), Color4F(1, 1, 1, 1));
+    d->drawRect(Vec2(10, 70), Vec2(60, 120), Color4F(0, 0, 1, 1));
+    d->drawDot(Vec2(95, 95), 15.f, Color4F(1, 0, 0, 1));
+    const Vec2 triangle[3] = {Vec2(20, 80), Vec2(50, 80), Vec2(35, 110)};
+    d->drawPolygon(triangle, 3, Color4F(1, 1, 0, 1), 1.f, Color4F(1, 0, 1, 1));
+    root->addChild(d);
+    RgbaImage image = draw();
+
+    expectNear(at(image, 35, 35), Color4B(0, 145, 0, 255), 1, "black at 110/255 over green");
+    EXPECT_EQ(at(image, 95, 35), WHITE); // on the line
+    EXPECT_EQ(at(image, 100, 35), GREEN);
+    EXPECT_EQ(at(image, 10, 95), BLUE);  // the outline's left side
+    EXPECT_EQ(at(image, 15, 95), GREEN); // inside the outline
+    EXPECT_EQ(at(image, 95, 95), RED);
+    EXPECT_EQ(at(image, 35, 90), YELLOW);
+    expectGolden(image, "sprites_draw_node");
+}
+
 // Sprites of one texture batch into one draw call; alternating textures cannot.
 TEST_F(SpritesGoldenTest, HundredSpritesOfOneTextureAreOneDrawCall)
 {
