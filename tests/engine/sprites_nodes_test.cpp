@@ -26,13 +26,15 @@ float triangleArea(const V3F_C4B_T2F_Quad& q)
     auto area = [](const Vec3& a, const Vec3& b, const Vec3& c) {
         return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     };
-    return area(q.tl.vertices, q.bl.vertices, q.tr.vertices) + area(q.bl.vertices, q.br.vertices, q.tr.vertices);
+    return area(q.tl.vertices, q.bl.vertices, q.tr.vertices) +
+           area(q.bl.vertices, q.br.vertices, q.tr.vertices);
 }
 
 float totalArea(const std::vector<V3F_C4B_T2F_Quad>& quads)
 {
     float sum = 0.f;
-    for (const auto& q : quads) sum += triangleArea(q);
+    for (const auto& q : quads)
+        sum += triangleArea(q);
     return sum;
 }
 
@@ -51,13 +53,17 @@ Rect bounds(const std::vector<V3F_C4B_T2F_Quad>& quads)
 
 class SpritesNodesTest : public sprites_test::GLFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLFixture::SetUp();
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+        ASSERT_TRUE(
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
     }
-    ProgressTimer* quadrantTimer() { return ProgressTimer::create(Sprite::create(dataPath("quadrants.png"))); }
+    ProgressTimer* quadrantTimer()
+    {
+        return ProgressTimer::create(Sprite::create(dataPath("quadrants.png")));
+    }
 };
 
 } // namespace
@@ -85,7 +91,8 @@ TEST_F(SpritesNodesTest, RadialSweepCoversItsShare)
         EXPECT_NEAR(totalArea(t->getQuads()), c.share * 32.f * 32.f, 0.01f);
         if (c.centroidX != 0) {
             float sx = 0.f;
-            for (const auto& q : t->getQuads()) sx += q.tl.vertices.x + q.bl.vertices.x + q.tr.vertices.x;
+            for (const auto& q : t->getQuads())
+                sx += q.tl.vertices.x + q.bl.vertices.x + q.tr.vertices.x;
             sx /= float(t->getQuads().size() * 3);
             EXPECT_GT((sx - 16.f) * c.centroidX, 0.f);
         }
@@ -101,9 +108,9 @@ TEST_F(SpritesNodesTest, BarGrowsFromTheMidpoint)
         Rect covered;
     };
     const Case cases[] = {
-        {Vec2(0, 0), Vec2(0, 1), 25.f, Rect(0, 0, 32, 8)},      // fills upward
-        {Vec2(0, 0), Vec2(1, 0), 50.f, Rect(0, 0, 16, 32)},     // fills rightward
-        {Vec2(1, 0), Vec2(1, 0), 25.f, Rect(24, 0, 8, 32)},     // from the right
+        {Vec2(0, 0), Vec2(0, 1), 25.f, Rect(0, 0, 32, 8)},        // fills upward
+        {Vec2(0, 0), Vec2(1, 0), 50.f, Rect(0, 0, 16, 32)},       // fills rightward
+        {Vec2(1, 0), Vec2(1, 0), 25.f, Rect(24, 0, 8, 32)},       // from the right
         {Vec2(0.5f, 0.5f), Vec2(1, 1), 50.f, Rect(8, 8, 16, 16)}, // both axes from the centre
     };
     for (const auto& c : cases) {
@@ -146,9 +153,11 @@ TEST_F(SpritesNodesTest, TimerPassesFrameAndOpacityToItsSprite)
     layer->setOpacity(0);
     EXPECT_EQ(t->getSprite()->getDisplayedOpacity(), 0);
     EXPECT_EQ(t->getDisplayedOpacity(), 0);
-    for (const auto& q : t->getQuads()) EXPECT_EQ(q.tl.colors.a, 0);
+    for (const auto& q : t->getQuads())
+        EXPECT_EQ(q.tl.colors.a, 0);
     layer->setOpacity(128);
-    for (const auto& q : t->getQuads()) EXPECT_EQ(q.tl.colors, Color4B(128, 128, 128, 128));
+    for (const auto& q : t->getQuads())
+        EXPECT_EQ(q.tl.colors, Color4B(128, 128, 128, 128));
 
     t->setOpacity(64);
     EXPECT_EQ(t->getSprite()->getOpacity(), 64);
@@ -171,10 +180,12 @@ TEST_F(SpritesNodesTest, ProgressActionsMoveThePercentageOverFrames)
     to->runAction(ProgressTo::create(1.f, 100.f));
     ProgressFromTo* forward = ProgressFromTo::create(1.f, 10.f, 90.f);
     fromTo->runAction(forward->reverse());
-    for (int i = 0; i < 30; ++i) director->stepFrame(1.f / 60.f);
+    for (int i = 0; i < 30; ++i)
+        director->stepFrame(1.f / 60.f);
     EXPECT_NEAR(to->getPercentage(), 60.f, 3.f);
     EXPECT_NEAR(fromTo->getPercentage(), 50.f, 3.f);
-    for (int i = 0; i < 40; ++i) director->stepFrame(1.f / 60.f);
+    for (int i = 0; i < 40; ++i)
+        director->stepFrame(1.f / 60.f);
     EXPECT_FLOAT_EQ(to->getPercentage(), 100.f);
     EXPECT_FLOAT_EQ(fromTo->getPercentage(), 10.f);
 
@@ -184,7 +195,8 @@ TEST_F(SpritesNodesTest, ProgressActionsMoveThePercentageOverFrames)
     Node* plain = Node::create();
     scene->addChild(plain);
     plain->runAction(ProgressTo::create(0.1f, 50.f));
-    for (int i = 0; i < 10; ++i) director->stepFrame(1.f / 60.f);
+    for (int i = 0; i < 10; ++i)
+        director->stepFrame(1.f / 60.f);
     EXPECT_TRUE(logs.contains("not a ProgressTimer"));
 }
 
@@ -201,12 +213,20 @@ TEST_F(SpritesNodesTest, DrawNodeShapes)
     const Vec2 triangle[3] = {Vec2(0, 0), Vec2(10, 0), Vec2(0, 10)};
     const Case cases[] = {
         {"solid rect", [&] { d->drawSolidRect(Vec2(10, 10), Vec2(30, 20), Color4F(0, 0, 0, 0.5f)); }, 200.f},
-        {"line (square ends)", [&] { d->setLineWidth(2.f); d->drawLine(Vec2(0, 0), Vec2(10, 0), Color4F(1, 1, 1, 1)); },
+        {"line (square ends)",
+         [&] {
+             d->setLineWidth(2.f);
+             d->drawLine(Vec2(0, 0), Vec2(10, 0), Color4F(1, 1, 1, 1));
+         },
          24.f},
         {"polygon", [&] { d->drawPolygon(triangle, 3, Color4F(1, 0, 0, 1), 0.f, Color4F()); }, 50.f},
         {"dot", [&] { d->drawDot(Vec2(0, 0), 10.f, Color4F(1, 1, 1, 1)); },
          0.5f * DrawNode::DOT_SEGMENTS * 100.f * std::sin(2.f * float(M_PI) / DrawNode::DOT_SEGMENTS)},
-        {"rect outline", [&] { d->setLineWidth(2.f); d->drawRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 1, 1, 1)); },
+        {"rect outline",
+         [&] {
+             d->setLineWidth(2.f);
+             d->drawRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 1, 1, 1));
+         },
          4 * 2.f * 12.f},
     };
     for (const auto& c : cases) {
