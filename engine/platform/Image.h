@@ -34,6 +34,9 @@ class Image : public Ref
 
     // Reads the file through FileUtils (search paths apply) and decodes it.
     bool initWithImageFile(const std::string& path);
+    // The same, giving the failure's text to the caller instead of the log
+    // (for worker threads: the engine log belongs to the main thread).
+    bool initWithImageFile(const std::string& path, std::string* error);
     // Decodes an encoded picture held in memory.
     bool initWithImageData(const unsigned char* data, ssize_t dataLen);
     // Takes RGBA8888 pixels as they are (premultiplied or not, as stated).
@@ -62,6 +65,8 @@ class Image : public Ref
 
   private:
     void clear();
+    // Decodes into this image; a failure is logged, or stored in `error` when given.
+    bool decode(const unsigned char* data, ssize_t dataLen, std::string* error);
 
     std::vector<unsigned char> _data;
     int _width = 0;

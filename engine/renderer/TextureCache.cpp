@@ -132,7 +132,7 @@ void TextureCache::workerLoop()
         AsyncResult result;
         result.fullPath = request.fullPath;
         auto* image = new (std::nothrow) Image();
-        if (image && image->initWithImageFile(request.fullPath)) {
+        if (image && image->initWithImageFile(request.fullPath, &result.error)) {
             result.image = image;
         } else if (image) {
             image->release();
@@ -166,6 +166,7 @@ void TextureCache::drainAsyncResults()
             texture = addImage(result.image, result.fullPath);
             result.image->release();
         } else {
+            if (!result.error.empty()) log("%s", result.error.c_str());
             log("TextureCache: picture \"%s\" cannot be loaded", result.fullPath.c_str());
         }
         std::vector<AsyncCallback> callbacks;

@@ -80,6 +80,7 @@ class TextureCache : public Ref
     {
         std::string fullPath;
         Image* image = nullptr; // owned; null when decoding failed
+        std::string error;      // logged on the main thread
     };
 
     // The full path a synchronous load uses, or empty.
