@@ -11,12 +11,7 @@
 
 #include "base/EventDispatcher.h"
 
-#if __has_include("renderer/TextureCache.h")
 #include "renderer/TextureCache.h"
-#define FENMO_HAS_TEXTURE_CACHE 1
-#else
-#define FENMO_HAS_TEXTURE_CACHE 0
-#endif
 
 namespace fenmo2d {
 
@@ -47,27 +42,9 @@ void drainPool()
         pool->clear();
 }
 
-#if FENMO_HAS_TEXTURE_CACHE
-// The texture cache's own singleton when it has one, else one the director
-// creates on first use and owns.
-template <class T> T* textureCacheOf(T*& owned)
-{
-    if constexpr (requires { T::getInstance(); }) {
-        return T::getInstance();
-    } else {
-        if (!owned) owned = new (std::nothrow) T();
-        return owned;
-    }
-}
-#endif
-
 void releaseTextureCache(TextureCache*& cache)
 {
-#if FENMO_HAS_TEXTURE_CACHE
     FENMO_SAFE_RELEASE_NULL(cache);
-#else
-    cache = nullptr; // never created without the texture cache
-#endif
 }
 
 } // namespace
@@ -440,12 +417,9 @@ void Director::setActionManager(ActionManager* manager)
 
 TextureCache* Director::getTextureCache() const
 {
-#if FENMO_HAS_TEXTURE_CACHE
-    return textureCacheOf<TextureCache>(_textureCache);
-#else
-    // Built without the texture cache (headless core only).
-    return nullptr;
-#endif
+    // Created on first use; owned by the director.
+    if (!_textureCache) _textureCache = new (std::nothrow) TextureCache();
+    return _textureCache;
 }
 
 } // namespace fenmo2d
