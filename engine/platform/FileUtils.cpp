@@ -1,0 +1,702 @@
+#include "platform/FileUtils.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/Base64.h"
+#include "base/Log.h"
+#include "base/XmlReader.h"
+
+namespace fenmo2d {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPackageRootName = "assets/";
+constexpr const char* kAppFolderName = "plumora/";
+
+FileUtils* s_instance = nullptr;
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix)
+{
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool statPath(const std::string& path, struct stat& st)
+{
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return statPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st;
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+// ---- property lists ----
+
+std::string_view trimmed(const std::string& s)
+{
+    std::string_view v(s);
+    auto sp = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!v.empty() && sp(v.front())) v.remove_prefix(1);
+    while (!v.empty() && sp(v.back())) v.remove_suffix(1);
+    return v;
+}
+
+bool plistValue(const XmlElement& e, Value& out, std::string& err);
+
+bool plistDict(const XmlElement& e, ValueMap& out, std::string& err)
+{
+    const auto& kids = e.children;
+    for (size_t i = 0; i < kids.size(); i += 2) {
+        if (kids[i].name != "key") {
+            err = "<" + kids[i].name + "> where a <key> belongs in <dict>";
+            return false;
+        }
+        if (i + 1 >= kids.size()) {
+            err = "<key>" + kids[i].text + "</key> has no value";
+            return false;
+        }
+        Value v;
+        if (!plistValue(kids[i + 1], v, err)) return false;
+        out[kids[i].text] = std::move(v);
+    }
+    return true;
+}
+
+bool plistValue(const XmlElement& e, Value& out, std::string& err)
+{
+    const std::string& n = e.name;
+    if (n == "dict") {
+        ValueMap m;
+        if (!plistDict(e, m, err)) return false;
+        out = Value(std::move(m));
+    } else if (n == "array") {
+        ValueVector list;
+        list.reserve(e.children.size());
+        for (const auto& c : e.children) {
+            Value v;
+            if (!plistValue(c, v, err)) return false;
+            list.push_back(std::move(v));
+        }
+        out = Value(std::move(list));
+    } else if (n == "string") {
+        out = Value(e.text);
+    } else if (n == "integer") {
+        std::string_view t = trimmed(e.text);
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        long long v = 0;
+        auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (res.ec == std::errc() && res.ptr == t.data() + t.size()) {
+            if (v >= INT_MIN && v <= INT_MAX) {
+                out = Value(static_cast<int>(v));
+            } else {
+                out = Value(static_cast<double>(v)); // kept as a number beyond the int range
+            }
+        } else {
+            err = "bad <integer> '" + e.text + "'";
+            return false;
+        }
+    } else if (n == "real") {
+        std::string_view t = trimmed(e.text);
+        if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+        double d = 0.0;
+        auto res = std::from_chars(t.data(), t.data() + t.size(), d);
+        if (res.ec != std::errc() || res.ptr != t.data() + t.size()) {
+            err = "bad <real> '" + e.text + "'";
+            return false;
+        }
+        out = Value(d);
+    } else if (n == "true" || n == "false") {
+        out = Value(n == "true");
+    } else if (n == "date") {
+        out = Value(std::string(trimmed(e.text)));
+    } else if (n == "data") {
+        std::vector<unsigned char> bytes;
+        if (!base64Decode(e.text, bytes)) {
+            err = "bad base64 in <data>";
+            return false;
+        }
+        out = Value(std::string(bytes.begin(), bytes.end()));
+    } else {
+        err = "unknown element <" + n + ">";
+        return false;
+    }
+    return true;
+}
+
+// Parses a plist document and returns its single top-level value.
+bool parsePlist(const char* bytes, size_t size, Value& out, std::string& err)
+{
+    if (!bytes || size == 0) {
+        err = "empty or unreadable";
+        return false;
+    }
+    XmlElement root;
+    if (!XmlReader::parse(std::string_view(bytes, size), root, err)) return false;
+    if (root.name != "plist") {
+        err = "root element is <" + root.name + ">, not <plist>";
+        return false;
+    }
+    if (root.children.size() != 1) {
+        err = "<plist> holds " + std::to_string(root.children.size()) + " values, not one";
+        return false;
+    }
+    return plistValue(root.children[0], out, err);
+}
+
+void xmlEscape(const std::string& s, std::string& out)
+{
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void writePlistValue(const Value& v, int indent, std::string& out)
+{
+    std::string pad(static_cast<size_t>(indent), '\t');
+    switch (v.getType()) {
+    case Value::Type::NONE: return;
+    case Value::Type::BYTE:
+    case Value::Type::INTEGER: out += pad + "<integer>" + v.asString() + "</integer>\n"; break;
+    case Value::Type::FLOAT:
+    case Value::Type::DOUBLE: out += pad + "<real>" + v.asString() + "</real>\n"; break;
+    case Value::Type::BOOLEAN: out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n"); break;
+    case Value::Type::STRING:
+        out += pad + "<string>";
+        xmlEscape(v.asString(), out);
+        out += "</string>\n";
+        break;
+    case Value::Type::VECTOR:
+        out += pad + "<array>\n";
+        for (const auto& item : v.asValueVector()) writePlistValue(item, indent + 1, out);
+        out += pad + "</array>\n";
+        break;
+    case Value::Type::MAP:
+        out += pad + "<dict>\n";
+        for (const auto& [key, item] : v.asValueMap()) {
+            if (item.isNull()) continue;
+            out += pad + "\t<key>";
+            xmlEscape(key, out);
+            out += "</key>\n";
+            writePlistValue(item, indent + 1, out);
+        }
+        out += pad + "</dict>\n";
+        break;
+    }
+}
+
+} // namespace
+
+// ---- instance ----
+
+FileUtils* FileUtils::getInstance()
+{
+    if (!s_instance) s_instance = new FileUtils();
+    return s_instance;
+}
+
+void FileUtils::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+FileUtils::FileUtils() : _defaultRoot(kPackageRootName)
+{
+    rebuildSearchPaths();
+}
+
+// ---- search paths ----
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _originalSearchPaths = paths;
+    rebuildSearchPaths();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front)
+{
+    if (path.empty()) return;
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    if (front) {
+        _originalSearchPaths.insert(_originalSearchPaths.begin(), path);
+    } else {
+        _originalSearchPaths.push_back(path);
+    }
+    rebuildSearchPaths();
+}
+
+std::string FileUtils::getDefaultResourceRootPath() const
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _defaultRoot;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& dir)
+{
+    std::string root = withSlash(dir);
+    if (root.empty()) {
+        log("FileUtils: empty package root ignored");
+        return;
+    }
+    // The resource store relies on the package root's name.
+    if (!endsWith(root, kPackageRootName)) {
+        log("FileUtils: package root %s does not end in %s", root.c_str(), kPackageRootName);
+    }
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _defaultRoot = root;
+    rebuildSearchPaths();
+}
+
+void FileUtils::rebuildSearchPaths()
+{
+    _searchPaths.clear();
+    bool hasRoot = false;
+    for (const auto& p : _originalSearchPaths) {
+        if (p.empty()) continue;
+        std::string full = withSlash(isAbsolutePath(p) ? p : _defaultRoot + p);
+        if (full == _defaultRoot) hasRoot = true;
+        _searchPaths.push_back(std::move(full));
+    }
+    if (!hasRoot) _searchPaths.push_back(_defaultRoot);
+    _fullPathCache.clear();
+    _notifiedMissing.clear();
+}
+
+std::string FileUtils::getWritablePath()
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    if (_writablePath.empty()) {
+        std::string base;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && xdg[0] == '/') {
+            base = withSlash(xdg);
+        } else if (home && home[0] == '/') {
+            base = withSlash(home) + ".local/share/";
+        } else {
+            base = "/tmp/";
+        }
+        _writablePath = base + kAppFolderName;
+        if (!createDirectory(_writablePath)) {
+            log("FileUtils: cannot create the writable folder %s", _writablePath.c_str());
+        }
+    }
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _writablePath = withSlash(dir);
+}
+
+// ---- lookup ----
+
+void FileUtils::purgeCachedEntries()
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _fullPathCache.clear();
+    _notifiedMissing.clear();
+}
+
+void FileUtils::setSearchPathRewrite(SearchPathRewrite rewrite)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _rewrite = std::move(rewrite);
+    _fullPathCache.clear();
+}
+
+void FileUtils::setReadFilter(ReadFilter filter)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _readFilter = std::move(filter);
+}
+
+void FileUtils::setPopupNotify(bool notify)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _popupNotify = notify;
+}
+
+bool FileUtils::isPopupNotify() const
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _popupNotify;
+}
+
+std::string FileUtils::lookUp(const std::string& filename, bool notify)
+{
+    if (filename.empty()) return std::string();
+    if (isAbsolutePath(filename)) {
+        if (isRegularFile(filename)) return filename;
+    } else {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        auto cached = _fullPathCache.find(filename);
+        if (cached != _fullPathCache.end()) return cached->second;
+
+        size_t slash = filename.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
+        std::string file = slash == std::string::npos ? filename : filename.substr(slash + 1);
+        for (const auto& searchPath : _searchPaths) {
+            std::string dir = searchPath + folder;
+            std::string candidate = _rewrite ? _rewrite(dir, file) : dir + file;
+            if (!candidate.empty() && isRegularFile(candidate)) {
+                _fullPathCache.emplace(filename, candidate);
+                return candidate;
+            }
+        }
+    }
+    if (notify) {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        if (_popupNotify && _notifiedMissing.insert(filename).second) {
+            log("FileUtils: file not found: %s", filename.c_str());
+        }
+    }
+    return std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename)
+{
+    return lookUp(filename, true);
+}
+
+bool FileUtils::isFileExist(const std::string& filename)
+{
+    return !lookUp(filename, false).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath)
+{
+    if (dirPath.empty()) return false;
+    if (isAbsolutePath(dirPath)) return isDirectory(dirPath);
+    for (const auto& searchPath : getSearchPaths()) {
+        if (isDirectory(searchPath + dirPath)) return true;
+    }
+    return false;
+}
+
+// ---- reading ----
+
+bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
+{
+    out.clear();
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("FileUtils: %s is not a regular file", fullPath.c_str());
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
+        log("FileUtils: %s is too large (%lld bytes)", fullPath.c_str(), static_cast<long long>(st.st_size));
+        ::close(fd);
+        return false;
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    if (size == 0) {
+        ::close(fd);
+        return true;
+    }
+    auto* buf = static_cast<unsigned char*>(std::malloc(size));
+    if (!buf) {
+        log("FileUtils: out of memory reading %s", fullPath.c_str());
+        ::close(fd);
+        return false;
+    }
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, buf + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    int readErrno = errno;
+    ::close(fd);
+    if (got != size) {
+        log("FileUtils: short read of %s: %zu of %zu bytes (%s)", fullPath.c_str(), got, size,
+            std::strerror(readErrno));
+        std::free(buf);
+        return false;
+    }
+    out.fastSet(buf, size);
+    return true;
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename)
+{
+    Data data;
+    std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty()) return data;
+    if (!readWholeFile(fullPath, data)) return Data();
+    ReadFilter filter;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        filter = _readFilter;
+    }
+    if (filter) filter(fullPath, data);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename)
+{
+    Data data = getDataFromFile(filename);
+    if (data.isNull()) return std::string();
+    return std::string(reinterpret_cast<const char*>(data.getBytes()), data.getSize());
+}
+
+long FileUtils::getFileSize(const std::string& filePath)
+{
+    std::string full = isAbsolutePath(filePath) ? filePath : lookUp(filePath, false);
+    struct stat st;
+    if (!statPath(full, st) || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
+{
+    std::vector<std::string> out;
+    std::string dir = dirPath;
+    if (!isAbsolutePath(dir)) {
+        for (const auto& searchPath : getSearchPaths()) {
+            if (isDirectory(searchPath + dirPath)) {
+                dir = searchPath + dirPath;
+                break;
+            }
+        }
+    }
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        log("FileUtils: cannot list %s: %s", dirPath.c_str(), ec.message().c_str());
+        return out;
+    }
+    std::string base = withSlash(dir);
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string name = base + it->path().filename().string();
+        if (it->is_directory(ec)) name += '/';
+        out.push_back(std::move(name));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// ---- writing ----
+
+bool FileUtils::createDirectory(const std::string& dirPath)
+{
+    if (dirPath.empty()) return false;
+    if (isDirectory(dirPath)) return true;
+    std::error_code ec;
+    fs::create_directories(dirPath, ec);
+    if (!isDirectory(dirPath)) {
+        log("FileUtils: cannot create directory %s: %s", dirPath.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeDirectory(const std::string& dirPath)
+{
+    if (!isDirectory(dirPath)) {
+        log("FileUtils: cannot remove %s: not a directory", dirPath.c_str());
+        return false;
+    }
+    std::error_code ec;
+    fs::remove_all(dirPath, ec);
+    purgeCachedEntries();
+    if (ec) {
+        log("FileUtils: cannot remove directory %s: %s", dirPath.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& filePath)
+{
+    if (::unlink(filePath.c_str()) != 0) {
+        log("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
+        return false;
+    }
+    purgeCachedEntries();
+    return true;
+}
+
+bool FileUtils::renameFile(const std::string& dirPath, const std::string& oldName, const std::string& newName)
+{
+    std::string dir = withSlash(dirPath);
+    return renameFile(dir + oldName, dir + newName);
+}
+
+bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath)
+{
+    if (::rename(oldFullPath.c_str(), newFullPath.c_str()) != 0) {
+        log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    purgeCachedEntries();
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath)
+{
+    return writeBytesToFile(reinterpret_cast<const unsigned char*>(text.data()), text.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath)
+{
+    return writeBytesToFile(data.getBytes(), data.getSize(), fullPath);
+}
+
+bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& fullPath)
+{
+    if (fullPath.empty() || fullPath.back() == '/') {
+        log("FileUtils: cannot write to '%s': not a file path", fullPath.c_str());
+        return false;
+    }
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = fullPath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    int err = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
+        log("FileUtils: cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    size_t slash = fullPath.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : fullPath.substr(0, slash));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    purgeCachedEntries();
+    return true;
+}
+
+// ---- property lists ----
+
+namespace {
+
+// Parses plist bytes whose root must be of the wanted kind; source names the input in the log.
+bool plistRoot(const unsigned char* bytes, size_t size, const std::string& source, Value::Type wanted, Value& out)
+{
+    std::string err;
+    if (!parsePlist(reinterpret_cast<const char*>(bytes), size, out, err)) {
+        log("FileUtils: malformed plist %s: %s", source.c_str(), err.c_str());
+        return false;
+    }
+    if (out.getType() != wanted) {
+        log("FileUtils: plist %s: root is not %s", source.c_str(),
+            wanted == Value::Type::MAP ? "a <dict>" : "an <array>");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ValueMap FileUtils::getValueMapFromData(const char* bytes, size_t size)
+{
+    Value v;
+    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::MAP, v)) return {};
+    return std::move(v.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromData(const char* bytes, size_t size)
+{
+    Value v;
+    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::VECTOR, v)) return {};
+    return std::move(v.asValueVector());
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename)
+{
+    Data data = getDataFromFile(filename);
+    Value v;
+    if (!plistRoot(data.getBytes(), data.getSize(), filename, Value::Type::MAP, v)) return {};
+    return std::move(v.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename)
+{
+    Data data = getDataFromFile(filename);
+    Value v;
+    if (!plistRoot(data.getBytes(), data.getSize(), filename, Value::Type::VECTOR, v)) return {};
+    return std::move(v.asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& fullPath)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<plist version=\"1.0\">\n";
+    writePlistValue(Value(dict), 0, out);
+    out += "</plist>\n";
+    return writeStringToFile(out, fullPath);
+}
+
+} // namespace fenmo2d

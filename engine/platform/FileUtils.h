@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Data.h"
+#include "base/Value.h"
+
+namespace fenmo2d {
+
+// File access through search paths, whole-file reads and property lists.
+//
+// Every relative name is looked up in the search paths in order; the package
+// root (a folder whose path ends in "assets/") is always the last one. Found
+// paths are cached per name until the search paths change. Paths, the cache
+// and the hooks are guarded by one lock, so worker threads (asynchronous
+// loading) may read files too.
+class FileUtils
+{
+public:
+    // Largest file a whole-file read accepts.
+    static constexpr size_t kMaxFileSize = 256u * 1024u * 1024u;
+
+    // Maps one search-path candidate (dir = search path plus the name's own
+    // folder, file = the name's last component) to the path whose existence is
+    // tested; an empty result skips that search path.
+    using SearchPathRewrite = std::function<std::string(const std::string& dir, const std::string& file)>;
+    // Runs on the bytes of every successful whole-file read (in place).
+    using ReadFilter = std::function<void(const std::string& fullPath, Data& data)>;
+
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    // The full search paths, each ending in '/', the package root last.
+    std::vector<std::string> getSearchPaths() const;
+    // Replaces the search paths; relative entries are taken under the package root.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    std::string getDefaultResourceRootPath() const;
+    // Sets the package root folder (should end in "assets/"); the search paths are rebuilt under it.
+    void setDefaultResourceRootPath(const std::string& dir);
+
+    // The per-user writable folder, ending in '/'. Defaults to
+    // $XDG_DATA_HOME/plumora/ (or ~/.local/share/plumora/), created on first use.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& dir);
+
+    // The full path of a file through the search paths (absolute names are
+    // only checked); "" when it is missing.
+    std::string fullPathForFilename(const std::string& filename);
+    void purgeCachedEntries();
+    void setSearchPathRewrite(SearchPathRewrite rewrite);
+    void setReadFilter(ReadFilter filter);
+    // The missing-file notice: when on, each missing name is logged once.
+    void setPopupNotify(bool notify);
+    bool isPopupNotify() const;
+
+    // The whole file's bytes; empty on any failure (missing, unreadable, short read).
+    Data getDataFromFile(const std::string& filename);
+    std::string getStringFromFile(const std::string& filename);
+
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // True for a regular file found through the search paths (no missing-file notice).
+    bool isFileExist(const std::string& filename);
+    // True for a directory (absolute, or found under a search path).
+    bool isDirectoryExist(const std::string& dirPath);
+    // Creates the directory and any missing parents; true when it exists afterwards.
+    bool createDirectory(const std::string& dirPath);
+    // Removes the directory with everything in it.
+    bool removeDirectory(const std::string& dirPath);
+    bool removeFile(const std::string& filePath);
+    bool renameFile(const std::string& dirPath, const std::string& oldName, const std::string& newName);
+    bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    // Writes atomically: a temporary file beside the target, flushed to disk, then renamed over it.
+    bool writeStringToFile(const std::string& text, const std::string& fullPath);
+    bool writeDataToFile(const Data& data, const std::string& fullPath);
+    bool writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& fullPath);
+    // Size in bytes of a file (relative names through the search paths); -1 when missing.
+    long getFileSize(const std::string& filePath);
+    // Full paths of a directory's entries, sorted; folders end in '/'.
+    std::vector<std::string> listFiles(const std::string& dirPath);
+
+    // XML property lists. A missing or malformed file, or a root of the other
+    // kind, logs an error and gives an empty result. <data> becomes a string
+    // holding the decoded bytes, <date> a string holding the date text.
+    ValueMap getValueMapFromFile(const std::string& filename);
+    ValueMap getValueMapFromData(const char* bytes, size_t size);
+    ValueVector getValueVectorFromFile(const std::string& filename);
+    ValueVector getValueVectorFromData(const char* bytes, size_t size);
+    // Writes a dictionary as an XML property list (atomically).
+    bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
+
+private:
+    FileUtils();
+
+    std::string lookUp(const std::string& filename, bool notify);
+    void rebuildSearchPaths();
+    bool readWholeFile(const std::string& fullPath, Data& out) const;
+
+    mutable std::recursive_mutex _mutex;
+    std::string _defaultRoot;
+    std::vector<std::string> _originalSearchPaths;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+    std::unordered_map<std::string, std::string> _fullPathCache;
+    std::set<std::string> _notifiedMissing;
+    SearchPathRewrite _rewrite;
+    ReadFilter _readFilter;
+    bool _popupNotify = true;
+};
+
+} // namespace fenmo2d
