@@ -1,0 +1,7 @@
+#include "base/Event.h"
+
+namespace fenmo2d {
+
+Event::Event(Type type) : _type(type) {}
+
+} // namespace fenmo2d
