@@ -216,6 +216,8 @@ protected:
     void updateTransformIfDirty() const;
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     void insertChild(Node* child, int z);
+    // The common step of the addChild overloads (not virtual, so overrides are not re-entered).
+    void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, ssize_t index, bool cleanup);
 
     Vec2 _position;

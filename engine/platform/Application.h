@@ -41,7 +41,7 @@ public:
     int run(const RunOptions& options);
     int run() { return run(RunOptions{}); }
 
-    // Two-letter language code from LANG (e.g. "fr" from "fr_FR.UTF-8"); "en" by default.
+    // Two-letter language code from LANG (e.g. "fr" from "fr_FR.UTF-8"); "en" when unset or "C".
     std::string getCurrentLanguageCode() const;
     // Desktop: only logs the URL; returns false.
     bool openURL(const std::string& url);

@@ -56,6 +56,8 @@ public:
 
     // Scissor in design points.
     virtual void setScissorInPoints(float x, float y, float w, float h);
+    // Views with a GL context also switch the scissor test.
+    virtual void setScissorEnabled(bool enabled);
     virtual bool isScissorEnabled();
     virtual Rect getScissorRect() const;
     virtual void setViewPortInPoints(float x, float y, float w, float h);
@@ -76,6 +78,9 @@ protected:
     std::string _viewName;
     Size _screenSize;
     Size _designResolutionSize;
+    // The design size as asked for; the fixed policies derive one side of
+    // _designResolutionSize from the frame.
+    Size _requestedDesignSize;
     Rect _viewPortRect;
     float _scaleX = 1.f, _scaleY = 1.f;
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::UNKNOWN;

@@ -75,6 +75,7 @@ private:
     bool _shouldClose = false;
     bool _offscreen = false;
     bool _mouseDown = false;
+    bool _minimized = false;
     bool _sdlVideoInitialised = false;
     float _frameZoomFactor = 1.f;
     std::string _capturePath;

@@ -15,6 +15,7 @@ public:
     void gatherGPUInfo();
     bool isGathered() const { return _gathered; }
 
+    // True when `name` occurs in the extension string.
     bool checkForGLExtension(const std::string& name) const;
     // Vertex array objects usable through GLStateCache's VAO helpers.
     bool supportsShareableVAO() const { return _supportsShareableVAO; }

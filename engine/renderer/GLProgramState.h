@@ -88,11 +88,14 @@ public:
 private:
     GLProgramState() = default;
     void setValue(const std::string& name, UniformValue value);
+    // Cached per program; a missing uniform is logged once.
+    GLint locationOf(const std::string& name);
 
     GLProgram* _program = nullptr;
     std::map<std::string, UniformValue> _values;
     GLuint _nextTextureUnit = 1;
-    std::unordered_map<std::string, bool> _missingLogged;
+    std::unordered_map<std::string, GLint> _locations;
+    GLuint _locationsProgram = 0;
 };
 
 } // namespace fenmo2d

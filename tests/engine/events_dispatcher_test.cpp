@@ -159,6 +159,14 @@ TEST_F(DispatcherTest, ListenerChangesDuringDispatchApplyFromTheNextDispatch)
              _dispatcher->addEventListenerWithFixedPriority(a, 9);
          },
          "ABC", "BCA"},
+        // Re-added counts as added: B waits for the next dispatch.
+        {"A removes and re-adds a later listener",
+         [this] {
+             EventListenerCustom* b = _byName["B"];
+             _dispatcher->removeEventListener(b);
+             _dispatcher->addEventListenerWithFixedPriority(b, 2);
+         },
+         "AC", "ABC"},
     };
     for (const Case& c : cases) {
         _dispatcher->removeAllEventListeners();

@@ -1,0 +1,869 @@
+#include "2d/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
+#include "2d/ActionManager.h"
+#include "2d/Scene.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "base/Touch.h"
+
+#if __has_include("base/EventDispatcher.h")
+#include "base/EventDispatcher.h"
+#define FENMO_HAS_EVENT_DISPATCHER 1
+#else
+#define FENMO_HAS_EVENT_DISPATCHER 0
+#endif
+
+namespace fenmo2d {
+
+namespace {
+
+// Arrival stamps for sibling ordering; one counter for all nodes.
+unsigned int s_globalOrderOfArrival = 1;
+
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
+
+template <class T>
+void retainService(T* p)
+{
+    if constexpr (std::is_base_of_v<Ref, T>) {
+        if (p) p->retain();
+    }
+}
+
+template <class T>
+void releaseService(T* p)
+{
+    if constexpr (std::is_base_of_v<Ref, T>) {
+        if (p) p->release();
+    }
+}
+
+bool comesBefore(const Node* a, const Node* b)
+{
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+} // namespace
+
+Node* Node::create()
+{
+    Node* node = new (std::nothrow) Node();
+    if (node && node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::Node()
+{
+    Director* director = Director::getInstance();
+    _scheduler = director->getScheduler();
+    _actionManager = director->getActionManager();
+    _eventDispatcher = director->getEventDispatcher();
+    retainService(_scheduler);
+    retainService(_actionManager);
+#if FENMO_HAS_EVENT_DISPATCHER
+    retainService(_eventDispatcher);
+#endif
+}
+
+Node::~Node()
+{
+    FENMO_SAFE_RELEASE_NULL(_userObject);
+    for (Node* child : _children) child->_parent = nullptr;
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+#endif
+    // Actions retain their target, so none can be left here; timers can.
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+#if FENMO_HAS_EVENT_DISPATCHER
+    releaseService(_eventDispatcher);
+#endif
+    releaseService(_actionManager);
+    releaseService(_scheduler);
+}
+
+bool Node::init()
+{
+    return true;
+}
+
+std::string Node::getDescription() const
+{
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "<Node | Tag = %d>", _tag);
+    return buf;
+}
+
+// ---- Geometry -------------------------------------------------------------
+
+static inline void markTransformDirty(bool& transformDirty, bool& inverseDirty, bool& updated)
+{
+    transformDirty = inverseDirty = updated = true;
+}
+
+void Node::setPosition(const Vec2& position)
+{
+    if (_position == position) return;
+    _position = position;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::getPosition(float* x, float* y) const
+{
+    if (x) *x = _position.x;
+    if (y) *y = _position.y;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor)
+{
+    if (_anchorPoint == anchor) return;
+    _anchorPoint = anchor;
+    _anchorPointInPoints = Vec2(_contentSize.width * anchor.x, _contentSize.height * anchor.y);
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore)
+{
+    if (_ignoreAnchorPointForPosition == ignore) return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setContentSize(const Size& size)
+{
+    if (_contentSize == size) return;
+    _contentSize = size;
+    _anchorPointInPoints = Vec2(size.width * _anchorPoint.x, size.height * _anchorPoint.y);
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    _contentSizeDirty = true;
+}
+
+void Node::setScale(float scale)
+{
+    setScale(scale, scale);
+}
+
+void Node::setScale(float scaleX, float scaleY)
+{
+    if (_scaleX == scaleX && _scaleY == scaleY) return;
+    _scaleX = scaleX;
+    _scaleY = scaleY;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+float Node::getScale() const
+{
+    if (_scaleX != _scaleY) log("Node::getScale: scale X (%f) differs from scale Y (%f)", double(_scaleX), double(_scaleY));
+    return _scaleX;
+}
+
+void Node::setScaleX(float scaleX)
+{
+    if (_scaleX == scaleX) return;
+    _scaleX = scaleX;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setScaleY(float scaleY)
+{
+    if (_scaleY == scaleY) return;
+    _scaleY = scaleY;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setRotation(float degrees)
+{
+    if (_rotationZ_X == degrees && _rotationZ_Y == degrees) return;
+    _rotationZ_X = _rotationZ_Y = degrees;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setRotationSkewX(float degrees)
+{
+    if (_rotationZ_X == degrees) return;
+    _rotationZ_X = degrees;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setRotationSkewY(float degrees)
+{
+    if (_rotationZ_Y == degrees) return;
+    _rotationZ_Y = degrees;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setSkewX(float degrees)
+{
+    if (_skewX == degrees) return;
+    _skewX = degrees;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+void Node::setSkewY(float degrees)
+{
+    if (_skewY == degrees) return;
+    _skewY = degrees;
+    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+}
+
+// ---- Appearance -----------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity)
+{
+    _displayedOpacity = _realOpacity = opacity;
+    uint8_t parentOpacity = 255;
+    if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    if (_cascadeOpacityEnabled)
+        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    if (_cascadeOpacityEnabled == enabled) return;
+    _cascadeOpacityEnabled = enabled;
+    if (enabled) {
+        uint8_t parentOpacity = 255;
+        if (_parent && _parent->isCascadeOpacityEnabled()) parentOpacity = _parent->getDisplayedOpacity();
+        updateDisplayedOpacity(parentOpacity);
+    } else {
+        _displayedOpacity = _realOpacity;
+        for (Node* child : _children) child->updateDisplayedOpacity(255);
+    }
+}
+
+void Node::setColor(const Color3B& color)
+{
+    _displayedColor = _realColor = color;
+    Color3B parentColor = Color3B::WHITE;
+    if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor)
+{
+    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
+    if (_cascadeColorEnabled)
+        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    if (_cascadeColorEnabled == enabled) return;
+    _cascadeColorEnabled = enabled;
+    if (enabled) {
+        Color3B parentColor = Color3B::WHITE;
+        if (_parent && _parent->isCascadeColorEnabled()) parentColor = _parent->getDisplayedColor();
+        updateDisplayedColor(parentColor);
+    } else {
+        _displayedColor = _realColor;
+        for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+    }
+}
+
+void Node::setVisible(bool visible)
+{
+    if (_visible == visible) return;
+    _visible = visible;
+    if (visible) _transformUpdated = _transformDirty = _inverseDirty = true;
+}
+
+void Node::setUserObject(Ref* object)
+{
+    FENMO_SAFE_RETAIN(object);
+    FENMO_SAFE_RELEASE(_userObject);
+    _userObject = object;
+}
+
+// ---- Tree -----------------------------------------------------------------
+
+void Node::addChild(Node* child)
+{
+    if (!child) {
+        log("Node::addChild: child is null");
+        return;
+    }
+    addChild(child, child->_localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder)
+{
+    if (!child) {
+        log("Node::addChild: child is null");
+        return;
+    }
+    addChild(child, localZOrder, child->_name);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag)
+{
+    if (!child) {
+        log("Node::addChild: child is null");
+        return;
+    }
+    addChildHelper(child, localZOrder, tag, child->_name, true);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name)
+{
+    if (!child) {
+        log("Node::addChild: child is null");
+        return;
+    }
+    addChildHelper(child, localZOrder, INVALID_TAG, name, false);
+}
+
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
+{
+    if (child == this) {
+        log("Node::addChild: a node cannot be its own child");
+        return;
+    }
+    if (child->_parent) {
+        log("Node::addChild: child already has a parent");
+        return;
+    }
+    for (const Node* p = _parent; p; p = p->_parent) {
+        if (p == child) {
+            log("Node::addChild: adding an ancestor would make a cycle");
+            return;
+        }
+    }
+    if (setTag)
+        child->setTag(tag);
+    else if (child->_name != name)
+        child->setName(name);
+    insertChild(child, localZOrder);
+    child->setParent(this);
+
+    if (_cascadeColorEnabled) child->updateDisplayedColor(_displayedColor);
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(_displayedOpacity);
+
+    if (_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const
+{
+    if (tag == INVALID_TAG) return nullptr;
+    for (Node* child : _children)
+        if (child->_tag == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const
+{
+    if (name.empty()) return nullptr;
+    for (Node* child : _children)
+        if (child->_name == name) return child;
+    return nullptr;
+}
+
+void Node::insertChild(Node* child, int z)
+{
+    child->_localZOrder = z;
+    child->_orderOfArrival = s_globalOrderOfArrival++;
+    auto& data = _children.mutableData();
+    auto pos = std::upper_bound(data.begin(), data.end(), child, comesBefore);
+    _children.insert(static_cast<size_t>(pos - data.begin()), child);
+}
+
+void Node::removeFromParent()
+{
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup)
+{
+    // The parent may hold the last reference: `this` can be freed here.
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    if (!child) return;
+    ssize_t index = _children.getIndex(child);
+    if (index < 0) return;
+    detachChild(child, index, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup)
+{
+    if (tag == INVALID_TAG) {
+        log("Node::removeChildByTag: invalid tag");
+        return;
+    }
+    Node* child = getChildByTag(tag);
+    if (!child) {
+        log("Node::removeChildByTag: no child with tag %d", tag);
+        return;
+    }
+    removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    Node* child = getChildByName(name);
+    if (!child) {
+        log("Node::removeChildByName: no child named '%s'", name.c_str());
+        return;
+    }
+    removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren()
+{
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup)
+{
+    // The old list keeps the children alive until every one has exited.
+    Vector<Node*> old;
+    old.swap(_children);
+    for (Node* child : old) {
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->setParent(nullptr);
+    }
+}
+
+void Node::detachChild(Node* child, ssize_t index, bool cleanup)
+{
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // onExit may have reordered or removed children: look it up again.
+    index = _children.getIndex(child);
+    if (index >= 0) {
+        child->setParent(nullptr);
+        _children.erase(static_cast<size_t>(index));
+    }
+    child->release();
+}
+
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (!child) return;
+    ssize_t index = _children.getIndex(child);
+    if (index < 0) {
+        log("Node::reorderChild: not a child of this node");
+        return;
+    }
+    auto& data = _children.mutableData();
+    data.erase(data.begin() + index); // the count stays; the child is reinserted below
+    child->_localZOrder = localZOrder;
+    child->_orderOfArrival = s_globalOrderOfArrival++;
+    auto pos = std::upper_bound(data.begin(), data.end(), child, comesBefore);
+    data.insert(pos, child);
+}
+
+void Node::sortAllChildren()
+{
+    if (!_reorderChildDirty) return;
+    auto& data = _children.mutableData();
+    std::stable_sort(data.begin(), data.end(), comesBefore);
+    _reorderChildDirty = false;
+}
+
+void Node::setLocalZOrder(int z)
+{
+    if (_localZOrder == z) return;
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _localZOrder = z;
+}
+
+// ---- Lifecycle ------------------------------------------------------------
+
+void Node::onEnter()
+{
+    _running = true;
+    // A copy: a child's onEnter may add or remove siblings.
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this && !child->_running) child->onEnter();
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish()
+{
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart()
+{
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this) child->onExitTransitionDidStart();
+}
+
+void Node::onExit()
+{
+    pause();
+    _running = false;
+    Vector<Node*> children(_children);
+    for (Node* child : children)
+        if (child->_parent == this && child->_running) child->onExit();
+}
+
+void Node::cleanup()
+{
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Vector<Node*> children(_children);
+    for (Node* child : children) child->cleanup();
+}
+
+Scene* Node::getScene() const
+{
+    return _parent ? _parent->getScene() : nullptr;
+}
+
+// ---- Drawing --------------------------------------------------------------
+
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags)
+{
+    uint32_t flags = parentFlags;
+    if (_transformUpdated || _transformDirty) flags |= FLAGS_TRANSFORM_DIRTY;
+    if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
+    // Always recomputed: subclasses may change their transform without flags.
+    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    _transformUpdated = false;
+    _contentSizeDirty = false;
+    return flags;
+}
+
+void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible) return;
+    uint32_t flags = processParentFlags(parentTransform, parentFlags);
+
+    Director* director = Director::getInstance();
+    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+
+    sortAllChildren();
+    // Retained for the walk: a visit or draw may remove nodes.
+    Vector<Node*> children(_children);
+    size_t i = 0;
+    for (; i < children.size(); ++i) {
+        Node* child = children.at(i);
+        if (child->_localZOrder >= 0) break;
+        if (child->_parent == this) child->visit(renderer, _modelViewTransform, flags);
+    }
+    if (isVisitableByVisitingCamera()) draw(renderer, _modelViewTransform, flags);
+    for (; i < children.size(); ++i) {
+        Node* child = children.at(i);
+        if (child->_parent == this) child->visit(renderer, _modelViewTransform, flags);
+    }
+
+    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::draw(Renderer*, const Mat4&, uint32_t) {}
+
+// ---- Transforms -----------------------------------------------------------
+
+void Node::updateTransformIfDirty() const
+{
+    if (!_transformDirty) return;
+
+    float x = _position.x;
+    float y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+
+    // Clockwise degrees: negate for the usual counter-clockwise maths. The X
+    // rotation turns the Y axis and the Y rotation the X axis.
+    float radX = -_rotationZ_X * kDegreesToRadians;
+    float radY = -_rotationZ_Y * kDegreesToRadians;
+    float cx = std::cos(radX), sx = std::sin(radX);
+    float cy = std::cos(radY), sy = std::sin(radY);
+
+    Mat4 m;
+    m.m[0] = cy * _scaleX;
+    m.m[1] = sy * _scaleX;
+    m.m[4] = -sx * _scaleY;
+    m.m[5] = cx * _scaleY;
+    m.m[12] = x;
+    m.m[13] = y;
+    m.m[14] = _positionZ;
+
+    if (_skewX != 0.f || _skewY != 0.f) {
+        Mat4 skew;
+        skew.m[1] = std::tan(_skewY * kDegreesToRadians);
+        skew.m[4] = std::tan(_skewX * kDegreesToRadians);
+        m = m * skew;
+    }
+    if (_anchorPointInPoints != Vec2::ZERO)
+        m = m * Mat4::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
+
+    _transform = m;
+    _transformDirty = false;
+    _inverseDirty = true;
+}
+
+const Mat4& Node::getNodeToParentTransform() const
+{
+    updateTransformIfDirty();
+    return _transform;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const
+{
+    return AffineTransform::fromMat4(getNodeToParentTransform());
+}
+
+Mat4 Node::getParentToNodeTransform() const
+{
+    const Mat4& t = getNodeToParentTransform();
+    if (_inverseDirty) {
+        _inverse = t.getInversed();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+Mat4 Node::getNodeToWorldTransform() const
+{
+    Mat4 t = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Mat4 Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().getInversed();
+}
+
+AffineTransform Node::getNodeToWorldAffineTransform() const
+{
+    return AffineTransform::fromMat4(getNodeToWorldTransform());
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    return getWorldToNodeTransform().transformPoint(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    return getNodeToWorldTransform().transformPoint(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+{
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+{
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
+{
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpace(touch->getLocation());
+#else
+    (void)touch;
+    log("Node::convertTouchToNodeSpace: touch input is not built in");
+    return Vec2::ZERO;
+#endif
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
+{
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (!touch) return Vec2::ZERO;
+    return convertToNodeSpaceAR(touch->getLocation());
+#else
+    (void)touch;
+    log("Node::convertTouchToNodeSpaceAR: touch input is not built in");
+    return Vec2::ZERO;
+#endif
+}
+
+Rect Node::getBoundingBox() const
+{
+    return RectApplyTransform(Rect(0.f, 0.f, _contentSize.width, _contentSize.height), getNodeToParentTransform());
+}
+
+// ---- Actions --------------------------------------------------------------
+
+void Node::setActionManager(ActionManager* manager)
+{
+    if (manager == _actionManager) return;
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+    FENMO_SAFE_RETAIN(manager);
+    FENMO_SAFE_RELEASE(_actionManager);
+    _actionManager = manager;
+}
+
+Action* Node::runAction(Action* action)
+{
+    if (!action) {
+        log("Node::runAction: action is null");
+        return nullptr;
+    }
+    if (!_actionManager) return action;
+    _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions()
+{
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action)
+{
+    if (_actionManager) _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag)
+{
+    if (_actionManager) _actionManager->removeActionByTag(tag, this);
+}
+
+void Node::stopAllActionsByTag(int tag)
+{
+    if (_actionManager) _actionManager->removeAllActionsByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag)
+{
+    return _actionManager ? _actionManager->getActionByTag(tag, this) : nullptr;
+}
+
+ssize_t Node::getNumberOfRunningActions() const
+{
+    return _actionManager ? _actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+// ---- Timers ---------------------------------------------------------------
+
+void Node::setScheduler(Scheduler* scheduler)
+{
+    if (scheduler == _scheduler) return;
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+    FENMO_SAFE_RETAIN(scheduler);
+    FENMO_SAFE_RELEASE(_scheduler);
+    _scheduler = scheduler;
+}
+
+void Node::schedule(const SchedulerFunc& callback, const std::string& key)
+{
+    schedule(callback, 0.f, Scheduler::REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const SchedulerFunc& callback, float interval, const std::string& key)
+{
+    schedule(callback, interval, Scheduler::REPEAT_FOREVER, 0.f, key);
+}
+
+void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
+                    const std::string& key)
+{
+    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+}
+
+void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key)
+{
+    schedule(callback, 0.f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key)
+{
+    if (_scheduler) _scheduler->unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const
+{
+    return _scheduler && _scheduler->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks()
+{
+    if (_scheduler) _scheduler->unscheduleAllForTarget(this);
+}
+
+void Node::scheduleUpdate()
+{
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    if (_scheduler) _scheduler->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !_running);
+}
+
+void Node::unscheduleUpdate()
+{
+    if (_scheduler) _scheduler->unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::resume()
+{
+    if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
+#endif
+}
+
+void Node::pause()
+{
+    if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
+#endif
+}
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher)
+{
+    if (dispatcher == _eventDispatcher) return;
+#if FENMO_HAS_EVENT_DISPATCHER
+    if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
+    retainService(dispatcher);
+    releaseService(_eventDispatcher);
+#endif
+    _eventDispatcher = dispatcher;
+}
+
+} // namespace fenmo2d
