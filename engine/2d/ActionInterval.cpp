@@ -863,8 +863,9 @@ void RotateTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     if (!requireTarget(_target, "RotateTo")) return;
-    _startX = _target->getRotationSkewX();
-    _startY = _target->getRotationSkewY();
+    // Whole turns are dropped from the start angle so the result stays near the target.
+    _startX = std::fmod(_target->getRotationSkewX(), 360.f);
+    _startY = std::fmod(_target->getRotationSkewY(), 360.f);
     _diffX = shortestTurn(_startX, _dstX);
     _diffY = shortestTurn(_startY, _dstY);
 }

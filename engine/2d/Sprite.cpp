@@ -8,7 +8,6 @@
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "platform/Image.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"
@@ -18,23 +17,6 @@
 namespace fenmo2d {
 
 namespace {
-
-// Cache key of the white texture of sprites without a picture (no file has it).
-constexpr const char* WHITE_TEXTURE_KEY = "/fenmo2d/white-2x2";
-
-Texture2D* whiteTexture()
-{
-    TextureCache* cache = Director::getInstance()->getTextureCache();
-    if (Texture2D* t = cache->getTextureForKey(WHITE_TEXTURE_KEY)) return t;
-    static const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                            255, 255, 255, 255, 255, 255, 255, 255};
-    auto* image = new (std::nothrow) Image();
-    Texture2D* texture = nullptr;
-    if (image && image->initWithRawData(white, sizeof(white), 2, 2, true))
-        texture = cache->addImage(image, WHITE_TEXTURE_KEY);
-    FENMO_SAFE_RELEASE(image);
-    return texture;
-}
 
 float contentScale()
 {
@@ -240,7 +222,7 @@ void Sprite::setTexture(const std::string& filename)
 
 void Sprite::setTextureInternal(Texture2D* texture)
 {
-    if (!texture) texture = whiteTexture();
+    if (!texture) texture = Director::getInstance()->getTextureCache()->getWhiteTexture();
     if (texture != _texture) {
         FENMO_SAFE_RETAIN(texture);
         FENMO_SAFE_RELEASE(_texture);

@@ -14,8 +14,10 @@ constexpr signed char kPad = -3;
 constexpr std::array<signed char, 256> makeTable()
 {
     std::array<signed char, 256> t{};
-    for (auto& v : t) v = kInvalid;
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+    for (auto& v : t)
+        v = kInvalid;
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
     t[' '] = t['\t'] = t['\n'] = t['\r'] = t['\f'] = t['\v'] = kSpace;
     t['='] = kPad;
     return t;

@@ -8,7 +8,7 @@ namespace fenmo2d {
 // when several owners need the same bytes.
 class Data
 {
-public:
+  public:
     static const Data Null;
 
     Data() = default;
@@ -31,7 +31,7 @@ public:
     unsigned char* takeBuffer(size_t* size = nullptr);
     void clear();
 
-private:
+  private:
     unsigned char* _bytes = nullptr;
     size_t _size = 0;
 };

@@ -6,7 +6,6 @@
 
 #include "2d/Node.h"
 #include "base/EventCustom.h"
-#include "base/EventKeyboard.h"
 #include "base/EventListenerCustom.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"

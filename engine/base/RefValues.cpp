@@ -11,8 +11,7 @@ namespace fenmo2d {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* obj)
+template <class T> T* autoreleased(T* obj)
 {
     if (obj) obj->autorelease();
     return obj;
@@ -24,17 +23,22 @@ RefArray* arrayFromVector(const ValueVector& list)
 {
     RefArray* array = RefArray::create();
     if (!array) return nullptr;
-    for (const auto& item : list) array->addObject(refFromValue(item));
+    for (const auto& item : list)
+        array->addObject(refFromValue(item));
     return array;
 }
 
 Ref* refFromValue(const Value& v)
 {
     switch (v.getType()) {
-    case Value::Type::NONE: return nullptr;
-    case Value::Type::VECTOR: return arrayFromVector(v.asValueVector());
-    case Value::Type::MAP: return RefDictionary::createWithValueMap(v.asValueMap());
-    default: return RefString::create(v.asString());
+    case Value::Type::NONE:
+        return nullptr;
+    case Value::Type::VECTOR:
+        return arrayFromVector(v.asValueVector());
+    case Value::Type::MAP:
+        return RefDictionary::createWithValueMap(v.asValueMap());
+    default:
+        return RefString::create(v.asString());
     }
 }
 
@@ -97,7 +101,8 @@ RefDictionary* RefDictionary::createWithValueMap(const ValueMap& map)
 {
     RefDictionary* dict = create();
     if (!dict) return nullptr;
-    for (const auto& [key, value] : map) dict->setObject(refFromValue(value), key);
+    for (const auto& [key, value] : map)
+        dict->setObject(refFromValue(value), key);
     return dict;
 }
 

@@ -16,7 +16,7 @@ namespace fenmo2d {
 // An engine string object.
 class RefString : public Ref
 {
-public:
+  public:
     static RefString* create(const std::string& text);
     static RefString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -29,7 +29,7 @@ public:
     bool boolValue() const { return Value(_string).asBool(); }
     bool isEqual(const RefString* other) const { return other && other->_string == _string; }
 
-private:
+  private:
     explicit RefString(std::string text) : _string(std::move(text)) {}
     std::string _string;
 };
@@ -37,11 +37,11 @@ private:
 // An engine integer object.
 class RefInteger : public Ref
 {
-public:
+  public:
     static RefInteger* create(int value);
     int getValue() const { return _value; }
 
-private:
+  private:
     explicit RefInteger(int value) : _value(value) {}
     int _value;
 };
@@ -49,7 +49,7 @@ private:
 // An engine array: an ordered list that retains its objects.
 class RefArray : public Ref
 {
-public:
+  public:
     static RefArray* create();
 
     size_t count() const { return _objects.size(); }
@@ -65,7 +65,7 @@ public:
     void removeAllObjects() { _objects.clear(); }
     const Vector<Ref*>& objects() const { return _objects; }
 
-private:
+  private:
     RefArray() = default;
     Vector<Ref*> _objects;
 };
@@ -73,7 +73,7 @@ private:
 // An engine dictionary: string keys to retained objects.
 class RefDictionary : public Ref
 {
-public:
+  public:
     static RefDictionary* create();
     // Reads a plist dictionary; strings and numbers become RefString, arrays
     // RefArray, dictionaries RefDictionary. Null (logged) when the file is
@@ -93,7 +93,7 @@ public:
     // Keys in ascending order.
     std::vector<std::string> allKeys() const { return _objects.keys(); }
 
-private:
+  private:
     RefDictionary() = default;
     Map<std::string, Ref*> _objects;
 };

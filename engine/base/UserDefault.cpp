@@ -26,11 +26,14 @@ void setAside(const std::string& path, const char* reason)
 {
     std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string target = aside;
-    for (int n = 1; pathExists(target) && n < 1000; ++n) target = aside + "-" + std::to_string(n);
+    for (int n = 1; pathExists(target) && n < 1000; ++n)
+        target = aside + "-" + std::to_string(n);
     if (FileUtils::getInstance()->renameFile(path, target)) {
-        log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(), reason, target.c_str());
+        log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(), reason,
+            target.c_str());
     } else {
-        log("UserDefault: %s is damaged (%s) and could not be moved aside; starting empty", path.c_str(), reason);
+        log("UserDefault: %s is damaged (%s) and could not be moved aside; starting empty", path.c_str(),
+            reason);
     }
 }
 
@@ -89,7 +92,8 @@ void UserDefault::load()
                 _values[key] = u <= INT_MAX ? Value(static_cast<int>(u)) : Value(static_cast<double>(u));
             } else {
                 auto v = item.get<long long>();
-                _values[key] = (v >= INT_MIN && v <= INT_MAX) ? Value(static_cast<int>(v)) : Value(static_cast<double>(v));
+                _values[key] = (v >= INT_MIN && v <= INT_MAX) ? Value(static_cast<int>(v))
+                                                              : Value(static_cast<double>(v));
             }
         } else if (item.is_number_float()) {
             _values[key] = Value(item.get<double>());
@@ -183,9 +187,13 @@ bool UserDefault::flush()
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : _values) {
         switch (v.getType()) {
-        case Value::Type::BOOLEAN: doc[key] = v.asBool(); break;
+        case Value::Type::BOOLEAN:
+            doc[key] = v.asBool();
+            break;
         case Value::Type::BYTE:
-        case Value::Type::INTEGER: doc[key] = v.asInt(); break;
+        case Value::Type::INTEGER:
+            doc[key] = v.asInt();
+            break;
         case Value::Type::FLOAT:
         case Value::Type::DOUBLE: {
             double d = v.asDouble();
@@ -197,8 +205,11 @@ bool UserDefault::flush()
             }
             break;
         }
-        case Value::Type::STRING: doc[key] = v.asString(); break;
-        default: break;
+        case Value::Type::STRING:
+            doc[key] = v.asString();
+            break;
+        default:
+            break;
         }
     }
     std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);

@@ -17,7 +17,7 @@ namespace fenmo2d {
 // Main thread only.
 class UserDefault
 {
-public:
+  public:
     static constexpr const char* kFileName = "UserDefault.json";
 
     static UserDefault* getInstance();
@@ -31,7 +31,8 @@ public:
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f) const;
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
-    std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string()) const;
+    std::string getStringForKey(const std::string& key,
+                                const std::string& defaultValue = std::string()) const;
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
@@ -45,7 +46,7 @@ public:
     // How many times flush() was called since the instance was made.
     unsigned getFlushCount() const { return _flushCount; }
 
-private:
+  private:
     UserDefault();
     void load();
     void setValue(const std::string& key, Value value);

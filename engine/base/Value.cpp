@@ -30,8 +30,10 @@ float doubleToFloat(double d)
 std::string_view trim(std::string_view s)
 {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -47,7 +49,7 @@ double textToDouble(const std::string& text)
     auto res = std::from_chars(s.data(), s.data() + s.size(), d);
     if (res.ec == std::errc::result_out_of_range) {
         return (!s.empty() && s.front() == '-') ? -std::numeric_limits<double>::infinity()
-                                                 : std::numeric_limits<double>::infinity();
+                                                : std::numeric_limits<double>::infinity();
     }
     return res.ec == std::errc() ? d : 0.0;
 }
@@ -67,8 +69,7 @@ int textToInt(const std::string& text)
     return doubleToInt(textToDouble(text));
 }
 
-template <class T>
-std::string numberToText(T v)
+template <class T> std::string numberToText(T v)
 {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof(buf), v);
@@ -91,11 +92,26 @@ const ValueMap& emptyMap()
 } // namespace
 
 Value::Value() = default;
-Value::Value(unsigned char v) : _type(Type::BYTE) { _field.byteVal = v; }
-Value::Value(int v) : _type(Type::INTEGER) { _field.intVal = v; }
-Value::Value(float v) : _type(Type::FLOAT) { _field.floatVal = v; }
-Value::Value(double v) : _type(Type::DOUBLE) { _field.doubleVal = v; }
-Value::Value(bool v) : _type(Type::BOOLEAN) { _field.boolVal = v; }
+Value::Value(unsigned char v) : _type(Type::BYTE)
+{
+    _field.byteVal = v;
+}
+Value::Value(int v) : _type(Type::INTEGER)
+{
+    _field.intVal = v;
+}
+Value::Value(float v) : _type(Type::FLOAT)
+{
+    _field.floatVal = v;
+}
+Value::Value(double v) : _type(Type::DOUBLE)
+{
+    _field.doubleVal = v;
+}
+Value::Value(bool v) : _type(Type::BOOLEAN)
+{
+    _field.boolVal = v;
+}
 Value::Value(const char* v) : _type(Type::STRING), _string(v ? v : "") {}
 Value::Value(const std::string& v) : _type(Type::STRING), _string(v) {}
 Value::Value(std::string&& v) : _type(Type::STRING), _string(std::move(v)) {}
@@ -104,8 +120,14 @@ Value::Value(ValueVector&& v) : _type(Type::VECTOR), _vector(std::make_unique<Va
 Value::Value(const ValueMap& v) : _type(Type::MAP), _map(std::make_unique<ValueMap>(v)) {}
 Value::Value(ValueMap&& v) : _type(Type::MAP), _map(std::make_unique<ValueMap>(std::move(v))) {}
 
-Value::Value(const Value& o) { copyFrom(o); }
-Value::Value(Value&& o) noexcept { moveFrom(o); }
+Value::Value(const Value& o)
+{
+    copyFrom(o);
+}
+Value::Value(Value&& o) noexcept
+{
+    moveFrom(o);
+}
 Value::~Value() = default;
 
 Value& Value::operator=(const Value& o)
@@ -163,15 +185,24 @@ bool Value::operator==(const Value& o) const
 {
     if (_type != o._type) return false;
     switch (_type) {
-    case Type::NONE: return true;
-    case Type::BYTE: return _field.byteVal == o._field.byteVal;
-    case Type::INTEGER: return _field.intVal == o._field.intVal;
-    case Type::FLOAT: return _field.floatVal == o._field.floatVal;
-    case Type::DOUBLE: return _field.doubleVal == o._field.doubleVal;
-    case Type::BOOLEAN: return _field.boolVal == o._field.boolVal;
-    case Type::STRING: return _string == o._string;
-    case Type::VECTOR: return *_vector == *o._vector;
-    case Type::MAP: return *_map == *o._map;
+    case Type::NONE:
+        return true;
+    case Type::BYTE:
+        return _field.byteVal == o._field.byteVal;
+    case Type::INTEGER:
+        return _field.intVal == o._field.intVal;
+    case Type::FLOAT:
+        return _field.floatVal == o._field.floatVal;
+    case Type::DOUBLE:
+        return _field.doubleVal == o._field.doubleVal;
+    case Type::BOOLEAN:
+        return _field.boolVal == o._field.boolVal;
+    case Type::STRING:
+        return _string == o._string;
+    case Type::VECTOR:
+        return *_vector == *o._vector;
+    case Type::MAP:
+        return *_map == *o._map;
     }
     return false;
 }
@@ -185,59 +216,88 @@ unsigned char Value::asByte() const
 int Value::asInt() const
 {
     switch (_type) {
-    case Type::BYTE: return _field.byteVal;
-    case Type::INTEGER: return _field.intVal;
-    case Type::FLOAT: return doubleToInt(_field.floatVal);
-    case Type::DOUBLE: return doubleToInt(_field.doubleVal);
-    case Type::BOOLEAN: return _field.boolVal ? 1 : 0;
-    case Type::STRING: return textToInt(_string);
-    default: return 0;
+    case Type::BYTE:
+        return _field.byteVal;
+    case Type::INTEGER:
+        return _field.intVal;
+    case Type::FLOAT:
+        return doubleToInt(_field.floatVal);
+    case Type::DOUBLE:
+        return doubleToInt(_field.doubleVal);
+    case Type::BOOLEAN:
+        return _field.boolVal ? 1 : 0;
+    case Type::STRING:
+        return textToInt(_string);
+    default:
+        return 0;
     }
 }
 
 float Value::asFloat() const
 {
     switch (_type) {
-    case Type::FLOAT: return _field.floatVal;
-    case Type::DOUBLE: return doubleToFloat(_field.doubleVal);
-    case Type::STRING: return doubleToFloat(textToDouble(_string));
-    default: return static_cast<float>(asInt());
+    case Type::FLOAT:
+        return _field.floatVal;
+    case Type::DOUBLE:
+        return doubleToFloat(_field.doubleVal);
+    case Type::STRING:
+        return doubleToFloat(textToDouble(_string));
+    default:
+        return static_cast<float>(asInt());
     }
 }
 
 double Value::asDouble() const
 {
     switch (_type) {
-    case Type::FLOAT: return _field.floatVal;
-    case Type::DOUBLE: return _field.doubleVal;
-    case Type::STRING: return textToDouble(_string);
-    default: return asInt();
+    case Type::FLOAT:
+        return _field.floatVal;
+    case Type::DOUBLE:
+        return _field.doubleVal;
+    case Type::STRING:
+        return textToDouble(_string);
+    default:
+        return asInt();
     }
 }
 
 bool Value::asBool() const
 {
     switch (_type) {
-    case Type::BYTE: return _field.byteVal != 0;
-    case Type::INTEGER: return _field.intVal != 0;
-    case Type::FLOAT: return _field.floatVal != 0.0f;
-    case Type::DOUBLE: return _field.doubleVal != 0.0;
-    case Type::BOOLEAN: return _field.boolVal;
-    case Type::STRING: return textToDouble(_string) != 0.0;
-    default: return false;
+    case Type::BYTE:
+        return _field.byteVal != 0;
+    case Type::INTEGER:
+        return _field.intVal != 0;
+    case Type::FLOAT:
+        return _field.floatVal != 0.0f;
+    case Type::DOUBLE:
+        return _field.doubleVal != 0.0;
+    case Type::BOOLEAN:
+        return _field.boolVal;
+    case Type::STRING:
+        return textToDouble(_string) != 0.0;
+    default:
+        return false;
     }
 }
 
 std::string Value::asString() const
 {
     switch (_type) {
-    case Type::BYTE: return numberToText(static_cast<int>(_field.byteVal));
-    case Type::INTEGER: return numberToText(_field.intVal);
-    case Type::FLOAT: return numberToText(_field.floatVal);
-    case Type::DOUBLE: return numberToText(_field.doubleVal);
-    case Type::BOOLEAN: return _field.boolVal ? "true" : "false";
-    case Type::STRING: return _string;
-    default: return std::string();
+    case Type::BYTE:
+        return numberToText(static_cast<int>(_field.byteVal));
+    case Type::INTEGER:
+        return numberToText(_field.intVal);
+    case Type::FLOAT:
+        return numberToText(_field.floatVal);
+    case Type::DOUBLE:
+        return numberToText(_field.doubleVal);
+    case Type::BOOLEAN:
+        return _field.boolVal ? "true" : "false";
+    case Type::STRING:
+        return _string;
+    default:
+        return std::string();
     }
 }
 

@@ -18,8 +18,19 @@ using ValueMap = std::map<std::string, Value>;
 // container as the wrong kind gives an empty container.
 class Value
 {
-public:
-    enum class Type { NONE, BYTE, INTEGER, FLOAT, DOUBLE, BOOLEAN, STRING, VECTOR, MAP };
+  public:
+    enum class Type
+    {
+        NONE,
+        BYTE,
+        INTEGER,
+        FLOAT,
+        DOUBLE,
+        BOOLEAN,
+        STRING,
+        VECTOR,
+        MAP
+    };
 
     static const Value Null;
 
@@ -69,7 +80,7 @@ public:
 
     void clear();
 
-private:
+  private:
     void copyFrom(const Value& o);
     void moveFrom(Value& o) noexcept;
 

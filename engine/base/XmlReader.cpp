@@ -62,7 +62,7 @@ void appendUtf8(std::string& out, uint32_t cp)
 
 class Parser
 {
-public:
+  public:
     explicit Parser(std::string_view text) : _s(text) {}
 
     bool parseDocument(XmlElement& root)
@@ -78,7 +78,7 @@ public:
 
     const std::string& error() const { return _error; }
 
-private:
+  private:
     bool atEnd() const { return _pos >= _s.size(); }
     bool startsWith(std::string_view p) const { return _s.substr(_pos, p.size()) == p; }
 
@@ -90,7 +90,8 @@ private:
 
     void skipSpace()
     {
-        while (!atEnd() && isSpace(_s[_pos])) ++_pos;
+        while (!atEnd() && isSpace(_s[_pos]))
+            ++_pos;
     }
 
     // Moves past the next occurrence of terminator; fails when there is none.
@@ -145,7 +146,8 @@ private:
     {
         if (atEnd() || !isNameStart(_s[_pos])) return fail("expected a name");
         size_t start = _pos;
-        while (!atEnd() && isNameChar(_s[_pos])) ++_pos;
+        while (!atEnd() && isNameChar(_s[_pos]))
+            ++_pos;
         out.assign(_s.substr(start, _pos - start));
         return true;
     }
@@ -237,7 +239,8 @@ private:
             if (atEnd() || _s[_pos] != '=') return fail("expected '=' after attribute " + name);
             ++_pos;
             skipSpace();
-            if (atEnd() || (_s[_pos] != '"' && _s[_pos] != '\'')) return fail("expected a quoted attribute value");
+            if (atEnd() || (_s[_pos] != '"' && _s[_pos] != '\''))
+                return fail("expected a quoted attribute value");
             char quote = _s[_pos++];
             size_t close = _s.find(quote, _pos);
             if (close == std::string_view::npos) return fail("unterminated attribute value");

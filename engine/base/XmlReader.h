@@ -29,7 +29,7 @@ struct XmlElement
 // the five predefined entities and numeric character references are resolved.
 class XmlReader
 {
-public:
+  public:
     // Deepest element nesting accepted; keeps recursion bounded on hostile input.
     static constexpr int kMaxDepth = 128;
     // Largest document accepted, in bytes.

@@ -8,7 +8,7 @@ namespace fenmo2d {
 // Inflate helpers over zlib. Zip archives are handled elsewhere.
 class ZipUtils
 {
-public:
+  public:
     // Largest output one inflate call produces; a stream that would inflate
     // to more is rejected so hostile input cannot exhaust memory.
     static constexpr size_t kMaxInflatedSize = 64u * 1024u * 1024u;
@@ -16,7 +16,8 @@ public:
     // Inflates one zlib- or gzip-framed stream (framing detected from its
     // header) into out. Fails (logged, out empty) on damaged or truncated data
     // or when the output would pass maxOutput bytes.
-    [[nodiscard]] static bool inflateMemory(const unsigned char* in, size_t inLength, std::vector<unsigned char>& out,
+    [[nodiscard]] static bool inflateMemory(const unsigned char* in, size_t inLength,
+                                            std::vector<unsigned char>& out,
                                             size_t maxOutput = kMaxInflatedSize);
 
     // True when the buffer starts with the gzip magic bytes.

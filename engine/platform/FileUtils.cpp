@@ -61,8 +61,10 @@ std::string_view trimmed(const std::string& s)
 {
     std::string_view v(s);
     auto sp = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!v.empty() && sp(v.front())) v.remove_prefix(1);
-    while (!v.empty() && sp(v.back())) v.remove_suffix(1);
+    while (!v.empty() && sp(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && sp(v.back()))
+        v.remove_suffix(1);
     return v;
 }
 
@@ -172,10 +174,17 @@ void xmlEscape(const std::string& s, std::string& out)
 {
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -184,12 +193,19 @@ void writePlistValue(const Value& v, int indent, std::string& out)
 {
     std::string pad(static_cast<size_t>(indent), '\t');
     switch (v.getType()) {
-    case Value::Type::NONE: return;
+    case Value::Type::NONE:
+        return;
     case Value::Type::BYTE:
-    case Value::Type::INTEGER: out += pad + "<integer>" + v.asString() + "</integer>\n"; break;
+    case Value::Type::INTEGER:
+        out += pad + "<integer>" + v.asString() + "</integer>\n";
+        break;
     case Value::Type::FLOAT:
-    case Value::Type::DOUBLE: out += pad + "<real>" + v.asString() + "</real>\n"; break;
-    case Value::Type::BOOLEAN: out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n"); break;
+    case Value::Type::DOUBLE:
+        out += pad + "<real>" + v.asString() + "</real>\n";
+        break;
+    case Value::Type::BOOLEAN:
+        out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n");
+        break;
     case Value::Type::STRING:
         out += pad + "<string>";
         xmlEscape(v.asString(), out);
@@ -197,7 +213,8 @@ void writePlistValue(const Value& v, int indent, std::string& out)
         break;
     case Value::Type::VECTOR:
         out += pad + "<array>\n";
-        for (const auto& item : v.asValueVector()) writePlistValue(item, indent + 1, out);
+        for (const auto& item : v.asValueVector())
+            writePlistValue(item, indent + 1, out);
         out += pad + "</array>\n";
         break;
     case Value::Type::MAP:
@@ -334,6 +351,12 @@ void FileUtils::purgeCachedEntries()
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _fullPathCache.clear();
     _notifiedMissing.clear();
+}
+
+void FileUtils::clearPathCache()
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _fullPathCache.clear();
 }
 
 void FileUtils::setSearchPathRewrite(SearchPathRewrite rewrite)
@@ -545,7 +568,7 @@ bool FileUtils::removeDirectory(const std::string& dirPath)
     }
     std::error_code ec;
     fs::remove_all(dirPath, ec);
-    purgeCachedEntries();
+    clearPathCache();
     if (ec) {
         log("FileUtils: cannot remove directory %s: %s", dirPath.c_str(), ec.message().c_str());
         return false;
@@ -559,7 +582,7 @@ bool FileUtils::removeFile(const std::string& filePath)
         log("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
         return false;
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 
@@ -572,10 +595,11 @@ bool FileUtils::renameFile(const std::string& dirPath, const std::string& oldNam
 bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath)
 {
     if (::rename(oldFullPath.c_str(), newFullPath.c_str()) != 0) {
-        log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(), std::strerror(errno));
+        log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(),
+            std::strerror(errno));
         return false;
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 
@@ -634,7 +658,7 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
         ::fsync(dfd);
         ::close(dfd);
     }
-    purgeCachedEntries();
+    clearPathCache();
     return true;
 }
 
@@ -643,7 +667,8 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
 namespace {
 
 // Parses plist bytes whose root must be of the wanted kind; source names the input in the log.
-bool plistRoot(const unsigned char* bytes, size_t size, const std::string& source, Value::Type wanted, Value& out)
+bool plistRoot(const unsigned char* bytes, size_t size, const std::string& source, Value::Type wanted,
+               Value& out)
 {
     std::string err;
     if (!parsePlist(reinterpret_cast<const char*>(bytes), size, out, err)) {
@@ -663,14 +688,16 @@ bool plistRoot(const unsigned char* bytes, size_t size, const std::string& sourc
 ValueMap FileUtils::getValueMapFromData(const char* bytes, size_t size)
 {
     Value v;
-    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::MAP, v)) return {};
+    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::MAP, v))
+        return {};
     return std::move(v.asValueMap());
 }
 
 ValueVector FileUtils::getValueVectorFromData(const char* bytes, size_t size)
 {
     Value v;
-    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::VECTOR, v)) return {};
+    if (!plistRoot(reinterpret_cast<const unsigned char*>(bytes), size, "(memory)", Value::Type::VECTOR, v))
+        return {};
     return std::move(v.asValueVector());
 }
 

@@ -22,7 +22,7 @@ namespace fenmo2d {
 // loading) may read files too.
 class FileUtils
 {
-public:
+  public:
     // Largest file a whole-file read accepts.
     static constexpr size_t kMaxFileSize = 256u * 1024u * 1024u;
 
@@ -95,11 +95,13 @@ public:
     // Writes a dictionary as an XML property list (atomically).
     bool writeValueMapToFile(const ValueMap& dict, const std::string& fullPath);
 
-private:
+  private:
     FileUtils();
 
     std::string lookUp(const std::string& filename, bool notify);
     void rebuildSearchPaths();
+    // Drops found paths (files were written or removed) but keeps the missing-file notices.
+    void clearPathCache();
     bool readWholeFile(const std::string& fullPath, Data& out) const;
 
     mutable std::recursive_mutex _mutex;

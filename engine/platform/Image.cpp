@@ -5,9 +5,10 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 
+#include "base/Data.h"
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 
 namespace fenmo2d {
 
@@ -97,19 +98,6 @@ bool peekWebp(const unsigned char* d, size_t len, int* w, int* h)
     return false;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0 || size_t(size) > Image::MAX_ENCODED_BYTES) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(size_t(size));
-    if (size > 0) in.read(reinterpret_cast<char*>(out.data()), size);
-    return bool(in);
-}
-
 } // namespace
 
 void Image::setPremultipliedAlphaEnabled(bool enabled)
@@ -154,13 +142,13 @@ void Image::clear()
 bool Image::initWithImageFile(const std::string& path)
 {
     _filePath = path;
-    std::vector<unsigned char> bytes;
-    if (path.empty() || !readWholeFile(path, bytes)) {
+    Data bytes = path.empty() ? Data() : FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.isNull()) {
         log("Image: cannot read \"%s\"", path.c_str());
         clear();
         return false;
     }
-    bool ok = initWithImageData(bytes.data(), ssize_t(bytes.size()));
+    bool ok = initWithImageData(bytes.getBytes(), ssize_t(bytes.getSize()));
     if (!ok) log("Image: cannot decode \"%s\"", path.c_str());
     return ok;
 }

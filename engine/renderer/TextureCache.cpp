@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <new>
 
-#include "base/Data.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
@@ -88,11 +87,8 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
         return;
     }
 
-    // FileUtils is used on the main thread only; the worker gets the bytes.
-    Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
     AsyncRequest request;
     request.fullPath = fullPath;
-    if (!data.isNull()) request.bytes.assign(data.getBytes(), data.getBytes() + data.getSize());
     _pendingCallbacks[fullPath].push_back(callback);
     startWorker();
     {
@@ -135,8 +131,7 @@ void TextureCache::workerLoop()
         AsyncResult result;
         result.fullPath = request.fullPath;
         auto* image = new (std::nothrow) Image();
-        if (image && !request.bytes.empty() &&
-            image->initWithImageData(request.bytes.data(), ssize_t(request.bytes.size()))) {
+        if (image && image->initWithImageFile(request.fullPath)) {
             result.image = image;
         } else if (image) {
             image->release();
@@ -255,6 +250,20 @@ void TextureCache::removeUnusedTextures()
         Texture2D* t = _textures.at(key);
         if (t && t->getReferenceCount() == 1) _textures.erase(key);
     }
+}
+
+Texture2D* TextureCache::getWhiteTexture()
+{
+    // No file resolves to this key (full paths start with '/' and name a file).
+    static const char* const key = "/fenmo2d/white-2x2";
+    if (Texture2D* t = _textures.at(key)) return t;
+    static const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255};
+    auto* image = new (std::nothrow) Image();
+    Texture2D* texture = nullptr;
+    if (image && image->initWithRawData(white, sizeof(white), 2, 2, true)) texture = addImage(image, key);
+    FENMO_SAFE_RELEASE(image);
+    return texture;
 }
 
 std::string TextureCache::getDescription() const

@@ -36,7 +36,7 @@ public:
     Texture2D* addImage(const std::string& path);
     // Makes a texture of the image under `key` (the cached one when the key is taken).
     Texture2D* addImage(Image* image, const std::string& key);
-    // Reads the file now, decodes it on the worker thread and calls back on the
+    // Reads and decodes the picture on the worker thread and calls back on the
     // main thread during a later scheduler update, with null on failure. A
     // picture already cached calls back at once.
     void addImageAsync(const std::string& path, const AsyncCallback& callback);
@@ -56,6 +56,10 @@ public:
     void removeUnusedTextures();
     size_t getTextureCount() const { return _textures.size(); }
 
+    // A 2x2 opaque white texture (premultiplied) for untextured quads:
+    // colour layers, draw nodes and sprites without a picture.
+    Texture2D* getWhiteTexture();
+
     // The picture loaded in place of a synchronous load whose path does not
     // resolve (none while empty).
     void setDefaultEmptyPicture(const std::string& path) { _defaultEmptyPicture = path; }
@@ -70,7 +74,6 @@ private:
     struct AsyncRequest
     {
         std::string fullPath;
-        std::vector<unsigned char> bytes;
     };
     struct AsyncResult
     {

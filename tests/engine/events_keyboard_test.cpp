@@ -84,13 +84,14 @@ TEST_F(KeyboardTest, BackKeyStopsAtTheTopLayer)
     {
         KeyCode key;
         bool pressed;
-        const char* expected;
+        std::string expected;
     };
+    const std::string menu = std::to_string(int(KeyCode::KEY_MENU));
     const Case cases[] = {
         // The raw value 6 is the Back key handlers compare against.
         {static_cast<KeyCode>(6), false, "popup:up6 "},
         {KeyCode::KEY_BACK, true, "popup:down6 screen:down6 "},
-        {KeyCode::KEY_MENU, false, "popup:up16 screen:up16 "},
+        {KeyCode::KEY_MENU, false, "popup:up" + menu + " screen:up" + menu + " "},
     };
     for (const Case& c : cases) {
         _log.clear();

@@ -218,6 +218,29 @@ TEST_F(TouchTest, SimultaneousTouchesAreOfferedAndTrackedSeparately)
     EXPECT_EQ(calls(), "pinch:began:3 pinch:began:4 pinch:moved:3 pinch:moved:4 pinch:ended:3 pinch:ended:4");
 }
 
+TEST_F(TouchTest, AllAtOnceListenersGetTheTouchesNotSwallowed)
+{
+    Node* top = addNode(_scene, "top", 1);
+    Node* bottom = addNode(_scene, "bottom", 0);
+    listenTouches(top, true, [](Touch* t) { return t->getID() == 0; });
+    auto* all = EventListenerTouchAllAtOnce::create();
+    auto note = [this](const char* phase, const std::vector<Touch*>& touches) {
+        std::string ids;
+        for (Touch* t : touches) ids += std::to_string(t->getID());
+        _log.push_back(std::string("all:") + phase + ":" + ids);
+    };
+    all->onTouchesBegan = [note](const std::vector<Touch*>& t, Event*) { note("began", t); };
+    all->onTouchesEnded = [note](const std::vector<Touch*>& t, Event*) { note("ended", t); };
+    _dispatcher->addEventListenerWithSceneGraphPriority(all, bottom);
+
+    send(Code::BEGAN, {0, 1, 2});
+    EXPECT_EQ(calls(), "top:began:0 top:began:1 top:began:2 all:began:12");
+    send(Code::MOVED, {0, 1});
+    EXPECT_EQ(calls(), "top:moved:0");
+    send(Code::ENDED, {0, 1, 2});
+    EXPECT_EQ(calls(), "top:ended:0 all:ended:12");
+}
+
 TEST_F(TouchTest, SwallowFlagChangedAfterRegistrationAppliesToTheNextTouch)
 {
     Node* top = addNode(_scene, "top", 1);
@@ -289,6 +312,21 @@ TEST_F(TouchTest, ListenersGoWithTheirNode)
     EXPECT_EQ(calls(), "middle:began:1");
 }
 
+TEST_F(TouchTest, WithoutAViewPixelsArePointsWithYFlipped)
+{
+    const float h = _director->getVisibleSize().height;
+    Touch t;
+    t.setTouchInfo(4, 10.f, 30.f);
+    t.setTouchInfo(4, 15.f, 20.f);
+    t.setTouchInfo(4, 16.f, 22.f);
+    EXPECT_EQ(t.getID(), 4);
+    EXPECT_EQ(t.getLocationInView(), Vec2(16.f, 22.f));
+    EXPECT_EQ(t.getLocation(), Vec2(16.f, h - 22.f));
+    EXPECT_EQ(t.getPreviousLocation(), Vec2(15.f, h - 20.f));
+    EXPECT_EQ(t.getStartLocation(), Vec2(10.f, h - 30.f));
+    EXPECT_EQ(t.getDelta(), Vec2(1.f, -2.f));
+}
+
 // Frame pixels (origin top left) through the view's design resolution to a node.
 class ViewTouchTest : public TouchTest
 {
@@ -323,6 +361,7 @@ TEST_F(ViewTouchTest, FramePixelsReachTheNodeInDesignCoordinates)
     const Case cases[] = {
         {"same size", {480, 320}, {480, 320}, ResolutionPolicy::EXACT_FIT, {100, 20}, {100, 300}},
         {"frame twice the design", {960, 640}, {480, 320}, ResolutionPolicy::SHOW_ALL, {200, 40}, {100, 300}},
+        {"letterboxed", {960, 800}, {480, 320}, ResolutionPolicy::SHOW_ALL, {200, 120}, {100, 300}},
         {"stretched", {960, 320}, {480, 320}, ResolutionPolicy::EXACT_FIT, {200, 20}, {100, 300}},
     };
     for (const Case& c : cases) {

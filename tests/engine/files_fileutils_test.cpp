@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+using namespace fenmo2d;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = std::string(PLUMORA_TEST_DATA) + "/files/pkg/assets/";
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class FilesFileUtils : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        setLogQuiet(true);
+        setLogSink([this](const std::string& line) { lines.push_back(line); });
+        out = std::string(PLUMORA_TEST_OUT) + "/files_fu/" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        fu = FileUtils::getInstance();
+        fu->setDefaultResourceRootPath(kAssets);
+        fu->setWritablePath(out + "writable");
+    }
+    void TearDown() override
+    {
+        FileUtils::destroyInstance();
+        setLogSink(nullptr);
+        setLogQuiet(false);
+    }
+    size_t countLogged(const std::string& part) const
+    {
+        size_t n = 0;
+        for (const auto& l : lines)
+            n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    FileUtils* fu = nullptr;
+    std::string out;
+    std::vector<std::string> lines;
+};
+
+TEST_F(FilesFileUtils, SearchPathOrderAndPackageRootLast)
+{
+    writeFile(out + "first/img/candy.txt", "first copy");
+    writeFile(out + "second/img/candy.txt", "second copy");
+    writeFile(out + "second/only_second.txt", "2");
+
+    fu->setSearchPaths({out + "first", out + "second/", "lang"});
+    EXPECT_EQ(fu->getSearchPaths(),
+              (std::vector<std::string>{out + "first/", out + "second/", kAssets + "lang/", kAssets}));
+
+    struct Case
+    {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"img/candy.txt", out + "first/img/candy.txt"},
+        {"only_second.txt", out + "second/only_second.txt"},
+        {"en.plist", kAssets + "lang/en.plist"}, // relative search path under the package root
+        {"only_root.txt", kAssets + "only_root.txt"},
+        {"missing.txt", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expected) << c.name;
+    }
+    EXPECT_EQ(fu->getStringFromFile("img/candy.txt"), "first copy");
+
+    // The cache follows search path changes.
+    fu->setSearchPaths({out + "second"});
+    EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), out + "second/img/candy.txt");
+    fu->addSearchPath(out + "first", true);
+    EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), out + "first/img/candy.txt");
+    fu->setSearchPaths({});
+    EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), kAssets + "img/candy.txt");
+}
+
+TEST_F(FilesFileUtils, WritableDirectoryFirstOverridesThePackage)
+{
+    std::string writable = fu->getWritablePath();
+    EXPECT_EQ(writable, out + "writable/");
+    ASSERT_TRUE(fu->createDirectory(writable + "img"));
+    EXPECT_EQ(fu->getStringFromFile("img/candy.txt"), "package copy\n");
+
+    ASSERT_TRUE(fu->writeStringToFile("downloaded copy", writable + "img/candy.txt"));
+    fu->addSearchPath(writable, true);
+    EXPECT_EQ(fu->getSearchPaths().front(), writable);
+    EXPECT_EQ(fu->getStringFromFile("img/candy.txt"), "downloaded copy");
+    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), kAssets + "only_root.txt");
+}
+
+TEST_F(FilesFileUtils, RewriteHookSeesEachSearchPathCandidate)
+{
+    writeFile(out + "stored/d/3f.bin", "stored bytes");
+    fu->setSearchPaths({out + "writable/"});
+    std::vector<std::pair<std::string, std::string>> seen;
+    std::string stored = out + "stored/";
+    fu->setSearchPathRewrite([&](const std::string& dir, const std::string& file) {
+        seen.emplace_back(dir, file);
+        // Maps the logical img/x.plist under the package root only.
+        if (dir == kAssets + "img/" && file == "x.plist") return stored + "d/3f.bin";
+        return dir + file;
+    });
+    EXPECT_EQ(fu->fullPathForFilename("img/x.plist"), stored + "d/3f.bin");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(out + "writable/img/", std::string("x.plist")));
+    EXPECT_EQ(seen[1], std::make_pair(kAssets + "img/", std::string("x.plist")));
+    EXPECT_EQ(fu->getStringFromFile("img/x.plist"), "stored bytes");
+
+    // Found paths are cached: no second walk.
+    seen.clear();
+    EXPECT_EQ(fu->fullPathForFilename("img/x.plist"), stored + "d/3f.bin");
+    EXPECT_TRUE(seen.empty());
+    // Absolute names bypass the search paths and the hook.
+    EXPECT_EQ(fu->fullPathForFilename(kAssets + "only_root.txt"), kAssets + "only_root.txt");
+    EXPECT_TRUE(seen.empty());
+
+    // An empty rewrite result skips that search path.
+    fu->setSearchPathRewrite([](const std::string&, const std::string&) { return std::string(); });
+    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), "");
+}
+
+TEST_F(FilesFileUtils, MissingFileNoticeOncePerNameAndSwitchable)
+{
+    EXPECT_TRUE(fu->isPopupNotify());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fu->fullPathForFilename("ghost.png"), "");
+        EXPECT_TRUE(fu->getDataFromFile("ghost.png").isNull());
+    }
+    EXPECT_EQ(countLogged("ghost.png"), 1u);
+    EXPECT_FALSE(fu->isFileExist("ghost2.png")); // existence checks are silent
+    EXPECT_EQ(countLogged("ghost2.png"), 0u);
+
+    fu->setPopupNotify(false);
+    EXPECT_EQ(fu->fullPathForFilename("quiet.png"), "");
+    fu->setPopupNotify(true);
+    EXPECT_EQ(countLogged("quiet.png"), 0u);
+    EXPECT_EQ(fu->fullPathForFilename("loud.png"), "");
+    EXPECT_EQ(countLogged("loud.png"), 1u);
+    EXPECT_EQ(fu->getStringFromFile("ghost.png"), "");
+    EXPECT_EQ(fu->fullPathForFilename(out + "absent.png"), "");
+}
+
+TEST_F(FilesFileUtils, ReadFilterRunsAfterWholeReads)
+{
+    std::vector<std::string> filtered;
+    fu->setReadFilter([&](const std::string& fullPath, Data& data) {
+        filtered.push_back(fullPath);
+        for (size_t i = 0; i < data.getSize(); ++i)
+            data.getBytes()[i] ^= 0x20;
+    });
+    EXPECT_EQ(fu->getStringFromFile("only_root.txt"), std::string("ROOT\0ONLY*", 10));
+    EXPECT_EQ(filtered, std::vector<std::string>{kAssets + "only_root.txt"});
+    EXPECT_TRUE(fu->getDataFromFile("ghost.bin").isNull());
+    EXPECT_EQ(filtered.size(), 1u); // not for failed reads
+}
+
+TEST_F(FilesFileUtils, ShortAndNonRegularReadsFail)
+{
+    // Kernel attribute files report a page as their size but hold less:
+    // a real short read.
+    const std::string attr = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat st;
+    if (::stat(attr.c_str(), &st) == 0 && st.st_size == 4096) {
+        EXPECT_TRUE(fu->getDataFromFile(attr).isNull());
+        EXPECT_EQ(countLogged("short read"), 1u);
+    }
+    // A directory or a FIFO is not read.
+    EXPECT_TRUE(fu->getDataFromFile(out).isNull());
+    std::string fifo = out + "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(fu->fullPathForFilename(fifo), "");
+    EXPECT_TRUE(fu->getDataFromFile(fifo).isNull());
+    // An empty file reads as empty without an error.
+    writeFile(out + "empty.txt", "");
+    lines.clear();
+    EXPECT_TRUE(fu->getDataFromFile(out + "empty.txt").isNull());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(fu->getFileSize(out + "empty.txt"), 0);
+    EXPECT_EQ(fu->getFileSize("only_root.txt"), 10);
+    EXPECT_EQ(fu->getFileSize("ghost.txt"), -1);
+}
+
+TEST_F(FilesFileUtils, DirectoriesAndFileOperations)
+{
+    std::string deep = out + "a/b/c";
+    EXPECT_FALSE(fu->isDirectoryExist(deep));
+    ASSERT_TRUE(fu->createDirectory(deep));
+    EXPECT_TRUE(fu->isDirectoryExist(deep));
+    EXPECT_TRUE(fu->isDirectoryExist(deep + "/"));
+    EXPECT_TRUE(fu->isDirectoryExist("img")); // relative, under the package root
+    EXPECT_FALSE(fu->isDirectoryExist("only_root.txt"));
+    EXPECT_FALSE(fu->isFileExist("img"));
+
+    ASSERT_TRUE(fu->writeStringToFile("x", deep + "/f.txt"));
+    EXPECT_TRUE(fu->isFileExist(deep + "/f.txt"));
+    EXPECT_EQ(fu->listFiles(out + "a/b"), (std::vector<std::string>{out + "a/b/c/"}));
+    EXPECT_EQ(fu->listFiles(deep), (std::vector<std::string>{deep + "/f.txt"}));
+    ASSERT_TRUE(fu->renameFile(deep, "f.txt", "g.txt"));
+    EXPECT_FALSE(fu->isFileExist(deep + "/f.txt"));
+    EXPECT_TRUE(fu->isFileExist(deep + "/g.txt"));
+    EXPECT_FALSE(fu->renameFile(deep + "/none", deep + "/other"));
+    ASSERT_TRUE(fu->removeFile(deep + "/g.txt"));
+    EXPECT_FALSE(fu->removeFile(deep + "/g.txt"));
+
+    ASSERT_TRUE(fu->writeStringToFile("y", deep + "/h.txt"));
+    ASSERT_TRUE(fu->removeDirectory(out + "a"));
+    EXPECT_FALSE(fu->isDirectoryExist(out + "a"));
+    EXPECT_FALSE(fu->removeDirectory(out + "a"));
+}
+
+TEST_F(FilesFileUtils, AtomicWriteReplacesAndLeavesNoTemporaryFile)
+{
+    std::string target = out + "save.bin";
+    ASSERT_TRUE(fu->writeStringToFile("old contents that are longer", target));
+    Data data;
+    const unsigned char bytes[] = {0, 1, 2, 255};
+    data.copy(bytes, sizeof(bytes));
+    ASSERT_TRUE(fu->writeDataToFile(data, target));
+    Data back = fu->getDataFromFile(target);
+    ASSERT_EQ(back.getSize(), 4u);
+    EXPECT_EQ(back.getBytes()[3], 255);
+    EXPECT_EQ(fu->listFiles(out), std::vector<std::string>{target});
+
+    // A failed write leaves the old file alone.
+    EXPECT_FALSE(fu->writeStringToFile("z", out + "no/such/dir/file"));
+    EXPECT_FALSE(fu->writeStringToFile("z", out));
+    EXPECT_EQ(fu->getFileSize(target), 4);
+    EXPECT_EQ(fu->listFiles(out), std::vector<std::string>{target});
+}
+
+TEST_F(FilesFileUtils, DefaultRootAndWritablePath)
+{
+    FileUtils::destroyInstance();
+    fu = FileUtils::getInstance();
+    EXPECT_EQ(fu->getDefaultResourceRootPath(), "assets/");
+    EXPECT_EQ(fu->getSearchPaths(), std::vector<std::string>{"assets/"});
+
+    std::string xdg = out + "xdg";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    std::string writable = fu->getWritablePath();
+    if (old) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(writable, xdg + "/plumora/");
+    EXPECT_TRUE(fu->isDirectoryExist(writable));
+
+    lines.clear();
+    fu->setDefaultResourceRootPath(out + "res");
+    EXPECT_EQ(countLogged("does not end in assets/"), 1u);
+    EXPECT_EQ(fu->getDefaultResourceRootPath(), out + "res/");
+}
+
+} // namespace
