@@ -119,7 +119,9 @@ TEST(LabelFntParse, AcceptsAndRejects)
         std::string error;
         FontFNT* font = FontFNT::parse(c.text.data(), c.text.size(), &error);
         EXPECT_EQ(font != nullptr, c.ok) << c.name << ": " << error;
-        if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        }
         if (font) font->release();
     }
 }
