@@ -233,6 +233,7 @@ Label::Label() = default;
 
 Label::~Label()
 {
+    setGLProgramState(nullptr);
     clearQuads();
     for (Texture2D* t : _pages) t->release();
     FENMO_SAFE_RELEASE(_bmFont);
