@@ -51,6 +51,7 @@ bool DrawNode::init()
 
 DrawNode::~DrawNode()
 {
+    setGLProgramState(nullptr); // Node's destructor leaves the program state held
     FENMO_SAFE_RELEASE(_whiteTexture);
 }
 

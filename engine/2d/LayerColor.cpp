@@ -53,6 +53,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 
 LayerColor::~LayerColor()
 {
+    setGLProgramState(nullptr); // Node's destructor leaves the program state held
     FENMO_SAFE_RELEASE(_whiteTexture);
 }
 

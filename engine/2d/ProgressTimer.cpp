@@ -71,6 +71,7 @@ bool ProgressTimer::initWithSprite(Sprite* sprite)
 
 ProgressTimer::~ProgressTimer()
 {
+    setGLProgramState(nullptr); // Node's destructor leaves the program state held
     FENMO_SAFE_RELEASE(_sprite);
 }
 

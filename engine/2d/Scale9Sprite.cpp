@@ -76,6 +76,7 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 
 Scale9Sprite::~Scale9Sprite()
 {
+    setGLProgramState(nullptr); // Node's destructor leaves the program state held
     FENMO_SAFE_RELEASE(_spriteFrame);
 }
 

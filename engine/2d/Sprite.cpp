@@ -78,6 +78,7 @@ Sprite::Sprite() = default;
 
 Sprite::~Sprite()
 {
+    setGLProgramState(nullptr); // Node's destructor leaves the program state held
     FENMO_SAFE_RELEASE(_spriteFrame);
     FENMO_SAFE_RELEASE(_texture);
 }

@@ -12,6 +12,28 @@
 
 namespace fenmo2d {
 
+namespace {
+
+TextureCache* instance = nullptr;
+
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!instance) {
+        instance = new (std::nothrow) TextureCache();
+        Director::getInstance()->addPurgeHook([] { TextureCache::destroyInstance(); });
+    }
+    return instance;
+}
+
+void TextureCache::destroyInstance()
+{
+    TextureCache* old = instance;
+    instance = nullptr;
+    FENMO_SAFE_RELEASE(old);
+}
+
 TextureCache::TextureCache() : _alive(std::make_shared<TextureCache*>(this)) {}
 
 TextureCache::~TextureCache()

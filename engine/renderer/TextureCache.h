@@ -28,6 +28,11 @@ class TextureCache : public Ref
 public:
     using AsyncCallback = std::function<void(Texture2D* texture)>;
 
+    // The director's cache (what Director::getTextureCache() returns); freed
+    // with the director.
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
     TextureCache();
     ~TextureCache() override;
 
