@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "2d/FontFNT.h"
@@ -154,8 +155,11 @@ protected:
     }
     std::string write(const std::string& name, const std::string& text)
     {
+        // Test processes run in parallel and share the folder: write beside and rename.
         std::string path = _dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
+        std::string temp = path + "." + std::to_string(getpid());
+        std::ofstream(temp, std::ios::binary) << text;
+        std::filesystem::rename(temp, path);
         return path;
     }
     std::string _dir;

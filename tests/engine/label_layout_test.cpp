@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "2d/FontFNT.h"
@@ -15,6 +16,15 @@ using namespace fenmo2d;
 
 namespace {
 
+// Test processes run in parallel and share the output folder: write beside
+// the target and rename over it.
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::string temp = path + "." + std::to_string(getpid());
+    std::ofstream(temp, std::ios::binary) << text;
+    std::filesystem::rename(temp, path);
+}
+
 // A font with simple metrics: size 10, lines 10 high; A and V are 8x8 at
 // offset (1, 2), B is 6x7 at offset (2, 3); every letter advances 10, the
 // space 5; the pair A-V kerns by -3. The page is the 128x128 fixture picture.
@@ -23,14 +33,14 @@ std::string layoutFont()
     std::string dir = std::string(PLUMORA_TEST_OUT) + "/labels_layout";
     std::filesystem::create_directories(dir);
     std::string path = dir + "/layout.fnt";
-    std::ofstream(path) << "info face=\"layout\" size=10\n"
+    writeFile(path, "info face=\"layout\" size=10\n"
                            "common lineHeight=10 base=8 scaleW=128 scaleH=128 pages=1\n"
                            "page id=0 file=\"" PLUMORA_TEST_DATA "/labels/mono16.png\"\n"
                            "char id=65 x=0 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
                            "char id=66 x=10 y=0 width=6 height=7 xoffset=2 yoffset=3 xadvance=10 page=0\n"
                            "char id=86 x=20 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
                            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-                           "kerning first=65 second=86 amount=-3\n";
+                           "kerning first=65 second=86 amount=-3\n");
     return path;
 }
 
@@ -195,9 +205,9 @@ TEST_F(LabelTest, BadFontLeavesLabelEmptyAndKeepsEarlierFont)
     EXPECT_TRUE(logged("no_such_font.fnt"));
 
     std::string bad = std::string(PLUMORA_TEST_OUT) + "/labels_layout/bad.fnt";
-    std::ofstream(bad) << "common lineHeight=10\npage id=0 file=\"x.png\"\nchar id=65 width=oops\n";
+    writeFile(bad, "common lineHeight=10\npage id=0 file=\"x.png\"\nchar id=65 width=oops\n");
     std::string noPage = std::string(PLUMORA_TEST_OUT) + "/labels_layout/nopage.fnt";
-    std::ofstream(noPage) << "common lineHeight=10\npage id=0 file=\"absent.png\"\nchar id=65 xadvance=3\n";
+    writeFile(noPage, "common lineHeight=10\npage id=0 file=\"absent.png\"\nchar id=65 xadvance=3\n");
 
     Label* label = Label::createWithBMFont(_font, "AB");
     ASSERT_EQ(label->getQuads().size(), 2u);
