@@ -80,12 +80,12 @@ const Fixtures& fixtures()
 }
 
 // Runs director frames (with real time passing) until done() or the timeout.
-template <class Pred>
-bool runFramesUntil(Pred done, double timeoutSeconds)
+template <class Pred> bool runFramesUntil(Pred done, double timeoutSeconds)
 {
     auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeoutSeconds)) return false;
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeoutSeconds))
+            return false;
         Director::getInstance()->stepFrame(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -98,7 +98,7 @@ using State = AudioEngine::AudioState;
 // which forces the silent path.
 class AudioEngineTest : public ::testing::TestWithParam<const char*>
 {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", GetParam(), 1);
@@ -394,7 +394,8 @@ TEST_P(AudioEngineTest, SimpleAudioSwitchesMusicAndScalesEffects)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioEngineTest, ::testing::Values("dummy", "no_such_driver"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "dummy" ? std::string("Dummy") : std::string("Silent");
+                             return std::string(info.param) == "dummy" ? std::string("Dummy")
+                                                                       : std::string("Silent");
                          });
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 class LabelGoldenTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(GLTestEnv::setUp(Size(96, 40)), nullptr); }
     void TearDown() override
     {
@@ -33,8 +33,8 @@ protected:
 // Two lines of the bitmap fixture font, centred, with a kerned pair and a tint.
 TEST_F(LabelGoldenTest, BitmapLabelMatchesGolden)
 {
-    Label* label = Label::createWithBMFont(std::string(PLUMORA_TEST_DATA) + "/labels/mono16.fnt", "AV 42\nfen!",
-                                           TextHAlignment::CENTER);
+    Label* label = Label::createWithBMFont(std::string(PLUMORA_TEST_DATA) + "/labels/mono16.fnt",
+                                           "AV 42\nfen!", TextHAlignment::CENTER);
     ASSERT_NE(label, nullptr);
     ASSERT_EQ(label->getQuads().size(), 8u);
     label->setColor(Color3B(255, 220, 120));
@@ -47,8 +47,8 @@ TEST_F(LabelGoldenTest, BitmapLabelMatchesGolden)
 // The default TrueType font, right-aligned and vertically centred in a box.
 TEST_F(LabelGoldenTest, TrueTypeLabelMatchesGolden)
 {
-    Label* label = Label::createWithTTF("Hi 42", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf", 18,
-                                        Size(88, 36), TextHAlignment::RIGHT, TextVAlignment::CENTER);
+    Label* label = Label::createWithTTF("Hi 42", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf",
+                                        18, Size(88, 36), TextHAlignment::RIGHT, TextVAlignment::CENTER);
     ASSERT_NE(label, nullptr);
     label->setTextColor(Color4B(120, 200, 255, 255));
     label->setAnchorPoint(Vec2(0.f, 0.f));

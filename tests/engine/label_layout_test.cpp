@@ -34,13 +34,13 @@ std::string layoutFont()
     std::filesystem::create_directories(dir);
     std::string path = dir + "/layout.fnt";
     writeFile(path, "info face=\"layout\" size=10\n"
-                           "common lineHeight=10 base=8 scaleW=128 scaleH=128 pages=1\n"
-                           "page id=0 file=\"" PLUMORA_TEST_DATA "/labels/mono16.png\"\n"
-                           "char id=65 x=0 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
-                           "char id=66 x=10 y=0 width=6 height=7 xoffset=2 yoffset=3 xadvance=10 page=0\n"
-                           "char id=86 x=20 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
-                           "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-                           "kerning first=65 second=86 amount=-3\n");
+                    "common lineHeight=10 base=8 scaleW=128 scaleH=128 pages=1\n"
+                    "page id=0 file=\"" PLUMORA_TEST_DATA "/labels/mono16.png\"\n"
+                    "char id=65 x=0 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+                    "char id=66 x=10 y=0 width=6 height=7 xoffset=2 yoffset=3 xadvance=10 page=0\n"
+                    "char id=86 x=20 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+                    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+                    "kerning first=65 second=86 amount=-3\n");
     return path;
 }
 
@@ -51,7 +51,7 @@ struct Corner
 
 class LabelTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _oldSink = setLogSink([this](const std::string& line) { _log.push_back(line); });
@@ -77,7 +77,8 @@ protected:
     static std::vector<Corner> corners(const Label* label)
     {
         std::vector<Corner> out;
-        for (const auto& q : label->getQuads()) out.push_back({q.tl.vertices.x, q.tl.vertices.y});
+        for (const auto& q : label->getQuads())
+            out.push_back({q.tl.vertices.x, q.tl.vertices.y});
         return out;
     }
 
@@ -106,24 +107,98 @@ TEST_F(LabelTest, BitmapLayoutPlacesGlyphQuads)
     const std::vector<Case> cases = {
         {"advance and offsets", "AB", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {12, 7}}, {20, 10}, 1},
         {"kerning", "AV", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {8, 8}}, {17, 10}, 1},
-        {"space advances without a quad", "A B", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {17, 7}}, {25, 10}, 1},
+        {"space advances without a quad",
+         "A B",
+         H::LEFT,
+         V::TOP,
+         {},
+         0,
+         false,
+         {{1, 8}, {17, 7}},
+         {25, 10},
+         1},
         {"line height", "A\nB", H::LEFT, V::TOP, {}, 0, false, {{1, 18}, {2, 7}}, {10, 20}, 2},
         {"empty lines count", "A\n\nB", H::LEFT, V::TOP, {}, 0, false, {{1, 28}, {2, 7}}, {10, 30}, 3},
-        {"centre in a box", "AB", H::CENTER, V::CENTER, {40, 30}, 0, false, {{11, 18}, {22, 17}}, {40, 30}, 1},
-        {"right and bottom in a box", "AB", H::RIGHT, V::BOTTOM, {40, 30}, 0, false, {{21, 8}, {32, 7}}, {40, 30},
+        {"centre in a box",
+         "AB",
+         H::CENTER,
+         V::CENTER,
+         {40, 30},
+         0,
+         false,
+         {{11, 18}, {22, 17}},
+         {40, 30},
          1},
-        {"lines centred on the widest", "AB\nA", H::CENTER, V::TOP, {}, 0, false, {{1, 18}, {12, 17}, {6, 8}},
-         {20, 20}, 2},
-        {"trailing spaces do not shift", "AB  ", H::RIGHT, V::TOP, {30, 0}, 0, false, {{11, 8}, {22, 7}},
-         {30, 10}, 1},
-        {"wrap at max line width", "AB AB", H::LEFT, V::TOP, {}, 25, false, {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
-         {20, 20}, 2},
-        {"wrap at box width", "AB AB", H::LEFT, V::TOP, {25, 0}, 0, false, {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
-         {25, 20}, 2},
-        {"long word overflows", "ABAB", H::LEFT, V::TOP, {}, 25, false, {{1, 8}, {12, 7}, {21, 8}, {32, 7}},
-         {40, 10}, 1},
-        {"long word breaks without space", "ABAB", H::LEFT, V::TOP, {}, 25, true,
-         {{1, 18}, {12, 17}, {1, 8}, {12, 7}}, {20, 20}, 2},
+        {"right and bottom in a box",
+         "AB",
+         H::RIGHT,
+         V::BOTTOM,
+         {40, 30},
+         0,
+         false,
+         {{21, 8}, {32, 7}},
+         {40, 30},
+         1},
+        {"lines centred on the widest",
+         "AB\nA",
+         H::CENTER,
+         V::TOP,
+         {},
+         0,
+         false,
+         {{1, 18}, {12, 17}, {6, 8}},
+         {20, 20},
+         2},
+        {"trailing spaces do not shift",
+         "AB  ",
+         H::RIGHT,
+         V::TOP,
+         {30, 0},
+         0,
+         false,
+         {{11, 8}, {22, 7}},
+         {30, 10},
+         1},
+        {"wrap at max line width",
+         "AB AB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         false,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {20, 20},
+         2},
+        {"wrap at box width",
+         "AB AB",
+         H::LEFT,
+         V::TOP,
+         {25, 0},
+         0,
+         false,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {25, 20},
+         2},
+        {"long word overflows",
+         "ABAB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         false,
+         {{1, 8}, {12, 7}, {21, 8}, {32, 7}},
+         {40, 10},
+         1},
+        {"long word breaks without space",
+         "ABAB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         true,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {20, 20},
+         2},
         {"missing glyph is skipped", "A?B", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {12, 7}}, {20, 10}, 1},
         {"empty text", "", H::LEFT, V::TOP, {}, 0, false, {}, {0, 0}, 0},
         {"empty text keeps the box", "", H::LEFT, V::TOP, {40, 30}, 0, false, {}, {40, 30}, 0},
@@ -283,7 +358,8 @@ TEST_F(LabelTest, MissingTrueTypeFileFallsBackToTheDefaultFont)
 
 TEST_F(LabelTest, TrueTypeWrapsAtTheBoxWidth)
 {
-    Label* label = Label::createWithTTF("aaa bbb ccc", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf", 16);
+    Label* label =
+        Label::createWithTTF("aaa bbb ccc", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf", 16);
     float oneLine = label->getContentSize().width;
     label->setDimensions(oneLine * 0.75f, 0);
     EXPECT_EQ(label->getStringNumLines(), 2);
