@@ -32,7 +32,7 @@ constexpr int kMaxTeardownDrains = 16;
 
 class SteadyFrameClock : public FrameClock
 {
-public:
+  public:
     double now() override
     {
         using namespace std::chrono;
@@ -43,14 +43,14 @@ public:
 void drainPool()
 {
     AutoreleasePool* pool = AutoreleasePool::getInstance();
-    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i) pool->clear();
+    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i)
+        pool->clear();
 }
 
 #if FENMO_HAS_TEXTURE_CACHE
 // The texture cache's own singleton when it has one, else one the director
 // creates on first use and owns.
-template <class T>
-T* textureCacheOf(T*& owned)
+template <class T> T* textureCacheOf(T*& owned)
 {
     if constexpr (requires { T::getInstance(); }) {
         return T::getInstance();
@@ -96,14 +96,16 @@ void Director::destroyInstance()
     d->_nextScene = nullptr;
     std::vector<Scene*> stack;
     stack.swap(d->_scenesStack);
-    for (Scene* s : stack) s->release();
+    for (Scene* s : stack)
+        s->release();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
     // Textures go while the view (and any GL context) is still there.
     releaseTextureCache(d->_textureCache);
     drainPool();
 
-    for (auto& hook : d->_purgeHooks) hook();
+    for (auto& hook : d->_purgeHooks)
+        hook();
     d->_purgeHooks.clear();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
@@ -276,9 +278,9 @@ void Director::stepFrame(float dt)
         if (_drawHook) {
             _drawHook(_runningScene);
         } else {
-            pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-            _runningScene->visit(_renderer, getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), 0);
-            popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            // A copy: visiting pushes onto the stack this would point into.
+            Mat4 root = getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            _runningScene->visit(_renderer, root, 0);
         }
     }
     ++_totalFrames;

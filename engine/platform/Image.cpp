@@ -204,7 +204,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     _data.resize(rowBytes * size_t(_height));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y = 0; y < _height; ++y) std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
@@ -229,7 +230,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height, bool premultiplied)
+bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height,
+                            bool premultiplied)
 {
     clear();
     if (!data || width <= 0 || height <= 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||

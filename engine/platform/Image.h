@@ -14,14 +14,21 @@ namespace fenmo2d {
 // uses a worker thread); an Image touches no GL state.
 class Image : public Ref
 {
-public:
+  public:
     // Largest width or height accepted; larger pictures are refused before
     // any pixel memory is allocated (GL ES 2 devices rarely go past this).
     static constexpr int MAX_DIMENSION = 8192;
     // Largest encoded file accepted.
     static constexpr size_t MAX_ENCODED_BYTES = 64u * 1024u * 1024u;
 
-    enum class Format { UNKNOWN, PNG, JPG, WEBP, RAW };
+    enum class Format
+    {
+        UNKNOWN,
+        PNG,
+        JPG,
+        WEBP,
+        RAW
+    };
 
     Image() = default;
 
@@ -53,7 +60,7 @@ public:
     // false when the header is not a PNG, JPEG or WebP one or is cut short.
     static bool peekSize(const unsigned char* data, size_t len, int* width, int* height, Format* format);
 
-private:
+  private:
     void clear();
 
     std::vector<unsigned char> _data;
