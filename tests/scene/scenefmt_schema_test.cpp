@@ -85,9 +85,10 @@ TEST(ScenefmtSchema, NodeFields)
 
 TEST(ScenefmtSchema, SequenceFields)
 {
-    auto sequence = parse<ScenovaInfo::Sequences>("0D 00 00 80 3F 10 01 18 02 20 FF FF FF FF FF FF FF FF FF 01"
-                                                  " 2A 09 0D 00 00 00 3F 10 03 18 03"
-                                                  " 32 07 10 04 2D 00 00 80 3F");
+    auto sequence =
+        parse<ScenovaInfo::Sequences>("0D 00 00 80 3F 10 01 18 02 20 FF FF FF FF FF FF FF FF FF 01"
+                                      " 2A 09 0D 00 00 00 3F 10 03 18 03"
+                                      " 32 07 10 04 2D 00 00 80 3F");
     EXPECT_FLOAT_EQ(sequence.duration(), 1.0f);
     EXPECT_EQ(sequence.name(), 1);
     EXPECT_EQ(sequence.sequenceid(), 2);

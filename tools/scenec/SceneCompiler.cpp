@@ -54,7 +54,8 @@ bool SceneCompiler::compile(const json& source, ScenovaInfo::OrvFile& file)
         file.Clear();
         return false;
     }
-    for (const std::string& text : _strings) file.add_stringcache(text);
+    for (const std::string& text : _strings)
+        file.add_stringcache(text);
     return true;
 }
 
@@ -90,7 +91,8 @@ bool SceneCompiler::fillMessage(const json& j, Message& message, const std::stri
     const auto* d = message.GetDescriptor();
     if (!j.is_object()) return fail(path, "expected an object (" + d->name() + ")");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!d->FindFieldByName(it.key())) return fail(path, "unknown field \"" + it.key() + "\" in " + d->name());
+        if (!d->FindFieldByName(it.key()))
+            return fail(path, "unknown field \"" + it.key() + "\" in " + d->name());
     }
     const auto* reflection = message.GetReflection();
     const bool orvFile = isMessage(d, "ScenovaInfo.OrvFile");
@@ -107,7 +109,8 @@ bool SceneCompiler::fillMessage(const json& j, Message& message, const std::stri
         const bool present = it != j.end();
 
         if (orvFile && name == "stringCache") {
-            if (present) return fail(fieldPath, "the string table is built by the compiler; write names as strings");
+            if (present)
+                return fail(fieldPath, "the string table is built by the compiler; write names as strings");
             continue;
         }
         if ((orvFile && name == "autoPlaySequenceId") || (sequence && name == "chainedSequenceId")) {
@@ -214,7 +217,8 @@ bool SceneCompiler::fillValue(const json& j, ScenovaInfo::Value& value, int prop
                               " has no value form of its own; write it as {\"<member>\": ...}");
     }
     if (isStringProperty(propertyType)) {
-        if (!j.is_string()) return fail(path, "expected a string for property type " + std::to_string(propertyType));
+        if (!j.is_string())
+            return fail(path, "expected a string for property type " + std::to_string(propertyType));
         value.set_intvalue(intern(j.get<std::string>()));
         return true;
     }

@@ -15,12 +15,12 @@ namespace scenec {
 // sequence names to ids and writes values in the member their property type calls for.
 class SceneCompiler
 {
-public:
+  public:
     // Fills `file`; on failure returns false and error() gives "<json path>: <message>".
     [[nodiscard]] bool compile(const nlohmann::json& source, ScenovaInfo::OrvFile& file);
     const std::string& error() const { return _error; }
 
-private:
+  private:
     using Message = google::protobuf::Message;
     using Field = google::protobuf::FieldDescriptor;
 

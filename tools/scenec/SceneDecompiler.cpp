@@ -70,7 +70,8 @@ bool SceneDecompiler::writeMessage(const Message& message, const std::string& pa
         }
         if ((property || keyframe) && name == "value") {
             if (!reflection->HasField(message, field)) continue;
-            const auto& value = static_cast<const ScenovaInfo::Value&>(reflection->GetMessage(message, field));
+            const auto& value =
+                static_cast<const ScenovaInfo::Value&>(reflection->GetMessage(message, field));
             int type = keyframe ? _trackType : reflection->GetInt32(message, d->FindFieldByName("type"));
             ordered_json written;
             if (!writeValue(value, type, keyframe, fieldPath, written)) return false;
@@ -100,7 +101,8 @@ bool SceneDecompiler::writeField(const Message& message, const Field* field, con
         for (int i = 0; i < count; ++i) {
             ordered_json element;
             const std::string elementPath = path + "[" + std::to_string(i) + "]";
-            if (!writeMessage(reflection->GetRepeatedMessage(message, field, i), elementPath, element)) return false;
+            if (!writeMessage(reflection->GetRepeatedMessage(message, field, i), elementPath, element))
+                return false;
             if (sequences && element["sequenceId"] == i) element.erase("sequenceId");
             out.push_back(std::move(element));
         }
@@ -138,8 +140,8 @@ bool SceneDecompiler::writeField(const Message& message, const Field* field, con
             if (opt.has_easing1fopt()) out = readableFloat(opt.easing1fopt().param());
             if (opt.has_easing4fopt()) {
                 const auto& c = opt.easing4fopt();
-                out = ordered_json::array({readableFloat(c.x1()), readableFloat(c.y1()), readableFloat(c.x2()),
-                                           readableFloat(c.y2())});
+                out = ordered_json::array({readableFloat(c.x1()), readableFloat(c.y1()),
+                                           readableFloat(c.x2()), readableFloat(c.y2())});
             }
             return true;
         }

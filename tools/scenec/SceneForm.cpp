@@ -40,14 +40,19 @@ bool isStringProperty(int propertyType)
 
 const google::protobuf::FieldDescriptor* naturalMember(int propertyType, bool keyframe)
 {
-    // Indexed by property type: the Value member of the property column.
+    // Indexed by property type: the Value member that carries a property of that type.
+    // clang-format off
     static const char* const members[kPropertyTypeCount] = {
-        "position",    "size",       "vec2",          "vec2",     "vec2",       "floatValue", "intValue",
-        "floatValue",  "vec2",       "boolValue",     "spriteframe", "intValue", "intValue",  "color3",
-        "color4fvar",  "flip",       "mode",          "intValue", "intValue",   "intValue",   "intValue",
-        "block",       "intValue",   "intValue",      "intValue", "block_control", "floatValue", "vec2",
-        "skelframe",   "intValue",   "intValue",
+        "position", "size", "vec2", "vec2", "vec2",             // 0 position .. 4 scale lock
+        "floatValue", "intValue", "floatValue", "vec2",         // 5 degrees .. 8 float var
+        "boolValue", "spriteframe", "intValue", "intValue",     // 9 check .. 12 byte
+        "color3", "color4fvar", "flip", "mode",                 // 13 color3 .. 16 blend mode
+        "intValue", "intValue", "intValue", "intValue",         // 17 font file .. 20 integer labelled
+        "block", "intValue", "intValue", "intValue",            // 21 block .. 24 string
+        "block_control", "floatValue", "vec2", "skelframe",     // 25 block control .. 28 skeleton frame
+        "intValue", "intValue",                                 // 29 skeleton file, 30 atlas file
     };
+    // clang-format on
     if (propertyType < 0 || propertyType >= kPropertyTypeCount) return nullptr;
     // A position keyframe holds only x and y.
     const char* name = (keyframe && propertyType == 0) ? "vec2" : members[propertyType];
