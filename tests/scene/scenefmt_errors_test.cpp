@@ -126,3 +126,53 @@ TEST(ScenefmtErrors, MissingInputAndBadCommandLine)
 }
 
 } // namespace
+
+namespace {
+
+// A source whose root has `levels` generations of children below it.
+std::string nestedSource(int levels)
+{
+    std::string node = R"({"className": "CCNode"})";
+    for (int i = 0; i < levels; ++i)
+        node = R"({"children": [)" + node + "]}";
+    return R"({"version": 2, "root": )" + node + "}";
+}
+
+TEST(ScenefmtErrors, NestingStopsWhereTheReaderWouldRefuseTheFile)
+{
+    const std::string dir = outDir("nesting");
+    struct Case
+    {
+        int levels;
+        int exitCode;
+    };
+    // The deepest node of 99 levels is message level 100 below OrvFile, the parser's limit.
+    const Case cases[] = {{99, 0}, {100, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const std::string in = dir + "/" + std::to_string(c.levels) + ".scene.json";
+        const std::string out = dir + "/" + std::to_string(c.levels) + ".scenova";
+        writeBytes(in, nestedSource(c.levels));
+        ToolRun run = runScenec("compile " + quoted(in) + " " + quoted(out));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        if (c.exitCode != 0) {
+            EXPECT_NE(run.output.find("nested more than 100 levels"), std::string::npos) << run.output;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        const std::string bytes = readBytes(out);
+        ScenovaInfo::OrvFile file;
+        EXPECT_TRUE(file.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    }
+
+    // One level more than the compiler allows does not parse.
+    ScenovaInfo::OrvFile deeper;
+    ScenovaInfo::Node* node = deeper.mutable_root();
+    for (int i = 0; i < 100; ++i)
+        node = node->add_children();
+    const std::string bytes = deeper.SerializeAsString();
+    ScenovaInfo::OrvFile parsed;
+    EXPECT_FALSE(parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+} // namespace

@@ -33,6 +33,14 @@ bool toInt32(const json& j, int& out)
     return true;
 }
 
+// Counts one nesting level for the lifetime of a scope.
+struct Descend
+{
+    explicit Descend(int& level) : level(++level) {}
+    ~Descend() { --level; }
+    int& level;
+};
+
 std::string indexPath(const std::string& path, size_t i)
 {
     return path + "[" + std::to_string(i) + "]";
@@ -63,6 +71,13 @@ bool SceneCompiler::fail(const std::string& path, const std::string& message)
 {
     _error = path + ": " + message;
     return false;
+}
+
+bool SceneCompiler::tooDeep(const std::string& path, int below)
+{
+    if (_depth + below <= kMaxMessageDepth) return false;
+    return !fail(path, "messages nested more than " + std::to_string(kMaxMessageDepth) +
+                           " levels deep; the scene reader refuses such files");
 }
 
 // Sequence names must be known before the first reference to one of them.
@@ -129,6 +144,8 @@ bool SceneCompiler::fillMessage(const json& j, Message& message, const std::stri
         if ((property || keyframe) && name == "value") {
             if (!present) continue;
             int type = keyframe ? _trackType : reflection->GetInt32(message, d->FindFieldByName("type"));
+            Descend level(_depth);
+            if (tooDeep(fieldPath)) return false;
             auto* value = static_cast<ScenovaInfo::Value*>(reflection->MutableMessage(&message, field));
             if (!fillValue(*it, *value, type, keyframe, fieldPath)) return false;
             continue;
@@ -150,6 +167,8 @@ bool SceneCompiler::fillField(const json& j, Message& message, const Field* fiel
     const auto* reflection = message.GetReflection();
     const bool sequences = isMessage(field->message_type(), "ScenovaInfo.Sequences");
     for (size_t i = 0; i < j.size(); ++i) {
+        Descend level(_depth);
+        if (tooDeep(indexPath(path, i))) return false;
         Message* element = reflection->AddMessage(&message, field);
         if (!fillMessage(j[i], *element, indexPath(path, i))) return false;
         if (sequences && !j[i].contains("sequenceId")) {
@@ -189,6 +208,8 @@ bool SceneCompiler::fillSingle(const json& j, Message& message, const Field* fie
         reflection->SetString(&message, field, j.get<std::string>());
         return true;
     case Field::CPPTYPE_MESSAGE: {
+        Descend level(_depth);
+        if (tooDeep(path)) return false;
         Message* sub = reflection->MutableMessage(&message, field);
         if (isMessage(field->message_type(), "ScenovaInfo.Vec2")) return fillVec2(j, *sub, path);
         if (isMessage(field->message_type(), "ScenovaInfo.EasingOpt")) {
@@ -238,6 +259,8 @@ bool SceneCompiler::fillVec2(const json& j, Message& vec2, const std::string& pa
 
 bool SceneCompiler::fillEasingOpt(const json& j, ScenovaInfo::EasingOpt& opt, const std::string& path)
 {
+    // Either option is one level below EasingOpt.
+    if (tooDeep(path, 1)) return false;
     if (j.is_number()) {
         float param = 0;
         if (!readFloat(j, path, param)) return false;

@@ -16,6 +16,9 @@ namespace scenec {
 class SceneCompiler
 {
   public:
+    // The protobuf parser refuses messages nested deeper than this below OrvFile, so the reader would too.
+    static constexpr int kMaxMessageDepth = 100;
+
     // Fills `file`; on failure returns false and error() gives "<json path>: <message>".
     [[nodiscard]] bool compile(const nlohmann::json& source, ScenovaInfo::OrvFile& file);
     const std::string& error() const { return _error; }
@@ -25,6 +28,7 @@ class SceneCompiler
     using Field = google::protobuf::FieldDescriptor;
 
     bool fail(const std::string& path, const std::string& message);
+    bool tooDeep(const std::string& path, int below = 0);
     bool collectSequences(const nlohmann::json& source);
     bool fillMessage(const nlohmann::json& j, Message& message, const std::string& path);
     bool fillField(const nlohmann::json& j, Message& message, const Field* field, const std::string& path);
@@ -41,6 +45,8 @@ class SceneCompiler
     std::vector<std::string> _strings;
     std::unordered_map<std::string, int> _stringIndex;
     std::map<std::string, int> _sequenceIds;
+    // Nesting level of the message being filled; OrvFile is 0.
+    int _depth = 0;
     int _trackType = 0;
     std::string _error;
 };
