@@ -12,12 +12,7 @@
 #include "base/Scheduler.h"
 #include "base/Touch.h"
 
-#if __has_include("base/EventDispatcher.h")
 #include "base/EventDispatcher.h"
-#define FENMO_HAS_EVENT_DISPATCHER 1
-#else
-#define FENMO_HAS_EVENT_DISPATCHER 0
-#endif
 
 namespace fenmo2d {
 
@@ -71,23 +66,17 @@ Node::Node()
     _eventDispatcher = director->getEventDispatcher();
     retainService(_scheduler);
     retainService(_actionManager);
-#if FENMO_HAS_EVENT_DISPATCHER
     retainService(_eventDispatcher);
-#endif
 }
 
 Node::~Node()
 {
     FENMO_SAFE_RELEASE_NULL(_userObject);
     for (Node* child : _children) child->_parent = nullptr;
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
-#endif
     // Actions retain their target, so none can be left here; timers can.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     releaseService(_eventDispatcher);
-#endif
     releaseService(_actionManager);
     releaseService(_scheduler);
 }
@@ -694,26 +683,14 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
 
 Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 {
-#if FENMO_HAS_EVENT_DISPATCHER
     if (!touch) return Vec2::ZERO;
     return convertToNodeSpace(touch->getLocation());
-#else
-    (void)touch;
-    log("Node::convertTouchToNodeSpace: touch input is not built in");
-    return Vec2::ZERO;
-#endif
 }
 
 Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
 {
-#if FENMO_HAS_EVENT_DISPATCHER
     if (!touch) return Vec2::ZERO;
     return convertToNodeSpaceAR(touch->getLocation());
-#else
-    (void)touch;
-    log("Node::convertTouchToNodeSpaceAR: touch input is not built in");
-    return Vec2::ZERO;
-#endif
 }
 
 Rect Node::getBoundingBox() const
@@ -841,28 +818,22 @@ void Node::resume()
 {
     if (_scheduler) _scheduler->resumeTarget(this);
     if (_actionManager) _actionManager->resumeTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
-#endif
 }
 
 void Node::pause()
 {
     if (_scheduler) _scheduler->pauseTarget(this);
     if (_actionManager) _actionManager->pauseTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
-#endif
 }
 
 void Node::setEventDispatcher(EventDispatcher* dispatcher)
 {
     if (dispatcher == _eventDispatcher) return;
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     retainService(dispatcher);
     releaseService(_eventDispatcher);
-#endif
     _eventDispatcher = dispatcher;
 }
 

@@ -9,12 +9,7 @@
 #include "base/Scheduler.h"
 #include "platform/GLView.h"
 
-#if __has_include("base/EventDispatcher.h")
 #include "base/EventDispatcher.h"
-#define FENMO_HAS_EVENT_DISPATCHER 1
-#else
-#define FENMO_HAS_EVENT_DISPATCHER 0
-#endif
 
 #if __has_include("renderer/TextureCache.h")
 #include "renderer/TextureCache.h"
@@ -52,16 +47,28 @@ void drainPool()
 }
 
 #if FENMO_HAS_TEXTURE_CACHE
-// The texture cache's own accessor, when it offers one.
+// The texture cache's own singleton when it has one, else one the director
+// creates on first use and owns.
 template <class T>
-T* textureCacheInstance()
+T* textureCacheOf(T*& owned)
 {
-    if constexpr (requires { T::getInstance(); })
+    if constexpr (requires { T::getInstance(); }) {
         return T::getInstance();
-    else
-        return nullptr;
+    } else {
+        if (!owned) owned = new (std::nothrow) T();
+        return owned;
+    }
 }
 #endif
+
+void releaseTextureCache(TextureCache*& cache)
+{
+#if FENMO_HAS_TEXTURE_CACHE
+    FENMO_SAFE_RELEASE_NULL(cache);
+#else
+    cache = nullptr; // never created without the texture cache
+#endif
+}
 
 } // namespace
 
@@ -92,6 +99,9 @@ void Director::destroyInstance()
     for (Scene* s : stack) s->release();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
+    // Textures go while the view (and any GL context) is still there.
+    releaseTextureCache(d->_textureCache);
+    drainPool();
 
     for (auto& hook : d->_purgeHooks) hook();
     d->_purgeHooks.clear();
@@ -115,9 +125,7 @@ bool Director::init()
         _scheduler->scheduleUpdate([manager](float dt) { manager->update(dt); }, manager,
                                    Scheduler::PRIORITY_SYSTEM, false);
     }
-#if FENMO_HAS_EVENT_DISPATCHER
     _eventDispatcher = new (std::nothrow) EventDispatcher();
-#endif
     _clock = std::make_shared<SteadyFrameClock>();
     _modelViewStack.assign(1, Mat4::IDENTITY);
     _projectionStack.assign(1, Mat4::IDENTITY);
@@ -127,14 +135,13 @@ bool Director::init()
 
 Director::~Director()
 {
-#if FENMO_HAS_EVENT_DISPATCHER
+    releaseTextureCache(_textureCache);
     if constexpr (std::is_base_of_v<Ref, EventDispatcher>) {
         FENMO_SAFE_RELEASE_NULL(_eventDispatcher);
     } else {
         delete _eventDispatcher;
         _eventDispatcher = nullptr;
     }
-#endif
     if (_actionManager && _scheduler) _scheduler->unscheduleUpdate(_actionManager);
     FENMO_SAFE_RELEASE_NULL(_actionManager);
     FENMO_SAFE_RELEASE_NULL(_scheduler);
@@ -432,9 +439,9 @@ void Director::setActionManager(ActionManager* manager)
 TextureCache* Director::getTextureCache() const
 {
 #if FENMO_HAS_TEXTURE_CACHE
-    return textureCacheInstance<TextureCache>();
+    return textureCacheOf<TextureCache>(_textureCache);
 #else
-    // The texture cache is not built into this engine yet.
+    // Built without the texture cache (headless core only).
     return nullptr;
 #endif
 }
