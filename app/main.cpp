@@ -24,13 +24,11 @@ namespace {
 
 constexpr float DESIGN_WIDTH = 768.f;
 constexpr float DESIGN_HEIGHT = 1136.f;
-// A headless run without --frames or --seconds lasts this long (simulated).
-constexpr double DEFAULT_HEADLESS_SECONDS = 1.0;
 
 // A filled rectangle drawn by a custom command with the position-colour program.
 class ColorRectNode : public Node
 {
-public:
+  public:
     static ColorRectNode* create(const Color4B& color, const Size& size)
     {
         auto* node = new (std::nothrow) ColorRectNode();
@@ -51,10 +49,11 @@ public:
         renderer->addCommand(&_command);
     }
 
-private:
+  private:
     void onDraw(const Mat4& transform)
     {
-        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
+        GLProgram* program =
+            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
         if (!program) return;
         program->use();
         program->setUniformsForBuiltins(transform);
@@ -77,7 +76,7 @@ private:
 
 class DemoApplication : public Application
 {
-public:
+  public:
     void initGLContextAttrs() override { GLView::setGLContextAttrs(GLContextAttrs{}); }
 
     bool applicationDidFinishLaunching() override
@@ -165,7 +164,6 @@ int main(int argc, char** argv)
             log("plumora: unknown option %s (ignored)", arg);
         }
     }
-    if (options.headless && options.frames == 0 && options.seconds <= 0.0) options.seconds = DEFAULT_HEADLESS_SECONDS;
 
     int code = 0;
     {

@@ -2,7 +2,8 @@
 // DejaVu Sans Mono rendered with SDL2_ttf into one page picture, and the
 // text .fnt that describes it (plus one kerning pair, A-V, for the tests).
 //
-//   g++ -std=c++20 tools/make_label_font.cpp $(pkg-config --cflags --libs SDL2_ttf SDL2_image) -o make_label_font
+//   g++ -std=c++20 tools/make_label_font.cpp $(pkg-config --cflags --libs SDL2_ttf SDL2_image) -o
+//   make_label_font
 //   ./make_label_font /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf tests/data/labels mono16
 #include <SDL.h>
 #include <SDL_image.h>
@@ -109,7 +110,8 @@ int main(int argc, char** argv)
         glyphs.push_back(g);
     }
     int pageHeight = 1;
-    while (pageHeight < penY + rowH + kPadding) pageHeight *= 2;
+    while (pageHeight < penY + rowH + kPadding)
+        pageHeight *= 2;
 
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, kPageWidth, pageHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(page, nullptr, 0);
@@ -133,13 +135,14 @@ int main(int argc, char** argv)
                  "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
                  "padding=0,0,0,0 spacing=%d,%d\n",
                  TTF_FontFaceFamilyName(font), kFontSize, kPadding, kPadding);
-    std::fprintf(f, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", TTF_FontLineSkip(font),
-                 TTF_FontAscent(font), kPageWidth, pageHeight);
+    std::fprintf(f, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n",
+                 TTF_FontLineSkip(font), TTF_FontAscent(font), kPageWidth, pageHeight);
     std::fprintf(f, "page id=0 file=\"%s\"\n", pngName.c_str());
     std::fprintf(f, "chars count=%zu\n", glyphs.size());
     for (const Glyph& g : glyphs) {
-        std::fprintf(f, "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
-                     g.id, g.x, g.y, g.w, g.h, g.xOffset, g.yOffset, g.advance);
+        std::fprintf(
+            f, "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+            g.id, g.x, g.y, g.w, g.h, g.xOffset, g.yOffset, g.advance);
     }
     std::fprintf(f, "kernings count=1\nkerning first=65 second=86 amount=-2\n");
     std::fclose(f);

@@ -1,6 +1,7 @@
 #include "2d/ActionInterval.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "2d/ActionInstant.h"
@@ -12,29 +13,9 @@ namespace fenmo2d {
 
 namespace {
 
-// Keeps a composite action and its target alive while it runs children whose
-// callbacks may stop the action or remove the node.
-class RunGuard
-{
-public:
-    RunGuard(Action* action, Node* target) : _action(action), _target(target)
-    {
-        _action->retain();
-        if (_target) _target->retain();
-    }
-    ~RunGuard()
-    {
-        // The target first: its destruction may drop the manager's hold on the action.
-        if (_target) _target->release();
-        _action->release();
-    }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
-
-private:
-    Action* _action;
-    Node* _target;
-};
+// Callbacks run by children may stop the running action or remove its node;
+// the action manager keeps the top-level action (and so every child) and the
+// target alive until the step returns, so composites need no guard of their own.
 
 // An instant action that has done its work and must not run again until restarted.
 bool finishedInstant(const ActionInstant* action)
@@ -51,6 +32,14 @@ bool staysDone(const FiniteTimeAction* action, const ActionInstant* instant)
 void updateChild(FiniteTimeAction* action, const ActionInstant* instant, float time)
 {
     if (!finishedInstant(instant)) action->update(time);
+}
+
+// The interval base stores zero durations as a tiny positive one; composites
+// count them as zero so that such actions run at once when reached.
+float lengthOf(const FiniteTimeAction* action)
+{
+    float d = action->getDuration();
+    return d <= FLT_EPSILON ? 0.f : d;
 }
 
 Node* requireTarget(Node* target, const char* name)
@@ -100,8 +89,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
         log("Sequence: a null action");
         return false;
     }
-    float d0 = one->getDuration();
-    float total = d0 + two->getDuration();
+    float d0 = lengthOf(one);
+    float total = d0 + lengthOf(two);
     if (!ActionInterval::initWithDuration(total)) return false;
     _split = total > 0.f ? d0 / total : 0.f;
     _actions[0] = one;
@@ -147,7 +136,6 @@ void Sequence::update(float t)
 {
     Node* target = _target;
     if (!_actions[0] || !target) return;
-    RunGuard guard(this, target);
 
     int found;
     float newT;
@@ -222,8 +210,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
         log("Spawn: a null action");
         return false;
     }
-    float d1 = one->getDuration();
-    float d2 = two->getDuration();
+    float d1 = lengthOf(one);
+    float d2 = lengthOf(two);
     if (!ActionInterval::initWithDuration(std::max(d1, d2))) return false;
     if (d1 > d2) two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
     else if (d2 > d1) one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
@@ -274,7 +262,6 @@ void Spawn::update(float t)
 {
     Node* target = _target;
     if (!_one || !target) return;
-    RunGuard guard(this, target);
     updateChild(_one, _instants[0], t);
     if (_target != target) return; // stopped by a callback
     updateChild(_two, _instants[1], t);
@@ -298,7 +285,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
         log("Repeat: a null action");
         return false;
     }
-    if (!ActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times))) return false;
+    if (!ActionInterval::initWithDuration(lengthOf(action) * static_cast<float>(times))) return false;
     _inner = action;
     _inner->retain();
     _instant = dynamic_cast<ActionInstant*>(action);
@@ -343,7 +330,6 @@ void Repeat::update(float t)
 {
     Node* target = _target;
     if (!_inner || !target || _total >= _times) return;
-    RunGuard guard(this, target);
     float scaled = t * static_cast<float>(_times);
     unsigned int reached = t >= 1.f ? _times : std::min(_times, static_cast<unsigned int>(scaled));
     while (_total < reached) {
@@ -411,7 +397,6 @@ void RepeatForever::step(float dt)
 {
     Node* target = _target;
     if (!_inner || !target) return;
-    RunGuard guard(this, target);
     _inner->step(dt);
     if (_target != target || !_inner->isDone()) return;
     float duration = _inner->getDuration();

@@ -38,17 +38,20 @@ bool splitFields(std::string_view line, Fields& out, std::string& error)
 {
     size_t i = 0, n = line.size();
     auto skip = [&] {
-        while (i < n && isSpace(line[i])) ++i;
+        while (i < n && isSpace(line[i]))
+            ++i;
     };
     skip();
     size_t start = i;
-    while (i < n && !isSpace(line[i])) ++i;
+    while (i < n && !isSpace(line[i]))
+        ++i;
     out.tag = line.substr(start, i - start);
     while (true) {
         skip();
         if (i >= n) return true;
         size_t keyStart = i;
-        while (i < n && line[i] != '=' && !isSpace(line[i])) ++i;
+        while (i < n && line[i] != '=' && !isSpace(line[i]))
+            ++i;
         std::string_view key = line.substr(keyStart, i - keyStart);
         if (i >= n || line[i] != '=') {
             error = "expected '=' after '" + std::string(key) + "'";
@@ -66,7 +69,8 @@ bool splitFields(std::string_view line, Fields& out, std::string& error)
             i = close + 1;
         } else {
             size_t valueStart = i;
-            while (i < n && !isSpace(line[i])) ++i;
+            while (i < n && !isSpace(line[i]))
+                ++i;
             value = line.substr(valueStart, i - valueStart);
         }
         out.pairs.emplace_back(key, value);
@@ -98,7 +102,7 @@ bool parseNumber(std::string_view text, long& out)
 // Builds a FontFNT from text, one line at a time.
 class FontFNTParser
 {
-public:
+  public:
     explicit FontFNTParser(FontFNT* font) : _font(font) {}
 
     bool run(std::string_view text, std::string& error)
@@ -122,7 +126,7 @@ public:
         return finish(error);
     }
 
-private:
+  private:
     bool fail(std::string& error, size_t line, const std::string& why)
     {
         error = line ? "line " + std::to_string(line) + ": " + why : why;
@@ -211,7 +215,8 @@ private:
         long id = 0, x = 0, y = 0, w = 0, h = 0, xo = 0, yo = 0, adv = 0, page = 0;
         if (!number(f, "id", id, why, true) || !number(f, "x", x, why) || !number(f, "y", y, why) ||
             !number(f, "width", w, why) || !number(f, "height", h, why) || !number(f, "xoffset", xo, why) ||
-            !number(f, "yoffset", yo, why) || !number(f, "xadvance", adv, why) || !number(f, "page", page, why)) {
+            !number(f, "yoffset", yo, why) || !number(f, "xadvance", adv, why) ||
+            !number(f, "page", page, why)) {
             return false;
         }
         if (id < 0 || id > static_cast<long>(kMaxCodePoint)) {
@@ -344,7 +349,8 @@ FontFNT* FontFNT::getOrLoad(const std::string& fntFile)
 void FontFNT::purgeCache()
 {
     auto& c = cache();
-    for (auto& kv : c) kv.second->release();
+    for (auto& kv : c)
+        kv.second->release();
     c.clear();
 }
 

@@ -14,7 +14,7 @@ namespace fenmo2d {
 // One glyph of a bitmap font; all values in page pixels.
 struct BMFontGlyph
 {
-    Rect rect;        // in the page picture, origin at its top left
+    Rect rect;           // in the page picture, origin at its top left
     float xOffset = 0.f; // from the pen to the glyph's left edge
     float yOffset = 0.f; // from the line top down to the glyph's top edge
     float xAdvance = 0.f;
@@ -26,7 +26,7 @@ struct BMFontGlyph
 // ignored; any malformed known line rejects the whole file.
 class FontFNT : public Ref
 {
-public:
+  public:
     // Limits on outside input; a file beyond any of them is rejected.
     static constexpr size_t MAX_FILE_SIZE = 4u * 1024u * 1024u;
     static constexpr size_t MAX_LINE_LENGTH = 4096;
@@ -60,7 +60,7 @@ public:
     const std::vector<std::string>& getPages() const { return _pages; }
     const std::string& getFace() const { return _face; }
 
-private:
+  private:
     FontFNT() = default;
 
     std::unordered_map<uint32_t, BMFontGlyph> _glyphs;

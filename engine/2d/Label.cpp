@@ -107,14 +107,16 @@ struct Range
 // split between characters when breakWithoutSpace, else it overflows. Spaces
 // at a wrap are dropped.
 template <class Measure>
-std::vector<Range> wrapLines(const std::vector<uint32_t>& cps, float maxWidth, bool breakWithoutSpace, Measure measure)
+std::vector<Range> wrapLines(const std::vector<uint32_t>& cps, float maxWidth, bool breakWithoutSpace,
+                             Measure measure)
 {
     std::vector<Range> lines;
     size_t p0 = 0;
     const size_t n = cps.size();
     while (p0 <= n) {
         size_t p1 = p0;
-        while (p1 < n && cps[p1] != '\n') ++p1;
+        while (p1 < n && cps[p1] != '\n')
+            ++p1;
         if (maxWidth <= 0.f) {
             lines.push_back({p0, p1});
         } else {
@@ -126,8 +128,10 @@ std::vector<Range> wrapLines(const std::vector<uint32_t>& cps, float maxWidth, b
                 size_t firstWordEnd = 0;
                 while (j < p1) {
                     size_t k = j;
-                    while (k < p1 && cps[k] == ' ') ++k;
-                    while (k < p1 && cps[k] != ' ') ++k;
+                    while (k < p1 && cps[k] == ' ')
+                        ++k;
+                    while (k < p1 && cps[k] != ' ')
+                        ++k;
                     if (!firstWordEnd) firstWordEnd = k;
                     if (measure(cur, k) > maxWidth) break;
                     j = k;
@@ -137,13 +141,15 @@ std::vector<Range> wrapLines(const std::vector<uint32_t>& cps, float maxWidth, b
                     size_t e = firstWordEnd;
                     if (breakWithoutSpace) {
                         e = cur + 1;
-                        while (e < firstWordEnd && measure(cur, e + 1) <= maxWidth) ++e;
+                        while (e < firstWordEnd && measure(cur, e + 1) <= maxWidth)
+                            ++e;
                     }
                     j = e;
                 }
                 lines.push_back({cur, j});
                 cur = j;
-                while (cur < p1 && cps[cur] == ' ') ++cur;
+                while (cur < p1 && cps[cur] == ' ')
+                    ++cur;
             }
         }
         if (p1 >= n) break;
@@ -155,7 +161,8 @@ std::vector<Range> wrapLines(const std::vector<uint32_t>& cps, float maxWidth, b
 size_t trimTrailingSpaces(const std::vector<uint32_t>& cps, Range r)
 {
     size_t e = r.end;
-    while (e > r.begin && cps[e - 1] == ' ') --e;
+    while (e > r.begin && cps[e - 1] == ' ')
+        --e;
     return e;
 }
 
@@ -184,7 +191,8 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize)
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second.font;
     if (fonts.size() >= kMaxOpenFonts) {
-        for (auto& kv : fonts) TTF_CloseFont(kv.second.font);
+        for (auto& kv : fonts)
+            TTF_CloseFont(kv.second.font);
         fonts.clear();
     }
     OpenFont entry;
@@ -233,8 +241,10 @@ Label::Label() = default;
 
 Label::~Label()
 {
+    setGLProgramState(nullptr);
     clearQuads();
-    for (Texture2D* t : _pages) t->release();
+    for (Texture2D* t : _pages)
+        t->release();
     FENMO_SAFE_RELEASE(_bmFont);
     FENMO_SAFE_RELEASE(_textTexture);
 }
@@ -254,13 +264,14 @@ bool Label::init()
 {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     setOpacityModifyRGB(true);
     return true;
 }
 
-Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
-                               int maxLineWidth, const Vec2& imageOffset)
+Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text,
+                               TextHAlignment hAlignment, int maxLineWidth, const Vec2& imageOffset)
 {
     Label* label = create();
     if (!label) return nullptr;
@@ -308,7 +319,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment)
 {
     Label* label = create();
     if (!label) return nullptr;
@@ -340,8 +352,10 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
         }
         pages.push_back(tex);
     }
-    for (Texture2D* t : pages) t->retain();
-    for (Texture2D* t : _pages) t->release();
+    for (Texture2D* t : pages)
+        t->retain();
+    for (Texture2D* t : _pages)
+        t->release();
     _pages = std::move(pages);
     font->retain();
     FENMO_SAFE_RELEASE(_bmFont);
@@ -466,7 +480,8 @@ float Label::getLineHeight() const
 
 void Label::clearQuads()
 {
-    for (Batch& b : _batches) FENMO_SAFE_RELEASE(b.texture);
+    for (Batch& b : _batches)
+        FENMO_SAFE_RELEASE(b.texture);
     _batches.clear();
     _letters.clear();
 }
@@ -480,7 +495,8 @@ void Label::updateContent()
         layoutBMFont();
     } else if (_type == LabelType::TTF) {
         std::string full;
-        if (!_ttfConfig.fontFilePath.empty()) full = FileUtils::getInstance()->fullPathForFilename(_ttfConfig.fontFilePath);
+        if (!_ttfConfig.fontFilePath.empty())
+            full = FileUtils::getInstance()->fullPathForFilename(_ttfConfig.fontFilePath);
         if (full.empty()) {
             log("Label: cannot find font '%s'; using %s", _ttfConfig.fontFilePath.c_str(), DEFAULT_FONT_FILE);
             full = defaultFontPath();
@@ -621,7 +637,8 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
 
     auto encode = [&](size_t b, size_t e) {
         std::string s;
-        for (size_t i = b; i < e; ++i) appendUtf8(s, cps[i]);
+        for (size_t i = b; i < e; ++i)
+            appendUtf8(s, cps[i]);
         return s;
     };
     auto measure = [&](size_t b, size_t e) {
@@ -676,7 +693,8 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
         float x = 0.f;
         if (_hAlignment == TextHAlignment::CENTER) x = (boxW - widths[li]) / 2.f;
         if (_hAlignment == TextHAlignment::RIGHT) x = boxW - widths[li];
-        SDL_Rect dst{int(std::lround(x)), int(std::lround(top + float(lineSkip) * float(li))), line->w, line->h};
+        SDL_Rect dst{int(std::lround(x)), int(std::lround(top + float(lineSkip) * float(li))), line->w,
+                     line->h};
         SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_BLEND);
         SDL_BlitSurface(line, nullptr, canvas, &dst);
         SDL_FreeSurface(line);
@@ -685,8 +703,8 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
     SDL_LockSurface(canvas);
     std::vector<uint8_t> pixels(size_t(texW) * size_t(texH) * 4);
     for (int y = 0; y < texH; ++y) {
-        std::copy_n(static_cast<uint8_t*>(canvas->pixels) + size_t(y) * size_t(canvas->pitch), size_t(texW) * 4,
-                    pixels.data() + size_t(y) * size_t(texW) * 4);
+        std::copy_n(static_cast<uint8_t*>(canvas->pixels) + size_t(y) * size_t(canvas->pitch),
+                    size_t(texW) * 4, pixels.data() + size_t(y) * size_t(texW) * 4);
     }
     SDL_UnlockSurface(canvas);
     SDL_FreeSurface(canvas);
@@ -723,8 +741,9 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
 
 void Label::updateColor()
 {
-    Color4B c(uint8_t(_displayedColor.r * _textColor.r / 255), uint8_t(_displayedColor.g * _textColor.g / 255),
-              uint8_t(_displayedColor.b * _textColor.b / 255), uint8_t(_displayedOpacity * _textColor.a / 255));
+    Color4B c(
+        uint8_t(_displayedColor.r * _textColor.r / 255), uint8_t(_displayedColor.g * _textColor.g / 255),
+        uint8_t(_displayedColor.b * _textColor.b / 255), uint8_t(_displayedOpacity * _textColor.a / 255));
     if (_opacityModifyRGB) {
         c.r = uint8_t(c.r * c.a / 255);
         c.g = uint8_t(c.g * c.a / 255);
@@ -771,7 +790,8 @@ std::vector<V3F_C4B_T2F_Quad> Label::getQuads() const
 {
     std::vector<V3F_C4B_T2F_Quad> out;
     out.reserve(_letters.size());
-    for (auto& [batch, index] : _letters) out.push_back(_batches[batch].quads[index]);
+    for (auto& [batch, index] : _letters)
+        out.push_back(_batches[batch].quads[index]);
     return out;
 }
 

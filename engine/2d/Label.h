@@ -34,8 +34,13 @@ struct TTFConfig
 // logged and leaves the label empty; the font it had before stays.
 class Label : public Node
 {
-public:
-    enum class LabelType { BMFONT, TTF, STRING_TEXTURE };
+  public:
+    enum class LabelType
+    {
+        BMFONT,
+        TTF,
+        STRING_TEXTURE
+    };
 
     // Longest text laid out, in code points (one quad each for bitmap fonts).
     static constexpr size_t MAX_GLYPHS = 16384;
@@ -71,8 +76,8 @@ public:
 
     // Switches to a bitmap font; imageOffset shifts every glyph rectangle in
     // the page (pixels). False (logged) when the font or a page fails to load.
-    virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2(0.f, 0.f),
-                                   float fontSize = 0.f);
+    virtual bool setBMFontFilePath(const std::string& bmfontFilePath,
+                                   const Vec2& imageOffset = Vec2(0.f, 0.f), float fontSize = 0.f);
     const std::string& getBMFontFilePath() const { return _bmFontPath; }
     float getBMFontSize() const { return _bmFontSize; }
 
@@ -135,7 +140,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Label();
 
     // Rebuilds quads and content size from text, font and box.
@@ -157,7 +162,7 @@ protected:
     int _numLines = 0;
 
     std::string _bmFontPath;
-    FontFNT* _bmFont = nullptr; // retained
+    FontFNT* _bmFont = nullptr;     // retained
     std::vector<Texture2D*> _pages; // retained, by page id
     Vec2 _imageOffset;
     float _bmFontSize = 0.f;
@@ -177,7 +182,7 @@ protected:
 
     std::vector<Batch> _batches;                     // one per texture
     std::vector<std::pair<size_t, size_t>> _letters; // text order: batch, quad index
-    bool _building = false; // creators set several fields before one layout
+    bool _building = false;                          // creators set several fields before one layout
 };
 
 } // namespace fenmo2d

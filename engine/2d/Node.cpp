@@ -12,12 +12,7 @@
 #include "base/Scheduler.h"
 #include "base/Touch.h"
 
-#if __has_include("base/EventDispatcher.h")
 #include "base/EventDispatcher.h"
-#define FENMO_HAS_EVENT_DISPATCHER 1
-#else
-#define FENMO_HAS_EVENT_DISPATCHER 0
-#endif
 
 namespace fenmo2d {
 
@@ -28,16 +23,14 @@ unsigned int s_globalOrderOfArrival = 1;
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
 
-template <class T>
-void retainService(T* p)
+template <class T> void retainService(T* p)
 {
     if constexpr (std::is_base_of_v<Ref, T>) {
         if (p) p->retain();
     }
 }
 
-template <class T>
-void releaseService(T* p)
+template <class T> void releaseService(T* p)
 {
     if constexpr (std::is_base_of_v<Ref, T>) {
         if (p) p->release();
@@ -71,23 +64,18 @@ Node::Node()
     _eventDispatcher = director->getEventDispatcher();
     retainService(_scheduler);
     retainService(_actionManager);
-#if FENMO_HAS_EVENT_DISPATCHER
     retainService(_eventDispatcher);
-#endif
 }
 
 Node::~Node()
 {
     FENMO_SAFE_RELEASE_NULL(_userObject);
-    for (Node* child : _children) child->_parent = nullptr;
-#if FENMO_HAS_EVENT_DISPATCHER
+    for (Node* child : _children)
+        child->_parent = nullptr;
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
-#endif
     // Actions retain their target, so none can be left here; timers can.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     releaseService(_eventDispatcher);
-#endif
     releaseService(_actionManager);
     releaseService(_scheduler);
 }
@@ -163,7 +151,7 @@ void Node::setScale(float scaleX, float scaleY)
 
 float Node::getScale() const
 {
-    if (_scaleX != _scaleY) log("Node::getScale: scale X (%f) differs from scale Y (%f)", double(_scaleX), double(_scaleY));
+    // Meaningful for uniform scales; X stands for both otherwise.
     return _scaleX;
 }
 
@@ -230,7 +218,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     if (_cascadeOpacityEnabled)
-        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled)
@@ -243,7 +232,8 @@ void Node::setCascadeOpacityEnabled(bool enabled)
         updateDisplayedOpacity(parentOpacity);
     } else {
         _displayedOpacity = _realOpacity;
-        for (Node* child : _children) child->updateDisplayedOpacity(255);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(255);
     }
 }
 
@@ -261,7 +251,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
     _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
     _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
     if (_cascadeColorEnabled)
-        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::setCascadeColorEnabled(bool enabled)
@@ -274,7 +265,8 @@ void Node::setCascadeColorEnabled(bool enabled)
         updateDisplayedColor(parentColor);
     } else {
         _displayedColor = _realColor;
-        for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+        for (Node* child : _children)
+            child->updateDisplayedColor(Color3B::WHITE);
     }
 }
 
@@ -540,7 +532,8 @@ void Node::cleanup()
     stopAllActions();
     unscheduleAllCallbacks();
     Vector<Node*> children(_children);
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 Scene* Node::getScene() const
@@ -658,7 +651,8 @@ Mat4 Node::getParentToNodeTransform() const
 Mat4 Node::getNodeToWorldTransform() const
 {
     Mat4 t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
@@ -694,31 +688,20 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
 
 Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 {
-#if FENMO_HAS_EVENT_DISPATCHER
     if (!touch) return Vec2::ZERO;
     return convertToNodeSpace(touch->getLocation());
-#else
-    (void)touch;
-    log("Node::convertTouchToNodeSpace: touch input is not built in");
-    return Vec2::ZERO;
-#endif
 }
 
 Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
 {
-#if FENMO_HAS_EVENT_DISPATCHER
     if (!touch) return Vec2::ZERO;
     return convertToNodeSpaceAR(touch->getLocation());
-#else
-    (void)touch;
-    log("Node::convertTouchToNodeSpaceAR: touch input is not built in");
-    return Vec2::ZERO;
-#endif
 }
 
 Rect Node::getBoundingBox() const
 {
-    return RectApplyTransform(Rect(0.f, 0.f, _contentSize.width, _contentSize.height), getNodeToParentTransform());
+    return RectApplyTransform(Rect(0.f, 0.f, _contentSize.width, _contentSize.height),
+                              getNodeToParentTransform());
 }
 
 // ---- Actions --------------------------------------------------------------
@@ -841,28 +824,22 @@ void Node::resume()
 {
     if (_scheduler) _scheduler->resumeTarget(this);
     if (_actionManager) _actionManager->resumeTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
-#endif
 }
 
 void Node::pause()
 {
     if (_scheduler) _scheduler->pauseTarget(this);
     if (_actionManager) _actionManager->pauseTarget(this);
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);
-#endif
 }
 
 void Node::setEventDispatcher(EventDispatcher* dispatcher)
 {
     if (dispatcher == _eventDispatcher) return;
-#if FENMO_HAS_EVENT_DISPATCHER
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     retainService(dispatcher);
     releaseService(_eventDispatcher);
-#endif
     _eventDispatcher = dispatcher;
 }
 

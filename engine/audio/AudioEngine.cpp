@@ -44,8 +44,8 @@ struct Sound
 
 struct Instance
 {
-    std::string file;     // the mapped name, as handed to the finish callback
-    std::string fullPath; // the cache key
+    std::string file;              // the mapped name, as handed to the finish callback
+    std::string fullPath;          // the cache key
     Mix_Chunk* ownChunk = nullptr; // decoded for this play only (cache policy off)
     int channel = -1;              // -1 while silent
     bool playingLooped = false;    // the channel was started with endless loops
@@ -96,7 +96,8 @@ struct Engine
 
     Engine()
     {
-        for (auto& o : owner) o.store(kNoOwner);
+        for (auto& o : owner)
+            o.store(kNoOwner);
     }
 };
 
@@ -331,7 +332,8 @@ void drainFinished()
         events.swap(e.finished);
         e.drainPosted = false;
     }
-    for (const FinishEvent& ev : events) finishInstance(ev);
+    for (const FinishEvent& ev : events)
+        finishInstance(ev);
 }
 
 // Main thread: finish events go to the current director's scheduler.
@@ -357,7 +359,8 @@ void attachScheduler()
 int takeId()
 {
     Engine& e = engine();
-    while (e.instances.count(e.nextId)) e.nextId = e.nextId == INT_MAX ? 0 : e.nextId + 1;
+    while (e.instances.count(e.nextId))
+        e.nextId = e.nextId == INT_MAX ? 0 : e.nextId + 1;
     int id = e.nextId;
     e.nextId = e.nextId == INT_MAX ? 0 : e.nextId + 1;
     return id;
@@ -396,7 +399,8 @@ bool AudioEngine::lazyInit()
 void AudioEngine::end()
 {
     Engine& e = engine();
-    for (auto& kv : e.instances) releaseInstance(kv.second);
+    for (auto& kv : e.instances)
+        releaseInstance(kv.second);
     e.instances.clear();
     if (e.deviceOpen) {
         Mix_ChannelFinished(nullptr);
@@ -420,11 +424,14 @@ void AudioEngine::end()
         e.drainPosted = false;
     }
     // A timer callback may still be inside performFunctionInCocosThread.
-    while (e.posting.load() != 0) std::this_thread::yield();
+    while (e.posting.load() != 0)
+        std::this_thread::yield();
     FENMO_SAFE_RELEASE(current);
-    for (Scheduler* s : e.retired) s->release();
+    for (Scheduler* s : e.retired)
+        s->release();
     e.retired.clear();
-    for (auto& o : e.owner) o.store(kNoOwner);
+    for (auto& o : e.owner)
+        o.store(kNoOwner);
     e.initTried = false;
     e.deviceOpen = false;
     e.timerInit = false;
@@ -498,7 +505,8 @@ void AudioEngine::setLoop(int audioId, bool loop)
     Instance* in = findInstance(audioId);
     if (!in || in->loop == loop) return;
     in->loop = loop;
-    if (!loop && in->duration > 0.f) rebase(*in, std::fmod(elapsedOf(*in), static_cast<double>(in->duration)));
+    if (!loop && in->duration > 0.f)
+        rebase(*in, std::fmod(elapsedOf(*in), static_cast<double>(in->duration)));
     if (in->channel >= 0) {
         if (!in->playingLooped) return; // a one-shot play turned looping restarts when it ends
         if (loop) {
@@ -551,7 +559,8 @@ void AudioEngine::pause(int audioId)
 
 void AudioEngine::pauseAll()
 {
-    for (auto& kv : engine().instances) pause(kv.first);
+    for (auto& kv : engine().instances)
+        pause(kv.first);
 }
 
 void AudioEngine::resume(int audioId)
@@ -569,7 +578,8 @@ void AudioEngine::resume(int audioId)
 
 void AudioEngine::resumeAll()
 {
-    for (auto& kv : engine().instances) resume(kv.first);
+    for (auto& kv : engine().instances)
+        resume(kv.first);
 }
 
 void AudioEngine::stop(int audioId)
@@ -584,7 +594,8 @@ void AudioEngine::stop(int audioId)
 void AudioEngine::stopAll()
 {
     Engine& e = engine();
-    for (auto& kv : e.instances) releaseInstance(kv.second);
+    for (auto& kv : e.instances)
+        releaseInstance(kv.second);
     e.instances.clear();
 }
 
@@ -600,7 +611,8 @@ float AudioEngine::getCurrentTime(int audioId)
     if (!in) return TIME_UNKNOWN;
     double t = elapsedOf(*in);
     if (in->duration > 0.f) {
-        t = in->loop ? std::fmod(t, static_cast<double>(in->duration)) : std::min(t, static_cast<double>(in->duration));
+        t = in->loop ? std::fmod(t, static_cast<double>(in->duration))
+                     : std::min(t, static_cast<double>(in->duration));
     }
     return static_cast<float>(t);
 }

@@ -16,8 +16,14 @@ namespace fenmo2d {
 // scheduler, at the start of a frame.
 class AudioEngine
 {
-public:
-    enum class AudioState { ERROR = -1, INITIALIZING, PLAYING, PAUSED };
+  public:
+    enum class AudioState
+    {
+        ERROR = -1,
+        INITIALIZING,
+        PLAYING,
+        PAUSED
+    };
 
     static constexpr int INVALID_AUDIO_ID = -1;
     static constexpr float TIME_UNKNOWN = -1.f;

@@ -77,7 +77,8 @@ void SimpleAudioEngine::setEffectsVolume(float volume)
 {
     _effectsVolume = std::clamp(volume, 0.f, 1.f);
     pruneEffects();
-    for (auto& [id, gain] : _effectGains) AudioEngine::setVolume(id, gain * _effectsVolume);
+    for (auto& [id, gain] : _effectGains)
+        AudioEngine::setVolume(id, gain * _effectsVolume);
 }
 
 int SimpleAudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
@@ -108,17 +109,20 @@ void SimpleAudioEngine::stopEffect(int soundId)
 
 void SimpleAudioEngine::pauseAllEffects()
 {
-    for (auto& kv : _effectGains) AudioEngine::pause(kv.first);
+    for (auto& kv : _effectGains)
+        AudioEngine::pause(kv.first);
 }
 
 void SimpleAudioEngine::resumeAllEffects()
 {
-    for (auto& kv : _effectGains) AudioEngine::resume(kv.first);
+    for (auto& kv : _effectGains)
+        AudioEngine::resume(kv.first);
 }
 
 void SimpleAudioEngine::stopAllEffects()
 {
-    for (auto& kv : _effectGains) AudioEngine::stop(kv.first);
+    for (auto& kv : _effectGains)
+        AudioEngine::stop(kv.first);
     _effectGains.clear();
 }
 

@@ -9,7 +9,7 @@ namespace fenmo2d {
 // AudioEngine. Main thread only.
 class SimpleAudioEngine
 {
-public:
+  public:
     static SimpleAudioEngine* getInstance();
     // Stops the music and every effect and frees the instance.
     static void end();
@@ -43,7 +43,7 @@ public:
     // Stops the effect's instances and frees its decoded sound.
     void unloadEffect(const std::string& file);
 
-private:
+  private:
     SimpleAudioEngine() = default;
     // Forgets effects that have finished.
     void pruneEffects();

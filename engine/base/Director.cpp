@@ -9,12 +9,7 @@
 #include "base/Scheduler.h"
 #include "platform/GLView.h"
 
-#if __has_include("base/EventDispatcher.h")
 #include "base/EventDispatcher.h"
-#define FENMO_HAS_EVENT_DISPATCHER 1
-#else
-#define FENMO_HAS_EVENT_DISPATCHER 0
-#endif
 
 #if __has_include("renderer/TextureCache.h")
 #include "renderer/TextureCache.h"
@@ -37,7 +32,7 @@ constexpr int kMaxTeardownDrains = 16;
 
 class SteadyFrameClock : public FrameClock
 {
-public:
+  public:
     double now() override
     {
         using namespace std::chrono;
@@ -48,20 +43,32 @@ public:
 void drainPool()
 {
     AutoreleasePool* pool = AutoreleasePool::getInstance();
-    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i) pool->clear();
+    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i)
+        pool->clear();
 }
 
 #if FENMO_HAS_TEXTURE_CACHE
-// The texture cache's own accessor, when it offers one.
-template <class T>
-T* textureCacheInstance()
+// The texture cache's own singleton when it has one, else one the director
+// creates on first use and owns.
+template <class T> T* textureCacheOf(T*& owned)
 {
-    if constexpr (requires { T::getInstance(); })
+    if constexpr (requires { T::getInstance(); }) {
         return T::getInstance();
-    else
-        return nullptr;
+    } else {
+        if (!owned) owned = new (std::nothrow) T();
+        return owned;
+    }
 }
 #endif
+
+void releaseTextureCache(TextureCache*& cache)
+{
+#if FENMO_HAS_TEXTURE_CACHE
+    FENMO_SAFE_RELEASE_NULL(cache);
+#else
+    cache = nullptr; // never created without the texture cache
+#endif
+}
 
 } // namespace
 
@@ -89,11 +96,16 @@ void Director::destroyInstance()
     d->_nextScene = nullptr;
     std::vector<Scene*> stack;
     stack.swap(d->_scenesStack);
-    for (Scene* s : stack) s->release();
+    for (Scene* s : stack)
+        s->release();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
+    // Textures go while the view (and any GL context) is still there.
+    releaseTextureCache(d->_textureCache);
+    drainPool();
 
-    for (auto& hook : d->_purgeHooks) hook();
+    for (auto& hook : d->_purgeHooks)
+        hook();
     d->_purgeHooks.clear();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
@@ -115,9 +127,7 @@ bool Director::init()
         _scheduler->scheduleUpdate([manager](float dt) { manager->update(dt); }, manager,
                                    Scheduler::PRIORITY_SYSTEM, false);
     }
-#if FENMO_HAS_EVENT_DISPATCHER
     _eventDispatcher = new (std::nothrow) EventDispatcher();
-#endif
     _clock = std::make_shared<SteadyFrameClock>();
     _modelViewStack.assign(1, Mat4::IDENTITY);
     _projectionStack.assign(1, Mat4::IDENTITY);
@@ -127,14 +137,13 @@ bool Director::init()
 
 Director::~Director()
 {
-#if FENMO_HAS_EVENT_DISPATCHER
+    releaseTextureCache(_textureCache);
     if constexpr (std::is_base_of_v<Ref, EventDispatcher>) {
         FENMO_SAFE_RELEASE_NULL(_eventDispatcher);
     } else {
         delete _eventDispatcher;
         _eventDispatcher = nullptr;
     }
-#endif
     if (_actionManager && _scheduler) _scheduler->unscheduleUpdate(_actionManager);
     FENMO_SAFE_RELEASE_NULL(_actionManager);
     FENMO_SAFE_RELEASE_NULL(_scheduler);
@@ -269,9 +278,9 @@ void Director::stepFrame(float dt)
         if (_drawHook) {
             _drawHook(_runningScene);
         } else {
-            pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-            _runningScene->visit(_renderer, getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), 0);
-            popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            // A copy: visiting pushes onto the stack this would point into.
+            Mat4 root = getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            _runningScene->visit(_renderer, root, 0);
         }
     }
     ++_totalFrames;
@@ -432,9 +441,9 @@ void Director::setActionManager(ActionManager* manager)
 TextureCache* Director::getTextureCache() const
 {
 #if FENMO_HAS_TEXTURE_CACHE
-    return textureCacheInstance<TextureCache>();
+    return textureCacheOf<TextureCache>(_textureCache);
 #else
-    // The texture cache is not built into this engine yet.
+    // Built without the texture cache (headless core only).
     return nullptr;
 #endif
 }

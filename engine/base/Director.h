@@ -123,6 +123,7 @@ private:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+    mutable TextureCache* _textureCache = nullptr; // created on first use
     Renderer* _renderer = nullptr;
     GLView* _openGLView = nullptr;
 

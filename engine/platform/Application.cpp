@@ -36,22 +36,24 @@ Application* Application::getInstance()
     return sharedApplication;
 }
 
-void Application::selectVideoDriver(bool headless)
+bool Application::selectVideoDriver(bool headless)
 {
     const char* current = std::getenv("SDL_VIDEODRIVER");
-    if (current && *current) {
-        if (headless && std::string(current) != "offscreen") setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        return;
-    }
+    if (current && *current && !headless) return std::string(current) == "offscreen";
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
-    if (headless || noDisplay) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
+    if (!headless && !noDisplay && !(current && *current)) return false;
+    if (!(current && *current) || std::string(current) != "offscreen")
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return true;
 }
 
 int Application::run(const RunOptions& options)
 {
-    selectVideoDriver(options.headless);
+    const bool offscreen = selectVideoDriver(options.headless);
+    // Offscreen there is no window to close: run like headless, with a limit.
+    const bool headless = options.headless || offscreen;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) {
         log("Application: launch failed");
@@ -64,14 +66,17 @@ int Application::run(const RunOptions& options)
         return 1;
     }
     auto* glView = dynamic_cast<GLViewImpl*>(view);
-    const float interval = director->getAnimationInterval() > 0.f ? director->getAnimationInterval() : 1.f / 60.f;
+    const float interval =
+        director->getAnimationInterval() > 0.f ? director->getAnimationInterval() : 1.f / 60.f;
 
     unsigned int frameLimit = options.frames;
-    if (options.headless && options.seconds > 0.0) {
-        auto simulated = static_cast<unsigned int>(std::ceil(options.seconds / interval));
+    double seconds = options.seconds;
+    if (headless && frameLimit == 0 && seconds <= 0.0) seconds = DEFAULT_HEADLESS_SECONDS;
+    if (headless && seconds > 0.0) {
+        auto simulated = static_cast<unsigned int>(std::ceil(seconds / interval));
         frameLimit = frameLimit ? std::min(frameLimit, simulated) : simulated;
     }
-    if (!options.screenshotPath.empty() && frameLimit == 0 && options.seconds <= 0.0)
+    if (!options.screenshotPath.empty() && frameLimit == 0)
         log("Application: a screenshot needs a frame or second limit; none taken");
 
     using Clock = std::chrono::steady_clock;
@@ -81,16 +86,17 @@ int Application::run(const RunOptions& options)
     unsigned int frames = 0;
     while (!director->isEnded() && !view->windowShouldClose()) {
         const bool realTimeLimitReached =
-            !options.headless && options.seconds > 0.0 &&
-            std::chrono::duration<double>(Clock::now() - start).count() >= options.seconds;
+            !headless && seconds > 0.0 &&
+            std::chrono::duration<double>(Clock::now() - start).count() >= seconds;
         if (frameLimit && frames >= frameLimit) break;
         if (realTimeLimitReached) break;
 
         view->pollEvents();
         if (director->isEnded() || view->windowShouldClose()) break;
         const bool last = frameLimit && frames + 1 == frameLimit;
-        if (glView && last && !options.screenshotPath.empty()) glView->captureNextFrame(options.screenshotPath);
-        if (options.headless) {
+        if (glView && last && !options.screenshotPath.empty())
+            glView->captureNextFrame(options.screenshotPath);
+        if (headless) {
             director->stepFrame(interval);
         } else {
             director->mainLoop();

@@ -9,10 +9,14 @@ namespace fenmo2d {
 // view in applicationDidFinishLaunching.
 class Application
 {
-public:
+  public:
+    // A headless run without a frame or second limit lasts this long (simulated).
+    static constexpr double DEFAULT_HEADLESS_SECONDS = 1.0;
+
     struct RunOptions
     {
-        // Offscreen video driver and a fixed time step of the animation interval, unpaced.
+        // Offscreen video driver and a fixed time step of the animation interval,
+        // unpaced. Also chosen when no display exists.
         bool headless = false;
         // Stop after this many frames (0: no limit).
         unsigned int frames = 0;
@@ -46,8 +50,9 @@ public:
     // Desktop: only logs the URL; returns false.
     bool openURL(const std::string& url);
 
-    // Chooses the offscreen SDL video driver when asked to or when no display exists.
-    static void selectVideoDriver(bool headless);
+    // Chooses the offscreen SDL video driver when asked to or when no display
+    // exists; true when drawing goes offscreen.
+    static bool selectVideoDriver(bool headless);
 };
 
 } // namespace fenmo2d

@@ -152,16 +152,4 @@ Vec2 GLView::frameToDesign(float x, float y) const
     float dyFromTop = (y - _viewPortRect.origin.y) / _scaleY;
     return Vec2(dx, _designResolutionSize.height - dyFromTop);
 }
-
-#if !__has_include("platform/GLViewInput.cpp")
-// Placeholders until the touch input half of the view is built in.
-void GLView::handleTouchesBegin(int, const intptr_t[], const float[], const float[])
-{
-    log("GLView: touch input is not built in");
-}
-void GLView::handleTouchesMove(int, const intptr_t[], const float[], const float[]) {}
-void GLView::handleTouchesEnd(int, const intptr_t[], const float[], const float[]) {}
-void GLView::handleTouchesCancel(int, const intptr_t[], const float[], const float[]) {}
-#endif
-
 } // namespace fenmo2d

@@ -25,7 +25,31 @@ namespace {
 // Depth range of the orthographic projection, in design units.
 constexpr float PROJECTION_DEPTH = 1024.f;
 
-enum MousePhase { MOUSE_BEGIN, MOUSE_MOVE, MOUSE_END };
+enum MousePhase
+{
+    MOUSE_BEGIN,
+    MOUSE_MOVE,
+    MOUSE_END
+};
+
+// SDL video and the GL library stay loaded until the process exits: unloading
+// the Mesa driver loses allocations it still holds, and views come and go
+// (tests create several).
+bool initVideoOnce()
+{
+    static bool ready = false;
+    if (ready) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("GLViewImpl: SDL video init failed: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        log("GLViewImpl: cannot load the GL library: %s", SDL_GetError());
+        return false;
+    }
+    ready = true;
+    return true;
+}
 } // namespace
 
 GLViewImpl* GLViewImpl::create(const std::string& viewName)
@@ -59,11 +83,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         log("GLViewImpl: bad frame size %dx%d", width, height);
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("GLViewImpl: SDL video init failed: %s", SDL_GetError());
-        return false;
-    }
-    _sdlVideoInitialised = true;
+    if (!initVideoOnce()) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     _offscreen = driver && std::strcmp(driver, "offscreen") == 0;
 
@@ -110,7 +130,8 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     GLProgramCache::getInstance()->loadDefaultGLPrograms();
     _renderer = std::make_unique<Renderer>();
     _renderer->initGLView();
-    log("GLViewImpl: %s %dx%d on the %s driver", viewName.c_str(), drawableW, drawableH, driver ? driver : "?");
+    log("GLViewImpl: %s %dx%d on the %s driver", viewName.c_str(), drawableW, drawableH,
+        driver ? driver : "?");
 
     attachToDirector();
     return true;
@@ -129,7 +150,6 @@ GLViewImpl::~GLViewImpl()
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     _window = nullptr;
-    if (_sdlVideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void GLViewImpl::attachToDirector()
@@ -146,8 +166,9 @@ void GLViewImpl::setProjection()
     auto* director = Director::getInstance();
     Size size = director->getWinSize();
     if (size.width <= 0.f || size.height <= 0.f) size = _screenSize;
-    director->loadMatrix(MatrixStackType::MATRIX_STACK_PROJECTION,
-                         Mat4::orthographic(0.f, size.width, 0.f, size.height, -PROJECTION_DEPTH, PROJECTION_DEPTH));
+    director->loadMatrix(
+        MatrixStackType::MATRIX_STACK_PROJECTION,
+        Mat4::orthographic(0.f, size.width, 0.f, size.height, -PROJECTION_DEPTH, PROJECTION_DEPTH));
     director->loadIdentityMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
@@ -160,7 +181,8 @@ void GLViewImpl::setDesignResolutionSize(float width, float height, ResolutionPo
 void GLViewImpl::drawScene(Scene* scene)
 {
     if (!_context || !_renderer) return;
-    if (SDL_GL_GetCurrentContext() != _context) SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (SDL_GL_GetCurrentContext() != _context)
+        SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     auto& stats = RenderStats::getInstance();
     stats.beginFrame();
 
@@ -170,7 +192,8 @@ void GLViewImpl::drawScene(Scene* scene)
     Rect vp = _viewPortRect;
     if (vp.size.width <= 0.f || vp.size.height <= 0.f) vp = Rect(Vec2::ZERO, _screenSize);
     glViewport(static_cast<GLint>(std::lround(vp.origin.x)), static_cast<GLint>(std::lround(vp.origin.y)),
-               static_cast<GLsizei>(std::lround(vp.size.width)), static_cast<GLsizei>(std::lround(vp.size.height)));
+               static_cast<GLsizei>(std::lround(vp.size.width)),
+               static_cast<GLsizei>(std::lround(vp.size.height)));
     setProjection();
 
     if (scene) scene->visit(_renderer.get(), Mat4::IDENTITY, 0);
@@ -198,7 +221,8 @@ void GLViewImpl::swapBuffers()
 void GLViewImpl::pollEvents()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (SDL_PollEvent(&event))
+        handleEvent(event);
 }
 
 void GLViewImpl::handleEvent(const SDL_Event& event)
@@ -228,13 +252,15 @@ void GLViewImpl::handleEvent(const SDL_Event& event)
             end();
             Director::getInstance()->end();
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
             _mouseDown = true;
-            dispatchMouse(MOUSE_BEGIN, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            dispatchMouse(MOUSE_BEGIN, static_cast<float>(event.button.x),
+                          static_cast<float>(event.button.y));
         }
         break;
     case SDL_MOUSEMOTION:
@@ -256,7 +282,8 @@ void GLViewImpl::handleEvent(const SDL_Event& event)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -271,9 +298,15 @@ void GLViewImpl::dispatchMouse(int phase, float x, float y)
     }
     intptr_t id = 0;
     switch (phase) {
-    case MOUSE_BEGIN: handleTouchesBegin(1, &id, &x, &y); break;
-    case MOUSE_MOVE: handleTouchesMove(1, &id, &x, &y); break;
-    default: handleTouchesEnd(1, &id, &x, &y); break;
+    case MOUSE_BEGIN:
+        handleTouchesBegin(1, &id, &x, &y);
+        break;
+    case MOUSE_MOVE:
+        handleTouchesMove(1, &id, &x, &y);
+        break;
+    default:
+        handleTouchesEnd(1, &id, &x, &y);
+        break;
     }
 }
 
@@ -291,6 +324,16 @@ void GLViewImpl::setScissorInPoints(float x, float y, float w, float h)
     const long y0 = std::lround(y * _scaleY + oy), y1 = std::lround((y + h) * _scaleY + oy);
     glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(0L, x1 - x0)),
               static_cast<GLsizei>(std::max(0L, y1 - y0)));
+}
+
+void GLViewImpl::setScissorEnabled(bool enabled)
+{
+    GLView::setScissorEnabled(enabled);
+    if (!_context) return;
+    if (enabled)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
 }
 
 bool GLViewImpl::isScissorEnabled()
@@ -312,8 +355,9 @@ Rect GLViewImpl::getScissorRect() const
 void GLViewImpl::setViewPortInPoints(float x, float y, float w, float h)
 {
     const float ox = _viewPortRect.origin.x, oy = _viewPortRect.origin.y;
-    glViewport(static_cast<GLint>(std::lround(x * _scaleX + ox)), static_cast<GLint>(std::lround(y * _scaleY + oy)),
-               static_cast<GLsizei>(std::lround(w * _scaleX)), static_cast<GLsizei>(std::lround(h * _scaleY)));
+    glViewport(
+        static_cast<GLint>(std::lround(x * _scaleX + ox)), static_cast<GLint>(std::lround(y * _scaleY + oy)),
+        static_cast<GLsizei>(std::lround(w * _scaleX)), static_cast<GLsizei>(std::lround(h * _scaleY)));
 }
 
 } // namespace fenmo2d

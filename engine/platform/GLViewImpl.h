@@ -19,14 +19,15 @@ class Scene;
 // the draw hook (clear, viewport, visit, render, swap).
 class GLViewImpl : public GLView
 {
-public:
+  public:
     // Frame size when none is given (portrait, half the usual design size).
     static constexpr float DEFAULT_FRAME_WIDTH = 384.f;
     static constexpr float DEFAULT_FRAME_HEIGHT = 568.f;
 
     static GLViewImpl* create(const std::string& viewName);
     static GLViewImpl* create(const std::string& viewName, const Size& frameSize);
-    static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.f);
+    static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect,
+                                      float frameZoomFactor = 1.f);
     ~GLViewImpl() override;
 
     bool isOpenGLReady() override { return _context != nullptr; }
@@ -40,6 +41,7 @@ public:
     bool hasGLContext() const override { return _context != nullptr; }
 
     void setScissorInPoints(float x, float y, float w, float h) override;
+    void setScissorEnabled(bool enabled) override;
     bool isScissorEnabled() override;
     Rect getScissorRect() const override;
     void setViewPortInPoints(float x, float y, float w, float h) override;
@@ -60,11 +62,11 @@ public:
     // Handles one SDL event as pollEvents would.
     void handleEvent(const SDL_Event& event);
 
-protected:
+  protected:
     GLViewImpl() = default;
     bool initWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor);
 
-private:
+  private:
     void setProjection();
     void dispatchMouse(int phase, float x, float y);
     void dispatchBackKey(bool pressed);
@@ -76,7 +78,6 @@ private:
     bool _offscreen = false;
     bool _mouseDown = false;
     bool _minimized = false;
-    bool _sdlVideoInitialised = false;
     float _frameZoomFactor = 1.f;
     std::string _capturePath;
 };

@@ -41,7 +41,8 @@ RgbaImage Screenshot::readFramebuffer(int x, int y, int width, int height, bool 
         std::memcpy(&image.pixels[static_cast<size_t>(row) * rowBytes],
                     &raw[static_cast<size_t>(height - 1 - row) * rowBytes], rowBytes);
     if (!keepAlpha)
-        for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            image.pixels[i] = 255;
     return image;
 }
 
@@ -90,8 +91,8 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int c
     }
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
     for (int r = 0; r < image.height; ++r)
-        rows[static_cast<size_t>(r)] =
-            const_cast<png_bytep>(&image.pixels[static_cast<size_t>(r) * static_cast<size_t>(image.width) * 4]);
+        rows[static_cast<size_t>(r)] = const_cast<png_bytep>(
+            &image.pixels[static_cast<size_t>(r) * static_cast<size_t>(image.width) * 4]);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
@@ -101,7 +102,8 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int c
     png_init_io(png, file);
     png_set_compression_level(png, compressionLevel);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

@@ -19,7 +19,7 @@ struct RgbaImage
 // Framebuffer read-back and PNG output.
 class Screenshot
 {
-public:
+  public:
     // zlib level for screenshots: fast, since the default level is slow on large frames.
     static constexpr int PNG_COMPRESSION_LEVEL = 1;
 

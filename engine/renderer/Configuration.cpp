@@ -46,10 +46,11 @@ void Configuration::gatherGPUInfo()
             reinterpret_cast<DeleteVertexArraysFn>(SDL_GL_GetProcAddress("glDeleteVertexArraysOES"));
     }
     _supportsShareableVAO = genVertexArrays && bindVertexArray && deleteVertexArrays;
-    if (!_supportsShareableVAO) genVertexArrays = nullptr, bindVertexArray = nullptr, deleteVertexArrays = nullptr;
+    if (!_supportsShareableVAO)
+        genVertexArrays = nullptr, bindVertexArray = nullptr, deleteVertexArrays = nullptr;
     _gathered = true;
-    log("GL: %s, %s, max texture %d, VAO %s", _renderer.c_str(), glString(GL_VERSION).c_str(), _maxTextureSize,
-        _supportsShareableVAO ? "yes" : "no");
+    log("GL: %s, %s, max texture %d, VAO %s", _renderer.c_str(), glString(GL_VERSION).c_str(),
+        _maxTextureSize, _supportsShareableVAO ? "yes" : "no");
 }
 
 bool Configuration::checkForGLExtension(const std::string& name) const

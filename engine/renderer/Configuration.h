@@ -7,7 +7,7 @@ namespace fenmo2d {
 // Capabilities of the current GL context, read once by gatherGPUInfo().
 class Configuration
 {
-public:
+  public:
     static Configuration* getInstance();
     static void destroyInstance();
 
@@ -32,7 +32,7 @@ public:
     BindVertexArrayFn bindVertexArray = nullptr;
     DeleteVertexArraysFn deleteVertexArrays = nullptr;
 
-private:
+  private:
     Configuration() = default;
 
     bool _gathered = false;

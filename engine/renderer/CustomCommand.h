@@ -11,7 +11,7 @@ namespace fenmo2d {
 // change buffers, attributes, program, blend and texture bindings freely.
 class CustomCommand : public RenderCommand
 {
-public:
+  public:
     CustomCommand() : RenderCommand(Type::CUSTOM_COMMAND) {}
 
     void init(float globalOrder);

@@ -13,9 +13,9 @@ namespace fenmo2d {
 namespace {
 
 const char* const BUILTIN_NAMES[GLProgram::UNIFORM_MAX] = {
-    GLProgram::UNIFORM_NAME_P_MATRIX,  GLProgram::UNIFORM_NAME_MV_MATRIX, GLProgram::UNIFORM_NAME_MVP_MATRIX,
-    GLProgram::UNIFORM_NAME_TIME,      GLProgram::UNIFORM_NAME_SIN_TIME,  GLProgram::UNIFORM_NAME_COS_TIME,
-    GLProgram::UNIFORM_NAME_SAMPLER0,  GLProgram::UNIFORM_NAME_SAMPLER1,
+    GLProgram::UNIFORM_NAME_P_MATRIX, GLProgram::UNIFORM_NAME_MV_MATRIX, GLProgram::UNIFORM_NAME_MVP_MATRIX,
+    GLProgram::UNIFORM_NAME_TIME,     GLProgram::UNIFORM_NAME_SIN_TIME,  GLProgram::UNIFORM_NAME_COS_TIME,
+    GLProgram::UNIFORM_NAME_SAMPLER0, GLProgram::UNIFORM_NAME_SAMPLER1,
 };
 
 bool startsWithDirective(const std::string& line, const char* directive)
@@ -23,7 +23,8 @@ bool startsWithDirective(const std::string& line, const char* directive)
     size_t i = line.find_first_not_of(" \t");
     if (i == std::string::npos || line[i] != '#') return false;
     i = line.find_first_not_of(" \t", i + 1);
-    return i != std::string::npos && line.compare(i, std::char_traits<char>::length(directive), directive) == 0;
+    return i != std::string::npos &&
+           line.compare(i, std::char_traits<char>::length(directive), directive) == 0;
 }
 
 // The built-in header goes after any #version/#extension lines (they must come
@@ -122,8 +123,8 @@ bool GLProgram::initWithByteArrays(const char* vShaderSource, const char* fShade
 
 bool GLProgram::compileShader(GLuint* shader, GLenum type, const char* source)
 {
-    std::string full = withHeader(source, type == GL_VERTEX_SHADER ? shaders::VERTEX_HEADER
-                                                                   : shaders::FRAGMENT_HEADER);
+    std::string full =
+        withHeader(source, type == GL_VERTEX_SHADER ? shaders::VERTEX_HEADER : shaders::FRAGMENT_HEADER);
     *shader = glCreateShader(type);
     const char* text = full.c_str();
     glShaderSource(*shader, 1, &text, nullptr);
@@ -167,8 +168,8 @@ bool GLProgram::link()
     for (GLint i = 0; i < count; ++i) {
         Uniform u;
         GLsizei len = 0;
-        glGetActiveUniform(_program, static_cast<GLuint>(i), static_cast<GLsizei>(nameBuf.size()), &len, &u.size,
-                           &u.type, nameBuf.data());
+        glGetActiveUniform(_program, static_cast<GLuint>(i), static_cast<GLsizei>(nameBuf.size()), &len,
+                           &u.size, &u.type, nameBuf.data());
         u.name.assign(nameBuf.data(), static_cast<size_t>(len));
         // Arrays are reported as "name[0]"; keep them under the plain name.
         if (u.name.size() > 3 && u.name.compare(u.name.size() - 3, 3, "[0]") == 0)
@@ -181,7 +182,8 @@ bool GLProgram::link()
 
 void GLProgram::updateUniforms()
 {
-    for (int i = 0; i < UNIFORM_MAX; ++i) _builtin[i] = getUniformLocation(BUILTIN_NAMES[i]);
+    for (int i = 0; i < UNIFORM_MAX; ++i)
+        _builtin[i] = getUniformLocation(BUILTIN_NAMES[i]);
     if (!_linked) return;
     use();
     if (_builtin[UNIFORM_SAMPLER0] != -1) glUniform1i(_builtin[UNIFORM_SAMPLER0], 0);
@@ -211,7 +213,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView)
         Mat4 mvp = proj * modelView;
         glUniformMatrix4fv(_builtin[UNIFORM_MVP_MATRIX], 1, GL_FALSE, mvp.m);
     }
-    if (_builtin[UNIFORM_TIME] != -1 || _builtin[UNIFORM_SIN_TIME] != -1 || _builtin[UNIFORM_COS_TIME] != -1) {
+    if (_builtin[UNIFORM_TIME] != -1 || _builtin[UNIFORM_SIN_TIME] != -1 ||
+        _builtin[UNIFORM_COS_TIME] != -1) {
         float t = static_cast<float>(director->getTotalFrames()) * director->getAnimationInterval();
         if (_builtin[UNIFORM_TIME] != -1) glUniform4f(_builtin[UNIFORM_TIME], t / 10.f, t, t * 2.f, t * 4.f);
         if (_builtin[UNIFORM_SIN_TIME] != -1)
@@ -231,7 +234,8 @@ void GLProgram::reset()
     _vertShader = _fragShader = _program = 0;
     _linked = false;
     _uniforms.clear();
-    for (auto& loc : _builtin) loc = -1;
+    for (auto& loc : _builtin)
+        loc = -1;
 }
 
 GLint GLProgram::getUniformLocation(const std::string& name) const
@@ -255,7 +259,8 @@ const GLProgram::Uniform* GLProgram::getUniform(const std::string& name) const
     }
 
 FENMO_UNIFORM_SETTER(setUniformLocationWith1i(GLint location, GLint i1), glUniform1i(location, i1))
-FENMO_UNIFORM_SETTER(setUniformLocationWith2i(GLint location, GLint i1, GLint i2), glUniform2i(location, i1, i2))
+FENMO_UNIFORM_SETTER(setUniformLocationWith2i(GLint location, GLint i1, GLint i2),
+                     glUniform2i(location, i1, i2))
 FENMO_UNIFORM_SETTER(setUniformLocationWith3i(GLint location, GLint i1, GLint i2, GLint i3),
                      glUniform3i(location, i1, i2, i3))
 FENMO_UNIFORM_SETTER(setUniformLocationWith4i(GLint location, GLint i1, GLint i2, GLint i3, GLint i4),
@@ -283,11 +288,14 @@ FENMO_UNIFORM_SETTER(setUniformLocationWith3fv(GLint location, const GLfloat* fl
                      if (floats) glUniform3fv(location, static_cast<GLsizei>(count), floats))
 FENMO_UNIFORM_SETTER(setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int count),
                      if (floats) glUniform4fv(location, static_cast<GLsizei>(count), floats))
-FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrix, unsigned int count),
+FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix2fv(GLint location, const GLfloat* matrix,
+                                                     unsigned int count),
                      if (matrix) glUniformMatrix2fv(location, static_cast<GLsizei>(count), GL_FALSE, matrix))
-FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrix, unsigned int count),
+FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix3fv(GLint location, const GLfloat* matrix,
+                                                     unsigned int count),
                      if (matrix) glUniformMatrix3fv(location, static_cast<GLsizei>(count), GL_FALSE, matrix))
-FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix, unsigned int count),
+FENMO_UNIFORM_SETTER(setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrix,
+                                                     unsigned int count),
                      if (matrix) glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrix))
 
 #undef FENMO_UNIFORM_SETTER

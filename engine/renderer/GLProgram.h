@@ -15,11 +15,13 @@ namespace fenmo2d {
 // to fixed locations before linking. Uniform setters make the program current.
 class GLProgram : public Ref
 {
-public:
+  public:
     // Built-in programs in GLProgramCache.
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
-    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP = "ShaderPositionTextureColor_noMVP";
-    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST = "ShaderPositionTextureColorAlphaTest";
+    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP =
+        "ShaderPositionTextureColor_noMVP";
+    static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST =
+        "ShaderPositionTextureColorAlphaTest";
     static constexpr const char* SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP =
         "ShaderPositionTextureColorAlphaTest_NoMVP";
     static constexpr const char* SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
@@ -31,7 +33,12 @@ public:
     static constexpr const char* ATTRIBUTE_NAME_POSITION = "a_position";
     static constexpr const char* ATTRIBUTE_NAME_COLOR = "a_color";
     static constexpr const char* ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
-    enum : GLuint { VERTEX_ATTRIB_POSITION = 0, VERTEX_ATTRIB_COLOR = 1, VERTEX_ATTRIB_TEX_COORD = 2 };
+    enum : GLuint
+    {
+        VERTEX_ATTRIB_POSITION = 0,
+        VERTEX_ATTRIB_COLOR = 1,
+        VERTEX_ATTRIB_TEX_COORD = 2
+    };
 
     // Built-in uniforms (declared by the prepended header, see Shaders.h).
     static constexpr const char* UNIFORM_NAME_P_MATRIX = "u_PMatrix";
@@ -46,9 +53,18 @@ public:
     static constexpr const char* UNIFORM_NAME_ALPHA_TEST_VALUE = "u_alphaValue";
     static constexpr const char* UNIFORM_NAME_COLOR = "u_color";
 
-    enum BuiltinUniform { UNIFORM_P_MATRIX, UNIFORM_MV_MATRIX, UNIFORM_MVP_MATRIX, UNIFORM_TIME,
-                          UNIFORM_SIN_TIME, UNIFORM_COS_TIME, UNIFORM_SAMPLER0, UNIFORM_SAMPLER1,
-                          UNIFORM_MAX };
+    enum BuiltinUniform
+    {
+        UNIFORM_P_MATRIX,
+        UNIFORM_MV_MATRIX,
+        UNIFORM_MVP_MATRIX,
+        UNIFORM_TIME,
+        UNIFORM_SIN_TIME,
+        UNIFORM_COS_TIME,
+        UNIFORM_SAMPLER0,
+        UNIFORM_SAMPLER1,
+        UNIFORM_MAX
+    };
 
     // An active uniform found after linking.
     struct Uniform
@@ -117,7 +133,7 @@ public:
     std::string getFragmentShaderLog() const;
     std::string getProgramLog() const;
 
-private:
+  private:
     bool compileShader(GLuint* shader, GLenum type, const char* source);
 
     GLuint _program = 0;

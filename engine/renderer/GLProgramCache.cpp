@@ -51,7 +51,8 @@ void GLProgramCache::destroyInstance()
 
 GLProgramCache::~GLProgramCache()
 {
-    for (auto& [name, program] : _programs) program->release();
+    for (auto& [name, program] : _programs)
+        program->release();
 }
 
 void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
@@ -64,7 +65,8 @@ void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
     program->updateUniforms();
     if (b.alphaTest) {
         // Alpha test passes everything until a clipping node sets its threshold.
-        program->setUniformLocationWith1f(program->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE), 0.f);
+        program->setUniformLocationWith1f(
+            program->getUniformLocation(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE), 0.f);
     }
 }
 

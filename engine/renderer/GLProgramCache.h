@@ -10,7 +10,7 @@ class GLProgram;
 // Programs by name (retained). Holds the built-in programs once loaded.
 class GLProgramCache
 {
-public:
+  public:
     static GLProgramCache* getInstance();
     // Releases every program (and the shared program states); call while the
     // GL context is still current.
@@ -26,7 +26,7 @@ public:
     // Adds or replaces: the new program is retained, the one it replaces released.
     void addGLProgram(GLProgram* program, const std::string& name);
 
-private:
+  private:
     GLProgramCache() = default;
     ~GLProgramCache();
     void loadDefaultGLProgram(GLProgram* program, int type);

@@ -61,7 +61,8 @@ void GLProgramState::purgeSharedStates()
 {
     auto states = std::move(sharedStates());
     sharedStates().clear();
-    for (auto& [program, state] : states) state->release();
+    for (auto& [program, state] : states)
+        state->release();
 }
 
 GLProgramState::~GLProgramState()
@@ -183,12 +184,24 @@ void GLProgramState::applyUniforms()
         if (loc < 0) continue;
         const float* f = v.floats.data();
         switch (v.type) {
-        case UniformValue::Type::FLOAT: glUniform1f(loc, f[0]); break;
-        case UniformValue::Type::INT: glUniform1i(loc, v.intValue); break;
-        case UniformValue::Type::VEC2: glUniform2fv(loc, 1, f); break;
-        case UniformValue::Type::VEC3: glUniform3fv(loc, 1, f); break;
-        case UniformValue::Type::VEC4: glUniform4fv(loc, 1, f); break;
-        case UniformValue::Type::MAT4: glUniformMatrix4fv(loc, 1, GL_FALSE, f); break;
+        case UniformValue::Type::FLOAT:
+            glUniform1f(loc, f[0]);
+            break;
+        case UniformValue::Type::INT:
+            glUniform1i(loc, v.intValue);
+            break;
+        case UniformValue::Type::VEC2:
+            glUniform2fv(loc, 1, f);
+            break;
+        case UniformValue::Type::VEC3:
+            glUniform3fv(loc, 1, f);
+            break;
+        case UniformValue::Type::VEC4:
+            glUniform4fv(loc, 1, f);
+            break;
+        case UniformValue::Type::MAT4:
+            glUniformMatrix4fv(loc, 1, GL_FALSE, f);
+            break;
         case UniformValue::Type::FLOATV:
             if (!v.floats.empty()) glUniform1fv(loc, static_cast<GLsizei>(v.floats.size()), f);
             break;
@@ -233,8 +246,9 @@ Vec3 GLProgramState::getUniformVec3(const std::string& name) const
 Vec4 GLProgramState::getUniformVec4(const std::string& name) const
 {
     const auto* v = getUniformValue(name);
-    return v && v->type == UniformValue::Type::VEC4 ? Vec4(v->floats[0], v->floats[1], v->floats[2], v->floats[3])
-                                                     : Vec4();
+    return v && v->type == UniformValue::Type::VEC4
+               ? Vec4(v->floats[0], v->floats[1], v->floats[2], v->floats[3])
+               : Vec4();
 }
 
 Mat4 GLProgramState::getUniformMat4(const std::string& name) const
@@ -242,7 +256,8 @@ Mat4 GLProgramState::getUniformMat4(const std::string& name) const
     Mat4 m;
     const auto* v = getUniformValue(name);
     if (v && v->type == UniformValue::Type::MAT4)
-        for (int i = 0; i < 16; ++i) m.m[i] = v->floats[static_cast<size_t>(i)];
+        for (int i = 0; i < 16; ++i)
+            m.m[i] = v->floats[static_cast<size_t>(i)];
     return m;
 }
 

@@ -20,11 +20,21 @@ class GLProgram;
 // (unit 0 belongs to the command's own texture).
 class GLProgramState : public Ref
 {
-public:
+  public:
     // One value of any supported uniform type.
     struct UniformValue
     {
-        enum class Type { FLOAT, INT, VEC2, VEC3, VEC4, MAT4, FLOATV, TEXTURE };
+        enum class Type
+        {
+            FLOAT,
+            INT,
+            VEC2,
+            VEC3,
+            VEC4,
+            MAT4,
+            FLOATV,
+            TEXTURE
+        };
         Type type = Type::FLOAT;
         std::vector<float> floats;
         int intValue = 0;
@@ -85,7 +95,7 @@ public:
     // Drops the shared states of getOrCreateWithGLProgram (on program cache teardown).
     static void purgeSharedStates();
 
-private:
+  private:
     GLProgramState() = default;
     void setValue(const std::string& name, UniformValue value);
     // Cached per program; a missing uniform is logged once.

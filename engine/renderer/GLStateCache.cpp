@@ -16,7 +16,8 @@ struct CachedState
     GLuint vao = UNKNOWN;
     CachedState()
     {
-        for (auto& t : textures) t = UNKNOWN;
+        for (auto& t : textures)
+            t = UNKNOWN;
     }
 };
 
@@ -102,7 +103,8 @@ void GLStateCache::genVertexArrays(GLsizei n, GLuint* arrays)
     if (conf->genVertexArrays) {
         conf->genVertexArrays(n, arrays);
     } else {
-        for (GLsizei i = 0; i < n; ++i) arrays[i] = 0;
+        for (GLsizei i = 0; i < n; ++i)
+            arrays[i] = 0;
     }
 }
 

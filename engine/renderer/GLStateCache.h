@@ -9,7 +9,7 @@ namespace fenmo2d {
 // raw GL code; the delete helpers keep recycled names from looking bound.
 class GLStateCache
 {
-public:
+  public:
     static constexpr int MAX_TEXTURE_UNITS = 8;
 
     // Forgets every cached binding so the next call issues GL again.

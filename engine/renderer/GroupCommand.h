@@ -10,7 +10,7 @@ namespace fenmo2d {
 // command's lifetime.
 class GroupCommand : public RenderCommand
 {
-public:
+  public:
     GroupCommand();
     ~GroupCommand() override;
     GroupCommand(const GroupCommand&) = delete;
@@ -19,7 +19,7 @@ public:
     void init(float globalOrder);
     int getRenderQueueID() const { return _renderQueueID; }
 
-private:
+  private:
     int _renderQueueID;
 };
 

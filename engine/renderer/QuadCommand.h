@@ -17,7 +17,7 @@ class GLProgramState;
 // go into one draw call.
 class QuadCommand : public RenderCommand
 {
-public:
+  public:
     QuadCommand() : RenderCommand(Type::QUAD_COMMAND) {}
 
     // textureID is a GL texture name (0 for none); the program state is not retained.
@@ -38,7 +38,7 @@ public:
     // True when both draw with the same texture, program, blend and uniform values.
     bool sameMaterial(const QuadCommand& other) const;
 
-private:
+  private:
     unsigned int _textureID = 0;
     GLProgramState* _programState = nullptr;
     BlendFunc _blend;

@@ -10,8 +10,14 @@ namespace fenmo2d {
 // (usually a node member) and must stay alive until Renderer::render() ran.
 class RenderCommand
 {
-public:
-    enum class Type { UNKNOWN, QUAD_COMMAND, CUSTOM_COMMAND, GROUP_COMMAND };
+  public:
+    enum class Type
+    {
+        UNKNOWN,
+        QUAD_COMMAND,
+        CUSTOM_COMMAND,
+        GROUP_COMMAND
+    };
 
     virtual ~RenderCommand() = default;
 
@@ -21,7 +27,7 @@ public:
     const Mat4& getModelView() const { return _mv; }
     uint32_t getFlags() const { return _flags; }
 
-protected:
+  protected:
     explicit RenderCommand(Type type) : _type(type) {}
     void init(float globalOrder, const Mat4& modelView, uint32_t flags);
 

@@ -8,7 +8,7 @@ namespace fenmo2d {
 // Main thread only.
 class RenderStats
 {
-public:
+  public:
     static RenderStats& getInstance();
 
     // Frame boundaries: the counters of the frame between begin and end become "last frame".
@@ -31,7 +31,7 @@ public:
     // Zeroes every counter (tests).
     void reset();
 
-private:
+  private:
     RenderStats() = default;
 
     size_t _drawCalls = 0, _quads = 0;

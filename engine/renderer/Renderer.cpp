@@ -78,7 +78,8 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID)
         log("Renderer: invalid render queue %d", renderQueueID);
         return;
     }
-    if (static_cast<size_t>(renderQueueID) >= _queues.size()) _queues.resize(static_cast<size_t>(renderQueueID) + 1);
+    if (static_cast<size_t>(renderQueueID) >= _queues.size())
+        _queues.resize(static_cast<size_t>(renderQueueID) + 1);
     _queues[static_cast<size_t>(renderQueueID)].push_back(command);
 }
 
@@ -102,7 +103,8 @@ void Renderer::popGroup()
 
 void Renderer::clean()
 {
-    for (auto& q : _queues) q.clear();
+    for (auto& q : _queues)
+        q.clear();
     _groupStack.assign(1, 0);
     _verts.clear();
     _batchQuads = 0;
@@ -113,6 +115,7 @@ void Renderer::clear()
 {
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFFu);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
@@ -122,6 +125,14 @@ void Renderer::invalidateGLState()
     _vertexStateValid = false;
 }
 
+void Renderer::resetForeignState()
+{
+    // Code outside the renderer may have changed any binding behind the cache.
+    if (Configuration::getInstance()->bindVertexArray) Configuration::getInstance()->bindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    invalidateGLState();
+}
+
 void Renderer::render()
 {
     if (!_glReady) {
@@ -129,7 +140,7 @@ void Renderer::render()
         return;
     }
     if (_groupStack.size() > 1) log("Renderer: %zu groups still pushed at render", _groupStack.size() - 1);
-    invalidateGLState();
+    resetForeignState();
     visitQueue(0, 0);
     flush();
     clean();
@@ -150,21 +161,21 @@ void Renderer::visitQueue(int queueID, int depth)
     });
     for (RenderCommand* cmd : commands) {
         switch (cmd->getType()) {
-        case RenderCommand::Type::QUAD_COMMAND: processQuad(static_cast<QuadCommand*>(cmd)); break;
-        case RenderCommand::Type::CUSTOM_COMMAND: {
+        case RenderCommand::Type::QUAD_COMMAND:
+            processQuad(static_cast<QuadCommand*>(cmd));
+            break;
+        case RenderCommand::Type::CUSTOM_COMMAND:
             flush();
             static_cast<CustomCommand*>(cmd)->execute();
-            // The callback may have changed any binding behind the cache.
-            if (Configuration::getInstance()->bindVertexArray) Configuration::getInstance()->bindVertexArray(0);
-            glActiveTexture(GL_TEXTURE0);
-            invalidateGLState();
+            resetForeignState();
             break;
-        }
         case RenderCommand::Type::GROUP_COMMAND:
             flush();
             visitQueue(static_cast<GroupCommand*>(cmd)->getRenderQueueID(), depth + 1);
             break;
-        case RenderCommand::Type::UNKNOWN: log("Renderer: command of unknown type"); break;
+        case RenderCommand::Type::UNKNOWN:
+            log("Renderer: command of unknown type");
+            break;
         }
     }
 }

@@ -19,7 +19,7 @@ class GroupCommand;
 // on; owned by the GL view.
 class Renderer
 {
-public:
+  public:
     // Quads per draw call; 16-bit indices address at most 65536 vertices.
     static constexpr int MAX_QUADS_PER_BATCH = 16384;
     // Nesting of group commands deeper than this is not drawn (guards against cycles).
@@ -57,7 +57,9 @@ public:
     // Forgets the cached GL state (after foreign GL code ran).
     void invalidateGLState();
 
-private:
+  private:
+    // Unbinds a vertex array object, makes unit 0 active and forgets the cache.
+    void resetForeignState();
     void visitQueue(int queueID, int depth);
     void processQuad(QuadCommand* cmd);
     void flush();

@@ -7,7 +7,7 @@
 #include "2d/ActionEase.h"
 #include "2d/ActionInterval.h"
 #include "2d/ActionTweenFunction.h"
-#include "base/Director.h"
+#include "base/Ref.h"
 
 using namespace fenmo2d;
 
@@ -164,7 +164,8 @@ const EaseCase kEaseCases[] = {
 class ActionsEaseTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    // No frame runs here, so the test drains the autorelease pool itself.
+    void TearDown() override { AutoreleasePool::getInstance()->clear(); }
 };
 
 TEST_F(ActionsEaseTest, EachEaseHandsItsCurveToTheInnerAction)

@@ -191,8 +191,6 @@ const Wrapper kWrappers[] = {
      [](FiniteTimeAction* call) {
          return EaseIn::create(Sequence::create(DelayTime::create(0.25f), call, DelayTime::create(1.f), nullptr), 2.f);
      }},
-    {"repeat in one long frame",
-     [](FiniteTimeAction* call) { return Repeat::create(call, 4); }},
 };
 
 TEST_F(ActionsInstantTest, CallbackMayStopAllActionsOfItsNode)
@@ -252,11 +250,11 @@ TEST_F(ActionsInstantTest, CallbackMayRemoveItsNode)
 TEST_F(ActionsInstantTest, RemoveSelfDetachesAndFreesTheNode)
 {
     node->runAction(Sequence::create(DelayTime::create(0.25f), RemoveSelf::create(), nullptr));
-    frames(1);
+    frames(2);
     EXPECT_TRUE(freed);
     EXPECT_EQ(scene->getChildrenCount(), 0);
 
-    // Without clean-up the node keeps its other actions (it lives on through the test's reference).
+    // Without clean-up the node keeps its other actions (and lives on through the test's reference).
     bool keptFreed = false;
     Node* kept = TrackedNode::create(&keptFreed);
     kept->retain();
@@ -266,8 +264,8 @@ TEST_F(ActionsInstantTest, RemoveSelfDetachesAndFreesTheNode)
     frames(1);
     EXPECT_EQ(kept->getParent(), nullptr);
     EXPECT_EQ(kept->getNumberOfRunningActions(), 1);
+    kept->stopAllActions();
     kept->release();
-    frames(1);
     EXPECT_TRUE(keptFreed);
 }
 

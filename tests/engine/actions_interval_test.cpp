@@ -16,6 +16,8 @@ using namespace fenmo2d;
 namespace {
 
 // A running scene with one node; frames advance by exact steps.
+constexpr float QUARTER = 0.25f;
+
 class ActionsIntervalTest : public ::testing::Test
 {
 protected:
@@ -37,16 +39,18 @@ protected:
     {
         for (int i = 0; i < count; ++i) Director::getInstance()->stepFrame(dt);
     }
+    // The frame in which new actions take their first step (time 0; instant work runs here).
+    void startFrame() { frames(1, QUARTER); }
 
     Node* node = nullptr;
 };
-
-constexpr float QUARTER = 0.25f;
 
 TEST_F(ActionsIntervalTest, MoveReachesMidpointAtHalfTimeAndTargetAtFullTime)
 {
     node->setPosition(10.f, 20.f);
     node->runAction(MoveTo::create(1.f, Vec2(110.f, 220.f)));
+    startFrame();
+    EXPECT_EQ(node->getPosition(), Vec2(10.f, 20.f));
     frames(2, QUARTER);
     EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
     EXPECT_FLOAT_EQ(node->getPositionY(), 120.f);
@@ -59,6 +63,7 @@ TEST_F(ActionsIntervalTest, MoveReachesMidpointAtHalfTimeAndTargetAtFullTime)
 TEST_F(ActionsIntervalTest, MoveAtSixtyFramesPerSecondEndsAfterOneSecond)
 {
     node->runAction(MoveBy::create(1.f, Vec2(60.f, 0.f)));
+    startFrame();
     frames(30, 1.f / 60.f);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
@@ -73,6 +78,7 @@ TEST_F(ActionsIntervalTest, SpeedScalesTimeAndCanChangeWhileRunning)
 {
     Speed* speed = Speed::create(MoveTo::create(1.f, Vec2(100.f, 0.f)), 2.f);
     node->runAction(speed);
+    startFrame();
     frames(1, QUARTER);
     EXPECT_FLOAT_EQ(node->getPositionX(), 50.f);
     frames(1, QUARTER);
@@ -82,6 +88,7 @@ TEST_F(ActionsIntervalTest, SpeedScalesTimeAndCanChangeWhileRunning)
     node->setPosition(0.f, 0.f);
     speed = Speed::create(MoveBy::create(1.f, Vec2(100.f, 0.f)), 2.f);
     node->runAction(speed);
+    startFrame();
     frames(1, QUARTER);
     speed->setSpeed(0.5f);
     EXPECT_FLOAT_EQ(speed->getSpeed(), 0.5f);
@@ -105,7 +112,7 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
              return Sequence::create(MoveBy::create(0.5f, Vec2(10.f, 0.f)), DelayTime::create(0.25f),
                                      CallFunc::create(f), nullptr);
          },
-         6},
+         7},
         {"call first", [](std::function<void()> f) { return Sequence::create(CallFunc::create(f), DelayTime::create(1.f), nullptr); },
          1},
         {"zero-length scale then call",
@@ -113,14 +120,14 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
              return Sequence::create(DelayTime::create(0.25f), ScaleTo::create(0.f, 2.f), CallFunc::create(f),
                                      DelayTime::create(0.5f), nullptr);
          },
-         2},
+         3},
         {"nested sequences",
          [](std::function<void()> f) {
              return Sequence::create(Sequence::create(DelayTime::create(0.125f), DelayTime::create(0.125f), nullptr),
                                      Sequence::createWithTwoActions(DelayTime::create(0.25f), CallFunc::create(f)),
                                      nullptr);
          },
-         4},
+         5},
         {"from a vector",
          [](std::function<void()> f) {
              Vector<FiniteTimeAction*> list;
@@ -128,7 +135,7 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
              list.pushBack(CallFunc::create(f));
              return Sequence::create(list);
          },
-         3},
+         4},
     };
     for (const Case& c : cases) {
         node->stopAllActions();
@@ -150,6 +157,8 @@ TEST_F(ActionsIntervalTest, SequenceRunsSkippedActionsInOrderWithinOneLongFrame)
                                      CallFunc::create([&] { order.push_back(2); }),
                                      Place::create(Vec2(50.f, 50.f)),
                                      CallFunc::create([&] { order.push_back(3); }), nullptr));
+    startFrame();
+    EXPECT_EQ(order, std::vector<int>{1});
     frames(1, 1.f);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(node->getPosition(), Vec2(50.f, 50.f));
@@ -171,6 +180,7 @@ TEST_F(ActionsIntervalTest, SequenceCreationRejectsEmptyLists)
     Sequence* one = Sequence::create(MoveBy::create(0.5f, Vec2(8.f, 0.f)), nullptr);
     ASSERT_NE(one, nullptr);
     node->runAction(one);
+    startFrame();
     frames(2, QUARTER);
     EXPECT_FLOAT_EQ(node->getPositionX(), 8.f);
 }
@@ -180,8 +190,9 @@ TEST_F(ActionsIntervalTest, SpawnRunsActionsTogetherAndEndsWithTheLongest)
     bool called = false;
     node->runAction(Spawn::create(MoveBy::create(1.f, Vec2(100.f, 0.f)), ScaleTo::create(0.5f, 3.f),
                                   CallFunc::create([&] { called = true; }), nullptr));
-    frames(1, QUARTER);
+    startFrame();
     EXPECT_TRUE(called);
+    frames(1, QUARTER);
     EXPECT_FLOAT_EQ(node->getPositionX(), 25.f);
     EXPECT_FLOAT_EQ(node->getScale(), 2.f);
     frames(1, QUARTER);
@@ -205,6 +216,7 @@ TEST_F(ActionsIntervalTest, RepeatRunsTheGivenNumberOfTimes)
     };
     const Case cases[] = {
         {"one round per frame", 3, 0.25f, 6},
+        {"rounds ending between frames", 3, 0.2f, 6},
         {"rounds spread over frames", 4, 0.0625f, 30},
         {"all rounds in one long frame", 5, 10.f, 2},
         {"zero times", 0, 0.25f, 4},
@@ -233,6 +245,7 @@ TEST_F(ActionsIntervalTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound)
 {
     RepeatForever* forever = RepeatForever::create(MoveBy::create(0.3f, Vec2(30.f, 0.f)));
     node->runAction(forever);
+    startFrame();
     for (int i = 1; i <= 12; ++i) {
         frames(1, QUARTER);
         EXPECT_NEAR(node->getPositionX(), 25.f * static_cast<float>(i), 1e-3) << "frame " << i;
@@ -244,6 +257,7 @@ TEST_F(ActionsIntervalTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound)
     node->stopAllActions();
     node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(0.f, 1.f)),
                                                            CallFunc::create([&] { ++rounds; }), nullptr)));
+    startFrame();
     frames(8, QUARTER);
     EXPECT_EQ(rounds, 4);
 }
@@ -261,8 +275,11 @@ TEST_F(ActionsIntervalTest, JumpFollowsParabolaForAnyHeight)
         node->stopAllActions();
         node->setPosition(0.f, 0.f);
         node->runAction(JumpTo::create(1.f, Vec2(100.f, 0.f), c.height, c.jumps));
+        startFrame();
         frames(1, QUARTER);
-        if (c.jumps == 2) EXPECT_NEAR(node->getPositionY(), c.height, 1e-3) << c.height; // top of first jump
+        if (c.jumps == 2) {
+            EXPECT_NEAR(node->getPositionY(), c.height, 1e-3) << "top of the first of two jumps";
+        }
         frames(1, QUARTER);
         EXPECT_NEAR(node->getPositionX(), 50.f, 1e-3) << c.height;
         EXPECT_NEAR(node->getPositionY(), c.midY, 1e-3) << c.height;
@@ -273,6 +290,7 @@ TEST_F(ActionsIntervalTest, JumpFollowsParabolaForAnyHeight)
     // JumpBy over a zero delta lands where it started (a landing bounce).
     node->setPosition(5.f, 5.f);
     node->runAction(JumpBy::create(0.5f, Vec2::ZERO, 20.f, 1));
+    startFrame();
     frames(1, QUARTER);
     EXPECT_NEAR(node->getPositionY(), 25.f, 1e-4);
     frames(1, QUARTER);
@@ -284,6 +302,7 @@ TEST_F(ActionsIntervalTest, BezierEndsAtItsEndPoint)
     ccBezierConfig config{Vec2(100.f, 50.f), Vec2(0.f, 100.f), Vec2(100.f, 100.f)};
     node->setPosition(20.f, 10.f);
     node->runAction(BezierTo::create(1.f, config));
+    startFrame();
     frames(2, QUARTER);
     // Midpoint of a cubic: (p0 + 3 p1 + 3 p2 + p3) / 8.
     EXPECT_NEAR(node->getPositionX(), (20.f + 0.f + 300.f + 100.f) / 8.f, 1e-3);
@@ -292,6 +311,7 @@ TEST_F(ActionsIntervalTest, BezierEndsAtItsEndPoint)
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 50.f));
 
     node->runAction(BezierBy::create(0.5f, config));
+    startFrame();
     frames(2, QUARTER);
     EXPECT_NEAR(node->getPositionX(), 200.f, 1e-4);
     EXPECT_NEAR(node->getPositionY(), 100.f, 1e-4);
@@ -312,6 +332,7 @@ TEST_F(ActionsIntervalTest, RotateToTakesTheShortestWay)
         node->stopAllActions();
         node->setRotation(c.start);
         node->runAction(RotateTo::create(0.5f, c.target));
+        startFrame();
         frames(1, QUARTER);
         EXPECT_NEAR(node->getRotation(), c.half, 1e-3) << c.start << " -> " << c.target;
         frames(1, QUARTER);
@@ -320,12 +341,14 @@ TEST_F(ActionsIntervalTest, RotateToTakesTheShortestWay)
     }
     node->setRotation(0.f);
     node->runAction(RotateTo::create(0.25f, 30.f, -60.f));
+    startFrame();
     frames(1, QUARTER);
     EXPECT_NEAR(node->getRotationSkewX(), 30.f, 1e-4);
     EXPECT_NEAR(node->getRotationSkewY(), -60.f, 1e-4);
 
     node->setRotation(0.f);
     node->runAction(RotateBy::create(0.5f, 360.f));
+    startFrame();
     frames(1, QUARTER);
     EXPECT_NEAR(node->getRotation(), 180.f, 1e-4);
     frames(1, QUARTER);
@@ -337,6 +360,7 @@ TEST_F(ActionsIntervalTest, ScaleAndSkewInterpolateFromTheCurrentValue)
     node->setScale(2.f);
     node->runAction(ScaleTo::create(0.5f, 0.8f, 1.f));
     node->runAction(SkewTo::create(0.5f, 10.f, -20.f));
+    startFrame();
     frames(1, QUARTER);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.4f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 1.5f);
@@ -346,6 +370,7 @@ TEST_F(ActionsIntervalTest, ScaleAndSkewInterpolateFromTheCurrentValue)
     EXPECT_FLOAT_EQ(node->getSkewY(), -20.f);
 
     node->runAction(Sequence::create(ScaleBy::create(0.25f, 2.f), SkewBy::create(0.25f, 5.f, 5.f), nullptr));
+    startFrame();
     frames(2, QUARTER);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.6f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 2.f);
@@ -379,6 +404,7 @@ TEST_F(ActionsIntervalTest, FadeAndTintProduceExpectedBytes)
         node->setOpacity(c.startOpacity);
         node->setColor(c.startColor);
         node->runAction(c.make());
+        startFrame();
         frames(1, QUARTER);
         EXPECT_EQ(node->getOpacity(), c.halfOpacity) << c.name;
         EXPECT_EQ(node->getColor(), c.halfColor) << c.name;
@@ -391,6 +417,7 @@ TEST_F(ActionsIntervalTest, FadeAndTintProduceExpectedBytes)
 TEST_F(ActionsIntervalTest, BlinkTogglesAndRestoresVisibility)
 {
     node->runAction(Blink::create(1.f, 2));
+    startFrame();
     std::vector<bool> seen;
     for (int i = 0; i < 7; ++i) {
         frames(1, 0.125f);
@@ -410,11 +437,13 @@ TEST_F(ActionsIntervalTest, CloneRunsIndependentlyAndReverseRetracesThePath)
     path->retain(); // outlives its run
     node->runAction(path);
     other->runAction(path->clone());
+    startFrame();
     frames(4, QUARTER);
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 40.f));
     EXPECT_EQ(other->getPosition(), Vec2(100.f, 40.f));
 
     node->runAction(path->reverse());
+    startFrame();
     frames(2, QUARTER);
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 0.f)); // the last leg comes back first
     frames(2, QUARTER);
@@ -440,6 +469,7 @@ TEST_F(ActionsIntervalTest, MovesStackWithOtherPositionChanges)
 {
     node->runAction(MoveBy::create(1.f, Vec2(100.f, 0.f)));
     node->runAction(MoveBy::create(1.f, Vec2(0.f, 100.f)));
+    startFrame();
     frames(2, QUARTER);
     EXPECT_EQ(node->getPosition(), Vec2(50.f, 50.f));
     node->setPosition(node->getPosition() + Vec2(-50.f, 0.f));

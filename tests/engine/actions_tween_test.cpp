@@ -63,10 +63,10 @@ TEST_F(ActionsTweenTest, CallsTheDelegateWithInterpolatedValues)
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {"forward", [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f); }, {1.25f, 1.5f, 1.75f, 2.f}},
+        {"forward", [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f); }, {1.f, 1.25f, 1.5f, 1.75f, 2.f}},
         {"reverse", [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f)->reverse(); },
-         {1.75f, 1.5f, 1.25f, 1.f}},
-        {"clone", [] { return ActionTween::create(0.5f, "zoomScale", 0.f, -4.f)->clone(); }, {-2.f, -4.f}},
+         {2.f, 1.75f, 1.5f, 1.25f, 1.f}},
+        {"clone", [] { return ActionTween::create(0.5f, "zoomScale", 0.f, -4.f)->clone(); }, {0.f, -2.f, -4.f}},
     };
     for (const Case& c : cases) {
         ZoomNode* zoom = ZoomNode::create();

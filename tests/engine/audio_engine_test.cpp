@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "audio/AudioEngine.h"
@@ -19,12 +20,14 @@ using namespace fenmo2d;
 
 namespace {
 
-// Writes a 16-bit mono PCM sine WAV.
+// Writes a 16-bit mono PCM sine WAV. Test processes run in parallel, so the
+// file is written beside its place and renamed over it.
 void writeSineWav(const std::string& path, double seconds, int rate = 22050, double tone = 440.0)
 {
     auto frames = static_cast<uint32_t>(seconds * rate);
     uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
+    std::string temp = path + "." + std::to_string(getpid());
+    std::ofstream out(temp, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     out.write("RIFF", 4);
@@ -43,6 +46,8 @@ void writeSineWav(const std::string& path, double seconds, int rate = 22050, dou
         auto s = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * tone * i / rate));
         u16(static_cast<uint16_t>(s));
     }
+    out.close();
+    std::filesystem::rename(temp, path);
 }
 
 std::string outDir()
@@ -55,6 +60,7 @@ std::string outDir()
 struct Fixtures
 {
     std::string shortWav; // 0.1 s
+    std::string midWav;   // 0.5 s
     std::string longWav;  // 3 s
 };
 
@@ -63,8 +69,10 @@ const Fixtures& fixtures()
     static Fixtures f = [] {
         Fixtures r;
         r.shortWav = outDir() + "/beep_100ms.wav";
+        r.midWav = outDir() + "/tone_500ms.wav";
         r.longWav = outDir() + "/tone_3s.wav";
         writeSineWav(r.shortWav, 0.1);
+        writeSineWav(r.midWav, 0.5);
         writeSineWav(r.longWav, 3.0);
         return r;
     }();
@@ -72,12 +80,12 @@ const Fixtures& fixtures()
 }
 
 // Runs director frames (with real time passing) until done() or the timeout.
-template <class Pred>
-bool runFramesUntil(Pred done, double timeoutSeconds)
+template <class Pred> bool runFramesUntil(Pred done, double timeoutSeconds)
 {
     auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeoutSeconds)) return false;
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeoutSeconds))
+            return false;
         Director::getInstance()->stepFrame(1.f / 60.f);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -90,7 +98,7 @@ using State = AudioEngine::AudioState;
 // which forces the silent path.
 class AudioEngineTest : public ::testing::TestWithParam<const char*>
 {
-protected:
+  protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", GetParam(), 1);
@@ -238,12 +246,12 @@ TEST_P(AudioEngineTest, LoopingKeepsPlayingUntilLoopIsTurnedOff)
 
 TEST_P(AudioEngineTest, PausedInstanceDoesNotFinish)
 {
-    int id = AudioEngine::play2d(fixtures().shortWav);
+    int id = AudioEngine::play2d(fixtures().midWav);
     ASSERT_GE(id, 0);
     bool finished = false;
     AudioEngine::setFinishCallback(id, [&](int, const std::string&) { finished = true; });
     AudioEngine::pause(id);
-    runFramesUntil([] { return false; }, 0.3);
+    runFramesUntil([] { return false; }, 0.7);
     EXPECT_FALSE(finished);
     EXPECT_EQ(AudioEngine::getState(id), State::PAUSED);
     AudioEngine::resume(id);
@@ -276,10 +284,10 @@ TEST_P(AudioEngineTest, MissingFileGivesInvalidIdAndLogLine)
 TEST_P(AudioEngineTest, UndecodableFileGivesInvalidId)
 {
     if (silent()) GTEST_SKIP() << "nothing is decoded while silent";
-    std::string bad = outDir() + "/not_audio.wav";
+    std::string bad = outDir() + "/not_audio_" + std::to_string(getpid()) + ".wav";
     std::ofstream(bad) << "this is not a sound";
     EXPECT_EQ(AudioEngine::play2d(bad), AudioEngine::INVALID_AUDIO_ID);
-    EXPECT_TRUE(logged("not_audio.wav"));
+    EXPECT_TRUE(logged("not_audio_"));
 }
 
 TEST_P(AudioEngineTest, FileNameMapperAppliesToPlayPreloadAndUncache)
@@ -386,7 +394,8 @@ TEST_P(AudioEngineTest, SimpleAudioSwitchesMusicAndScalesEffects)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioEngineTest, ::testing::Values("dummy", "no_such_driver"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "dummy" ? std::string("Dummy") : std::string("Silent");
+                             return std::string(info.param) == "dummy" ? std::string("Dummy")
+                                                                       : std::string("Silent");
                          });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "2d/FontFNT.h"
@@ -77,7 +78,8 @@ TEST(LabelFntParse, AcceptsAndRejects)
         crlf += c;
     }
     std::string manyGlyphs = replaced("chars count=2\n", "");
-    for (size_t i = 0; i <= FontFNT::MAX_GLYPHS; ++i) manyGlyphs += "char id=" + std::to_string(1000 + i) + "\n";
+    for (size_t i = 0; i <= FontFNT::MAX_GLYPHS; ++i)
+        manyGlyphs += "char id=" + std::to_string(1000 + i) + "\n";
 
     const std::vector<Case> cases = {
         {"good", kGood, true, ""},
@@ -96,9 +98,10 @@ TEST(LabelFntParse, AcceptsAndRejects)
         {"page id past the limit", replaced("page id=0", "page id=16"), false, "page id"},
         {"too many pages", replaced("pages=1", "pages=17"), false, "too many pages"},
         {"char on a missing page", withLine("char id=66 page=1\n"), false, "missing page"},
-        {"no glyphs", replaced("char id=65 x=1 y=2 width=8 height=9 xoffset=1 yoffset=-2 xadvance=10 page=0 "
-                               "chnl=15\nchar id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n",
-                               ""),
+        {"no glyphs",
+         replaced("char id=65 x=1 y=2 width=8 height=9 xoffset=1 yoffset=-2 xadvance=10 page=0 "
+                  "chnl=15\nchar id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n",
+                  ""),
          false, "no glyphs"},
         {"bad number", replaced("x=1 ", "x=1a "), false, "bad number for x"},
         {"number too large", replaced("x=1 ", "x=99999999999999999999 "), false, "bad number"},
@@ -109,8 +112,8 @@ TEST(LabelFntParse, AcceptsAndRejects)
         {"kerning without second", withLine("kerning first=65 amount=1\n"), false, "missing second"},
         {"unterminated quote", replaced("\"Test Font\"", "\"Test Font"), false, "unterminated"},
         {"key without value", replaced("bold=0", "bold"), false, "expected '='"},
-        {"line too long", withLine("info face=\"" + std::string(FontFNT::MAX_LINE_LENGTH, 'x') + "\"\n"), false,
-         "too long"},
+        {"line too long", withLine("info face=\"" + std::string(FontFNT::MAX_LINE_LENGTH, 'x') + "\"\n"),
+         false, "too long"},
         {"NUL byte", withLine(std::string("info size=1\0", 12) + "\n"), false, "NUL"},
         {"binary font", std::string("BMF\3\1\0\0\0", 8), false, "binary"},
         {"too many glyphs", manyGlyphs, false, "too many glyphs"},
@@ -119,7 +122,9 @@ TEST(LabelFntParse, AcceptsAndRejects)
         std::string error;
         FontFNT* font = FontFNT::parse(c.text.data(), c.text.size(), &error);
         EXPECT_EQ(font != nullptr, c.ok) << c.name << ": " << error;
-        if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+        }
         if (font) font->release();
     }
 }
@@ -135,7 +140,7 @@ TEST(LabelFntParse, ErrorsNameTheLine)
 
 class LabelFntCacheTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _dir = std::string(PLUMORA_TEST_OUT) + "/labels_fnt";
@@ -152,8 +157,11 @@ protected:
     }
     std::string write(const std::string& name, const std::string& text)
     {
+        // Test processes run in parallel and share the folder: write beside and rename.
         std::string path = _dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
+        std::string temp = path + "." + std::to_string(getpid());
+        std::ofstream(temp, std::ios::binary) << text;
+        std::filesystem::rename(temp, path);
         return path;
     }
     std::string _dir;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "2d/FontFNT.h"
@@ -15,6 +16,15 @@ using namespace fenmo2d;
 
 namespace {
 
+// Test processes run in parallel and share the output folder: write beside
+// the target and rename over it.
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::string temp = path + "." + std::to_string(getpid());
+    std::ofstream(temp, std::ios::binary) << text;
+    std::filesystem::rename(temp, path);
+}
+
 // A font with simple metrics: size 10, lines 10 high; A and V are 8x8 at
 // offset (1, 2), B is 6x7 at offset (2, 3); every letter advances 10, the
 // space 5; the pair A-V kerns by -3. The page is the 128x128 fixture picture.
@@ -23,14 +33,14 @@ std::string layoutFont()
     std::string dir = std::string(PLUMORA_TEST_OUT) + "/labels_layout";
     std::filesystem::create_directories(dir);
     std::string path = dir + "/layout.fnt";
-    std::ofstream(path) << "info face=\"layout\" size=10\n"
-                           "common lineHeight=10 base=8 scaleW=128 scaleH=128 pages=1\n"
-                           "page id=0 file=\"" PLUMORA_TEST_DATA "/labels/mono16.png\"\n"
-                           "char id=65 x=0 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
-                           "char id=66 x=10 y=0 width=6 height=7 xoffset=2 yoffset=3 xadvance=10 page=0\n"
-                           "char id=86 x=20 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
-                           "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-                           "kerning first=65 second=86 amount=-3\n";
+    writeFile(path, "info face=\"layout\" size=10\n"
+                    "common lineHeight=10 base=8 scaleW=128 scaleH=128 pages=1\n"
+                    "page id=0 file=\"" PLUMORA_TEST_DATA "/labels/mono16.png\"\n"
+                    "char id=65 x=0 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+                    "char id=66 x=10 y=0 width=6 height=7 xoffset=2 yoffset=3 xadvance=10 page=0\n"
+                    "char id=86 x=20 y=0 width=8 height=8 xoffset=1 yoffset=2 xadvance=10 page=0\n"
+                    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+                    "kerning first=65 second=86 amount=-3\n");
     return path;
 }
 
@@ -41,7 +51,7 @@ struct Corner
 
 class LabelTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _oldSink = setLogSink([this](const std::string& line) { _log.push_back(line); });
@@ -67,7 +77,8 @@ protected:
     static std::vector<Corner> corners(const Label* label)
     {
         std::vector<Corner> out;
-        for (const auto& q : label->getQuads()) out.push_back({q.tl.vertices.x, q.tl.vertices.y});
+        for (const auto& q : label->getQuads())
+            out.push_back({q.tl.vertices.x, q.tl.vertices.y});
         return out;
     }
 
@@ -96,24 +107,98 @@ TEST_F(LabelTest, BitmapLayoutPlacesGlyphQuads)
     const std::vector<Case> cases = {
         {"advance and offsets", "AB", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {12, 7}}, {20, 10}, 1},
         {"kerning", "AV", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {8, 8}}, {17, 10}, 1},
-        {"space advances without a quad", "A B", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {17, 7}}, {25, 10}, 1},
+        {"space advances without a quad",
+         "A B",
+         H::LEFT,
+         V::TOP,
+         {},
+         0,
+         false,
+         {{1, 8}, {17, 7}},
+         {25, 10},
+         1},
         {"line height", "A\nB", H::LEFT, V::TOP, {}, 0, false, {{1, 18}, {2, 7}}, {10, 20}, 2},
         {"empty lines count", "A\n\nB", H::LEFT, V::TOP, {}, 0, false, {{1, 28}, {2, 7}}, {10, 30}, 3},
-        {"centre in a box", "AB", H::CENTER, V::CENTER, {40, 30}, 0, false, {{11, 18}, {22, 17}}, {40, 30}, 1},
-        {"right and bottom in a box", "AB", H::RIGHT, V::BOTTOM, {40, 30}, 0, false, {{21, 8}, {32, 7}}, {40, 30},
+        {"centre in a box",
+         "AB",
+         H::CENTER,
+         V::CENTER,
+         {40, 30},
+         0,
+         false,
+         {{11, 18}, {22, 17}},
+         {40, 30},
          1},
-        {"lines centred on the widest", "AB\nA", H::CENTER, V::TOP, {}, 0, false, {{1, 18}, {12, 17}, {6, 8}},
-         {20, 20}, 2},
-        {"trailing spaces do not shift", "AB  ", H::RIGHT, V::TOP, {30, 0}, 0, false, {{11, 8}, {22, 7}},
-         {30, 10}, 1},
-        {"wrap at max line width", "AB AB", H::LEFT, V::TOP, {}, 25, false, {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
-         {20, 20}, 2},
-        {"wrap at box width", "AB AB", H::LEFT, V::TOP, {25, 0}, 0, false, {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
-         {25, 20}, 2},
-        {"long word overflows", "ABAB", H::LEFT, V::TOP, {}, 25, false, {{1, 8}, {12, 7}, {21, 8}, {32, 7}},
-         {40, 10}, 1},
-        {"long word breaks without space", "ABAB", H::LEFT, V::TOP, {}, 25, true,
-         {{1, 18}, {12, 17}, {1, 8}, {12, 7}}, {20, 20}, 2},
+        {"right and bottom in a box",
+         "AB",
+         H::RIGHT,
+         V::BOTTOM,
+         {40, 30},
+         0,
+         false,
+         {{21, 8}, {32, 7}},
+         {40, 30},
+         1},
+        {"lines centred on the widest",
+         "AB\nA",
+         H::CENTER,
+         V::TOP,
+         {},
+         0,
+         false,
+         {{1, 18}, {12, 17}, {6, 8}},
+         {20, 20},
+         2},
+        {"trailing spaces do not shift",
+         "AB  ",
+         H::RIGHT,
+         V::TOP,
+         {30, 0},
+         0,
+         false,
+         {{11, 8}, {22, 7}},
+         {30, 10},
+         1},
+        {"wrap at max line width",
+         "AB AB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         false,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {20, 20},
+         2},
+        {"wrap at box width",
+         "AB AB",
+         H::LEFT,
+         V::TOP,
+         {25, 0},
+         0,
+         false,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {25, 20},
+         2},
+        {"long word overflows",
+         "ABAB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         false,
+         {{1, 8}, {12, 7}, {21, 8}, {32, 7}},
+         {40, 10},
+         1},
+        {"long word breaks without space",
+         "ABAB",
+         H::LEFT,
+         V::TOP,
+         {},
+         25,
+         true,
+         {{1, 18}, {12, 17}, {1, 8}, {12, 7}},
+         {20, 20},
+         2},
         {"missing glyph is skipped", "A?B", H::LEFT, V::TOP, {}, 0, false, {{1, 8}, {12, 7}}, {20, 10}, 1},
         {"empty text", "", H::LEFT, V::TOP, {}, 0, false, {}, {0, 0}, 0},
         {"empty text keeps the box", "", H::LEFT, V::TOP, {40, 30}, 0, false, {}, {40, 30}, 0},
@@ -195,9 +280,9 @@ TEST_F(LabelTest, BadFontLeavesLabelEmptyAndKeepsEarlierFont)
     EXPECT_TRUE(logged("no_such_font.fnt"));
 
     std::string bad = std::string(PLUMORA_TEST_OUT) + "/labels_layout/bad.fnt";
-    std::ofstream(bad) << "common lineHeight=10\npage id=0 file=\"x.png\"\nchar id=65 width=oops\n";
+    writeFile(bad, "common lineHeight=10\npage id=0 file=\"x.png\"\nchar id=65 width=oops\n");
     std::string noPage = std::string(PLUMORA_TEST_OUT) + "/labels_layout/nopage.fnt";
-    std::ofstream(noPage) << "common lineHeight=10\npage id=0 file=\"absent.png\"\nchar id=65 xadvance=3\n";
+    writeFile(noPage, "common lineHeight=10\npage id=0 file=\"absent.png\"\nchar id=65 xadvance=3\n");
 
     Label* label = Label::createWithBMFont(_font, "AB");
     ASSERT_EQ(label->getQuads().size(), 2u);
@@ -273,7 +358,8 @@ TEST_F(LabelTest, MissingTrueTypeFileFallsBackToTheDefaultFont)
 
 TEST_F(LabelTest, TrueTypeWrapsAtTheBoxWidth)
 {
-    Label* label = Label::createWithTTF("aaa bbb ccc", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf", 16);
+    Label* label =
+        Label::createWithTTF("aaa bbb ccc", std::string(PLUMORA_DEFAULT_FONT_DIR) + "/DejaVuSans.ttf", 16);
     float oneLine = label->getContentSize().width;
     label->setDimensions(oneLine * 0.75f, 0);
     EXPECT_EQ(label->getStringNumLines(), 2);

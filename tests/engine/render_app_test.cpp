@@ -7,6 +7,7 @@
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "base/Log.h"
 #include "platform/Application.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgram.h"
@@ -23,7 +24,7 @@ namespace {
 // A node drawing one half-transparent quad with a 1x1 white texture.
 class QuadNode : public Node
 {
-public:
+  public:
     static QuadNode* create(unsigned int texture, const Color4B& color)
     {
         auto* node = new QuadNode();
@@ -31,19 +32,22 @@ public:
         node->_texture = texture;
         node->_quad = fenmo2d::test::makeQuad(Rect(0, 0, 20, 20), color);
         node->setContentSize(Size(20, 20));
-        node->setGLProgramState(
-            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        node->setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
         node->autorelease();
         return node;
     }
+    // Node's destructor does not give the program state back yet.
+    ~QuadNode() override { setGLProgramState(nullptr); }
+
     void draw(Renderer* renderer, const Mat4& transform, uint32_t) override
     {
-        _command.init(_globalZOrder, _texture, getGLProgramState(), BlendFunc::ALPHA_NON_PREMULTIPLIED, &_quad, 1,
-                      transform);
+        _command.init(_globalZOrder, _texture, getGLProgramState(), BlendFunc::ALPHA_NON_PREMULTIPLIED,
+                      &_quad, 1, transform);
         renderer->addCommand(&_command);
     }
 
-private:
+  private:
     unsigned int _texture = 0;
     V3F_C4B_T2F_Quad _quad;
     QuadCommand _command;
@@ -51,7 +55,7 @@ private:
 
 class TestApp : public Application
 {
-public:
+  public:
     bool initCalled = false;
     bool launchResult = true;
     unsigned int texture = 0;
@@ -73,7 +77,7 @@ public:
 
 class ApplicationTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { GLTestEnv::tearDown(); }
 };
 
@@ -125,6 +129,23 @@ TEST_F(ApplicationTest, FailedLaunchReturnsOne)
     EXPECT_EQ(app.run(options), 1);
 }
 
+TEST_F(ApplicationTest, ScreenshotRejectsBadInput)
+{
+    ASSERT_NE(GLTestEnv::setUp(Size(8, 8)), nullptr);
+    setLogQuiet(true);
+    EXPECT_TRUE(Screenshot::readFramebuffer(0, 0, 0, 8).empty());
+    EXPECT_TRUE(Screenshot::readFramebuffer(0, 0, 8, -1).empty());
+    EXPECT_FALSE(Screenshot::writePng(std::string(PLUMORA_TEST_OUT) + "/empty.png", RgbaImage()));
+    RgbaImage shortImage;
+    shortImage.width = 4;
+    shortImage.height = 4;
+    shortImage.pixels.resize(10);
+    EXPECT_FALSE(Screenshot::writePng(std::string(PLUMORA_TEST_OUT) + "/short.png", shortImage));
+    EXPECT_FALSE(Screenshot::captureScreen("/nonexistent-dir/shot.png"));
+    setLogQuiet(false);
+    EXPECT_EQ(Screenshot::readScreen().width, 8);
+}
+
 TEST_F(ApplicationTest, LanguageCodeComesFromLang)
 {
     struct Case
@@ -133,8 +154,8 @@ TEST_F(ApplicationTest, LanguageCodeComesFromLang)
         const char* code;
     };
     const Case cases[] = {
-        {"fr_FR.UTF-8", "fr"}, {"DE", "de"}, {"pt_BR", "pt"}, {"C", "en"},
-        {"C.UTF-8", "en"},     {"POSIX", "en"}, {"", "en"},  {nullptr, "en"},
+        {"fr_FR.UTF-8", "fr"}, {"DE", "de"},    {"pt_BR", "pt"}, {"C", "en"},
+        {"C.UTF-8", "en"},     {"POSIX", "en"}, {"", "en"},      {nullptr, "en"},
     };
     const char* saved = std::getenv("LANG");
     const std::string savedValue = saved ? saved : "";

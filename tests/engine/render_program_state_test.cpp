@@ -3,6 +3,7 @@
 
 #include "2d/Node.h"
 #include "GLTestEnv.h"
+#include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
@@ -48,7 +49,7 @@ void main()
 
 class GLProgramStateTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(GLTestEnv::setUp(Size(32, 32)), nullptr);
@@ -134,8 +135,8 @@ TEST_F(GLProgramStateTest, SharedAndOwnStates)
     GLProgramState* byName =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
     ASSERT_NE(byName, nullptr);
-    EXPECT_EQ(byName->getGLProgram(),
-              GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    EXPECT_EQ(byName->getGLProgram(), GLProgramCache::getInstance()->getGLProgram(
+                                          GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     setLogQuiet(true);
     EXPECT_EQ(GLProgramState::getOrCreateWithGLProgramName("no such program"), nullptr);
     EXPECT_EQ(GLProgramState::create(nullptr), nullptr);
@@ -170,7 +171,11 @@ TEST_F(GLProgramStateTest, NodeRetainsItsProgramState)
     EXPECT_EQ(node->getGLProgramState(), own);
     node->setGLProgramState(nullptr);
     EXPECT_EQ(own->getReferenceCount(), refs);
+
+    // A destroyed node gives its reference back.
+    node->setGLProgramState(own);
     node->release();
+    EXPECT_EQ(own->getReferenceCount(), refs);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ void main()
 // Captures log lines for the test's lifetime.
 class LogCapture
 {
-public:
+  public:
     LogCapture()
     {
         _previous = setLogSink([this](const std::string& line) { _text += line + "\n"; });
@@ -50,14 +50,14 @@ public:
     }
     const std::string& text() const { return _text; }
 
-private:
+  private:
     LogSink _previous;
     std::string _text;
 };
 
 class GLProgramTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(GLTestEnv::setUp(Size(32, 32)), nullptr); }
     void TearDown() override { GLTestEnv::tearDown(); }
 };
@@ -79,7 +79,8 @@ TEST_F(GLProgramTest, BadSourcesAreLoggedWithTheInfoLog)
         {"fragment unknown name", PLAIN_VERT, "void main()\n{\n    gl_FragColor = missing;\n}\n", false,
          "fragment shader failed to compile"},
         {"link: varying not written by the vertex shader", PLAIN_VERT,
-         "precision mediump float;\nvarying vec3 v_other;\nvoid main() { gl_FragColor = vec4(v_other, 1.0); }\n",
+         "precision mediump float;\nvarying vec3 v_other;\nvoid main() { gl_FragColor = vec4(v_other, 1.0); "
+         "}\n",
          true, "link failed"},
     };
     for (const auto& c : cases) {
@@ -88,10 +89,14 @@ TEST_F(GLProgramTest, BadSourcesAreLoggedWithTheInfoLog)
         GLProgram* program = new GLProgram();
         bool init = program->initWithByteArrays(c.vert, c.frag);
         EXPECT_EQ(init, c.initOk);
-        if (init) EXPECT_FALSE(program->link());
+        if (init) {
+            EXPECT_FALSE(program->link());
+        }
         EXPECT_FALSE(program->isLinked());
         EXPECT_NE(capture.text().find(c.logged), std::string::npos) << capture.text();
-        if (!c.initOk) EXPECT_NE(capture.text().find("3"), std::string::npos) << capture.text();
+        if (!c.initOk) {
+            EXPECT_NE(capture.text().find("0:3("), std::string::npos) << capture.text();
+        }
         // Using a failed program is harmless.
         program->use();
         program->setUniformsForBuiltins();
@@ -107,7 +112,8 @@ TEST_F(GLProgramTest, ErrorLineNumbersMatchTheSource)
 {
     LogCapture capture;
     GLProgram* program = new GLProgram();
-    EXPECT_FALSE(program->initWithByteArrays(PLAIN_VERT, "precision mediump float;\n\n\n\nvoid main() { x = 1; }\n"));
+    EXPECT_FALSE(
+        program->initWithByteArrays(PLAIN_VERT, "precision mediump float;\n\n\n\nvoid main() { x = 1; }\n"));
     // Mesa reports "0:<line>(<column>)".
     EXPECT_NE(capture.text().find("0:5("), std::string::npos) << capture.text();
     program->release();
@@ -115,9 +121,10 @@ TEST_F(GLProgramTest, ErrorLineNumbersMatchTheSource)
 
 TEST_F(GLProgramTest, VersionAndExtensionLinesStayFirst)
 {
-    const char* frag = "#version 100\n#extension GL_OES_standard_derivatives : enable\nprecision mediump float;\n"
-                       "varying vec2 v_texCoord;\n"
-                       "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * (1.0 + u_time.x); }\n";
+    const char* frag =
+        "#version 100\n#extension GL_OES_standard_derivatives : enable\nprecision mediump float;\n"
+        "varying vec2 v_texCoord;\n"
+        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * (1.0 + u_time.x); }\n";
     GLProgram* program = GLProgram::createWithByteArrays(PLAIN_VERT, frag);
     ASSERT_NE(program, nullptr);
     EXPECT_NE(program->getBuiltinUniformLocation(GLProgram::UNIFORM_TIME), -1);
@@ -154,7 +161,8 @@ void main()
     const GLfloat vecs[] = {1.f, 2.f, 3.f, 4.f};
     const GLint ints[] = {7, 8, 9, 10};
     GLfloat m[16];
-    for (int i = 0; i < 16; ++i) m[i] = float(i) + 0.25f;
+    for (int i = 0; i < 16; ++i)
+        m[i] = float(i) + 0.25f;
 
     p->setUniformLocationWith1f(p->getUniformLocation("f1"), 0.5f);
     p->setUniformLocationWith2f(p->getUniformLocation("f2"), 1.f, 2.f);
@@ -225,7 +233,8 @@ TEST_F(GLProgramTest, BuiltinsFollowTheProjectionAndModelView)
     GLfloat got[16];
     glGetUniformfv(p->getProgram(), p->getBuiltinUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), got);
     Mat4 expected = proj * mv;
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got[i], expected.m[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(got[i], expected.m[i]) << i;
     GLint sampler = -1;
     glGetUniformiv(p->getProgram(), p->getBuiltinUniformLocation(GLProgram::UNIFORM_SAMPLER0), &sampler);
     EXPECT_EQ(sampler, 0);
@@ -236,9 +245,10 @@ TEST_F(GLProgramTest, CacheHoldsBuiltinsAndReplacesByName)
     auto* cache = GLProgramCache::getInstance();
     for (const char* name :
          {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
-          GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST, GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP,
-          GLProgram::SHADER_NAME_POSITION_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP,
-          GLProgram::SHADER_NAME_POSITION_U_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR}) {
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP, GLProgram::SHADER_NAME_POSITION_COLOR,
+          GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP, GLProgram::SHADER_NAME_POSITION_U_COLOR,
+          GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR}) {
         SCOPED_TRACE(name);
         GLProgram* p = cache->getGLProgram(name);
         ASSERT_NE(p, nullptr);

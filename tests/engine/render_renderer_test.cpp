@@ -49,18 +49,20 @@ void main()
 
 class RendererTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         view = GLTestEnv::setUp(Size(FRAME, FRAME));
         ASSERT_NE(view, nullptr);
         renderer = GLTestEnv::renderer();
-        state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        state = GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         ASSERT_NE(state, nullptr);
     }
     void TearDown() override
     {
-        for (unsigned int t : textures) fenmo2d::test::deleteTexture(t);
+        for (unsigned int t : textures)
+            fenmo2d::test::deleteTexture(t);
         GLTestEnv::tearDown();
     }
     unsigned int texture(const Color4B& c)
@@ -216,7 +218,8 @@ TEST_F(RendererTest, BatchesConsecutiveQuadsOfOneMaterial)
 TEST_F(RendererTest, StatesWithDifferentUniformsDoNotBatch)
 {
     const unsigned int tex = texture(WHITE);
-    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP);
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+        GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP);
     ASSERT_NE(program, nullptr);
     GLProgramState* s1 = GLProgramState::create(program);
     GLProgramState* s2 = GLProgramState::create(program);

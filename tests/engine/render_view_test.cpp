@@ -20,7 +20,7 @@ namespace {
 
 class GLViewImplTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         view = GLTestEnv::setUp(Size(320, 568));
@@ -109,7 +109,8 @@ TEST_F(GLViewImplTest, DesignResolutionScalesScissorAndViewport)
     glEnable(GL_SCISSOR_TEST);
     EXPECT_TRUE(view->isScissorEnabled());
     for (const auto& c : cases) {
-        view->setScissorInPoints(c.points.origin.x, c.points.origin.y, c.points.size.width, c.points.size.height);
+        view->setScissorInPoints(c.points.origin.x, c.points.origin.y, c.points.size.width,
+                                 c.points.size.height);
         GLint box[4] = {};
         glGetIntegerv(GL_SCISSOR_BOX, box);
         EXPECT_EQ(std::vector<GLint>(box, box + 4), std::vector<GLint>(c.box, c.box + 4));
@@ -130,7 +131,9 @@ TEST_F(GLViewImplTest, EscapeAndBackspaceArriveAsTheBackKey)
     std::vector<std::pair<int, bool>> keys;
     auto* listener = EventListenerKeyboard::create();
     listener->onKeyPressed = [&](EventKeyboard::KeyCode code, Event*) { keys.emplace_back(int(code), true); };
-    listener->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) { keys.emplace_back(int(code), false); };
+    listener->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) {
+        keys.emplace_back(int(code), false);
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
 
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
@@ -170,7 +173,7 @@ TEST_F(GLViewImplTest, MouseIsTouchZeroInDesignCoordinates)
 
 class LifecycleApp : public Application
 {
-public:
+  public:
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { events.push_back("background"); }
     void applicationWillEnterForeground() override { events.push_back("foreground"); }

@@ -19,7 +19,7 @@ GLViewImpl* g_view = nullptr; // one reference held here
 // Destroys the view (and its context) after the last test.
 class GLViewEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void TearDown() override { GLTestEnv::shutdown(); }
 };
 [[maybe_unused]] ::testing::Environment* const g_environment =

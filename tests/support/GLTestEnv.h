@@ -21,7 +21,7 @@ namespace fenmo2d::test {
 // clock; tearDown() destroys the Director and keeps the view.
 class GLTestEnv
 {
-public:
+  public:
     // The view of that frame size (recreated when the size differs), attached to the director.
     static GLViewImpl* setUp(const Size& frameSize);
     // Director::destroyInstance() and a reset of the frame counters.

@@ -74,7 +74,8 @@ RgbaImage readPng(const std::string& path)
     return image;
 }
 
-GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name, const GoldenTolerance& tolerance)
+GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name,
+                               const GoldenTolerance& tolerance)
 {
     GoldenResult result;
     if (actual.empty()) {
@@ -124,7 +125,8 @@ GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name,
         Screenshot::writePng(outPath(name + "_diff.png"), diff);
         result.message = std::to_string(result.differentPixels) + " pixels differ by more than " +
                          std::to_string(tolerance.channel) + " (max difference " +
-                         std::to_string(result.maxChannelDifference) + "); actual and diff in " + PLUMORA_TEST_OUT;
+                         std::to_string(result.maxChannelDifference) + "); actual and diff in " +
+                         PLUMORA_TEST_OUT;
     }
     return result;
 }

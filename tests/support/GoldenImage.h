@@ -27,7 +27,8 @@ struct GoldenResult
 // Compares `actual` with tests/data/golden/<name>.png. On mismatch writes
 // <name>_actual.png and <name>_diff.png to PLUMORA_TEST_OUT. With
 // PLUMORA_UPDATE_GOLDEN=1 it rewrites the golden and passes.
-GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name, const GoldenTolerance& tolerance);
+GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name,
+                               const GoldenTolerance& tolerance);
 
 // Reads an 8-bit RGBA/RGB PNG; empty image on failure.
 RgbaImage readPng(const std::string& path);
