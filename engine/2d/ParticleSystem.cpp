@@ -11,6 +11,7 @@
 #include "base/Base64.h"
 #include "base/Clock.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "base/ZipUtils.h"
 #include "platform/FileUtils.h"
@@ -23,6 +24,8 @@ namespace fenmo2d {
 namespace {
 
 constexpr int kDefaultTotalParticles = 150;
+// Passed opacities from this up keep the saved blend; lower ones blend additively.
+constexpr uint8_t kOpaqueBlendOpacity = 100;
 constexpr float kDegToRad = 0.017453292f;
 // Below this length a position has no usable direction for radial acceleration.
 constexpr float kMinRadialLength = 2e-37f;
@@ -406,6 +409,7 @@ void ParticleSystem::addParticles(int count)
 
 void ParticleSystem::update(float dt)
 {
+    if (!_visible && FenmoConfig::isParticleUpdateOptimize()) return;
     if (_isActive && _emissionRate != 0.f) {
         const float rate = 1.f / _emissionRate;
         const int target = std::min(_totalParticles, _allocatedParticles);
@@ -541,12 +545,47 @@ void ParticleSystem::setBlendAdditive(bool additive)
 
 void ParticleSystem::setVisible(bool visible)
 {
+    if (FenmoConfig::getParticleVisibleReset() && visible != _visible) {
+        if (visible) {
+            resetSystem();
+        } else {
+            stopSystem();
+        }
+    }
     Node::setVisible(visible);
+}
+
+void ParticleSystem::setVisibleOnly(bool visible)
+{
+    Node::setVisible(visible);
+}
+
+void ParticleSystem::setEmitFirstFrameEnabled(bool enabled)
+{
+    // The counter is in seconds of emission owed; update() adds dt and emits counter * rate.
+    if (enabled) _emitCounter = _emissionRate;
 }
 
 void ParticleSystem::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     Node::updateDisplayedOpacity(parentOpacity);
+    if (!FenmoConfig::getParticleOpacity()) return;
+    OpacitySnapshot& saved = _opacitySnapshot;
+    if (!saved.taken) {
+        saved.taken = true;
+        saved.startColor = _startColor;
+        saved.startColorVar = _startColorVar;
+        saved.endColor = _endColor;
+        saved.endColorVar = _endColorVar;
+        saved.blendFunc = _blendFunc;
+    }
+    _blendFunc = parentOpacity >= kOpaqueBlendOpacity ? saved.blendFunc : BlendFunc::ADDITIVE;
+    const float k = static_cast<float>(parentOpacity) / 255.f;
+    auto scaled = [k](const Color4F& c) { return Color4F(c.r * k, c.g * k, c.b * k, c.a); };
+    _startColor = scaled(saved.startColor);
+    _startColorVar = scaled(saved.startColorVar);
+    _endColor = scaled(saved.endColor);
+    _endColorVar = scaled(saved.endColorVar);
 }
 
 void ParticleSystem::onEnter()

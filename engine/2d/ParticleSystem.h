@@ -59,6 +59,8 @@ public:
     // 150 particles.
     bool init() override;
     virtual bool initWithTotalParticles(int numberOfParticles);
+    // Sets the node's visibility without the restart or stop of setVisible.
+    virtual void setVisibleOnly(bool visible);
     // Reads a plist particle description through FileUtils.
     bool initWithFile(const std::string& plistFile);
     // Reads the plist keys; texture names are taken relative to `dirname`
@@ -80,8 +82,12 @@ public:
     bool isAutoRemoveOnFinish() const { return _isAutoRemoveOnFinish; }
     // An update with no time passing.
     void updateWithNoTime() { update(0.f); }
-    // Emits, ages and moves the particles, then rebuilds the quads.
+    // Emits, ages and moves the particles, then rebuilds the quads. Does
+    // nothing while hidden when FenmoConfig's ParticleUpdateOptimize is on.
     void update(float dt) override;
+    // When enabled, the next update emits as if a whole second of the current
+    // emission rate were owed (capped by the free capacity); false changes nothing.
+    void setEmitFirstFrameEnabled(bool enabled);
 
     const ParticleData& getParticleData() const { return _particleData; }
 
@@ -184,8 +190,12 @@ public:
     bool isBlendAdditive() const { return _blendFunc == BlendFunc::ADDITIVE; }
     void setBlendAdditive(bool additive);
 
-    // Visibility and displayed opacity behave as a node's.
+    // While FenmoConfig's ParticleVisibleReset is on, a change of visibility
+    // restarts the system when shown and stops it when hidden.
     void setVisible(bool visible) override;
+    // While FenmoConfig's ParticleOpacity is on, newly emitted particles take
+    // the colours saved at the first such call with their RGB scaled by the
+    // passed opacity, and the blend is additive for an opacity of 99 or less.
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
 
     void onEnter() override;
@@ -245,6 +255,14 @@ protected:
 
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+
+    // Colours and blend saved at the first opacity update with ParticleOpacity on.
+    struct OpacitySnapshot
+    {
+        bool taken = false;
+        Color4F startColor, startColorVar, endColor, endColorVar;
+        BlendFunc blendFunc;
+    } _opacitySnapshot;
 
     std::string _fileName;
     std::string _descriptionPath;

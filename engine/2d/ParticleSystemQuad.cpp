@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -81,6 +82,7 @@ void ParticleSystemQuad::setTotalParticles(int count)
         applyTexCoords();
     }
     _totalParticles = count;
+    if (!FenmoConfig::isCCBParticleUseEmitrate()) _emissionRate = static_cast<float>(count) / _life;
     resetSystem();
 }
 

@@ -25,7 +25,8 @@ public:
 
     bool initWithTotalParticles(int numberOfParticles) override;
     // Storage grows to `count` when it exceeds the capacity (live particles
-    // are kept); then the system restarts.
+    // are kept); the emission rate becomes count / life unless FenmoConfig's
+    // CCBParticleUseEmitrate is on; then the system restarts.
     void setTotalParticles(int count) override;
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
