@@ -119,7 +119,7 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
 
 void TextureCache::unbindImageAsync(const std::string& path)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = resolveWithRetry(path);
     auto it = _pendingCallbacks.find(fullPath);
     if (it != _pendingCallbacks.end()) it->second.clear();
 }
