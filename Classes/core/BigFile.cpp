@@ -1,5 +1,6 @@
 #include "BigFile.h"
 
+#include <string_view>
 #include <utility>
 
 #include "base/Data.h"
@@ -19,6 +20,21 @@ BigFile* BigFile::s_instance = nullptr;
 namespace {
 
 constexpr const char* kPackageRoot = "assets/";
+
+// A stored name stays inside the package: relative, without "." or ".." components.
+bool staysInPackage(const std::string& name)
+{
+    if (name.empty() || name.front() == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string_view part(name.data() + start, end - start);
+        if (part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 
 std::string baseName(const std::string& path)
 {
@@ -101,6 +117,13 @@ void BigFile::setupConfFileRoot()
     if (err.empty()) {
         _pathMap = _manifest["path"];
         _decodeSet = _manifest["decode"];
+        for (const auto& [logical, entry] : _pathMap.object_items()) {
+            const std::string& stored = entry["fileName"].string_value();
+            if (!entry.is_null() && !stored.empty() && !staysInPackage(stored)) {
+                log("BigFile: error: %s is mapped outside the package (%s); it will not be found",
+                    logical.c_str(), stored.c_str());
+            }
+        }
     } else {
         log("BigFile: error: the manifest %s does not parse (wrong key?): %s", _manifestPath.c_str(),
             err.c_str());
@@ -174,7 +197,10 @@ void BigFile::targetFileNameFromDirAndFile(std::string& dir, std::string& file)
     if (combined.size() < kPackageRootLength) return;
     const json11::Json& entry = _pathMap[combined.substr(kPackageRootLength)];
     if (entry.is_null()) return;
-    std::string stored = kPackageRoot + entry["fileName"].string_value();
+    std::string name = entry["fileName"].string_value();
+    // A name that would leave the package maps to nothing, like a non-string one.
+    if (!staysInPackage(name)) name.clear();
+    std::string stored = kPackageRoot + name;
     size_t slash = stored.rfind('/');
     dir = stored.substr(0, slash + 1);
     file = stored.substr(slash + 1);

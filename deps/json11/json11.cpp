@@ -1,8 +1,8 @@
 #include "json11.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <variant>
 

@@ -512,7 +512,8 @@ bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
     }
     size_t got = 0;
     while (got < size) {
-        long n = rawRead ? rawRead(fd, buf + got, size - got) : static_cast<long>(::read(fd, buf + got, size - got));
+        long n = rawRead ? rawRead(fd, buf + got, size - got)
+                         : static_cast<long>(::read(fd, buf + got, size - got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);

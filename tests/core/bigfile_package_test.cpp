@@ -40,10 +40,10 @@ TEST_F(BigFilePackage, PackedFilesReadBackAsTheirPlainBytes)
         std::string fullPath;
     };
     const Case cases[] = {
-        {"img/x.plist", "assets/d/3f.bin"},     // mapped and enciphered
-        {"img/plain.txt", "assets/d/p1.bin"},   // mapped, stored plain
-        {"lang/en.txt", "assets/lang/en.txt"},  // enciphered under its own name
-        {"readme.txt", "assets/readme.txt"},    // neither
+        {"img/x.plist", "assets/d/3f.bin"},    // mapped and enciphered
+        {"img/plain.txt", "assets/d/p1.bin"},  // mapped, stored plain
+        {"lang/en.txt", "assets/lang/en.txt"}, // enciphered under its own name
+        {"readme.txt", "assets/readme.txt"},   // neither
     };
     for (const auto& c : cases) {
         EXPECT_EQ(files->fullPathForFilename(c.logical), c.fullPath) << c.logical;

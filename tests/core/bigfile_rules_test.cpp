@@ -19,13 +19,16 @@ const std::string kManifest = R"({
     "img/deep.png": {"fileName": "a/b/c.bin"},
     "img/num.png": {"fileName": 5},
     "img/n.png": null,
-    "img/ghost.png": {"fileName": "d/none.bin"}
+    "img/ghost.png": {"fileName": "d/none.bin"},
+    "img/up.png": {"fileName": "../../outside.bin"},
+    "img/abs.png": {"fileName": "/etc/hostname"}
   },
   "decode": {"a/b.png": 1, "n.png": null, "d/3f.bin": true}
 })";
 
 class BigFileRules : public StoreTest
-{};
+{
+};
 
 TEST_F(BigFileRules, NoManifestMeansAnInactiveStore)
 {
@@ -70,8 +73,8 @@ TEST_F(BigFileRules, ResourceRootIsWhatPrecedesTheManifestName)
     struct Case
     {
         const char* what;
-        std::string searchPath;  // "" keeps the default package root
-        std::string redirect;    // where the manifest lookup is sent, "" for nowhere
+        std::string searchPath; // "" keeps the default package root
+        std::string redirect;   // where the manifest lookup is sent, "" for nowhere
         std::string root;
         std::string decodedPath; // a full path that needDecode accepts
     };
@@ -118,10 +121,10 @@ TEST_F(BigFileRules, NeedDecode)
     const Case cases[] = {
         {"assets/a/b.png", true},
         {"assets/d/3f.bin", true},
-        {"assets/n.png", false},  // a null member is not enciphered
-        {"assets/c.png", false},  // not listed
-        {"a/b.png", false},       // does not contain the resource root
-        {"ass", false},           // shorter than the resource root
+        {"assets/n.png", false}, // a null member is not enciphered
+        {"assets/c.png", false}, // not listed
+        {"a/b.png", false},      // does not contain the resource root
+        {"ass", false},          // shorter than the resource root
         {"", false},
         {out + "writable/a/b.png", false},
         {"xxassets/a/b.png", false}, // the first 7 characters are cut, leaving "s/a/b.png"
@@ -150,9 +153,11 @@ TEST_F(BigFileRules, TargetFileNameFromDirAndFile)
         {"assets/img/", "other.png", "assets/img/", "other.png"}, // unmapped
         {"assets/img/", "n.png", "assets/img/", "n.png"},         // null member
         {"assets/img/", "num.png", "assets/", ""},                // fileName not a string
+        {"assets/img/", "up.png", "assets/", ""},                 // would leave the package
+        {"assets/img/", "abs.png", "assets/", ""},
         {writable + "img/", "x.plist", writable + "img/", "x.plist"},
-        {"", "x.pl", "", "x.pl"},                                 // combined path under 7 characters
-        {"any7ch/img/", "x.plist", "assets/d/", "3f.bin"},        // the first 7 characters are dropped unseen
+        {"", "x.pl", "", "x.pl"},                          // combined path under 7 characters
+        {"any7ch/img/", "x.plist", "assets/d/", "3f.bin"}, // the first 7 characters are dropped unseen
     };
     for (const auto& c : cases) {
         std::string dir = c.dir, file = c.file;
@@ -169,13 +174,17 @@ TEST_F(BigFileRules, LookupsGoThroughTheMapping)
     writeFile(base + "assets/d/3f.bin", enciphered(kKey, "candy sheet"));
     writeFile(base + "assets/img/x.plist", "unmapped copy that the mapping hides");
     writeFile(base + "assets/img/num.png", "hidden by a mapping to nothing");
+    writeFile(out + "outside.bin", "outside the package");
     BigFile::getInstance();
+    EXPECT_TRUE(logged("img/up.png is mapped outside the package"));
 
     EXPECT_EQ(files->fullPathForFilename("img/x.plist"), "assets/d/3f.bin");
     EXPECT_EQ(text(files->getDataFromFile("img/x.plist")), "candy sheet");
     // A stored name that does not exist: the lookup fails (the root is the last search path).
     EXPECT_EQ(files->fullPathForFilename("img/ghost.png"), "");
     EXPECT_EQ(files->fullPathForFilename("img/num.png"), "");
+    EXPECT_EQ(files->fullPathForFilename("img/up.png"), "");
+    EXPECT_EQ(files->fullPathForFilename("img/abs.png"), "");
     EXPECT_TRUE(files->getDataFromFile("img/ghost.png").isNull());
 }
 
@@ -247,7 +256,8 @@ TEST_F(BigFileRules, CacheKeyedByBaseName)
     unsigned char bytes[] = {1, 2, 3};
     system->saveDataToCache("assets/d/3f.bin", bytes, 3);
     long size = 0;
-    EXPECT_EQ(system->getDataFromCache("assets/d/3f.bin", &size), nullptr); // the process's store caches nothing
+    EXPECT_EQ(system->getDataFromCache("assets/d/3f.bin", &size),
+              nullptr); // the process's store caches nothing
 
     BigFile* store = BigFile::createForTesting(true);
     store->saveDataToCache("assets/d/3f.bin", bytes, 3);

@@ -43,10 +43,8 @@ TEST(Json11, AbsentAndMistypedAccessGiveDefaults)
         Json value;
     };
     const Case cases[] = {
-        {"absent member", j["missing"]},
-        {"member of a number", j["a"]["x"]},
-        {"index of an object", j[0]},
-        {"index past the end", Json(Json::array{1})[5]},
+        {"absent member", j["missing"]}, {"member of a number", j["a"]["x"]},
+        {"index of an object", j[0]},    {"index past the end", Json(Json::array{1})[5]},
         {"member of null", Json()["x"]},
     };
     for (const auto& c : cases) {
@@ -64,9 +62,14 @@ TEST(Json11, AbsentAndMistypedAccessGiveDefaults)
 
 TEST(Json11, ParseErrorsAreTextNotExceptions)
 {
-    const std::string bad[] = {"", "{", "{\"a\": }", "[1, 2,]", "// comment\n{}", "{\"a\":1} trailing",
-                               "\"\xff\xfe\"", std::string(Json::kMaxDepth + 1, '[') +
-                                                   std::string(Json::kMaxDepth + 1, ']')};
+    const std::string bad[] = {"",
+                               "{",
+                               "{\"a\": }",
+                               "[1, 2,]",
+                               "// comment\n{}",
+                               "{\"a\":1} trailing",
+                               "\"\xff\xfe\"",
+                               std::string(Json::kMaxDepth + 1, '[') + std::string(Json::kMaxDepth + 1, ']')};
     for (const auto& in : bad) {
         std::string err;
         Json j = Json::parse(in, err);

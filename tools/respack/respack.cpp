@@ -43,8 +43,9 @@ struct Job
 
 void usage()
 {
-    std::fprintf(stderr, "usage: respack <input_dir> <output_assets_dir> --key <package name>\n"
-                         "               [--map logical=stored ...] [--encode <pattern>[,<pattern>...] ...]\n");
+    std::fprintf(stderr,
+                 "usage: respack <input_dir> <output_assets_dir> --key <package name>\n"
+                 "               [--map logical=stored ...] [--encode <pattern>[,<pattern>...] ...]\n");
 }
 
 // A relative path with '/' separators and no empty, "." or ".." components.
@@ -198,11 +199,10 @@ int run(const Job& job)
         }
     }
 
-    json11::Json::object pathMap;
-    json11::Json::object decodeSet;
-    std::set<std::string> storedNames;
-    std::set<std::string> usedPatterns;
+    // Every stored name is checked before anything is written.
     const std::string manifestName = BigFile::kManifestName;
+    std::vector<std::string> storedOf;
+    std::set<std::string> storedNames;
     for (const std::string& logical : files) {
         auto mapped = job.map.find(logical);
         std::string stored = mapped != job.map.end() ? mapped->second : logical;
@@ -214,7 +214,16 @@ int run(const Job& job)
             std::fprintf(stderr, "respack: two files are stored as %s\n", stored.c_str());
             return 1;
         }
-        if (mapped != job.map.end()) pathMap[logical] = json11::Json::object{{"fileName", stored}};
+        storedOf.push_back(stored);
+    }
+
+    json11::Json::object pathMap;
+    json11::Json::object decodeSet;
+    std::set<std::string> usedPatterns;
+    for (size_t k = 0; k < files.size(); ++k) {
+        const std::string& logical = files[k];
+        const std::string& stored = storedOf[k];
+        if (job.map.count(logical)) pathMap[logical] = json11::Json::object{{"fileName", stored}};
 
         std::string bytes;
         if (!readFile(job.input / logical, bytes)) return 1;
@@ -230,10 +239,12 @@ int run(const Job& job)
         if (!writeFile(job.output / stored, bytes)) return 1;
     }
     for (const std::string& pattern : job.encode) {
-        if (!usedPatterns.count(pattern)) std::fprintf(stderr, "respack: warning: %s matches no file\n", pattern.c_str());
+        if (!usedPatterns.count(pattern))
+            std::fprintf(stderr, "respack: warning: %s matches no file\n", pattern.c_str());
     }
 
-    std::string manifest = json11::Json(json11::Json::object{{"path", pathMap}, {"decode", decodeSet}}).dump();
+    std::string manifest =
+        json11::Json(json11::Json::object{{"path", pathMap}, {"decode", decodeSet}}).dump();
     encipher(job.key, manifest);
     if (!writeFile(job.output / manifestName, manifest)) return 1;
     std::printf("respack: %zu files, %zu mapped, %zu enciphered\n", files.size(), pathMap.size(),
