@@ -62,7 +62,8 @@ struct ActionManager::Impl
         e->removed = true;
         std::vector<Entry> actions;
         actions.swap(e->actions);
-        for (auto& entry : actions) entry.action->release();
+        for (auto& entry : actions)
+            entry.action->release();
         e->target->release();
     }
 
@@ -111,7 +112,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
 void ActionManager::removeAllActions()
 {
     Impl& d = *_impl;
-    while (!d.order.empty()) d.dropElement(d.order.front().get());
+    while (!d.order.empty())
+        d.dropElement(d.order.front().get());
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target)
@@ -243,7 +245,8 @@ void ActionManager::update(float dt)
             ssize_t i = e->indexOf(a);
             if (!e->removed && i >= 0) d.removeAt(e.get(), static_cast<size_t>(i));
         }
-        for (Action* a : actions) a->release();
+        for (Action* a : actions)
+            a->release();
         actions.clear();
         target->release();
     }

@@ -1,5 +1,7 @@
 #include "2d/Node.h"
 
+#include "renderer/GLProgramState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,16 +25,14 @@ unsigned int s_globalOrderOfArrival = 1;
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
 
-template <class T>
-void retainService(T* p)
+template <class T> void retainService(T* p)
 {
     if constexpr (std::is_base_of_v<Ref, T>) {
         if (p) p->retain();
     }
 }
 
-template <class T>
-void releaseService(T* p)
+template <class T> void releaseService(T* p)
 {
     if constexpr (std::is_base_of_v<Ref, T>) {
         if (p) p->release();
@@ -72,7 +72,9 @@ Node::Node()
 Node::~Node()
 {
     FENMO_SAFE_RELEASE_NULL(_userObject);
-    for (Node* child : _children) child->_parent = nullptr;
+    FENMO_SAFE_RELEASE_NULL(_glProgramState);
+    for (Node* child : _children)
+        child->_parent = nullptr;
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     // Actions retain their target, so none can be left here; timers can.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -152,7 +154,7 @@ void Node::setScale(float scaleX, float scaleY)
 
 float Node::getScale() const
 {
-    if (_scaleX != _scaleY) log("Node::getScale: scale X (%f) differs from scale Y (%f)", double(_scaleX), double(_scaleY));
+    // Meaningful for uniform scales; X stands for both otherwise.
     return _scaleX;
 }
 
@@ -219,7 +221,8 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity)
 {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     if (_cascadeOpacityEnabled)
-        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled)
@@ -232,7 +235,8 @@ void Node::setCascadeOpacityEnabled(bool enabled)
         updateDisplayedOpacity(parentOpacity);
     } else {
         _displayedOpacity = _realOpacity;
-        for (Node* child : _children) child->updateDisplayedOpacity(255);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(255);
     }
 }
 
@@ -250,7 +254,8 @@ void Node::updateDisplayedColor(const Color3B& parentColor)
     _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
     _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
     if (_cascadeColorEnabled)
-        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::setCascadeColorEnabled(bool enabled)
@@ -263,7 +268,8 @@ void Node::setCascadeColorEnabled(bool enabled)
         updateDisplayedColor(parentColor);
     } else {
         _displayedColor = _realColor;
-        for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+        for (Node* child : _children)
+            child->updateDisplayedColor(Color3B::WHITE);
     }
 }
 
@@ -529,7 +535,8 @@ void Node::cleanup()
     stopAllActions();
     unscheduleAllCallbacks();
     Vector<Node*> children(_children);
-    for (Node* child : children) child->cleanup();
+    for (Node* child : children)
+        child->cleanup();
 }
 
 Scene* Node::getScene() const
@@ -647,7 +654,8 @@ Mat4 Node::getParentToNodeTransform() const
 Mat4 Node::getNodeToWorldTransform() const
 {
     Mat4 t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
@@ -695,7 +703,8 @@ Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
 
 Rect Node::getBoundingBox() const
 {
-    return RectApplyTransform(Rect(0.f, 0.f, _contentSize.width, _contentSize.height), getNodeToParentTransform());
+    return RectApplyTransform(Rect(0.f, 0.f, _contentSize.width, _contentSize.height),
+                              getNodeToParentTransform());
 }
 
 // ---- Actions --------------------------------------------------------------

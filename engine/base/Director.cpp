@@ -11,12 +11,7 @@
 
 #include "base/EventDispatcher.h"
 
-#if __has_include("renderer/TextureCache.h")
 #include "renderer/TextureCache.h"
-#define FENMO_HAS_TEXTURE_CACHE 1
-#else
-#define FENMO_HAS_TEXTURE_CACHE 0
-#endif
 
 namespace fenmo2d {
 
@@ -32,7 +27,7 @@ constexpr int kMaxTeardownDrains = 16;
 
 class SteadyFrameClock : public FrameClock
 {
-public:
+  public:
     double now() override
     {
         using namespace std::chrono;
@@ -43,31 +38,13 @@ public:
 void drainPool()
 {
     AutoreleasePool* pool = AutoreleasePool::getInstance();
-    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i) pool->clear();
+    for (int i = 0; i < kMaxTeardownDrains && pool->size() > 0; ++i)
+        pool->clear();
 }
-
-#if FENMO_HAS_TEXTURE_CACHE
-// The texture cache's own singleton when it has one, else one the director
-// creates on first use and owns.
-template <class T>
-T* textureCacheOf(T*& owned)
-{
-    if constexpr (requires { T::getInstance(); }) {
-        return T::getInstance();
-    } else {
-        if (!owned) owned = new (std::nothrow) T();
-        return owned;
-    }
-}
-#endif
 
 void releaseTextureCache(TextureCache*& cache)
 {
-#if FENMO_HAS_TEXTURE_CACHE
     FENMO_SAFE_RELEASE_NULL(cache);
-#else
-    cache = nullptr; // never created without the texture cache
-#endif
 }
 
 } // namespace
@@ -96,14 +73,16 @@ void Director::destroyInstance()
     d->_nextScene = nullptr;
     std::vector<Scene*> stack;
     stack.swap(d->_scenesStack);
-    for (Scene* s : stack) s->release();
+    for (Scene* s : stack)
+        s->release();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
     // Textures go while the view (and any GL context) is still there.
     releaseTextureCache(d->_textureCache);
     drainPool();
 
-    for (auto& hook : d->_purgeHooks) hook();
+    for (auto& hook : d->_purgeHooks)
+        hook();
     d->_purgeHooks.clear();
     if (d->_actionManager) d->_actionManager->removeAllActions();
     drainPool();
@@ -276,9 +255,9 @@ void Director::stepFrame(float dt)
         if (_drawHook) {
             _drawHook(_runningScene);
         } else {
-            pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-            _runningScene->visit(_renderer, getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW), 0);
-            popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            // A copy: visiting pushes onto the stack this would point into.
+            Mat4 root = getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+            _runningScene->visit(_renderer, root, 0);
         }
     }
     ++_totalFrames;
@@ -438,12 +417,9 @@ void Director::setActionManager(ActionManager* manager)
 
 TextureCache* Director::getTextureCache() const
 {
-#if FENMO_HAS_TEXTURE_CACHE
-    return textureCacheOf<TextureCache>(_textureCache);
-#else
-    // Built without the texture cache (headless core only).
-    return nullptr;
-#endif
+    // Created on first use; owned by the director.
+    if (!_textureCache) _textureCache = new (std::nothrow) TextureCache();
+    return _textureCache;
 }
 
 } // namespace fenmo2d

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace fenmo2d {
@@ -13,6 +14,12 @@ LogSink& sink()
     return s;
 }
 bool quietFlag = false;
+// Worker threads (HTTP, image decoding) log too.
+std::recursive_mutex& logMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
 } // namespace
 
 void log(const char* format, ...)
@@ -30,12 +37,14 @@ void log(const char* format, ...)
         line.assign(buf.data(), static_cast<size_t>(n));
     }
     va_end(args);
+    std::lock_guard<std::recursive_mutex> lock(logMutex());
     if (!quietFlag) std::fprintf(stderr, "%s\n", line.c_str());
     if (sink()) sink()(line);
 }
 
 LogSink setLogSink(LogSink s)
 {
+    std::lock_guard<std::recursive_mutex> lock(logMutex());
     LogSink old = std::move(sink());
     sink() = std::move(s);
     return old;

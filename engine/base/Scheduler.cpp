@@ -58,7 +58,7 @@ struct Element
 struct Scheduler::Impl
 {
     std::unordered_map<void*, std::shared_ptr<Element>> index;
-    std::vector<std::shared_ptr<Element>> order; // targets in order of first use
+    std::vector<std::shared_ptr<Element>> order;       // targets in order of first use
     std::vector<std::shared_ptr<UpdateEntry>> updates; // sorted by priority, stable
     uint64_t serial = 0;
     bool updating = false;
@@ -101,8 +101,9 @@ struct Scheduler::Impl
     {
         t->cancelled = true;
         auto& v = e->timers;
-        v.erase(std::remove_if(v.begin(), v.end(), [t](const std::shared_ptr<Timer>& p) { return p.get() == t; }),
-                v.end());
+        v.erase(
+            std::remove_if(v.begin(), v.end(), [t](const std::shared_ptr<Timer>& p) { return p.get() == t; }),
+            v.end());
         releaseIfEmpty(e);
     }
 
@@ -182,7 +183,8 @@ void Scheduler::update(float dt)
         std::lock_guard<std::mutex> lock(d.functionsMutex);
         functions.swap(d.functions);
     }
-    for (auto& fn : functions) fn();
+    for (auto& fn : functions)
+        fn();
 
     double step = static_cast<double>(dt) * _timeScale;
     if (step < 0.0) step = 0.0;
@@ -270,7 +272,8 @@ void Scheduler::unscheduleAllForTarget(void* target)
     auto it = d.index.find(target);
     if (it == d.index.end()) return;
     std::shared_ptr<Element> keep = it->second;
-    for (auto& t : keep->timers) t->cancelled = true;
+    for (auto& t : keep->timers)
+        t->cancelled = true;
     keep->timers.clear();
     d.removeUpdate(keep.get());
     d.releaseIfEmpty(keep.get());
@@ -282,7 +285,8 @@ void Scheduler::unscheduleAll()
     Impl& d = *_impl;
     auto elements = d.order;
     for (auto& e : elements) {
-        for (auto& t : e->timers) t->cancelled = true;
+        for (auto& t : e->timers)
+            t->cancelled = true;
         e->timers.clear();
         if (e->update && e->update->priority != PRIORITY_SYSTEM) d.removeUpdate(e.get());
         d.releaseIfEmpty(e.get());

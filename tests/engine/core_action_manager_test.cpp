@@ -17,7 +17,7 @@ namespace {
 // each update (standing in for a call-func inside a sequence).
 class ProbeAction : public ActionInterval
 {
-public:
+  public:
     static ProbeAction* create(float duration, std::function<void(ProbeAction*)> hook = {})
     {
         auto* a = new ProbeAction();
@@ -41,13 +41,13 @@ public:
     std::vector<float> progress;
     int stops = 0;
 
-private:
+  private:
     std::function<void(ProbeAction*)> _hook;
 };
 
 class ProbeInstant : public ActionInstant
 {
-public:
+  public:
     static ProbeInstant* create()
     {
         auto* a = new ProbeInstant();
@@ -62,7 +62,7 @@ public:
 
 class TrackedNode : public Node
 {
-public:
+  public:
     static TrackedNode* create(bool* freed)
     {
         auto* n = new TrackedNode();
@@ -72,13 +72,13 @@ public:
     }
     ~TrackedNode() override { *_freed = true; }
 
-private:
+  private:
     bool* _freed = nullptr;
 };
 
 class ActionManagerTest : public ::testing::Test
 {
-public:
+  public:
     void SetUp() override
     {
         Director::destroyInstance();
@@ -97,8 +97,7 @@ public:
         return n;
     }
     // An action kept alive by the test so it can be inspected after removal.
-    template <class A>
-    A* keep(A* action)
+    template <class A> A* keep(A* action)
     {
         action->retain();
         kept.push_back(action);
@@ -116,13 +115,15 @@ TEST_F(ActionManagerTest, IntervalRunsFromZeroToOneThenStopsAndIsRemoved)
     node->runAction(a);
     EXPECT_EQ(a->getTarget(), node);
     EXPECT_EQ(a->getOriginalTarget(), node);
-    for (int i = 0; i < 3; ++i) director->stepFrame(0.5f);
+    for (int i = 0; i < 3; ++i)
+        director->stepFrame(0.5f);
     EXPECT_EQ(a->progress, (std::vector<float>{0.f, 0.5f, 1.f}));
     EXPECT_EQ(a->stops, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
     director->stepFrame(0.5f);
     EXPECT_EQ(a->progress.size(), 3u);
-    for (auto* k : kept) k->release();
+    for (auto* k : kept)
+        k->release();
 }
 
 TEST_F(ActionManagerTest, ZeroDurationAndInstantActionsFinishOnTheFirstStep)
@@ -138,7 +139,8 @@ TEST_F(ActionManagerTest, ZeroDurationAndInstantActionsFinishOnTheFirstStep)
     EXPECT_EQ(instant->calls, std::vector<float>{1.f});
     EXPECT_TRUE(instant->isUpdateDone());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
-    for (auto* k : kept) k->release();
+    for (auto* k : kept)
+        k->release();
 }
 
 TEST_F(ActionManagerTest, ActionsWaitWhileTheirNodeIsPausedOrNotRunning)
@@ -158,7 +160,8 @@ TEST_F(ActionManagerTest, ActionsWaitWhileTheirNodeIsPausedOrNotRunning)
     node->resume();
     director->stepFrame(0.5f);
     EXPECT_EQ(a->progress.back(), 0.5f);
-    for (auto* k : kept) k->release();
+    for (auto* k : kept)
+        k->release();
 }
 
 // Callbacks that change the action lists while the manager is updating them.
@@ -233,7 +236,8 @@ TEST_F(ActionManagerTest, CallbacksChangingActionsDuringUpdate)
         check();
         a->removeFromParent();
         b->removeFromParent();
-        for (auto* k : kept) k->release();
+        for (auto* k : kept)
+            k->release();
         kept.clear();
     }
 }
@@ -298,7 +302,8 @@ TEST_F(ActionManagerTest, ActionsByTagInOrder)
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     EXPECT_EQ(node->getActionByTag(8), other);
-    for (auto* k : kept) k->release();
+    for (auto* k : kept)
+        k->release();
 }
 
 TEST_F(ActionManagerTest, BadArgumentsAreIgnored)

@@ -16,7 +16,7 @@ namespace {
 // Logs enter, exit, clean-up and destruction under its name.
 class LoggingScene : public Scene
 {
-public:
+  public:
     static LoggingScene* create(const std::string& name, std::vector<std::string>* log)
     {
         auto* s = new LoggingScene();
@@ -43,13 +43,13 @@ public:
         Scene::cleanup();
     }
 
-private:
+  private:
     std::vector<std::string>* _log = nullptr;
 };
 
 class DirectorTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director::destroyInstance();
@@ -89,17 +89,23 @@ TEST_F(DirectorTest, SceneSwitchesHappenAtTheNextFrame)
     const Step steps[] = {
         {"replace: old exits, is cleaned up and freed, new enters",
          [](Director* d, Log* l) { d->replaceScene(LoggingScene::create("B", l)); },
-         {"A:exit", "A:cleanup", "A:freed", "B:enter"}, "B"},
+         {"A:exit", "A:cleanup", "A:freed", "B:enter"},
+         "B"},
         {"push: covered scene exits without clean-up",
-         [](Director* d, Log* l) { d->pushScene(LoggingScene::create("C", l)); }, {"B:exit", "C:enter"}, "C"},
-        {"pop: popped scene is cleaned up, covered one enters again", [](Director* d, Log*) { d->popScene(); },
-         {"C:exit", "C:cleanup", "C:freed", "B:enter"}, "B"},
+         [](Director* d, Log* l) { d->pushScene(LoggingScene::create("C", l)); },
+         {"B:exit", "C:enter"},
+         "C"},
+        {"pop: popped scene is cleaned up, covered one enters again",
+         [](Director* d, Log*) { d->popScene(); },
+         {"C:exit", "C:cleanup", "C:freed", "B:enter"},
+         "B"},
         {"replace twice before a frame: only the last one runs",
          [](Director* d, Log* l) {
              d->replaceScene(LoggingScene::create("D", l));
              d->replaceScene(LoggingScene::create("E", l));
          },
-         {"B:exit", "B:cleanup", "B:freed", "E:enter", "D:freed"}, "E"},
+         {"B:exit", "B:cleanup", "B:freed", "E:enter", "D:freed"},
+         "E"},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -175,8 +181,8 @@ TEST_F(DirectorTest, MainLoopReadsTheFrameClock)
     director->setAnimationInterval(1.f / 60.f);
     director->runWithScene(Scene::create());
     float total = 0.f;
-    director->getScheduler()->schedule([&](float) { total += director->getDeltaTime(); }, director, 0.f, false,
-                                       "sum");
+    director->getScheduler()->schedule([&](float) { total += director->getDeltaTime(); }, director, 0.f,
+                                       false, "sum");
 
     director->mainLoop();
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 1.f / 60.f) << "the first frame lasts one interval";

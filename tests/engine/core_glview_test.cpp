@@ -9,7 +9,7 @@ namespace {
 
 class GLViewTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override
     {
         AutoreleasePool::getInstance()->clear();
@@ -32,28 +32,76 @@ TEST_F(GLViewTest, DesignResolutionPolicies)
         const char* name;
         Size frame;
         ResolutionPolicy policy;
-        Size design;      // after the policy
+        Size design; // after the policy
         float scaleX, scaleY;
-        Rect viewport;    // frame pixels
-        Rect visible;     // design points
+        Rect viewport; // frame pixels
+        Rect visible;  // design points
     };
     const Size asked(768, 1136);
     const Case cases[] = {
-        {"fixed width, taller phone", {720, 1280}, ResolutionPolicy::FIXED_WIDTH, {768, 1365.333f}, 0.9375f, 0.9375f,
-         {0, 0, 720, 1280}, {0, 0, 768, 1365.333f}},
-        {"fixed width, exact shape", {768, 1136}, ResolutionPolicy::FIXED_WIDTH, {768, 1136}, 1, 1, {0, 0, 768, 1136},
+        {"fixed width, taller phone",
+         {720, 1280},
+         ResolutionPolicy::FIXED_WIDTH,
+         {768, 1365.333f},
+         0.9375f,
+         0.9375f,
+         {0, 0, 720, 1280},
+         {0, 0, 768, 1365.333f}},
+        {"fixed width, exact shape",
+         {768, 1136},
+         ResolutionPolicy::FIXED_WIDTH,
+         {768, 1136},
+         1,
+         1,
+         {0, 0, 768, 1136},
          {0, 0, 768, 1136}},
-        {"fixed width, squat tablet", {1536, 2048}, ResolutionPolicy::FIXED_WIDTH, {768, 1024}, 2, 2,
-         {0, 0, 1536, 2048}, {0, 0, 768, 1024}},
-        {"fixed height, tall phone", {1080, 1920}, ResolutionPolicy::FIXED_HEIGHT, {639, 1136}, 1.690141f, 1.690141f,
-         {0, 0, 1080, 1920}, {0, 0, 639, 1136}},
-        {"fixed height, landscape", {2048, 1536}, ResolutionPolicy::FIXED_HEIGHT, {1514.667f, 1136}, 1.352113f,
-         1.352113f, {0, 0, 2048, 1536}, {0, 0, 1514.667f, 1136}},
-        {"show all letterboxes", {1536, 1136}, ResolutionPolicy::SHOW_ALL, {768, 1136}, 1, 1, {384, 0, 768, 1136},
+        {"fixed width, squat tablet",
+         {1536, 2048},
+         ResolutionPolicy::FIXED_WIDTH,
+         {768, 1024},
+         2,
+         2,
+         {0, 0, 1536, 2048},
+         {0, 0, 768, 1024}},
+        {"fixed height, tall phone",
+         {1080, 1920},
+         ResolutionPolicy::FIXED_HEIGHT,
+         {639, 1136},
+         1.690141f,
+         1.690141f,
+         {0, 0, 1080, 1920},
+         {0, 0, 639, 1136}},
+        {"fixed height, landscape",
+         {2048, 1536},
+         ResolutionPolicy::FIXED_HEIGHT,
+         {1514.667f, 1136},
+         1.352113f,
+         1.352113f,
+         {0, 0, 2048, 1536},
+         {0, 0, 1514.667f, 1136}},
+        {"show all letterboxes",
+         {1536, 1136},
+         ResolutionPolicy::SHOW_ALL,
+         {768, 1136},
+         1,
+         1,
+         {384, 0, 768, 1136},
          {0, 0, 768, 1136}},
-        {"no border crops", {1536, 1136}, ResolutionPolicy::NO_BORDER, {768, 1136}, 2, 2, {0, -568, 1536, 2272},
+        {"no border crops",
+         {1536, 1136},
+         ResolutionPolicy::NO_BORDER,
+         {768, 1136},
+         2,
+         2,
+         {0, -568, 1536, 2272},
          {0, 284, 768, 568}},
-        {"exact fit stretches", {1536, 1136}, ResolutionPolicy::EXACT_FIT, {768, 1136}, 2, 1, {0, 0, 1536, 1136},
+        {"exact fit stretches",
+         {1536, 1136},
+         ResolutionPolicy::EXACT_FIT,
+         {768, 1136},
+         2,
+         1,
+         {0, 0, 1536, 1136},
          {0, 0, 768, 1136}},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ namespace {
 // Records lifecycle and draw calls into a shared log under its name.
 class LoggingNode : public Node
 {
-public:
+  public:
     static LoggingNode* create(const std::string& name, std::vector<std::string>* log)
     {
         auto* n = new LoggingNode();
@@ -52,7 +52,7 @@ public:
     }
     Mat4 lastDrawTransform;
 
-private:
+  private:
     void record(const std::string& what)
     {
         if (_log) _log->push_back(getName() + ":" + what);
@@ -63,7 +63,7 @@ private:
 // A minimal timed action; the concrete actions live elsewhere.
 class CountingAction : public ActionInterval
 {
-public:
+  public:
     static CountingAction* create(float duration)
     {
         auto* a = new CountingAction();
@@ -79,7 +79,7 @@ public:
 
 class NodeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director::destroyInstance();
@@ -156,8 +156,8 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
     struct Case
     {
         const char* name;
-        std::vector<int> zs;          // z of child i (tag i) in order of adding
-        std::vector<int> reorder;     // optional: {tag, newZ}
+        std::vector<int> zs;      // z of child i (tag i) in order of adding
+        std::vector<int> reorder; // optional: {tag, newZ}
         std::vector<int> expectedTags;
     };
     const Case cases[] = {
@@ -171,11 +171,13 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenArrival)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Node* parent = Node::create();
-        for (size_t i = 0; i < c.zs.size(); ++i) parent->addChild(Node::create(), c.zs[i], static_cast<int>(i));
+        for (size_t i = 0; i < c.zs.size(); ++i)
+            parent->addChild(Node::create(), c.zs[i], static_cast<int>(i));
         if (!c.reorder.empty()) parent->getChildByTag(c.reorder[0])->setLocalZOrder(c.reorder[1]);
         parent->sortAllChildren();
         std::vector<int> tags;
-        for (Node* child : parent->getChildren()) tags.push_back(child->getTag());
+        for (Node* child : parent->getChildren())
+            tags.push_back(child->getTag());
         EXPECT_EQ(tags, c.expectedTags);
     }
 }
@@ -201,8 +203,8 @@ TEST_F(NodeTest, ChildrenEnterBeforeAnOverrideContinues)
     parent->addChild(LoggingNode::create("c2", &log));
     EXPECT_TRUE(log.empty());
     scene->addChild(parent);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent:enter-begin", "c1:enter-begin", "c1:enter-end", "c2:enter-begin",
-                                             "c2:enter-end", "parent:enter-end"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent:enter-begin", "c1:enter-begin", "c1:enter-end",
+                                             "c2:enter-begin", "c2:enter-end", "parent:enter-end"}));
     EXPECT_TRUE(parent->isRunning());
 
     // A child added to a running node enters at once.
@@ -303,17 +305,100 @@ TEST_F(NodeTest, NodeToParentTransform)
 {
     const TransformCase cases[] = {
         {"translation", {10, 20}, {0, 0}, {100, 100}, 1, 1, 0, 0, 0, 0, false, {0, 0}, {10, 20}},
-        {"anchor in points", {100, 100}, {0.5f, 0.5f}, {50, 20}, 1, 1, 0, 0, 0, 0, false, {25, 10}, {100, 100}},
+        {"anchor in points",
+         {100, 100},
+         {0.5f, 0.5f},
+         {50, 20},
+         1,
+         1,
+         0,
+         0,
+         0,
+         0,
+         false,
+         {25, 10},
+         {100, 100}},
         {"anchor corner", {100, 100}, {0.5f, 0.5f}, {50, 20}, 1, 1, 0, 0, 0, 0, false, {0, 0}, {75, 90}},
-        {"scale around the anchor", {100, 100}, {0.5f, 0.5f}, {50, 20}, 2, 2, 0, 0, 0, 0, false, {0, 0}, {50, 80}},
+        {"scale around the anchor",
+         {100, 100},
+         {0.5f, 0.5f},
+         {50, 20},
+         2,
+         2,
+         0,
+         0,
+         0,
+         0,
+         false,
+         {0, 0},
+         {50, 80}},
         {"non-uniform scale", {0, 0}, {0, 0}, {10, 10}, 2, 3, 0, 0, 0, 0, false, {1, 1}, {2, 3}},
         {"rotation is clockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, 0, 0, 0, false, {10, 0}, {0, -10}},
-        {"rotation about the anchor", {5, 5}, {0.5f, 0.5f}, {10, 10}, 1, 1, 90, 0, 0, 0, false, {10, 5}, {5, 0}},
-        {"rotation skew X turns the Y axis", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 90, 0, 0, false, {0, 10}, {10, 0}},
-        {"rotation skew X keeps the X axis", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 90, 0, 0, false, {10, 0}, {10, 0}},
-        {"rotation skew Y turns the X axis", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 0, 90, 0, false, {10, 0}, {0, -10}},
+        {"rotation about the anchor",
+         {5, 5},
+         {0.5f, 0.5f},
+         {10, 10},
+         1,
+         1,
+         90,
+         0,
+         0,
+         0,
+         false,
+         {10, 5},
+         {5, 0}},
+        {"rotation skew X turns the Y axis",
+         {0, 0},
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         0,
+         90,
+         0,
+         0,
+         false,
+         {0, 10},
+         {10, 0}},
+        {"rotation skew X keeps the X axis",
+         {0, 0},
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         0,
+         90,
+         0,
+         0,
+         false,
+         {10, 0},
+         {10, 0}},
+        {"rotation skew Y turns the X axis",
+         {0, 0},
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         0,
+         0,
+         90,
+         0,
+         false,
+         {10, 0},
+         {0, -10}},
         {"skew X", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 0, 0, 45, false, {0, 10}, {10, 10}},
-        {"ignore anchor: position is the corner", {10, 10}, {0.5f, 0.5f}, {40, 40}, 1, 1, 0, 0, 0, 0, true, {0, 0},
+        {"ignore anchor: position is the corner",
+         {10, 10},
+         {0.5f, 0.5f},
+         {40, 40},
+         1,
+         1,
+         0,
+         0,
+         0,
+         0,
+         true,
+         {0, 0},
          {10, 10}},
     };
     for (const auto& c : cases) {
@@ -391,7 +476,8 @@ TEST_F(NodeTest, HeadlessVisitHandsDrawTheModelViewTransform)
     Vec2 p = child->lastDrawTransform.transformPoint(Vec2(1, 1));
     EXPECT_FLOAT_EQ(p.x, 37.f);
     EXPECT_FLOAT_EQ(p.y, 48.f);
-    EXPECT_EQ(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW).m[12], 0.f) << "stack left balanced";
+    EXPECT_EQ(director->getMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW).m[12], 0.f)
+        << "stack left balanced";
 }
 
 // ---- Cascading appearance ---------------------------------------------------

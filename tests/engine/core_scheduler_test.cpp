@@ -19,7 +19,7 @@ constexpr unsigned int FOREVER = Scheduler::REPEAT_FOREVER;
 // A plain scheduler with plain targets: no director involved.
 class SchedulerTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { scheduler->release(); }
     Scheduler* scheduler = new Scheduler();
     int targetA = 0, targetB = 0;
@@ -61,7 +61,8 @@ TEST_F(SchedulerTest, TimingOfIntervalRepeatAndDelay)
         {"one-shot after its delay", 0.f, 0, 0.3f, {0.2f, 0.2f, 0.2f}, {0, 1, 1}},
         {"one-shot without delay fires next frame", 0.f, 0, 0.f, {0.01f, 0.01f}, {1, 1}},
         {"interval 0 runs every frame", 0.f, FOREVER, 0.f, {0.01f, 0.5f, 0.01f}, {1, 2, 3}},
-        {"sixty frames of 1/60 make one second", 1.f, FOREVER, 0.f, repeated(1.f / 60.f, 60), firesOnLast(60)},
+        {"sixty frames of 1/60 make one second", 1.f, FOREVER, 0.f, repeated(1.f / 60.f, 60),
+         firesOnLast(60)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +131,8 @@ TEST_F(SchedulerTest, CallbacksUnscheduleAndScheduleDuringUpdate)
     scheduler->schedule(
         [&](float) {
             scheduler->schedule([&](float) { ++lateCalls; }, &targetB, 0.1f, FOREVER, 0.f, false, "late");
-            scheduler->schedule([&](float) { ++lateEveryFrame; }, &targetB, 0.f, FOREVER, 0.f, false, "frame");
+            scheduler->schedule([&](float) { ++lateEveryFrame; }, &targetB, 0.f, FOREVER, 0.f, false,
+                                "frame");
         },
         &targetA, 0.f, 0, 0.1f, false, "spawner");
 
@@ -154,7 +156,8 @@ TEST_F(SchedulerTest, UnscheduleAllForTargetFromACallbackStopsTheOthers)
             scheduler->unscheduleAllForTarget(&targetA);
         },
         &targetA, 0.1f, FOREVER, 0.f, false, "first");
-    scheduler->schedule([&](float) { calls.push_back("second"); }, &targetA, 0.1f, FOREVER, 0.f, false, "second");
+    scheduler->schedule([&](float) { calls.push_back("second"); }, &targetA, 0.1f, FOREVER, 0.f, false,
+                        "second");
     scheduler->scheduleUpdate([&](float) { calls.push_back("update"); }, &targetB, 0, false);
     scheduler->update(0.3f);
     EXPECT_EQ(calls, (std::vector<std::string>{"update", "first"}));
@@ -200,9 +203,11 @@ TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunAtTheStartOfUpdate)
 {
     std::vector<std::string> order;
     std::atomic<int> ran{0};
-    scheduler->scheduleUpdate([&](float) { order.push_back("update"); }, &targetA, Scheduler::PRIORITY_SYSTEM, false);
+    scheduler->scheduleUpdate([&](float) { order.push_back("update"); }, &targetA, Scheduler::PRIORITY_SYSTEM,
+                              false);
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) scheduler->performFunctionInCocosThread([&] { ++ran; });
+        for (int i = 0; i < 100; ++i)
+            scheduler->performFunctionInCocosThread([&] { ++ran; });
         scheduler->performFunctionInCocosThread([&] { order.push_back("queued"); });
     });
     worker.join();
@@ -226,7 +231,7 @@ TEST_F(SchedulerTest, BadArgumentsAreIgnored)
 
 class TrackedNode : public Node
 {
-public:
+  public:
     static TrackedNode* create(bool* freed)
     {
         auto* n = new TrackedNode();
@@ -239,13 +244,13 @@ public:
         if (_freed) *_freed = true;
     }
 
-private:
+  private:
     bool* _freed = nullptr;
 };
 
 class NodeTimerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director::destroyInstance();
