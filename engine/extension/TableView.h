@@ -18,8 +18,8 @@ class TableViewDataSource
 public:
     virtual ~TableViewDataSource() = default;
     // The size of row idx; by default cellSizeForTable for every row.
-    virtual Size tableCellSizeForIndex(TableView* table, ssize_t idx) { return cellSizeForTable(table); }
-    virtual Size cellSizeForTable(TableView* table) { return Size::ZERO; }
+    virtual Size tableCellSizeForIndex(TableView* table, ssize_t /*idx*/) { return cellSizeForTable(table); }
+    virtual Size cellSizeForTable(TableView* /*table*/) { return Size::ZERO; }
     // A cell for row idx: one from dequeueCell() or a new one (autoreleased).
     virtual TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) = 0;
     virtual ssize_t numberOfCellsInTableView(TableView* table) = 0;
@@ -31,10 +31,10 @@ class TableViewDelegate : public ScrollViewDelegate
 public:
     // A tap (a touch that ended inside the view without scrolling) on a cell.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {}
-    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {}
+    virtual void tableCellHighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
+    virtual void tableCellUnhighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
     // The cell leaves the view and goes to the reuse queue.
-    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {}
+    virtual void tableCellWillRecycle(TableView* /*table*/, TableViewCell* /*cell*/) {}
 };
 
 // A scroll view of rows laid out one after another along its direction
@@ -82,7 +82,7 @@ public:
     const Vector<TableViewCell*>& getCellsFreed() const { return _cellsFreed; }
 
     void scrollViewDidScroll(ScrollView* view) override;
-    void scrollViewDidZoom(ScrollView* view) override {}
+    void scrollViewDidZoom(ScrollView* /*view*/) override {}
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
