@@ -15,7 +15,7 @@ class TableView;
 // Where a TableView's rows come from. Not retained by the table.
 class TableViewDataSource
 {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     // The size of row idx; by default cellSizeForTable for every row.
     virtual Size tableCellSizeForIndex(TableView* table, ssize_t /*idx*/) { return cellSizeForTable(table); }
@@ -28,7 +28,7 @@ public:
 // Told about taps and about cells being recycled, besides scrolling.
 class TableViewDelegate : public ScrollViewDelegate
 {
-public:
+  public:
     // A tap (a touch that ended inside the view without scrolling) on a cell.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     virtual void tableCellHighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
@@ -45,8 +45,12 @@ public:
 // (BOTTOM_UP, the default) or at the top (TOP_DOWN).
 class TableView : public ScrollView, public ScrollViewDelegate
 {
-public:
-    enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
+  public:
+    enum class VerticalFillOrder
+    {
+        TOP_DOWN,
+        BOTTOM_UP
+    };
 
     static TableView* create();
     static TableView* create(TableViewDataSource* dataSource, const Size& size);
@@ -91,7 +95,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     TableView() = default;
 
     ssize_t cellCount();

@@ -28,7 +28,7 @@ constexpr EventType ALL_EVENTS = static_cast<EventType>((1 << Control::EVENT_COU
 // Records the control events it is sent.
 class Recorder : public Ref
 {
-public:
+  public:
     void onEvent(Ref* sender, EventType event)
     {
         senders.push_back(sender);
@@ -44,7 +44,7 @@ public:
 // A 40 x 20 button centred at (80, 80): its box is x 60..100, y 70..90.
 class ButtonTest : public WidgetFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
@@ -114,7 +114,13 @@ TEST_F(ButtonTest, TouchSequencesSendTheirEvents)
     };
     const Case cases[] = {
         {"tap", true, false, {}, in, false, {1, 32}},
-        {"drag out, back in, release", true, false, {in2, out, out2, in, in2}, in, false, {1, 2, 16, 4, 8, 2, 32}},
+        {"drag out, back in, release",
+         true,
+         false,
+         {in2, out, out2, in, in2},
+         in,
+         false,
+         {1, 2, 16, 4, 8, 2, 32}},
         {"release outside", true, false, {out}, out, false, {1, 16, 64}},
         {"released outside without moving there", true, false, {}, out, false, {1, 64}},
         {"cancel", true, false, {in2}, in, true, {1, 2, 128}},
@@ -129,7 +135,8 @@ TEST_F(ButtonTest, TouchSequencesSendTheirEvents)
         down(in);
         EXPECT_EQ(button->isPushed(), c.enabled);
         EXPECT_EQ(button->isHighlighted(), c.enabled);
-        for (const Vec2& p : c.moves) move(p);
+        for (const Vec2& p : c.moves)
+            move(p);
         if (c.selected) {
             EXPECT_FALSE(button->isHighlighted());
         }
@@ -140,7 +147,8 @@ TEST_F(ButtonTest, TouchSequencesSendTheirEvents)
         EXPECT_EQ(recorder.events, c.events);
         EXPECT_FALSE(button->isPushed());
         EXPECT_FALSE(button->isHighlighted());
-        EXPECT_EQ(button->getState(), c.enabled ? (c.selected ? State::SELECTED : State::NORMAL) : State::DISABLED);
+        EXPECT_EQ(button->getState(),
+                  c.enabled ? (c.selected ? State::SELECTED : State::NORMAL) : State::DISABLED);
     }
 }
 

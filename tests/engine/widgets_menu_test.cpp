@@ -29,7 +29,7 @@ Sprite* box(float w, float h)
 // One 40 x 20 item centred at (80, 80) in a menu whose origin is the scene's.
 class MenuTest : public WidgetFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         WidgetFixture::SetUp();
@@ -80,7 +80,8 @@ TEST_F(MenuTest, ActivatesOnlyWhenTheTouchEndsOnAnEnabledItem)
         menu->setEnabled(c.menuEnabled);
         activations = 0;
         down(c.path.front());
-        for (size_t i = 1; i + 1 < c.path.size(); ++i) move(c.path[i]);
+        for (size_t i = 1; i + 1 < c.path.size(); ++i)
+            move(c.path[i]);
         up(c.path.back());
         EXPECT_EQ(activations, c.activations);
         EXPECT_EQ(menu->getState(), Menu::State::WAITING);

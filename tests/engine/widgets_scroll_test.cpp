@@ -19,7 +19,7 @@ namespace {
 
 class ScrollRecorder : public ScrollViewDelegate
 {
-public:
+  public:
     void scrollViewDidScroll(ScrollView* view) override { offsets.push_back(view->getContentOffset()); }
     void scrollViewDidZoom(ScrollView*) override { ++zooms; }
 
@@ -36,7 +36,7 @@ void expectNear(const Vec2& actual, const Vec2& expected, float tolerance = 1e-3
 // A 100 x 100 view at (30, 30) (so x and y 30..130 on screen) onto a content of `content`.
 class ScrollTest : public WidgetFixture
 {
-protected:
+  protected:
     ScrollView* makeView(const Size& content, Direction direction = Direction::BOTH)
     {
         ScrollView* v = ScrollView::create(Size(100.f, 100.f));
@@ -97,7 +97,8 @@ TEST_F(ScrollTest, DragMovesTheContainerAlongItsDirection)
         v->setContentOffset(Vec2(-100.f, -100.f));
         down(Vec2(80.f, 80.f));
         EXPECT_TRUE(v->isDragging());
-        for (const Vec2& p : c.moves) move(p);
+        for (const Vec2& p : c.moves)
+            move(p);
         expectNear(v->getContentOffset(), c.offset);
         EXPECT_EQ(v->isTouchMoved(), c.touchMoved);
         up(c.moves.back());
@@ -168,7 +169,8 @@ TEST_F(ScrollTest, ReleasedDragGlidesAndStops)
     v->setContentOffset(Vec2(0.f, -450.f));
     down(Vec2(80.f, 120.f));
     move(Vec2(80.f, 110.f));
-    for (float y = 100.f; y >= 70.f; y -= 10.f) move(Vec2(80.f, y));
+    for (float y = 100.f; y >= 70.f; y -= 10.f)
+        move(Vec2(80.f, y));
     const float released = v->getContentOffset().y;
     EXPECT_FLOAT_EQ(released, -490.f);
     up(Vec2(80.f, 70.f));

@@ -19,7 +19,7 @@ namespace {
 // Rows of ROW points along the table's direction; cells are reused from the queue.
 class Rows : public TableViewDataSource, public TableViewDelegate
 {
-public:
+  public:
     static constexpr float ROW = 40.f;
 
     Size tableCellSizeForIndex(TableView*, ssize_t) override { return Size(ROW, ROW); }
@@ -54,7 +54,7 @@ public:
 // A 100 x 100 table at (30, 30) on screen.
 class TableTest : public WidgetFixture
 {
-protected:
+  protected:
     TableView* makeTable(Order order = Order::BOTTOM_UP, bool horizontal = false)
     {
         TableView* t = TableView::create(&rows, Size(100.f, 100.f));
@@ -69,7 +69,8 @@ protected:
     static std::vector<ssize_t> shown(TableView* t)
     {
         std::vector<ssize_t> out;
-        for (TableViewCell* c : t->getCellsUsed()) out.push_back(c->getIdx());
+        for (TableViewCell* c : t->getCellsUsed())
+            out.push_back(c->getIdx());
         return out;
     }
 
@@ -117,7 +118,8 @@ TEST_F(TableTest, CellsLeavingTheViewAreRecycledAndReused)
     TableView* t = makeTable(Order::TOP_DOWN);
     ASSERT_EQ(shown(t), (std::vector<ssize_t>{0, 1, 2}));
     // Scroll through every row, 10 points at a time.
-    for (float y = 300.f; y >= 0.f; y -= 10.f) t->setContentOffset(Vec2(0.f, -y));
+    for (float y = 300.f; y >= 0.f; y -= 10.f)
+        t->setContentOffset(Vec2(0.f, -y));
     EXPECT_EQ(shown(t), (std::vector<ssize_t>{7, 8, 9}));
     // Never more than the four rows a 100-point window can touch.
     EXPECT_LE(rows.created, 4);

@@ -18,7 +18,7 @@ using namespace fenmo2d;
 // Collects engine log lines while alive (and keeps them off stderr).
 class LogCapture
 {
-public:
+  public:
     LogCapture()
     {
         _old = setLogSink([this](const std::string& line) { lines.push_back(line); });
@@ -37,7 +37,7 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     LogSink _old;
 };
 
@@ -45,7 +45,7 @@ private:
 // SIDE points), with one finger driven through the view's touch entry.
 class WidgetFixture : public ::testing::Test
 {
-protected:
+  protected:
     static constexpr float SIDE = 160.f;
     static constexpr float FRAME = 1.f / 60.f;
 
@@ -90,14 +90,15 @@ protected:
     }
     void step(int frames = 1, float dt = FRAME)
     {
-        for (int i = 0; i < frames; ++i) director->stepFrame(dt);
+        for (int i = 0; i < frames; ++i)
+            director->stepFrame(dt);
     }
 
     GLViewImpl* view = nullptr;
     Director* director = nullptr;
     Scene* scene = nullptr;
 
-private:
+  private:
     void send(int phase, const Vec2& p)
     {
         const intptr_t id = 1;
