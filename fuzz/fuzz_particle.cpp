@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fenmo2d::ValueMap dictionary =
         fenmo2d::FileUtils::getInstance()->getValueMapFromData(reinterpret_cast<const char*>(data), size);
     if (fenmo2d::ParticleSystemQuad* system = fenmo2d::ParticleSystemQuad::create(dictionary, "fx/")) {
-        for (int i = 0; i < 3; ++i) system->update(0.1f);
+        for (int i = 0; i < 3; ++i)
+            system->update(0.1f);
     }
     fenmo2d::AutoreleasePool::getInstance()->clear();
     return 0;

@@ -66,8 +66,8 @@ SkeletonAnimation* SkeletonAnimation::create()
     return nullptr;
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
-                                                     float scale)
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile,
+                                                     const std::string& atlasFile, float scale)
 {
     SkeletonAnimation* node = create();
     if (!node) return nullptr;
@@ -116,7 +116,8 @@ void SkeletonAnimation::setSkeleton(std::unique_ptr<SkeletonData> data)
     if (!_data) return;
 
     _bones.resize(_data->getBones().size());
-    for (size_t i = 0; i < _bones.size(); ++i) _bones[i].data = &_data->getBones()[i];
+    for (size_t i = 0; i < _bones.size(); ++i)
+        _bones[i].data = &_data->getBones()[i];
     _slots.resize(_data->getSlots().size());
     for (size_t i = 0; i < _slots.size(); ++i) {
         _slots[i].data = &_data->getSlots()[i];
@@ -210,7 +211,8 @@ TrackEntry* SkeletonAnimation::setEmptyAnimation(int trackIndex, float mixDurati
     auto entry = std::make_unique<TrackEntry>();
     entry->_trackIndex = trackIndex;
     entry->_mixDuration = mixDuration;
-    if (t->current) entry->_replaced = t->current->_animation ? t->current->_animation : t->current->_replaced;
+    if (t->current)
+        entry->_replaced = t->current->_animation ? t->current->_animation : t->current->_replaced;
     t->queue.clear();
     t->current = std::move(entry);
     return t->current.get();
@@ -261,7 +263,8 @@ void SkeletonAnimation::setBonesToSetupPose()
 
 void SkeletonAnimation::setSlotsToSetupPose()
 {
-    for (Slot& slot : _slots) setAttachment(slot, slot.data->attachment);
+    for (Slot& slot : _slots)
+        setAttachment(slot, slot.data->attachment);
 }
 
 void SkeletonAnimation::setAttachment(Slot& slot, const std::string& name)
@@ -398,7 +401,8 @@ void SkeletonAnimation::draw(fenmo2d::Renderer* renderer, const fenmo2d::Mat4& t
     const float pageH = static_cast<float>(_texture->getPixelsHigh());
     if (pageW <= 0.f || pageH <= 0.f) return;
     if (!getGLProgramState()) {
-        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
         if (!getGLProgramState()) return;
     }
 
@@ -422,11 +426,12 @@ void SkeletonAnimation::draw(fenmo2d::Renderer* renderer, const fenmo2d::Mat4& t
             const Vec2 p = bone.localToNode(Vec2(x, y));
             return V3F_C4B_T2F{Vec3(p.x, p.y, 0.f), color, {u, v}};
         };
-        _quads.push_back({vertex(-hw, hh, left, top), vertex(-hw, -hh, left, bottom), vertex(hw, hh, right, top),
-                          vertex(hw, -hh, right, bottom)});
+        _quads.push_back({vertex(-hw, hh, left, top), vertex(-hw, -hh, left, bottom),
+                          vertex(hw, hh, right, top), vertex(hw, -hh, right, bottom)});
     }
     if (_quads.empty()) return;
-    const BlendFunc blend = premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    const BlendFunc blend =
+        premultiplied ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
     _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), blend, _quads.data(),
                       static_cast<ptrdiff_t>(_quads.size()), transform, flags);
     renderer->addCommand(&_quadCommand);

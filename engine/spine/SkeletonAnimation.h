@@ -21,7 +21,7 @@ struct AtlasRegion;
 // track is cleared or the entry is replaced.
 class TrackEntry
 {
-public:
+  public:
     // Null for an empty animation.
     const Animation* getAnimation() const { return _animation; }
     int getTrackIndex() const { return _trackIndex; }
@@ -38,7 +38,7 @@ public:
     // A non-looping entry that reached its end.
     bool isComplete() const;
 
-private:
+  private:
     friend class SkeletonAnimation;
 
     const Animation* _animation = nullptr;
@@ -63,7 +63,10 @@ struct Bone
     // Degrees counter-clockwise of the bone's x axis in node space.
     float getWorldRotation() const;
     // A point in the bone's space in node space.
-    fenmo2d::Vec2 localToNode(const fenmo2d::Vec2& p) const { return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY}; }
+    fenmo2d::Vec2 localToNode(const fenmo2d::Vec2& p) const
+    {
+        return {a * p.x + b * p.y + worldX, c * p.x + d * p.y + worldY};
+    }
 };
 
 struct Slot
@@ -80,7 +83,7 @@ struct Slot
 // switch at once: a mix duration is kept but nothing is cross-faded.
 class SkeletonAnimation : public fenmo2d::Node
 {
-public:
+  public:
     // Highest track index + 1.
     static constexpr int kMaxTracks = 64;
 
@@ -142,10 +145,10 @@ public:
     void draw(fenmo2d::Renderer* renderer, const fenmo2d::Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     SkeletonAnimation() = default;
 
-private:
+  private:
     struct Track
     {
         std::unique_ptr<TrackEntry> current;

@@ -61,7 +61,8 @@ bool parseBoneKeys(const json& keys, const char* aName, const char* bName, float
     float previous = 0.f;
     for (const json& k : keys) {
         BoneKey key;
-        if (!k.is_object() || !optionalNumber(k, "time", key.time, 0.f) || !optionalNumber(k, aName, key.a, aDefault) ||
+        if (!k.is_object() || !optionalNumber(k, "time", key.time, 0.f) ||
+            !optionalNumber(k, aName, key.a, aDefault) ||
             (bName && !optionalNumber(k, bName, key.b, aDefault))) {
             return fail(error, where + ": a key is not an object of numbers");
         }
@@ -121,7 +122,8 @@ bool Atlas::parse(std::string_view text, Atlas& out, std::string& error)
         }
         int v[4] = {0, 0, 0, 0};
         bool ok = fields.size() == 5;
-        for (int i = 0; ok && i < 4; ++i) ok = parseWholeNumber(fields[i + 1], v[i]);
+        for (int i = 0; ok && i < 4; ++i)
+            ok = parseWholeNumber(fields[i + 1], v[i]);
         if (!ok) {
             error = "atlas line " + std::to_string(lineNumber) + ": expected 'name x y width height'";
             out = Atlas();
@@ -176,12 +178,13 @@ std::unique_ptr<SkeletonData> SkeletonData::createFromFiles(const std::string& s
         return nullptr;
     }
     const size_t slash = atlasFile.rfind('/');
-    data->_pagePath = (slash == std::string::npos ? std::string() : atlasFile.substr(0, slash + 1)) + data->_atlas.page;
+    data->_pagePath =
+        (slash == std::string::npos ? std::string() : atlasFile.substr(0, slash + 1)) + data->_atlas.page;
     return data;
 }
 
-std::unique_ptr<SkeletonData> SkeletonData::createFromText(std::string_view skeletonJson, Atlas atlas, float scale,
-                                                           std::string& error)
+std::unique_ptr<SkeletonData> SkeletonData::createFromText(std::string_view skeletonJson, Atlas atlas,
+                                                           float scale, std::string& error)
 {
     if (!std::isfinite(scale) || scale <= 0.f) {
         error = "the scale must be a positive number";
@@ -219,10 +222,13 @@ bool SkeletonData::parse(std::string_view text, std::string& error)
         if (!optionalString(b, "parent", parent)) return fail(error, "bone '" + bone.name + "': bad parent");
         if (!parent.empty()) {
             bone.parent = findBoneIndex(parent);
-            if (bone.parent < 0) return fail(error, "bone '" + bone.name + "': parent '" + parent + "' is not listed before it");
+            if (bone.parent < 0)
+                return fail(error,
+                            "bone '" + bone.name + "': parent '" + parent + "' is not listed before it");
         }
         if (!optionalNumber(b, "x", bone.x, 0.f) || !optionalNumber(b, "y", bone.y, 0.f) ||
-            !optionalNumber(b, "rotation", bone.rotation, 0.f) || !optionalNumber(b, "scaleX", bone.scaleX, 1.f) ||
+            !optionalNumber(b, "rotation", bone.rotation, 0.f) ||
+            !optionalNumber(b, "scaleX", bone.scaleX, 1.f) ||
             !optionalNumber(b, "scaleY", bone.scaleY, 1.f)) {
             return fail(error, "bone '" + bone.name + "': a value is not a number");
         }
@@ -272,19 +278,23 @@ bool SkeletonData::parse(std::string_view text, std::string& error)
                     BoneTimeline timeline;
                     timeline.bone = findBoneIndex(b.key());
                     if (timeline.bone < 0) return fail(error, where + ": unknown bone '" + b.key() + "'");
-                    if (!b.value().is_object()) return fail(error, where + ": bone '" + b.key() + "' is not an object");
+                    if (!b.value().is_object())
+                        return fail(error, where + ": bone '" + b.key() + "' is not an object");
                     const std::string w = where + " bone '" + b.key() + "'";
                     const json& t = b.value();
-                    if (auto k = t.find("translate"); k != t.end() &&
-                                                      !parseBoneKeys(*k, "x", "y", 0.f, _scale, timeline.translate, error, w + " translate")) {
+                    if (auto k = t.find("translate");
+                        k != t.end() && !parseBoneKeys(*k, "x", "y", 0.f, _scale, timeline.translate, error,
+                                                       w + " translate")) {
                         return false;
                     }
                     if (auto k = t.find("rotate");
-                        k != t.end() && !parseBoneKeys(*k, "angle", nullptr, 0.f, 1.f, timeline.rotate, error, w + " rotate")) {
+                        k != t.end() && !parseBoneKeys(*k, "angle", nullptr, 0.f, 1.f, timeline.rotate, error,
+                                                       w + " rotate")) {
                         return false;
                     }
                     if (auto k = t.find("scale");
-                        k != t.end() && !parseBoneKeys(*k, "x", "y", 1.f, 1.f, timeline.scale, error, w + " scale")) {
+                        k != t.end() &&
+                        !parseBoneKeys(*k, "x", "y", 1.f, 1.f, timeline.scale, error, w + " scale")) {
                         return false;
                     }
                     for (const auto* keys : {&timeline.translate, &timeline.rotate, &timeline.scale}) {
@@ -316,7 +326,8 @@ bool SkeletonData::parse(std::string_view text, std::string& error)
                         if (!checkTime(key.time, previous, error, w)) return false;
                         previous = key.time;
                         if (!key.name.empty() && !_atlas.findRegion(key.name)) {
-                            log("Skeleton: %s names region '%s', which the atlas lacks", w.c_str(), key.name.c_str());
+                            log("Skeleton: %s names region '%s', which the atlas lacks", w.c_str(),
+                                key.name.c_str());
                         }
                         timeline.keys.push_back(std::move(key));
                     }

@@ -81,7 +81,7 @@ struct Animation
 // A parsed skeleton: setup pose, animations and the atlas. Immutable once loaded.
 class SkeletonData
 {
-public:
+  public:
     static constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
     static constexpr size_t kMaxBones = 1024;
     static constexpr size_t kMaxSlots = 1024;
@@ -92,8 +92,8 @@ public:
     static std::unique_ptr<SkeletonData> createFromFiles(const std::string& skeletonFile,
                                                          const std::string& atlasFile, float scale);
     // Parses a skeleton text against an atlas; null with `error` set when malformed.
-    static std::unique_ptr<SkeletonData> createFromText(std::string_view skeletonJson, Atlas atlas, float scale,
-                                                        std::string& error);
+    static std::unique_ptr<SkeletonData> createFromText(std::string_view skeletonJson, Atlas atlas,
+                                                        float scale, std::string& error);
 
     const std::vector<BoneData>& getBones() const { return _bones; }
     const std::vector<SlotData>& getSlots() const { return _slots; }
@@ -107,7 +107,7 @@ public:
     int findSlotIndex(const std::string& name) const;
     const Animation* findAnimation(const std::string& name) const;
 
-private:
+  private:
     SkeletonData() = default;
     bool parse(std::string_view json, std::string& error);
 

@@ -11,11 +11,11 @@
 #include "spine/SkeletonAnimation.h"
 
 using namespace fenmo2d;
+using fenmo2d::test::GLTestEnv;
 using spine::Bone;
 using spine::SkeletonAnimation;
 using spine::SkeletonData;
 using spine::TrackEntry;
-using fenmo2d::test::GLTestEnv;
 
 namespace {
 
@@ -25,7 +25,7 @@ const std::string kAtlas = kDir + "fx_skeleton.atlas";
 
 class SkeletonTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
@@ -52,7 +52,7 @@ protected:
     }
     std::vector<std::string> logged;
 
-private:
+  private:
     LogSink _oldSink;
 };
 
@@ -103,15 +103,50 @@ TEST_F(SkeletonTest, AnimationValuesAtStartHalfEndAndWrap)
         const char* handAttachment;
     };
     const Case cases[] = {
-        {"t = 0 is the setup pose here", false, {0.f}, 0.f, 0.f,
-         {{"body", 0, 10, 0}, {"arm", 20, 10, 90}, {"hand", 20, 20, 90}}, 1.f, 1.f, "hand_open"},
-        {"half way", false, {0.25f, 0.25f}, 0.5f, 0.5f,
-         {{"body", 10, 10, 0}, {"arm", 30, 10, 45}, {"hand", 30 + h, 10 + h, 45}}, 1.5f, 2.f, "hand_fist"},
-        {"end", false, {1.f}, 1.f, 1.f, {{"body", 0, 10, 0}, {"arm", 20, 10, 0}, {"hand", 30, 10, 0}}, 2.f, 3.f,
+        {"t = 0 is the setup pose here",
+         false,
+         {0.f},
+         0.f,
+         0.f,
+         {{"body", 0, 10, 0}, {"arm", 20, 10, 90}, {"hand", 20, 20, 90}},
+         1.f,
+         1.f,
+         "hand_open"},
+        {"half way",
+         false,
+         {0.25f, 0.25f},
+         0.5f,
+         0.5f,
+         {{"body", 10, 10, 0}, {"arm", 30, 10, 45}, {"hand", 30 + h, 10 + h, 45}},
+         1.5f,
+         2.f,
          "hand_fist"},
-        {"non-loop holds the last frame", false, {1.f, 0.75f}, 1.75f, 1.f,
-         {{"arm", 20, 10, 0}, {"hand", 30, 10, 0}}, 2.f, 3.f, "hand_fist"},
-        {"loop wraps", true, {1.f, 0.25f}, 1.25f, 0.25f, {{"body", 5, 10, 0}, {"arm", 25, 10, 67.5f}}, 1.25f, 1.5f,
+        {"end",
+         false,
+         {1.f},
+         1.f,
+         1.f,
+         {{"body", 0, 10, 0}, {"arm", 20, 10, 0}, {"hand", 30, 10, 0}},
+         2.f,
+         3.f,
+         "hand_fist"},
+        {"non-loop holds the last frame",
+         false,
+         {1.f, 0.75f},
+         1.75f,
+         1.f,
+         {{"arm", 20, 10, 0}, {"hand", 30, 10, 0}},
+         2.f,
+         3.f,
+         "hand_fist"},
+        {"loop wraps",
+         true,
+         {1.f, 0.25f},
+         1.25f,
+         0.25f,
+         {{"body", 5, 10, 0}, {"arm", 25, 10, 67.5f}},
+         1.25f,
+         1.5f,
          "hand_open"},
     };
     for (const Case& c : cases) {
@@ -120,7 +155,8 @@ TEST_F(SkeletonTest, AnimationValuesAtStartHalfEndAndWrap)
         TrackEntry* entry = node->setAnimation(0, "wave", c.loop);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(node->getCurrent(0), entry);
-        for (float dt : c.steps) node->update(dt);
+        for (float dt : c.steps)
+            node->update(dt);
         EXPECT_FLOAT_EQ(entry->getTrackTime(), c.trackTime);
         EXPECT_FLOAT_EQ(entry->getAnimationTime(), c.animationTime);
         expectPose(node, c.pose);
@@ -247,7 +283,8 @@ TEST_F(SkeletonTest, MalformedSkeletonTextIsRefused)
          R"({"bones": [{"name": "a"}], "animations": {"m": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})"},
         {"negative key time",
          R"({"bones": [{"name": "a"}], "animations": {"m": {"bones": {"a": {"rotate": [{"time": -1}]}}}}})"},
-        {"animation on unknown bone", R"({"bones": [{"name": "a"}], "animations": {"m": {"bones": {"q": {}}}}})"},
+        {"animation on unknown bone",
+         R"({"bones": [{"name": "a"}], "animations": {"m": {"bones": {"q": {}}}}})"},
         {"negative duration", R"({"bones": [{"name": "a"}], "animations": {"m": {"duration": -2}}})"},
         {"huge number", R"({"bones": [{"name": "a", "x": 1e300}]})"},
     };
