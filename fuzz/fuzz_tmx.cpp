@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string_view text(reinterpret_cast<const char*>(data), size);
     if (fenmo2d::TMXTiledMap* map = fenmo2d::TMXTiledMap::createWithXML(text)) {
-        for (fenmo2d::TMXObjectGroup* group : map->getObjectGroups()) (void)group->getObject("a");
+        for (fenmo2d::TMXObjectGroup* group : map->getObjectGroups())
+            (void)group->getObject("a");
     }
     fenmo2d::AutoreleasePool::getInstance()->clear();
     return 0;

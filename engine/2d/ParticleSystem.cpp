@@ -34,7 +34,7 @@ constexpr float kMinRadialLength = 2e-37f;
 // emission call; each value is a float in [-1, 1).
 class EmissionRandom
 {
-public:
+  public:
     explicit EmissionRandom(uint32_t seed) : _seed(seed) {}
     float next()
     {
@@ -45,7 +45,7 @@ public:
         return f - 3.f;
     }
 
-private:
+  private:
     uint32_t _seed;
 };
 
@@ -90,9 +90,11 @@ bool hasGLContext()
 void ParticleData::resize(size_t n)
 {
     for (std::vector<float>* v :
-         {&posx, &posy, &startPosX, &startPosY, &colorR, &colorG, &colorB, &colorA, &deltaColorR, &deltaColorG,
-          &deltaColorB, &deltaColorA, &size, &deltaSize, &rotation, &deltaRotation, &timeToLive, &dirX, &dirY,
-          &radialAccel, &tangentialAccel, &angle, &degreesPerSecond, &radius, &deltaRadius}) {
+         {&posx,       &posy,        &startPosX,       &startPosY,     &colorR,           &colorG,
+          &colorB,     &colorA,      &deltaColorR,     &deltaColorG,   &deltaColorB,      &deltaColorA,
+          &size,       &deltaSize,   &rotation,        &deltaRotation, &timeToLive,       &dirX,
+          &dirY,       &radialAccel, &tangentialAccel, &angle,         &degreesPerSecond, &radius,
+          &deltaRadius}) {
         v->resize(n, 0.f);
     }
 }
@@ -100,9 +102,11 @@ void ParticleData::resize(size_t n)
 void ParticleData::copyParticle(size_t to, size_t from)
 {
     for (std::vector<float>* v :
-         {&posx, &posy, &startPosX, &startPosY, &colorR, &colorG, &colorB, &colorA, &deltaColorR, &deltaColorG,
-          &deltaColorB, &deltaColorA, &size, &deltaSize, &rotation, &deltaRotation, &timeToLive, &dirX, &dirY,
-          &radialAccel, &tangentialAccel, &angle, &degreesPerSecond, &radius, &deltaRadius}) {
+         {&posx,       &posy,        &startPosX,       &startPosY,     &colorR,           &colorG,
+          &colorB,     &colorA,      &deltaColorR,     &deltaColorG,   &deltaColorB,      &deltaColorA,
+          &size,       &deltaSize,   &rotation,        &deltaRotation, &timeToLive,       &dirX,
+          &dirY,       &radialAccel, &tangentialAccel, &angle,         &degreesPerSecond, &radius,
+          &deltaRadius}) {
         (*v)[to] = (*v)[from];
     }
 }
@@ -294,7 +298,8 @@ bool ParticleSystem::loadTextureFromDictionary(const ValueMap& d, const std::str
     if (!ok) {
         log("ParticleSystem: textureImageData is not a picture");
     } else if (gl) {
-        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(image, _descriptionPath + textureName);
+        Texture2D* texture =
+            Director::getInstance()->getTextureCache()->addImage(image, _descriptionPath + textureName);
         if (texture) {
             setTexture(texture);
         } else {
@@ -333,9 +338,12 @@ void ParticleSystem::addParticles(int count)
     ParticleData& p = _particleData;
     EmissionRandom rnd(static_cast<uint32_t>(engineRand()));
 
-    for (int i = start; i < end; ++i) p.timeToLive[i] = std::max(0.f, _life + _lifeVar * rnd.next());
-    for (int i = start; i < end; ++i) p.posx[i] = _sourcePosition.x + _posVar.x * rnd.next();
-    for (int i = start; i < end; ++i) p.posy[i] = _sourcePosition.y + _posVar.y * rnd.next();
+    for (int i = start; i < end; ++i)
+        p.timeToLive[i] = std::max(0.f, _life + _lifeVar * rnd.next());
+    for (int i = start; i < end; ++i)
+        p.posx[i] = _sourcePosition.x + _posVar.x * rnd.next();
+    for (int i = start; i < end; ++i)
+        p.posy[i] = _sourcePosition.y + _posVar.y * rnd.next();
 
     // Start colours, then end colours parked in the delta arrays until the
     // per-second change is known.
@@ -346,18 +354,23 @@ void ParticleSystem::addParticles(int count)
     std::vector<float>* const colour[] = {&p.colorR, &p.colorG, &p.colorB, &p.colorA};
     std::vector<float>* const delta[] = {&p.deltaColorR, &p.deltaColorG, &p.deltaColorB, &p.deltaColorA};
     for (int c = 0; c < 4; ++c) {
-        for (int i = start; i < end; ++i) (*colour[c])[i] = clamp01(startBase[c] + startVar[c] * rnd.next());
+        for (int i = start; i < end; ++i)
+            (*colour[c])[i] = clamp01(startBase[c] + startVar[c] * rnd.next());
     }
     for (int c = 0; c < 4; ++c) {
-        for (int i = start; i < end; ++i) (*delta[c])[i] = clamp01(endBase[c] + endVar[c] * rnd.next());
+        for (int i = start; i < end; ++i)
+            (*delta[c])[i] = clamp01(endBase[c] + endVar[c] * rnd.next());
     }
     for (int c = 0; c < 4; ++c) {
-        for (int i = start; i < end; ++i) (*delta[c])[i] = ((*delta[c])[i] - (*colour[c])[i]) / p.timeToLive[i];
+        for (int i = start; i < end; ++i)
+            (*delta[c])[i] = ((*delta[c])[i] - (*colour[c])[i]) / p.timeToLive[i];
     }
 
-    for (int i = start; i < end; ++i) p.size[i] = std::max(0.f, _startSize + _startSizeVar * rnd.next());
+    for (int i = start; i < end; ++i)
+        p.size[i] = std::max(0.f, _startSize + _startSizeVar * rnd.next());
     if (_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
-        for (int i = start; i < end; ++i) p.deltaSize[i] = 0.f;
+        for (int i = start; i < end; ++i)
+            p.deltaSize[i] = 0.f;
     } else {
         for (int i = start; i < end; ++i) {
             const float endSize = std::max(0.f, _endSize + _endSizeVar * rnd.next());
@@ -365,7 +378,8 @@ void ParticleSystem::addParticles(int count)
         }
     }
 
-    for (int i = start; i < end; ++i) p.rotation[i] = _startSpin + _startSpinVar * rnd.next();
+    for (int i = start; i < end; ++i)
+        p.rotation[i] = _startSpin + _startSpinVar * rnd.next();
     for (int i = start; i < end; ++i) {
         const float endAngle = _endSpin + _endSpinVar * rnd.next();
         p.deltaRotation[i] = (endAngle - p.rotation[i]) / p.timeToLive[i];
@@ -381,8 +395,10 @@ void ParticleSystem::addParticles(int count)
     std::fill(p.startPosY.begin() + start, p.startPosY.begin() + end, origin.y);
 
     if (_emitterMode == Mode::GRAVITY) {
-        for (int i = start; i < end; ++i) p.radialAccel[i] = _radialAccel + _radialAccelVar * rnd.next();
-        for (int i = start; i < end; ++i) p.tangentialAccel[i] = _tangentialAccel + _tangentialAccelVar * rnd.next();
+        for (int i = start; i < end; ++i)
+            p.radialAccel[i] = _radialAccel + _radialAccelVar * rnd.next();
+        for (int i = start; i < end; ++i)
+            p.tangentialAccel[i] = _tangentialAccel + _tangentialAccelVar * rnd.next();
         for (int i = start; i < end; ++i) {
             const float a = (_angle + _angleVar * rnd.next()) * kDegToRad;
             const float s = _speed + _speedVar * rnd.next();
@@ -390,13 +406,16 @@ void ParticleSystem::addParticles(int count)
             p.dirY[i] = std::sin(a) * s;
         }
     } else {
-        for (int i = start; i < end; ++i) p.radius[i] = _startRadius + _startRadiusVar * rnd.next();
-        for (int i = start; i < end; ++i) p.angle[i] = (_angle + _angleVar * rnd.next()) * kDegToRad;
+        for (int i = start; i < end; ++i)
+            p.radius[i] = _startRadius + _startRadiusVar * rnd.next();
+        for (int i = start; i < end; ++i)
+            p.angle[i] = (_angle + _angleVar * rnd.next()) * kDegToRad;
         for (int i = start; i < end; ++i) {
             p.degreesPerSecond[i] = (_rotatePerSecond + _rotatePerSecondVar * rnd.next()) * kDegToRad;
         }
         if (_endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
-            for (int i = start; i < end; ++i) p.deltaRadius[i] = 0.f;
+            for (int i = start; i < end; ++i)
+                p.deltaRadius[i] = 0.f;
         } else {
             for (int i = start; i < end; ++i) {
                 const float endRadius = _endRadius + _endRadiusVar * rnd.next();
@@ -426,7 +445,8 @@ void ParticleSystem::update(float dt)
     }
 
     ParticleData& p = _particleData;
-    for (int i = 0; i < _particleCount; ++i) p.timeToLive[i] -= dt;
+    for (int i = 0; i < _particleCount; ++i)
+        p.timeToLive[i] -= dt;
 
     // Dead particles are replaced by the last live one, so live ones stay packed.
     for (int i = 0; i < _particleCount;) {
@@ -467,22 +487,34 @@ void ParticleSystem::update(float dt)
             p.dirX[i] += (rx * ra + tx * ta + _gravity.x) * dt;
             p.dirY[i] += (ry * ra + ty * ta + _gravity.y) * dt;
         }
-        for (int i = 0; i < n; ++i) p.posx[i] += p.dirX[i] * dt * flip;
-        for (int i = 0; i < n; ++i) p.posy[i] += p.dirY[i] * dt * flip;
+        for (int i = 0; i < n; ++i)
+            p.posx[i] += p.dirX[i] * dt * flip;
+        for (int i = 0; i < n; ++i)
+            p.posy[i] += p.dirY[i] * dt * flip;
     } else {
-        for (int i = 0; i < n; ++i) p.angle[i] += p.degreesPerSecond[i] * dt;
-        for (int i = 0; i < n; ++i) p.radius[i] += p.deltaRadius[i] * dt;
-        for (int i = 0; i < n; ++i) p.posx[i] = -std::cos(p.angle[i]) * p.radius[i];
+        for (int i = 0; i < n; ++i)
+            p.angle[i] += p.degreesPerSecond[i] * dt;
+        for (int i = 0; i < n; ++i)
+            p.radius[i] += p.deltaRadius[i] * dt;
+        for (int i = 0; i < n; ++i)
+            p.posx[i] = -std::cos(p.angle[i]) * p.radius[i];
         const float flip = static_cast<float>(_yCoordFlipped);
-        for (int i = 0; i < n; ++i) p.posy[i] = -std::sin(p.angle[i]) * p.radius[i] * flip;
+        for (int i = 0; i < n; ++i)
+            p.posy[i] = -std::sin(p.angle[i]) * p.radius[i] * flip;
     }
 
-    for (int i = 0; i < n; ++i) p.colorR[i] += p.deltaColorR[i] * dt;
-    for (int i = 0; i < n; ++i) p.colorG[i] += p.deltaColorG[i] * dt;
-    for (int i = 0; i < n; ++i) p.colorB[i] += p.deltaColorB[i] * dt;
-    for (int i = 0; i < n; ++i) p.colorA[i] += p.deltaColorA[i] * dt;
-    for (int i = 0; i < n; ++i) p.size[i] = std::max(0.f, p.size[i] + p.deltaSize[i] * dt);
-    for (int i = 0; i < n; ++i) p.rotation[i] += p.deltaRotation[i] * dt;
+    for (int i = 0; i < n; ++i)
+        p.colorR[i] += p.deltaColorR[i] * dt;
+    for (int i = 0; i < n; ++i)
+        p.colorG[i] += p.deltaColorG[i] * dt;
+    for (int i = 0; i < n; ++i)
+        p.colorB[i] += p.deltaColorB[i] * dt;
+    for (int i = 0; i < n; ++i)
+        p.colorA[i] += p.deltaColorA[i] * dt;
+    for (int i = 0; i < n; ++i)
+        p.size[i] = std::max(0.f, p.size[i] + p.deltaSize[i] * dt);
+    for (int i = 0; i < n; ++i)
+        p.rotation[i] += p.deltaRotation[i] * dt;
 
     updateParticleQuads();
 }
@@ -500,8 +532,8 @@ void ParticleSystem::setTexture(Texture2D* texture)
     setTextureWithRect(texture, Rect(0.f, 0.f, size.width, size.height), false, Vec2::ZERO, size);
 }
 
-void ParticleSystem::setTextureWithRect(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& /*offset*/,
-                                        const Size& /*untrimmedSize*/)
+void ParticleSystem::setTextureWithRect(Texture2D* texture, const Rect& rect, bool rotated,
+                                        const Vec2& /*offset*/, const Size& /*untrimmedSize*/)
 {
     if (texture != _texture) {
         FENMO_SAFE_RETAIN(texture);

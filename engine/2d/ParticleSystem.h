@@ -40,7 +40,7 @@ struct ParticleData
 // repeats exactly. Times are in seconds, angles in degrees, colours 0..1.
 class ParticleSystem : public Node
 {
-public:
+  public:
     // Most particles one system may hold: bounds what a description file can allocate.
     static constexpr int kMaxTotalParticles = 65536;
     // Largest inflated "textureImageData" picture accepted.
@@ -49,10 +49,19 @@ public:
     static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.f;
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1.f;
 
-    enum class Mode { GRAVITY = 0, RADIUS = 1 };
+    enum class Mode
+    {
+        GRAVITY = 0,
+        RADIUS = 1
+    };
     // FREE: particles stay where they were emitted in the world; RELATIVE:
     // they follow the node's position in its parent; GROUPED: they move with the node.
-    enum class PositionType { FREE = 0, RELATIVE = 1, GROUPED = 2 };
+    enum class PositionType
+    {
+        FREE = 0,
+        RELATIVE = 1,
+        GROUPED = 2
+    };
 
     ~ParticleSystem() override;
 
@@ -205,7 +214,7 @@ public:
     const std::string& getFileName() const { return _fileName; }
     const std::string& getDescriptionPath() const { return _descriptionPath; }
 
-protected:
+  protected:
     ParticleSystem() = default;
 
     // Emits `count` particles into the free slots.

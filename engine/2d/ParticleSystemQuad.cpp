@@ -26,8 +26,7 @@ uint8_t toByte(float v)
     return static_cast<uint8_t>(v * 255.f);
 }
 
-template <class Init>
-ParticleSystemQuad* make(ParticleSystemQuad* system, Init init)
+template <class Init> ParticleSystemQuad* make(ParticleSystemQuad* system, Init init)
 {
     if (system && init(system)) {
         system->autorelease();
@@ -177,8 +176,8 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
     Texture2D* texture = _texture ? _texture : Director::getInstance()->getTextureCache()->getWhiteTexture();
     if (!texture) return;
     if (!getGLProgramState()) {
-        setGLProgramState(
-            GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
         if (!getGLProgramState()) return;
     }
     _quadCommand.init(_globalZOrder, texture->getName(), getGLProgramState(), _blendFunc, _quads.data(),

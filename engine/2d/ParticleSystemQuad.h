@@ -13,7 +13,7 @@ namespace fenmo2d {
 // white texture, so they show their colours.
 class ParticleSystemQuad : public ParticleSystem
 {
-public:
+  public:
     // 150 particles, no texture, nothing emitted until values are set.
     static ParticleSystemQuad* create();
     // From a plist particle description; null (logged) when the file is
@@ -36,18 +36,18 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     ParticleSystemQuad() = default;
 
     void updateParticleQuads() override;
     void initTexCoordsWithRect(const Rect& pointRect, bool rotated) override;
 
-private:
+  private:
     void applyTexCoords();
 
     std::vector<V3F_C4B_T2F_Quad> _quads;
     QuadCommand _quadCommand;
-    Rect _texRect;         // points; empty for the whole texture
+    Rect _texRect; // points; empty for the whole texture
     bool _texRotated = false;
 };
 

@@ -71,8 +71,11 @@ bool readObject(const XmlElement& e, float mapPixelHeight, ValueMap& object)
 {
     double x = 0, y = 0, width = 0, height = 0;
     for (const auto& [key, text] : e.attributes) {
-        double* number = key == "x" ? &x : key == "y" ? &y : key == "width" ? &width : key == "height" ? &height
-                                                                                                         : nullptr;
+        double* number = key == "x"        ? &x
+                         : key == "y"      ? &y
+                         : key == "width"  ? &width
+                         : key == "height" ? &height
+                                           : nullptr;
         if (!number) {
             object[key] = Value(text);
             continue;
@@ -164,7 +167,8 @@ bool TMXMapInfo::parse(std::string_view text)
         log("TMX: the root element is <%s>, not <map>", root.name.c_str());
         return false;
     }
-    if (!readSide(root, "width", kMaxMapSide, _mapSize.width) || !readSide(root, "height", kMaxMapSide, _mapSize.height) ||
+    if (!readSide(root, "width", kMaxMapSide, _mapSize.width) ||
+        !readSide(root, "height", kMaxMapSide, _mapSize.height) ||
         !readSide(root, "tilewidth", kMaxTileSide, _tileSize.width) ||
         !readSide(root, "tileheight", kMaxTileSide, _tileSize.height)) {
         return false;

@@ -16,7 +16,7 @@ namespace fenmo2d {
 // in afterwards, so a property named like an attribute wins.
 class TMXObjectGroup : public Ref
 {
-public:
+  public:
     static TMXObjectGroup* create();
 
     const std::string& getGroupName() const { return _groupName; }
@@ -30,7 +30,7 @@ public:
     const ValueVector& getObjects() const { return _objects; }
     ValueVector& getObjects() { return _objects; }
 
-private:
+  private:
     TMXObjectGroup() = default;
 
     std::string _groupName;
@@ -42,7 +42,7 @@ private:
 // object groups. Tile layers, tile sets and image layers are skipped.
 class TMXMapInfo : public Ref
 {
-public:
+  public:
     // Largest map side (in tiles) and tile side (in pixels) accepted.
     static constexpr int kMaxMapSide = 1 << 16;
     static constexpr int kMaxTileSide = 1 << 14;
@@ -59,7 +59,7 @@ public:
     const Vector<TMXObjectGroup*>& getObjectGroups() const { return _objectGroups; }
     const std::string& getTMXFileName() const { return _tmxFileName; }
 
-private:
+  private:
     TMXMapInfo() = default;
     bool parse(std::string_view text);
 
@@ -73,7 +73,7 @@ private:
 // A map node: sized mapSize x tileSize, offering the map's object groups.
 class TMXTiledMap : public Node
 {
-public:
+  public:
     // Null (logged) when the file is missing or malformed.
     static TMXTiledMap* create(const std::string& tmxFile);
     static TMXTiledMap* createWithXML(std::string_view tmxText);
@@ -89,7 +89,7 @@ public:
 
     std::string getDescription() const override;
 
-private:
+  private:
     TMXTiledMap() = default;
     bool initWithMapInfo(TMXMapInfo* info);
     static TMXTiledMap* createWithInfo(TMXMapInfo* info);

@@ -25,7 +25,7 @@ const std::string kDataDir = std::string(PLUMORA_TEST_DATA) + "/fx/";
 
 class ParticleTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
@@ -47,7 +47,7 @@ protected:
     }
     std::vector<std::string> logged;
 
-private:
+  private:
     LogSink _oldSink;
 };
 
@@ -147,9 +147,10 @@ TEST_F(ParticleTest, EveryPlistKeyLandsInItsGetter)
         ValueMap d{{"maxParticles", Value(12)}, {"emitterType", Value(c.emitterType)}};
         // A value no default produces; the integer keys take small valid ones.
         const std::string key = c.key;
-        const float expected = key == "positionType" ? 2.f : key == "emitterType" ? 1.f
-                               : key.rfind("blendFunc", 0) == 0                  ? 774.f
-                                                                                 : 3.25f;
+        const float expected = key == "positionType"            ? 2.f
+                               : key == "emitterType"           ? 1.f
+                               : key.rfind("blendFunc", 0) == 0 ? 774.f
+                                                                : 3.25f;
         if (key != "emitterType") d[key] = Value(expected);
         ParticleSystemQuad* s = ParticleSystemQuad::create(d);
         ASSERT_NE(s, nullptr);
@@ -186,31 +187,48 @@ TEST_F(ParticleTest, MalformedOrMissingDescriptionsGiveNullAndALog)
     };
     const auto dict = [](std::initializer_list<std::pair<const std::string, Value>> extra) {
         ValueMap d{{"maxParticles", Value(5)}, {"particleLifespan", Value(1.f)}};
-        for (const auto& [k, v] : extra) d[k] = v;
+        for (const auto& [k, v] : extra)
+            d[k] = v;
         return d;
     };
     const Case cases[] = {
         {"missing file", [] { return ParticleSystemQuad::create(kDataDir + "no_such.plist"); }, "not found"},
         {"empty name", [] { return ParticleSystemQuad::create(std::string()); }, "not found"},
-        {"truncated plist", [] { return ParticleSystemQuad::create(kDataDir + "fx_particle_truncated.plist"); },
-         "malformed"},
+        {"truncated plist",
+         [] { return ParticleSystemQuad::create(kDataDir + "fx_particle_truncated.plist"); }, "malformed"},
         {"not a plist", [] { return ParticleSystemQuad::create(kDataDir + "fx_map.tmx"); }, "malformed"},
-        {"unknown emitter type", [&] { return ParticleSystemQuad::create(dict({{"emitterType", Value(2)}})); },
+        {"unknown emitter type",
+         [&] {
+             return ParticleSystemQuad::create(dict({{"emitterType", Value(2)}}));
+         },
          "emitterType"},
-        {"unknown position type", [&] { return ParticleSystemQuad::create(dict({{"positionType", Value(7)}})); },
+        {"unknown position type",
+         [&] {
+             return ParticleSystemQuad::create(dict({{"positionType", Value(7)}}));
+         },
          "positionType"},
-        {"negative maxParticles", [&] { return ParticleSystemQuad::create(dict({{"maxParticles", Value(-1)}})); },
+        {"negative maxParticles",
+         [&] {
+             return ParticleSystemQuad::create(dict({{"maxParticles", Value(-1)}}));
+         },
          "outside"},
         {"huge maxParticles",
-         [&] { return ParticleSystemQuad::create(dict({{"maxParticles", Value(1 << 30)}})); }, "outside"},
+         [&] {
+             return ParticleSystemQuad::create(dict({{"maxParticles", Value(1 << 30)}}));
+         },
+         "outside"},
         {"image data not base64",
-         [&] { return ParticleSystemQuad::create(dict({{"textureImageData", Value("*** not base64 ***")}})); },
+         [&] {
+             return ParticleSystemQuad::create(dict({{"textureImageData", Value("*** not base64 ***")}}));
+         },
          "base64"},
         {"image data not compressed",
-         [&] { return ParticleSystemQuad::create(dict({{"textureImageData", Value("aGVsbG8gd29ybGQ=")}})); },
+         [&] {
+             return ParticleSystemQuad::create(dict({{"textureImageData", Value("aGVsbG8gd29ybGQ=")}}));
+         },
          "inflate"},
-        {"image data not a picture", [] { return ParticleSystemQuad::create(kDataDir + "fx_particle_badimage.plist"); },
-         "picture"},
+        {"image data not a picture",
+         [] { return ParticleSystemQuad::create(kDataDir + "fx_particle_badimage.plist"); }, "picture"},
         {"negative total", [] { return ParticleSystemQuad::createWithTotalParticles(-3); }, "outside"},
     };
     for (const Case& c : cases) {
@@ -247,7 +265,8 @@ TEST_F(ParticleTest, EmissionCountsAndDurationEndAfterFixedSteps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ParticleSystemQuad* s = makeEmitter(c.total, c.rate, c.life, c.duration);
-        for (int i = 0; i < c.steps; ++i) s->update(c.dt);
+        for (int i = 0; i < c.steps; ++i)
+            s->update(c.dt);
         EXPECT_EQ(s->getParticleCount(), c.expectedCount);
         EXPECT_EQ(s->isActive(), c.expectedActive);
     }
@@ -256,7 +275,8 @@ TEST_F(ParticleTest, EmissionCountsAndDurationEndAfterFixedSteps)
 TEST_F(ParticleTest, ParticleAgesAfterFixedSteps)
 {
     ParticleSystemQuad* s = makeEmitter(100, 4.f, 1.f, -1.f);
-    for (int i = 0; i < 3; ++i) s->update(0.25f);
+    for (int i = 0; i < 3; ++i)
+        s->update(0.25f);
     EXPECT_EQ(sortedAges(s), (std::vector<float>{0.25f, 0.5f, 0.75f}));
     EXPECT_FLOAT_EQ(s->getElapsedTime(), 0.75f);
 
@@ -278,7 +298,8 @@ TEST_F(ParticleTest, SeededRunsRepeatExactly)
     auto run = [] {
         engineSrand(42);
         ParticleSystemQuad* s = ParticleSystemQuad::create(kDataDir + "fx_particle.plist");
-        for (int i = 0; i < 20; ++i) s->update(1.f / 30.f);
+        for (int i = 0; i < 20; ++i)
+            s->update(1.f / 30.f);
         const ParticleData& p = s->getParticleData();
         std::vector<float> state;
         for (int i = 0; i < s->getParticleCount(); ++i) {
@@ -302,7 +323,8 @@ TEST_F(ParticleTest, GrowingTheTotalKeepsLiveParticlesThenRestarts)
     s->setTotalParticles(8);
     EXPECT_EQ(s->getTotalParticles(), 8);
     EXPECT_EQ(s->getParticleCount(), 3);
-    EXPECT_EQ(std::vector<float>(s->getParticleData().posx.begin(), s->getParticleData().posx.begin() + 3), xs);
+    EXPECT_EQ(std::vector<float>(s->getParticleData().posx.begin(), s->getParticleData().posx.begin() + 3),
+              xs);
     EXPECT_EQ(sortedAges(s), (std::vector<float>{0.f, 0.f, 0.f})) << "the restart expires them";
 
     s->update(0.1f);
@@ -338,7 +360,8 @@ TEST_F(ParticleTest, AutoRemoveOnFinishFreesTheNode)
     scene->addChild(probe);
     Director* director = Director::getInstance();
     director->runWithScene(scene);
-    for (int frame = 0; frame < 10 && !destroyed; ++frame) director->stepFrame(0.25f);
+    for (int frame = 0; frame < 10 && !destroyed; ++frame)
+        director->stepFrame(0.25f);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(scene->getChildrenCount(), 0);
 }
@@ -464,7 +487,7 @@ TEST_F(ParticleTest, BlendFunctionFollowsTheTexturesAlpha)
 
 class ParticleGLTest : public ParticleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ParticleTest::SetUp();
@@ -498,7 +521,8 @@ TEST_F(ParticleGLTest, GoldenFrameAfterFixedSeededSteps)
     ParticleSystemQuad* s = ParticleSystemQuad::create(kDataDir + "fx_particle.plist");
     ASSERT_NE(s, nullptr);
     s->setPosition(32.f, 8.f);
-    for (int i = 0; i < 24; ++i) s->update(1.f / 30.f);
+    for (int i = 0; i < 24; ++i)
+        s->update(1.f / 30.f);
     ASSERT_GT(s->getParticleCount(), 10);
     RgbaImage image = GLTestEnv::drawFrame([&](Renderer* r) { s->visit(r, Mat4::IDENTITY, 0); });
     auto result = fenmo2d::test::compareWithGolden(image, "fx_particles", {2, 4});

@@ -15,7 +15,7 @@ const std::string kMapFile = std::string(PLUMORA_TEST_DATA) + "/fx/fx_map.tmx";
 
 class TmxTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
@@ -29,7 +29,7 @@ protected:
     }
     std::vector<std::string> logged;
 
-private:
+  private:
     LogSink _oldSink;
 };
 
@@ -56,8 +56,8 @@ TEST_F(TmxTest, NodeLayerObjectsInFileOrderWithTheirProperties)
         float x, y;
     };
     // File order, not name order; the "x"/"y" properties win over the attributes.
-    const Expected expected[] = {{"level3", "node", 120.f, 340.f}, {"level1", "node", 40.f, 500.f},
-                                 {"level2", "", 75.5f, 410.f}};
+    const Expected expected[] = {
+        {"level3", "node", 120.f, 340.f}, {"level1", "node", 40.f, 500.f}, {"level2", "", 75.5f, 410.f}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].name);
         const ValueMap& o = objects[i].asValueMap();
