@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "2d/ParticleSystemQuad.h"
+#include "base/FenmoConfig.h"
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
@@ -314,6 +315,12 @@ TEST_F(ParticleTest, SeededRunsRepeatExactly)
 
 TEST_F(ParticleTest, GrowingTheTotalKeepsLiveParticlesThenRestarts)
 {
+    // Keep the emission rate across the change (otherwise it becomes count / life).
+    FenmoConfig::setCCBParticleUseEmitrate(true);
+    struct Restore
+    {
+        ~Restore() { FenmoConfig::setCCBParticleUseEmitrate(false); }
+    } restore;
     ParticleSystemQuad* s = makeEmitter(3, 100.f, 10.f, -1.f);
     s->setPosVar(Vec2(50.f, 50.f));
     s->update(0.1f);
