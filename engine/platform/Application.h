@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+namespace fenmo2d {
+
+// The application base: one instance per process (the constructor registers
+// it, getInstance() finds it). Subclasses build their first scene and the GL
+// view in applicationDidFinishLaunching.
+class Application
+{
+  public:
+    // A headless run without a frame or second limit lasts this long (simulated).
+    static constexpr double DEFAULT_HEADLESS_SECONDS = 1.0;
+
+    struct RunOptions
+    {
+        // Offscreen video driver and a fixed time step of the animation interval,
+        // unpaced. Also chosen when no display exists.
+        bool headless = false;
+        // Stop after this many frames (0: no limit).
+        unsigned int frames = 0;
+        // Stop after this many seconds (headless: simulated time; 0: no limit).
+        double seconds = 0.0;
+        // Write the last frame to this PNG (needs frames or seconds).
+        std::string screenshotPath;
+    };
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* getInstance();
+
+    // Sets the GL context attributes (GLView::setGLContextAttrs) before the view exists.
+    virtual void initGLContextAttrs() {}
+    // Builds the view and the first scene; false stops the run with exit code 1.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+
+    // Launches and runs the frame loop until the window closes, Director::end(),
+    // or the frame/second limit; returns the exit code.
+    int run(const RunOptions& options);
+    int run() { return run(RunOptions{}); }
+
+    // Two-letter language code from LANG (e.g. "fr" from "fr_FR.UTF-8"); "en" when unset or "C".
+    std::string getCurrentLanguageCode() const;
+    // Desktop: only logs the URL; returns false.
+    bool openURL(const std::string& url);
+
+    // Chooses the offscreen SDL video driver when asked to or when no display
+    // exists; true when drawing goes offscreen.
+    static bool selectVideoDriver(bool headless);
+};
+
+} // namespace fenmo2d
