@@ -1,0 +1,254 @@
+#include "platform/Image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "base/Data.h"
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+namespace fenmo2d {
+
+namespace {
+
+std::atomic<bool> premultiplyEnabled{true};
+
+uint32_t be32(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint32_t be16(const unsigned char* p)
+{
+    return (uint32_t(p[0]) << 8) | uint32_t(p[1]);
+}
+uint32_t le24(const unsigned char* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+uint32_t le32(const unsigned char* p)
+{
+    return le24(p) | (uint32_t(p[3]) << 24);
+}
+
+bool peekPng(const unsigned char* d, size_t len, int* w, int* h)
+{
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (len < 24 || std::memcmp(d, sig, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    uint32_t ww = be32(d + 16), hh = be32(d + 20);
+    if (ww > 0x7fffffffu || hh > 0x7fffffffu) return false;
+    *w = int(ww);
+    *h = int(hh);
+    return true;
+}
+
+bool peekJpeg(const unsigned char* d, size_t len, int* w, int* h)
+{
+    if (len < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+    size_t i = 2;
+    while (i + 4 <= len) {
+        if (d[i] != 0xFF) return false;
+        unsigned char m = d[i + 1];
+        if (m == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        uint32_t segLen = be16(d + i + 2);
+        if (segLen < 2) return false;
+        bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (i + 9 > len) return false;
+            *h = int(be16(d + i + 5));
+            *w = int(be16(d + i + 7));
+            return true;
+        }
+        i += 2 + segLen;
+    }
+    return false;
+}
+
+bool peekWebp(const unsigned char* d, size_t len, int* w, int* h)
+{
+    if (len < 30 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WEBP", 4) != 0) return false;
+    const unsigned char* c = d + 12;
+    if (std::memcmp(c, "VP8X", 4) == 0) {
+        *w = int(le24(d + 24)) + 1;
+        *h = int(le24(d + 27)) + 1;
+        return true;
+    }
+    if (std::memcmp(c, "VP8L", 4) == 0) {
+        if (d[20] != 0x2F) return false;
+        uint32_t bits = le32(d + 21);
+        *w = int(bits & 0x3FFF) + 1;
+        *h = int((bits >> 14) & 0x3FFF) + 1;
+        return true;
+    }
+    if (std::memcmp(c, "VP8 ", 4) == 0) {
+        if (d[23] != 0x9D || d[24] != 0x01 || d[25] != 0x2A) return false;
+        *w = int(d[26] | ((d[27] & 0x3F) << 8));
+        *h = int(d[28] | ((d[29] & 0x3F) << 8));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Image::setPremultipliedAlphaEnabled(bool enabled)
+{
+    premultiplyEnabled = enabled;
+}
+
+bool Image::isPremultipliedAlphaEnabled()
+{
+    return premultiplyEnabled;
+}
+
+bool Image::peekSize(const unsigned char* data, size_t len, int* width, int* height, Format* format)
+{
+    if (!data) return false;
+    int w = 0, h = 0;
+    Format f = Format::UNKNOWN;
+    if (peekPng(data, len, &w, &h))
+        f = Format::PNG;
+    else if (peekJpeg(data, len, &w, &h))
+        f = Format::JPG;
+    else if (peekWebp(data, len, &w, &h))
+        f = Format::WEBP;
+    else
+        return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    if (format) *format = f;
+    return true;
+}
+
+void Image::clear()
+{
+    _data.clear();
+    _data.shrink_to_fit();
+    _width = _height = 0;
+    _fileType = Format::UNKNOWN;
+    _hasAlpha = false;
+    _premultiplied = false;
+}
+
+bool Image::initWithImageFile(const std::string& path)
+{
+    _filePath = path;
+    Data bytes = path.empty() ? Data() : FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.isNull()) {
+        log("Image: cannot read \"%s\"", path.c_str());
+        clear();
+        return false;
+    }
+    bool ok = initWithImageData(bytes.getBytes(), ssize_t(bytes.getSize()));
+    if (!ok) log("Image: cannot decode \"%s\"", path.c_str());
+    return ok;
+}
+
+bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
+{
+    clear();
+    if (!data || dataLen <= 0) {
+        log("Image: no data to decode");
+        return false;
+    }
+    if (size_t(dataLen) > MAX_ENCODED_BYTES) {
+        log("Image: %zd encoded bytes exceed the limit of %zu", dataLen, MAX_ENCODED_BYTES);
+        return false;
+    }
+    int pw = 0, ph = 0;
+    Format format = Format::UNKNOWN;
+    if (!peekSize(data, size_t(dataLen), &pw, &ph, &format)) {
+        log("Image: data is not a PNG, JPEG or WebP picture");
+        return false;
+    }
+    if (pw <= 0 || ph <= 0 || pw > MAX_DIMENSION || ph > MAX_DIMENSION) {
+        log("Image: size %dx%d outside 1..%d", pw, ph, MAX_DIMENSION);
+        return false;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(dataLen));
+    if (!rw) {
+        log("Image: %s", SDL_GetError());
+        return false;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        log("Image: decode failed: %s", IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        log("Image: conversion to RGBA failed: %s", SDL_GetError());
+        return false;
+    }
+    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > MAX_DIMENSION || rgba->h > MAX_DIMENSION) {
+        log("Image: decoded size %dx%d outside 1..%d", rgba->w, rgba->h, MAX_DIMENSION);
+        SDL_FreeSurface(rgba);
+        return false;
+    }
+
+    _width = rgba->w;
+    _height = rgba->h;
+    _fileType = format;
+    const size_t rowBytes = size_t(_width) * 4;
+    _data.resize(rowBytes * size_t(_height));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const unsigned char*>(rgba->pixels);
+    for (int y = 0; y < _height; ++y) std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+
+    for (size_t i = 3; i < _data.size(); i += 4) {
+        if (_data[i] != 255) {
+            _hasAlpha = true;
+            break;
+        }
+    }
+    // An opaque picture is the same premultiplied or not.
+    if (premultiplyEnabled) {
+        if (_hasAlpha) {
+            for (size_t i = 0; i < _data.size(); i += 4) {
+                unsigned a = _data[i + 3];
+                _data[i] = static_cast<unsigned char>((_data[i] * a + 127) / 255);
+                _data[i + 1] = static_cast<unsigned char>((_data[i + 1] * a + 127) / 255);
+                _data[i + 2] = static_cast<unsigned char>((_data[i + 2] * a + 127) / 255);
+            }
+        }
+        _premultiplied = true;
+    }
+    return true;
+}
+
+bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height, bool premultiplied)
+{
+    clear();
+    if (!data || width <= 0 || height <= 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||
+        dataLen < ssize_t(width) * ssize_t(height) * 4) {
+        log("Image: raw data of %zd bytes does not hold %dx%d RGBA pixels", dataLen, width, height);
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _fileType = Format::RAW;
+    _data.assign(data, data + size_t(width) * size_t(height) * 4);
+    for (size_t i = 3; i < _data.size(); i += 4) {
+        if (_data[i] != 255) {
+            _hasAlpha = true;
+            break;
+        }
+    }
+    _premultiplied = premultiplied;
+    return true;
+}
+
+} // namespace fenmo2d

@@ -1,0 +1,298 @@
+#include "renderer/TextureCache.h"
+
+#include <cstdio>
+#include <new>
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/Scheduler.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+
+namespace fenmo2d {
+
+namespace {
+
+TextureCache* instance = nullptr;
+
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!instance) {
+        instance = new (std::nothrow) TextureCache();
+        Director::getInstance()->addPurgeHook([] { TextureCache::destroyInstance(); });
+    }
+    return instance;
+}
+
+void TextureCache::destroyInstance()
+{
+    TextureCache* old = instance;
+    instance = nullptr;
+    FENMO_SAFE_RELEASE(old);
+}
+
+TextureCache::TextureCache() : _alive(std::make_shared<TextureCache*>(this)) {}
+
+TextureCache::~TextureCache()
+{
+    waitForQuit();
+    _alive.reset();
+    _textures.clear();
+}
+
+std::string TextureCache::resolveForLoad(const std::string& path) const
+{
+    auto* files = FileUtils::getInstance();
+    std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
+    if (full.empty() && !_defaultEmptyPicture.empty()) full = files->fullPathForFilename(_defaultEmptyPicture);
+    return full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path)
+{
+    std::string fullPath = resolveForLoad(path);
+    if (fullPath.empty()) {
+        log("TextureCache: picture \"%s\" not found", path.c_str());
+        return nullptr;
+    }
+    if (Texture2D* cached = _textures.at(fullPath)) return cached;
+
+    auto* image = new (std::nothrow) Image();
+    if (!image) return nullptr;
+    Texture2D* texture = nullptr;
+    if (image->initWithImageFile(fullPath)) {
+        texture = addImage(image, fullPath);
+    } else {
+        log("TextureCache: picture \"%s\" cannot be loaded", path.c_str());
+    }
+    image->release();
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key)
+{
+    if (!image) {
+        log("TextureCache: no image for key \"%s\"", key.c_str());
+        return nullptr;
+    }
+    if (Texture2D* cached = _textures.at(key)) return cached;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    if (!texture->initWithImage(image)) {
+        log("TextureCache: image for key \"%s\" cannot be uploaded", key.c_str());
+        texture->release();
+        return nullptr;
+    }
+    _textures.insert(key, texture);
+    texture->release();
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& callback)
+{
+    std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("TextureCache: picture \"%s\" not found", path.c_str());
+        if (callback) callback(nullptr);
+        return;
+    }
+    if (Texture2D* cached = _textures.at(fullPath)) {
+        if (callback) callback(cached);
+        return;
+    }
+    auto pending = _pendingCallbacks.find(fullPath);
+    if (pending != _pendingCallbacks.end()) {
+        pending->second.push_back(callback);
+        return;
+    }
+
+    AsyncRequest request;
+    request.fullPath = fullPath;
+    _pendingCallbacks[fullPath].push_back(callback);
+    startWorker();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _requests.push_back(std::move(request));
+    }
+    _wake.notify_one();
+}
+
+void TextureCache::unbindImageAsync(const std::string& path)
+{
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    auto it = _pendingCallbacks.find(fullPath);
+    if (it != _pendingCallbacks.end()) it->second.clear();
+}
+
+void TextureCache::startWorker()
+{
+    if (_worker.joinable()) return;
+    _scheduler = Director::getInstance()->getScheduler();
+    FENMO_SAFE_RETAIN(_scheduler);
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = false;
+    }
+    _worker = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop()
+{
+    for (;;) {
+        AsyncRequest request;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _quit || !_requests.empty(); });
+            if (_quit) return;
+            request = std::move(_requests.front());
+            _requests.pop_front();
+        }
+        AsyncResult result;
+        result.fullPath = request.fullPath;
+        auto* image = new (std::nothrow) Image();
+        if (image && image->initWithImageFile(request.fullPath)) {
+            result.image = image;
+        } else if (image) {
+            image->release();
+        }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_quit) {
+                FENMO_SAFE_RELEASE(result.image);
+                return;
+            }
+            _results.push_back(std::move(result));
+        }
+        std::weak_ptr<TextureCache*> alive = _alive;
+        if (_scheduler)
+            _scheduler->performFunctionInCocosThread([alive] {
+                if (auto cache = alive.lock()) (*cache)->drainAsyncResults();
+            });
+    }
+}
+
+void TextureCache::drainAsyncResults()
+{
+    std::vector<AsyncResult> results;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        results.swap(_results);
+    }
+    for (auto& result : results) {
+        Texture2D* texture = nullptr;
+        if (result.image) {
+            texture = addImage(result.image, result.fullPath);
+            result.image->release();
+        } else {
+            log("TextureCache: picture \"%s\" cannot be loaded", result.fullPath.c_str());
+        }
+        std::vector<AsyncCallback> callbacks;
+        auto it = _pendingCallbacks.find(result.fullPath);
+        if (it != _pendingCallbacks.end()) {
+            callbacks.swap(it->second);
+            _pendingCallbacks.erase(it);
+        }
+        if (texture) texture->retain(); // a callback may remove it from the cache
+        for (auto& callback : callbacks)
+            if (callback) callback(texture);
+        FENMO_SAFE_RELEASE(texture);
+    }
+}
+
+void TextureCache::waitForQuit()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _requests.clear();
+    for (auto& result : _results) FENMO_SAFE_RELEASE(result.image);
+    _results.clear();
+    _pendingCallbacks.clear();
+    FENMO_SAFE_RELEASE_NULL(_scheduler);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const
+{
+    if (Texture2D* t = _textures.at(key)) return t;
+    if (key.empty()) return nullptr;
+    return _textures.at(FileUtils::getInstance()->fullPathForFilename(key));
+}
+
+std::string TextureCache::getTextureFilePath(Texture2D* texture) const
+{
+    for (const auto& kv : _textures)
+        if (kv.second == texture) return kv.first;
+    return {};
+}
+
+bool TextureCache::reloadTexture(const std::string& path)
+{
+    std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("TextureCache: cannot reload \"%s\": not found", path.c_str());
+        return false;
+    }
+    Texture2D* texture = _textures.at(fullPath);
+    if (!texture) return addImage(fullPath) != nullptr;
+    auto* image = new (std::nothrow) Image();
+    bool ok = image && image->initWithImageFile(fullPath) && texture->initWithImage(image);
+    if (!ok) log("TextureCache: cannot reload \"%s\"", path.c_str());
+    FENMO_SAFE_RELEASE(image);
+    return ok;
+}
+
+void TextureCache::removeTexture(Texture2D* texture)
+{
+    if (!texture) return;
+    for (const auto& key : _textures.keys())
+        if (_textures.at(key) == texture) _textures.erase(key);
+}
+
+void TextureCache::removeTextureForKey(const std::string& key)
+{
+    if (_textures.erase(key)) return;
+    if (!key.empty()) _textures.erase(FileUtils::getInstance()->fullPathForFilename(key));
+}
+
+void TextureCache::removeAllTextures()
+{
+    _textures.clear();
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (const auto& key : _textures.keys()) {
+        Texture2D* t = _textures.at(key);
+        if (t && t->getReferenceCount() == 1) _textures.erase(key);
+    }
+}
+
+Texture2D* TextureCache::getWhiteTexture()
+{
+    // No file resolves to this key (full paths start with '/' and name a file).
+    static const char* const key = "/fenmo2d/white-2x2";
+    if (Texture2D* t = _textures.at(key)) return t;
+    static const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255};
+    auto* image = new (std::nothrow) Image();
+    Texture2D* texture = nullptr;
+    if (image && image->initWithRawData(white, sizeof(white), 2, 2, true)) texture = addImage(image, key);
+    FENMO_SAFE_RELEASE(image);
+    return texture;
+}
+
+std::string TextureCache::getDescription() const
+{
+    char buf[64];
+    std::snprintf(buf, sizeof(buf), "<TextureCache | Number of textures = %zu>", _textures.size());
+    return buf;
+}
+
+} // namespace fenmo2d

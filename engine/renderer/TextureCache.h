@@ -1,0 +1,111 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/RefMap.h"
+
+namespace fenmo2d {
+
+class Image;
+class Scheduler;
+class Texture2D;
+
+// Textures by key: the full path a picture resolved to, or the caller's key
+// for images added directly. The cache retains its textures. All calls are on
+// the main thread; asynchronous loads decode on one worker thread and finish
+// on the main thread through the scheduler.
+class TextureCache : public Ref
+{
+public:
+    using AsyncCallback = std::function<void(Texture2D* texture)>;
+
+    // The director's cache (what Director::getTextureCache() returns); freed
+    // with the director.
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    TextureCache();
+    ~TextureCache() override;
+
+    // Loads (or returns the cached) texture of a picture; the path is resolved
+    // through FileUtils. A missing or undecodable picture is logged and gives null.
+    Texture2D* addImage(const std::string& path);
+    // Makes a texture of the image under `key` (the cached one when the key is taken).
+    Texture2D* addImage(Image* image, const std::string& key);
+    // Reads and decodes the picture on the worker thread and calls back on the
+    // main thread during a later scheduler update, with null on failure. A
+    // picture already cached calls back at once.
+    void addImageAsync(const std::string& path, const AsyncCallback& callback);
+    // Drops the callbacks of a pending asynchronous load (the texture is still cached).
+    void unbindImageAsync(const std::string& path);
+
+    Texture2D* getTextureForKey(const std::string& key) const;
+    // The key a texture is cached under, or an empty string.
+    std::string getTextureFilePath(Texture2D* texture) const;
+    // Decodes the picture again into the cached texture (loads it when not cached).
+    bool reloadTexture(const std::string& path);
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops every texture that only the cache holds.
+    void removeUnusedTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+    // A 2x2 opaque white texture (premultiplied) for untextured quads:
+    // colour layers, draw nodes and sprites without a picture.
+    Texture2D* getWhiteTexture();
+
+    // The picture loaded in place of a synchronous load whose path does not
+    // resolve (none while empty).
+    void setDefaultEmptyPicture(const std::string& path) { _defaultEmptyPicture = path; }
+    const std::string& getDefaultEmptyPicture() const { return _defaultEmptyPicture; }
+
+    // Stops the worker thread; pending loads are dropped without callbacks.
+    void waitForQuit();
+
+    std::string getDescription() const;
+
+private:
+    struct AsyncRequest
+    {
+        std::string fullPath;
+    };
+    struct AsyncResult
+    {
+        std::string fullPath;
+        Image* image = nullptr; // owned; null when decoding failed
+    };
+
+    // The full path a synchronous load uses, or empty.
+    std::string resolveForLoad(const std::string& path) const;
+    void startWorker();
+    void workerLoop();
+    void drainAsyncResults();
+
+    Map<std::string, Texture2D*> _textures;
+    std::string _defaultEmptyPicture;
+
+    // Asynchronous loading. Guarded by _mutex: _requests, _results, _quit.
+    std::map<std::string, std::vector<AsyncCallback>> _pendingCallbacks; // main thread only
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<AsyncRequest> _requests;
+    std::vector<AsyncResult> _results;
+    bool _quit = false;
+    std::thread _worker;
+    Scheduler* _scheduler = nullptr; // retained while the worker runs
+    // Lets completions queued in the scheduler notice that the cache is gone.
+    std::shared_ptr<TextureCache*> _alive;
+};
+
+} // namespace fenmo2d

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "2d/Scene.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "base/Director.h"
+#include "platform/FileUtils.h"
+#include "renderer/RenderStats.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "sprites_test_support.h"
+
+using namespace fenmo2d;
+using sprites_test::dataPath;
+using sprites_test::LogCapture;
+
+namespace {
+
+class SpritesTextureCacheTest : public sprites_test::GLFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        cache = Director::getInstance()->getTextureCache();
+        ASSERT_NE(cache, nullptr);
+    }
+    // Runs director frames until `done` or a time limit; true when done.
+    bool runFramesUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            Director::getInstance()->stepFrame(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    TextureCache* cache = nullptr;
+};
+
+} // namespace
+
+TEST_F(SpritesTextureCacheTest, SynchronousLoadIsCachedUnderTheFullPath)
+{
+    FileUtils::getInstance()->addSearchPath(dataPath(""), true);
+    Texture2D* a = cache->addImage(dataPath("pattern.png"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache->addImage("pattern.png"), a); // the relative name resolves to the same key
+    EXPECT_EQ(cache->getTextureForKey(dataPath("pattern.png")), a);
+    EXPECT_EQ(cache->getTextureForKey("pattern.png"), a);
+    EXPECT_EQ(cache->getTextureFilePath(a), dataPath("pattern.png"));
+    EXPECT_EQ(cache->getTextureCount(), 1u);
+    FileUtils::destroyInstance();
+}
+
+TEST_F(SpritesTextureCacheTest, MissingOrCorruptPictureGivesNull)
+{
+    std::string corrupt = std::string(PLUMORA_TEST_OUT) + "/sprites_corrupt.png";
+    FileUtils::getInstance()->writeStringToFile("\x89PNG\r\n\x1a\n but not really", corrupt);
+    struct Case
+    {
+        std::string path;
+        const char* logged;
+    };
+    const Case cases[] = {{dataPath("no_such.png"), "not found"}, {corrupt, "cannot be loaded"}, {"", "not found"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture logs;
+        EXPECT_EQ(cache->addImage(c.path), nullptr);
+        EXPECT_TRUE(logs.contains(c.logged));
+    }
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(SpritesTextureCacheTest, DefaultEmptyPictureStandsInForMissingOnes)
+{
+    cache->setDefaultEmptyPicture(dataPath("other.png"));
+    Texture2D* fallback = cache->addImage(dataPath("no_such.png"));
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(cache->addImage(dataPath("also_missing.png")), fallback);
+    EXPECT_EQ(cache->getTextureFilePath(fallback), dataPath("other.png"));
+    EXPECT_EQ(cache->addImage(""), fallback);
+    // A picture that exists still loads as itself.
+    EXPECT_NE(cache->addImage(dataPath("pattern.png")), fallback);
+}
+
+TEST_F(SpritesTextureCacheTest, RemovalAndTheBytesCounter)
+{
+    const size_t before = RenderStats::getInstance().getTextureBytes();
+    Texture2D* sheet = cache->addImage(dataPath("sheet.png"));
+    Texture2D* pattern = cache->addImage(dataPath("pattern.png"));
+    Texture2D* other = cache->addImage(dataPath("other.png"));
+    ASSERT_TRUE(sheet && pattern && other);
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before + (64 * 64 + 8 * 4 + 16 * 16) * 4);
+
+    cache->removeTextureForKey(dataPath("other.png"));
+    EXPECT_EQ(cache->getTextureForKey(dataPath("other.png")), nullptr);
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before + (64 * 64 + 8 * 4) * 4);
+
+    // Only the texture nobody else holds goes.
+    sheet->retain();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTextureForKey(dataPath("sheet.png")), sheet);
+    EXPECT_EQ(cache->getTextureForKey(dataPath("pattern.png")), nullptr);
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before + 64 * 64 * 4);
+
+    cache->removeTexture(sheet);
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before + 64 * 64 * 4); // still held here
+    sheet->release();
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before);
+
+    cache->addImage(dataPath("pattern.png"));
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    EXPECT_EQ(RenderStats::getInstance().getTextureBytes(), before);
+}
+
+TEST_F(SpritesTextureCacheTest, ReloadKeepsTheTextureObject)
+{
+    Texture2D* t = cache->addImage(dataPath("pattern.png"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(cache->reloadTexture(dataPath("pattern.png")));
+    EXPECT_EQ(cache->getTextureForKey(dataPath("pattern.png")), t);
+    EXPECT_NE(t->getName(), 0u);
+    EXPECT_EQ(t->getPixelsWide(), 8);
+    // Reloading a picture not yet cached loads it; a missing one fails.
+    EXPECT_TRUE(cache->reloadTexture(dataPath("other.png")));
+    EXPECT_NE(cache->getTextureForKey(dataPath("other.png")), nullptr);
+    LogCapture logs;
+    EXPECT_FALSE(cache->reloadTexture(dataPath("no_such.png")));
+}
+
+TEST_F(SpritesTextureCacheTest, AsyncLoadCompletesOnTheMainThreadAfterFrames)
+{
+    Director::getInstance()->runWithScene(Scene::create());
+    const auto mainThread = std::this_thread::get_id();
+    int calls = 0;
+    Texture2D* first = nullptr;
+    Texture2D* second = nullptr;
+    std::thread::id callbackThread;
+    cache->addImageAsync(dataPath("sheet.png"), [&](Texture2D* t) {
+        ++calls;
+        first = t;
+        callbackThread = std::this_thread::get_id();
+    });
+    // A second request for the same picture waits for the same decode.
+    cache->addImageAsync(dataPath("sheet.png"), [&](Texture2D* t) {
+        ++calls;
+        second = t;
+    });
+    EXPECT_EQ(calls, 0);
+    ASSERT_TRUE(runFramesUntil([&] { return calls == 2; }));
+    EXPECT_EQ(callbackThread, mainThread);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, cache->getTextureForKey(dataPath("sheet.png")));
+    EXPECT_EQ(first->getPixelsWide(), 64);
+    EXPECT_NE(first->getName(), 0u);
+
+    // Already cached: the callback runs at once.
+    Texture2D* again = nullptr;
+    cache->addImageAsync(dataPath("sheet.png"), [&](Texture2D* t) { again = t; });
+    EXPECT_EQ(again, first);
+}
+
+TEST_F(SpritesTextureCacheTest, AsyncFailuresCallBackWithNull)
+{
+    Director::getInstance()->runWithScene(Scene::create());
+    std::string corrupt = std::string(PLUMORA_TEST_OUT) + "/sprites_corrupt_async.jpg";
+    FileUtils::getInstance()->writeStringToFile("\xff\xd8\xff\xe0 junk", corrupt);
+    LogCapture logs;
+    int missingCalls = 0, corruptCalls = 0;
+    Texture2D* missing = reinterpret_cast<Texture2D*>(1);
+    Texture2D* bad = reinterpret_cast<Texture2D*>(1);
+    cache->addImageAsync(dataPath("no_such.png"), [&](Texture2D* t) {
+        ++missingCalls;
+        missing = t;
+    });
+    cache->addImageAsync(corrupt, [&](Texture2D* t) {
+        ++corruptCalls;
+        bad = t;
+    });
+    EXPECT_EQ(missingCalls, 1); // nothing to decode: answered at once
+    EXPECT_EQ(missing, nullptr);
+    ASSERT_TRUE(runFramesUntil([&] { return corruptCalls == 1; }));
+    EXPECT_EQ(bad, nullptr);
+    EXPECT_TRUE(logs.contains("cannot be loaded"));
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST_F(SpritesTextureCacheTest, PendingAsyncLoadDiesWithTheDirector)
+{
+    Director::getInstance()->runWithScene(Scene::create());
+    bool called = false;
+    cache->addImageAsync(dataPath("sheet.png"), [&](Texture2D*) { called = true; });
+    Director::destroyInstance();
+    // A new director and cache start clean; the old request never calls back.
+    Director::getInstance()->runWithScene(Scene::create());
+    for (int i = 0; i < 10; ++i) Director::getInstance()->stepFrame(1.f / 60.f);
+    EXPECT_FALSE(called);
+}
+
+namespace {
+
+class SpritesFrameCacheTest : public sprites_test::GLFixture
+{
+protected:
+    void SetUp() override
+    {
+        GLFixture::SetUp();
+        frames = SpriteFrameCache::getInstance();
+    }
+    std::string writeSheet(const std::string& name, const std::string& text)
+    {
+        std::string path = std::string(PLUMORA_TEST_OUT) + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    SpriteFrameCache* frames = nullptr;
+};
+
+} // namespace
+
+// Both key sets give the same frames, including a rotated and a trimmed one.
+TEST_F(SpritesFrameCacheTest, ReadsFormatTwoAndThreeSheets)
+{
+    struct Expected
+    {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+    };
+    const Expected expected[] = {
+        {"red.png", Rect(0, 0, 16, 16), false, Vec2(0, 0), Size(16, 16)},
+        {"rot.png", Rect(16, 0, 24, 12), true, Vec2(0, 0), Size(24, 12)},
+        {"trim.png", Rect(28, 0, 16, 8), false, Vec2(-4, -8), Size(32, 32)},
+        {"nine.png", Rect(0, 24, 24, 24), false, Vec2(0, 0), Size(24, 24)},
+    };
+    for (const char* sheet : {"sheet_format2.plist", "sheet_format3.plist"}) {
+        SCOPED_TRACE(sheet);
+        frames->removeSpriteFrames();
+        ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath(sheet)));
+        EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(dataPath(sheet)));
+        Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("sheet.png"));
+        ASSERT_NE(texture, nullptr);
+        for (const auto& e : expected) {
+            SCOPED_TRACE(e.name);
+            SpriteFrame* f = frames->getSpriteFrameByName(e.name);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->getTexture(), texture);
+            EXPECT_EQ(f->getRect(), e.rect);
+            EXPECT_EQ(f->isRotated(), e.rotated);
+            EXPECT_EQ(f->getOffset(), e.offset);
+            EXPECT_EQ(f->getOriginalSize(), e.original);
+        }
+    }
+    // Format 3 aliases name the same frame.
+    EXPECT_EQ(frames->getSpriteFrameByName("alias_red.png"), frames->getSpriteFrameByName("red.png"));
+}
+
+TEST_F(SpritesFrameCacheTest, TextureDefaultsToTheSheetNameWithPng)
+{
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("other.plist")));
+    SpriteFrame* f = frames->getSpriteFrameByName("other_green.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getTexture(), Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("other.png")));
+}
+
+TEST_F(SpritesFrameCacheTest, ContentScaleTurnsSheetPixelsIntoPoints)
+{
+    Director::getInstance()->setContentScaleFactor(2.f);
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+    SpriteFrame* f = frames->getSpriteFrameByName("trim.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getRect(), Rect(14, 0, 8, 4));
+    EXPECT_EQ(f->getRectInPixels(), Rect(28, 0, 16, 8));
+    EXPECT_EQ(f->getOffset(), Vec2(-2, -4));
+    EXPECT_EQ(f->getOriginalSize(), Size(16, 16));
+}
+
+// A bad sheet adds nothing and leaves the frames loaded before it alone.
+TEST_F(SpritesFrameCacheTest, MalformedSheetKeepsEarlierFrames)
+{
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+    const size_t loaded = frames->getSpriteFrameCount();
+    SpriteFrame* red = frames->getSpriteFrameByName("red.png");
+
+    const std::string goodFrame = "<key>new.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                                  "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>";
+    const std::string texture = "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                "<key>textureFileName</key><string>" + dataPath("other.png") + "</string></dict>";
+    auto sheet = [&](const std::string& frameEntries, const std::string& meta) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frameEntries +
+               "</dict>" + meta + "</dict></plist>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cut short", sheet(goodFrame, texture).substr(0, 120), "frames"},
+        {"no frames", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>x</key><true/></dict></plist>",
+         "no frames dictionary"},
+        {"bad rect", sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{a,4}}</string>"
+                                       "<key>offset</key><string>{0,0}</string><key>sourceSize</key>"
+                                       "<string>{4,4}</string></dict>",
+                           texture),
+         "bad geometry"},
+        {"missing key", sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
+                              texture),
+         "bad geometry"},
+        {"frame not a dict", sheet(goodFrame + "<key>red.png</key><string>x</string>", texture), "not a dictionary"},
+        {"unknown format", sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>9</integer></dict>"),
+         "unsupported format"},
+        {"missing texture", sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                             "<key>textureFileName</key><string>nowhere.png</string></dict>"),
+         "does not load"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture logs;
+        std::string path = writeSheet("sprites_bad_" + std::to_string(n++) + ".plist", c.text);
+        EXPECT_FALSE(frames->addSpriteFramesWithFile(path));
+        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(path));
+        EXPECT_TRUE(logs.contains(c.logged)) << (logs.lines.empty() ? "(no log)" : logs.lines.back());
+        EXPECT_EQ(frames->getSpriteFrameCount(), loaded);
+        EXPECT_EQ(frames->getSpriteFrameByName("red.png"), red);
+        EXPECT_FALSE(frames->hasSpriteFrame("new.png"));
+    }
+    LogCapture logs;
+    EXPECT_FALSE(frames->addSpriteFramesWithFile(dataPath("no_such.plist")));
+    EXPECT_TRUE(logs.contains("not found"));
+}
+
+TEST_F(SpritesFrameCacheTest, RemovesBySheetAndByName)
+{
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("other.plist")));
+    Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("other.png"));
+    SpriteFrame* own = SpriteFrame::createWithTexture(texture, Rect(0, 0, 4, 4));
+    frames->addSpriteFrame(own, "own.png");
+    // A frame added by name under a sheet's name no longer belongs to the sheet.
+    frames->addSpriteFrame(own, "white.png");
+
+    frames->removeSpriteFramesFromFile(dataPath("sheet_format2.plist"));
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(dataPath("sheet_format2.plist")));
+    EXPECT_FALSE(frames->hasSpriteFrame("red.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("rot.png"));
+    EXPECT_EQ(frames->getSpriteFrameByName("white.png"), own);
+    EXPECT_TRUE(frames->hasSpriteFrame("other_green.png"));
+    EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(dataPath("other.plist")));
+
+    frames->removeSpriteFrameByName("own.png");
+    EXPECT_FALSE(frames->hasSpriteFrame("own.png"));
+    LogCapture logs;
+    EXPECT_EQ(frames->getSpriteFrameByName("own.png"), nullptr);
+    EXPECT_TRUE(logs.contains("not found"));
+
+    // Reloading a removed sheet brings its frames back.
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+    EXPECT_TRUE(frames->hasSpriteFrame("red.png"));
+}
+
+TEST_F(SpritesFrameCacheTest, RemoveUnusedKeepsFramesInUse)
+{
+    ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("sheet_format3.plist")));
+    AutoreleasePool::getInstance()->clear(); // as at the end of a frame
+    SpriteFrame* rot = frames->getSpriteFrameByName("rot.png");
+    rot->retain();
+    frames->removeUnusedSpriteFrames();
+    EXPECT_EQ(frames->getSpriteFrameByName("rot.png"), rot);
+    EXPECT_FALSE(frames->hasSpriteFrame("red.png"));
+    EXPECT_FALSE(frames->hasSpriteFrame("alias_red.png")); // both names of an unused frame go
+    rot->release();
+}
