@@ -7,13 +7,13 @@
 #include "2d/ActionTween.h"
 #include "2d/Layer.h"
 #include "base/RefVector.h"
+#include "base/Touch.h"
 #include "renderer/CustomCommand.h"
 
 namespace fenmo2d {
 class Action;
 class Event;
 class EventListenerTouchOneByOne;
-class Touch;
 } // namespace fenmo2d
 
 namespace fenmo2d::extension {
