@@ -7,7 +7,7 @@ namespace fenmo2d {
 // Moves a ProgressTimer's percentage from its value at start to `to`.
 class ProgressTo : public ActionInterval
 {
-public:
+  public:
     static ProgressTo* create(float duration, float percent);
     bool initWithDuration(float duration, float percent);
 
@@ -19,7 +19,7 @@ public:
 
     ProgressTo() = default;
 
-protected:
+  protected:
     float _to = 0.f;
     float _from = 0.f;
 };
@@ -27,7 +27,7 @@ protected:
 // Moves a ProgressTimer's percentage from `from` to `to`.
 class ProgressFromTo : public ActionInterval
 {
-public:
+  public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     bool initWithDuration(float duration, float fromPercentage, float toPercentage);
 
@@ -38,7 +38,7 @@ public:
 
     ProgressFromTo() = default;
 
-protected:
+  protected:
     float _to = 0.f;
     float _from = 0.f;
 };

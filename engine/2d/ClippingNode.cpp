@@ -100,8 +100,8 @@ void ClippingNode::onExit()
 void ClippingNode::applyAlphaTestProgram(Node* node)
 {
     if (!_alphaTestState) {
-        GLProgram* program =
-            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP);
+        GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+            GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP);
         if (!program) {
             log("ClippingNode: alpha-test program missing; the threshold is ignored");
             return;
@@ -112,7 +112,8 @@ void ClippingNode::applyAlphaTestProgram(Node* node)
     }
     _alphaTestState->setUniformFloat(GLProgram::UNIFORM_NAME_ALPHA_TEST_VALUE, _alphaThreshold);
     node->setGLProgramState(_alphaTestState);
-    for (Node* child : node->getChildren()) applyAlphaTestProgram(child);
+    for (Node* child : node->getChildren())
+        applyAlphaTestProgram(child);
 }
 
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
@@ -160,7 +161,9 @@ void ClippingNode::onBeforeVisit()
     }
     _clipping = currentLayer + 1 < MAX_STENCIL_LAYERS && currentLayer + 1 < stencilBits;
     if (!_clipping) {
-        if (stencilBits > 0) log("ClippingNode: more than %d nested clipping nodes; this one does not clip", MAX_STENCIL_LAYERS);
+        if (stencilBits > 0)
+            log("ClippingNode: more than %d nested clipping nodes; this one does not clip",
+                MAX_STENCIL_LAYERS);
         // The stencil must stay invisible all the same.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         return;

@@ -15,7 +15,7 @@ class GLProgramState;
 // count (the stencil's program is replaced by the alpha-test program).
 class ClippingNode : public Node
 {
-public:
+  public:
     // Nesting levels; one stencil bit each.
     static constexpr int MAX_STENCIL_LAYERS = 8;
 
@@ -42,7 +42,7 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ClippingNode() = default;
     void onBeforeVisit();
     void onAfterDrawStencil();

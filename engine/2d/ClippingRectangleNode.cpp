@@ -74,8 +74,8 @@ void ClippingRectangleNode::onAfterVisitScissor()
 {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (_hadScissor && view) {
-        view->setScissorInPoints(_previousScissor.origin.x, _previousScissor.origin.y, _previousScissor.size.width,
-                                 _previousScissor.size.height);
+        view->setScissorInPoints(_previousScissor.origin.x, _previousScissor.origin.y,
+                                 _previousScissor.size.width, _previousScissor.size.height);
     } else {
         glDisable(GL_SCISSOR_TEST);
     }

@@ -13,7 +13,7 @@ namespace fenmo2d {
 // group whatever their global z.
 class ClippingRectangleNode : public Node
 {
-public:
+  public:
     static ClippingRectangleNode* create();
     // Clipping to `clippingRegion` (node space, points), enabled.
     static ClippingRectangleNode* create(const Rect& clippingRegion);
@@ -26,7 +26,7 @@ public:
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ClippingRectangleNode() = default;
     void onBeforeVisitScissor();
     void onAfterVisitScissor();

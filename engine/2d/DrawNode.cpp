@@ -45,7 +45,8 @@ bool DrawNode::init()
         _whiteTexture = Director::getInstance()->getTextureCache()->getWhiteTexture();
         FENMO_SAFE_RETAIN(_whiteTexture);
     }
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     return true;
 }
 
@@ -92,7 +93,8 @@ void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color
 {
     Vec2 p[4] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
     Color4B c = toColor4B(color);
-    for (int i = 0; i < 4; ++i) addSegment(p[i], p[(i + 1) % 4], _lineWidth, c);
+    for (int i = 0; i < 4; ++i)
+        addSegment(p[i], p[(i + 1) % 4], _lineWidth, c);
 }
 
 void DrawNode::drawLine(const Vec2& origin, const Vec2& destination, const Color4F& color)
@@ -107,7 +109,8 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
     const float step = 2.f * float(M_PI) / DOT_SEGMENTS;
     for (int i = 0; i < DOT_SEGMENTS; ++i) {
         Vec2 a(position.x + radius * std::cos(step * i), position.y + radius * std::sin(step * i));
-        Vec2 b(position.x + radius * std::cos(step * (i + 1)), position.y + radius * std::sin(step * (i + 1)));
+        Vec2 b(position.x + radius * std::cos(step * (i + 1)),
+               position.y + radius * std::sin(step * (i + 1)));
         addTriangle(position, a, b, c);
     }
 }
@@ -121,10 +124,12 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
     }
     Color4B fill = toColor4B(fillColor);
     if (fill.a > 0)
-        for (int i = 1; i + 1 < count; ++i) addTriangle(verts[0], verts[i], verts[i + 1], fill);
+        for (int i = 1; i + 1 < count; ++i)
+            addTriangle(verts[0], verts[i], verts[i + 1], fill);
     if (borderWidth > 0.f) {
         Color4B border = toColor4B(borderColor);
-        for (int i = 0; i < count; ++i) addSegment(verts[i], verts[(i + 1) % count], borderWidth, border);
+        for (int i = 0; i < count; ++i)
+            addSegment(verts[i], verts[(i + 1) % count], borderWidth, border);
     }
 }
 
@@ -141,8 +146,8 @@ void DrawNode::clear()
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     if (!renderer || !_whiteTexture || _triangles.empty()) return;
-    _quadCommand.init(_globalZOrder, _whiteTexture->getName(), getGLProgramState(), _blendFunc, _triangles.data(),
-                      ptrdiff_t(_triangles.size()), transform, flags);
+    _quadCommand.init(_globalZOrder, _whiteTexture->getName(), getGLProgramState(), _blendFunc,
+                      _triangles.data(), ptrdiff_t(_triangles.size()), transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 

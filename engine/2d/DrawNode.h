@@ -16,7 +16,7 @@ class Texture2D;
 // with one quad command; colours are straight, blended with source alpha.
 class DrawNode : public Node
 {
-public:
+  public:
     // Segments of a dot's circle.
     static constexpr int DOT_SEGMENTS = 32;
     // Vertices of one polygon accepted (a larger one is refused as bad input).
@@ -52,7 +52,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     DrawNode() = default;
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color);
     // A segment of `width` with square ends (so outlines close at corners).

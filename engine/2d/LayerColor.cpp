@@ -16,8 +16,7 @@ namespace fenmo2d {
 
 namespace {
 
-template <class T, class Init>
-T* createLayer(Init&& init)
+template <class T, class Init> T* createLayer(Init&& init)
 {
     T* layer = new (std::nothrow) T();
     if (layer && init(layer)) {
@@ -82,7 +81,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
     _quad.br.texCoords = {1.f, 1.f};
     _quad.tl.texCoords = {0.f, 0.f};
     _quad.tr.texCoords = {1.f, 0.f};
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     setContentSize(Size(width, height));
     updateColor();
     return true;
@@ -151,8 +151,8 @@ void LayerColor::updateColor()
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     if (!renderer || !_whiteTexture || _contentSize.width <= 0.f || _contentSize.height <= 0.f) return;
-    _quadCommand.init(_globalZOrder, _whiteTexture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform,
-                      flags);
+    _quadCommand.init(_globalZOrder, _whiteTexture->getName(), getGLProgramState(), _blendFunc, &_quad, 1,
+                      transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 
@@ -245,8 +245,10 @@ void LayerGradient::updateColor()
     if (_compressedInterpolation) u = u * (c / (std::fabs(u.x) + std::fabs(u.y)));
 
     float opacity = _displayedOpacity / 255.f;
-    float s[4] = {_startColor.r / 255.f, _startColor.g / 255.f, _startColor.b / 255.f, _startOpacity * opacity / 255.f};
-    float e[4] = {_endColor.r / 255.f, _endColor.g / 255.f, _endColor.b / 255.f, _endOpacity * opacity / 255.f};
+    float s[4] = {_startColor.r / 255.f, _startColor.g / 255.f, _startColor.b / 255.f,
+                  _startOpacity * opacity / 255.f};
+    float e[4] = {_endColor.r / 255.f, _endColor.g / 255.f, _endColor.b / 255.f,
+                  _endOpacity * opacity / 255.f};
     auto mix = [&](float t) {
         return Color4B(toByte(e[0] + (s[0] - e[0]) * t), toByte(e[1] + (s[1] - e[1]) * t),
                        toByte(e[2] + (s[2] - e[2]) * t), toByte(e[3] + (s[3] - e[3]) * t));

@@ -13,7 +13,7 @@ class Texture2D;
 // source alpha / one minus source alpha.
 class LayerColor : public Layer
 {
-public:
+  public:
     // Transparent black, the size of the visible area.
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
@@ -45,7 +45,7 @@ public:
 
     LayerColor() = default;
 
-protected:
+  protected:
     // The quad's corner colours from the displayed colour and opacity.
     virtual void updateColor();
     void updateVertices();
@@ -62,7 +62,7 @@ protected:
 // at the corners.
 class LayerGradient : public LayerColor
 {
-public:
+  public:
     static LayerGradient* create();
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& vector);
@@ -89,7 +89,7 @@ public:
 
     LayerGradient() = default;
 
-protected:
+  protected:
     void updateColor() override;
 
     Color3B _startColor = Color3B::BLACK;

@@ -64,7 +64,8 @@ bool ProgressTimer::initWithSprite(Sprite* sprite)
     _reverseDirection = false;
     _midpoint = Vec2(0.5f, 0.5f);
     _barChangeRate = Vec2(1.f, 1.f);
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     setSprite(sprite);
     return true;
 }
@@ -141,7 +142,8 @@ void ProgressTimer::updateColor()
 {
     if (!_sprite || _quads.empty()) return;
     Color4B c = _sprite->getQuad().tl.colors;
-    for (auto& q : _quads) q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = c;
+    for (auto& q : _quads)
+        q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = c;
 }
 
 void ProgressTimer::setSpriteFrame(SpriteFrame* frame)
@@ -269,10 +271,12 @@ void ProgressTimer::updateRadial()
     std::vector<Vec2> fan;
     fan.reserve(size_t(index) + 2);
     fan.push_back(topMid);
-    for (int i = 0; i < index; ++i) fan.push_back(boundaryTexCoord(i));
+    for (int i = 0; i < index; ++i)
+        fan.push_back(boundaryTexCoord(i));
     fan.push_back(hit);
     V3F_C4B_T2F centre = vertexAt(_midpoint);
-    for (size_t k = 0; k + 1 < fan.size(); ++k) addTriangle(centre, vertexAt(fan[k]), vertexAt(fan[k + 1]));
+    for (size_t k = 0; k + 1 < fan.size(); ++k)
+        addTriangle(centre, vertexAt(fan[k]), vertexAt(fan[k + 1]));
 }
 
 void ProgressTimer::updateBar()
@@ -320,15 +324,16 @@ void ProgressTimer::updateBar()
 void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     if (!renderer || !_sprite || _quads.empty() || !_sprite->getTexture()) return;
-    _quadCommand.init(_globalZOrder, _sprite->getTexture()->getName(), getGLProgramState(), _sprite->getBlendFunc(),
-                      _quads.data(), ptrdiff_t(_quads.size()), transform, flags);
+    _quadCommand.init(_globalZOrder, _sprite->getTexture()->getName(), getGLProgramState(),
+                      _sprite->getBlendFunc(), _quads.data(), ptrdiff_t(_quads.size()), transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 
 std::string ProgressTimer::getDescription() const
 {
     char buf[96];
-    std::snprintf(buf, sizeof(buf), "<ProgressTimer | Tag = %d, Percentage = %.2f>", _tag, double(_percentage));
+    std::snprintf(buf, sizeof(buf), "<ProgressTimer | Tag = %d, Percentage = %.2f>", _tag,
+                  double(_percentage));
     return buf;
 }
 

@@ -18,8 +18,12 @@ class SpriteFrame;
 // content size is the sprite's; its anchor is the centre.
 class ProgressTimer : public Node
 {
-public:
-    enum class Type { RADIAL = 0, BAR = 1 };
+  public:
+    enum class Type
+    {
+        RADIAL = 0,
+        BAR = 1
+    };
 
     static ProgressTimer* create(Sprite* sprite);
     virtual bool initWithSprite(Sprite* sprite);
@@ -41,7 +45,11 @@ public:
     void setMidpoint(const Vec2& point);
     // How much each axis of the bar grows with the percentage (0 keeps it full).
     Vec2 getBarChangeRate() const { return _barChangeRate; }
-    void setBarChangeRate(const Vec2& rate) { _barChangeRate = rate; updateProgress(); }
+    void setBarChangeRate(const Vec2& rate)
+    {
+        _barChangeRate = rate;
+        updateProgress();
+    }
 
     // Colour and opacity are the inner sprite's.
     void setColor(const Color3B& color) override;
@@ -64,7 +72,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ProgressTimer() = default;
     void updateProgress();
     void updateRadial();

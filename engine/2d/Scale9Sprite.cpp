@@ -69,7 +69,8 @@ bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets
 {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     if (frame) setSpriteFrame(frame, capInsets);
     return true;
 }
@@ -190,7 +191,8 @@ Tex2F Scale9Sprite::texCoordAt(float cx, float cy) const
     const Rect& rect = _spriteFrame->getRect();
     float tw = float(texture->getPixelsWide()), th = float(texture->getPixelsHigh());
     // Texture v runs down; a rotated frame is stored turned clockwise.
-    if (_spriteFrame->isRotated()) return {(rect.origin.x + cy) * scale / tw, (rect.origin.y + cx) * scale / th};
+    if (_spriteFrame->isRotated())
+        return {(rect.origin.x + cy) * scale / tw, (rect.origin.y + cx) * scale / th};
     return {(rect.origin.x + cx) * scale / tw, (rect.origin.y + rect.size.height - cy) * scale / th};
 }
 
@@ -258,12 +260,13 @@ void Scale9Sprite::rebuild()
     Color4B color(_displayedColor, _displayedOpacity);
     for (int row = 0; row < 3; ++row) {
         float ys0, ys1, yd0, yd1;
-        if (!clipSpan(sy[row], sy[row + 1], dy[row], dy[row + 1], oy, oy + rect.size.height, &ys0, &ys1, &yd0, &yd1))
+        if (!clipSpan(sy[row], sy[row + 1], dy[row], dy[row + 1], oy, oy + rect.size.height, &ys0, &ys1, &yd0,
+                      &yd1))
             continue;
         for (int col = 0; col < 3; ++col) {
             float xs0, xs1, xd0, xd1;
-            if (!clipSpan(sx[col], sx[col + 1], dx[col], dx[col + 1], ox, ox + rect.size.width, &xs0, &xs1, &xd0,
-                          &xd1))
+            if (!clipSpan(sx[col], sx[col + 1], dx[col], dx[col + 1], ox, ox + rect.size.width, &xs0, &xs1,
+                          &xd0, &xd1))
                 continue;
             V3F_C4B_T2F_Quad q;
             q.bl.vertices = Vec3(xd0, yd0, 0.f);
@@ -290,7 +293,8 @@ void Scale9Sprite::updateColor()
         c.g = uint8_t(c.g * _displayedOpacity / 255);
         c.b = uint8_t(c.b * _displayedOpacity / 255);
     }
-    for (auto& q : _quads) q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = c;
+    for (auto& q : _quads)
+        q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = c;
 }
 
 void Scale9Sprite::setOpacity(uint8_t opacity)

@@ -18,7 +18,7 @@ class SpriteFrame;
 // to nine quads of one quad command; the anchor is the centre.
 class Scale9Sprite : public Node
 {
-public:
+  public:
     static Scale9Sprite* create();
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // capInsets: the stretched centre, origin at the picture's top left (Rect::ZERO for thirds).
@@ -71,7 +71,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Scale9Sprite() = default;
     void rebuild();
     void updateColor();

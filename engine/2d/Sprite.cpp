@@ -133,8 +133,10 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     _quad = V3F_C4B_T2F_Quad();
-    for (V3F_C4B_T2F* v : {&_quad.tl, &_quad.bl, &_quad.tr, &_quad.br}) v->colors = Color4B::WHITE;
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    for (V3F_C4B_T2F* v : {&_quad.tl, &_quad.bl, &_quad.tr, &_quad.br})
+        v->colors = Color4B::WHITE;
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     setTextureInternal(texture);
     applyTextureRect(rect, rotated, rect.size);
     updateColor();
@@ -201,8 +203,8 @@ SpriteFrame* Sprite::getSpriteFrame() const
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const
 {
     if (!frame) return false;
-    return frame->getTexture() == _texture && frame->getRect().equals(_rect) && frame->isRotated() == _rectRotated &&
-           frame->getOffset() == _unflippedOffsetPositionFromCenter;
+    return frame->getTexture() == _texture && frame->getRect().equals(_rect) &&
+           frame->isRotated() == _rectRotated && frame->getOffset() == _unflippedOffsetPositionFromCenter;
 }
 
 void Sprite::setTexture(Texture2D* texture)
@@ -380,15 +382,16 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     if (!renderer || !_texture || _rect.size.width <= 0.f || _rect.size.height <= 0.f) return;
     if (!renderer->checkVisibility(transform, _contentSize)) return;
-    _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform,
-                      flags);
+    _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1,
+                      transform, flags);
     renderer->addCommand(&_quadCommand);
 }
 
 std::string Sprite::getDescription() const
 {
     char buf[128];
-    std::snprintf(buf, sizeof(buf), "<Sprite | Tag = %d, TextureID = %u>", _tag, _texture ? _texture->getName() : 0u);
+    std::snprintf(buf, sizeof(buf), "<Sprite | Tag = %d, TextureID = %u>", _tag,
+                  _texture ? _texture->getName() : 0u);
     return buf;
 }
 

@@ -18,7 +18,7 @@ class Texture2D;
 // are transformed on the CPU by the renderer).
 class Sprite : public Node
 {
-public:
+  public:
     // A sprite without a picture (it shows the white texture once given a rect).
     static Sprite* create();
     static Sprite* create(const std::string& filename);
@@ -82,7 +82,7 @@ public:
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Sprite();
     // The quad's colours from the displayed colour and opacity.
     virtual void updateColor();
@@ -94,8 +94,8 @@ protected:
     void setSpriteFrameInternal(SpriteFrame* frame);
     void applyTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
 
-    Texture2D* _texture = nullptr;         // retained
-    SpriteFrame* _spriteFrame = nullptr;   // retained, null when set by texture and rect
+    Texture2D* _texture = nullptr;       // retained
+    SpriteFrame* _spriteFrame = nullptr; // retained, null when set by texture and rect
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _offsetPosition;

@@ -16,10 +16,10 @@ class Texture2D;
 // offset of the trimmed centre from the original centre (y up).
 class SpriteFrame : public Ref
 {
-public:
+  public:
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                          const Size& originalSize);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                          const Vec2& offset, const Size& originalSize);
     // Loads `filename` through the texture cache; null when it does not load.
     static SpriteFrame* create(const std::string& filename, const Rect& rect);
 
@@ -48,7 +48,7 @@ public:
 
     SpriteFrame* clone() const;
 
-protected:
+  protected:
     SpriteFrame() = default;
 
     Texture2D* _texture = nullptr;

@@ -47,7 +47,8 @@ bool readRect(const ValueMap& dict, const char* key, Rect* rect)
 {
     auto it = dict.find(key);
     float v[4];
-    if (it == dict.end() || it->second.getType() != Value::Type::STRING || !parseNumbers(it->second.asString(), v, 4))
+    if (it == dict.end() || it->second.getType() != Value::Type::STRING ||
+        !parseNumbers(it->second.asString(), v, 4))
         return false;
     if (v[2] < 0.f || v[3] < 0.f) return false;
     *rect = Rect(v[0], v[1], v[2], v[3]);
@@ -58,7 +59,8 @@ bool readPair(const ValueMap& dict, const char* key, float* a, float* b)
 {
     auto it = dict.find(key);
     float v[2];
-    if (it == dict.end() || it->second.getType() != Value::Type::STRING || !parseNumbers(it->second.asString(), v, 2))
+    if (it == dict.end() || it->second.getType() != Value::Type::STRING ||
+        !parseNumbers(it->second.asString(), v, 2))
         return false;
     *a = v[0];
     *b = v[1];
@@ -135,7 +137,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return _loadedSheets.count(sheetKey(plist)) != 0;
 }
 
-bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* textureFileName, Texture2D* texture)
+bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* textureFileName,
+                                 Texture2D* texture)
 {
     auto* files = FileUtils::getInstance();
     std::string fullPath = plist.empty() ? std::string() : files->fullPathForFilename(plist);
@@ -182,7 +185,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     parsed.reserve(frames.size());
     for (const auto& kv : frames) {
         if (kv.second.getType() != Value::Type::MAP) {
-            log("SpriteFrameCache: sheet \"%s\": frame \"%s\" is not a dictionary", plist.c_str(), kv.first.c_str());
+            log("SpriteFrameCache: sheet \"%s\": frame \"%s\" is not a dictionary", plist.c_str(),
+                kv.first.c_str());
             return false;
         }
         const ValueMap& fd = kv.second.asValueMap();
@@ -190,14 +194,16 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
         pf.name = kv.first;
         bool ok;
         if (format == 3) {
-            ok = readRect(fd, "textureRect", &pf.rectInPixels) &&
-                 readPair(fd, "spriteOffset", &pf.offsetInPixels.x, &pf.offsetInPixels.y) &&
-                 readPair(fd, "spriteSourceSize", &pf.sourceSizeInPixels.width, &pf.sourceSizeInPixels.height);
+            ok =
+                readRect(fd, "textureRect", &pf.rectInPixels) &&
+                readPair(fd, "spriteOffset", &pf.offsetInPixels.x, &pf.offsetInPixels.y) &&
+                readPair(fd, "spriteSourceSize", &pf.sourceSizeInPixels.width, &pf.sourceSizeInPixels.height);
             pf.rotated = readBool(fd, "textureRotated");
             auto aliases = fd.find("aliases");
             if (ok && aliases != fd.end() && aliases->second.getType() == Value::Type::VECTOR)
                 for (const auto& a : aliases->second.asValueVector())
-                    if (a.getType() == Value::Type::STRING && !a.asString().empty()) pf.aliases.push_back(a.asString());
+                    if (a.getType() == Value::Type::STRING && !a.asString().empty())
+                        pf.aliases.push_back(a.asString());
         } else {
             ok = readRect(fd, "frame", &pf.rectInPixels) &&
                  readPair(fd, "offset", &pf.offsetInPixels.x, &pf.offsetInPixels.y) &&
@@ -222,7 +228,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
             texturePath = withPngExtension(fullPath);
         texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
         if (!texture) {
-            log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", texturePath.c_str(), plist.c_str());
+            log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", texturePath.c_str(),
+                plist.c_str());
             return false;
         }
     }
@@ -233,8 +240,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     std::string key = sheetKey(plist);
     for (const auto& pf : parsed) {
         Rect rect(pf.rectInPixels.origin / scale, pf.rectInPixels.size / scale);
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, pf.rotated, pf.offsetInPixels / scale,
-                                                            pf.sourceSizeInPixels / scale);
+        SpriteFrame* frame = SpriteFrame::createWithTexture(
+            texture, rect, pf.rotated, pf.offsetInPixels / scale, pf.sourceSizeInPixels / scale);
         if (!frame) continue;
         _frames.insert(pf.name, frame);
         _frameSheet[pf.name] = key;
@@ -275,7 +282,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames()
 {
     // A frame cached under aliases is counted once per name.
     std::map<SpriteFrame*, unsigned int> names;
-    for (const auto& kv : _frames) ++names[kv.second];
+    for (const auto& kv : _frames)
+        ++names[kv.second];
     std::vector<std::string> unused;
     for (const auto& kv : _frames)
         if (kv.second->getReferenceCount() == names[kv.second]) unused.push_back(kv.first);

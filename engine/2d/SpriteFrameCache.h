@@ -22,7 +22,7 @@ class Texture2D;
 // director frees the cache when it is destroyed.
 class SpriteFrameCache : public Ref
 {
-public:
+  public:
     // Sheets with more frames than this are refused as malformed.
     static constexpr size_t MAX_FRAMES_PER_SHEET = 65536;
 
@@ -56,7 +56,7 @@ public:
 
     ~SpriteFrameCache() override;
 
-private:
+  private:
     struct ParsedFrame
     {
         std::string name;

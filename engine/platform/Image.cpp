@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "base/Data.h"
@@ -98,6 +100,21 @@ bool peekWebp(const unsigned char* d, size_t len, int* w, int* h)
     return false;
 }
 
+// Logs the message, or hands it to the caller when `error` is given.
+void report(std::string* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void report(std::string* error, const char* format, ...)
+{
+    char buf[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof(buf), format, args);
+    va_end(args);
+    if (error)
+        *error = buf;
+    else
+        log("%s", buf);
+}
+
 } // namespace
 
 void Image::setPremultipliedAlphaEnabled(bool enabled)
@@ -141,58 +158,71 @@ void Image::clear()
 
 bool Image::initWithImageFile(const std::string& path)
 {
+    return initWithImageFile(path, nullptr);
+}
+
+bool Image::initWithImageFile(const std::string& path, std::string* error)
+{
     _filePath = path;
     Data bytes = path.empty() ? Data() : FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.isNull()) {
-        log("Image: cannot read \"%s\"", path.c_str());
         clear();
+        report(error, "Image: cannot read \"%s\"", path.c_str());
         return false;
     }
-    bool ok = initWithImageData(bytes.getBytes(), ssize_t(bytes.getSize()));
-    if (!ok) log("Image: cannot decode \"%s\"", path.c_str());
-    return ok;
+    std::string why;
+    if (!decode(bytes.getBytes(), ssize_t(bytes.getSize()), &why)) {
+        report(error, "%s (\"%s\")", why.c_str(), path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
 {
+    return decode(data, dataLen, nullptr);
+}
+
+bool Image::decode(const unsigned char* data, ssize_t dataLen, std::string* error)
+{
     clear();
     if (!data || dataLen <= 0) {
-        log("Image: no data to decode");
+        report(error, "Image: no data to decode");
         return false;
     }
     if (size_t(dataLen) > MAX_ENCODED_BYTES) {
-        log("Image: %zd encoded bytes exceed the limit of %zu", dataLen, MAX_ENCODED_BYTES);
+        report(error, "Image: %zd encoded bytes exceed the limit of %zu", dataLen, MAX_ENCODED_BYTES);
         return false;
     }
     int pw = 0, ph = 0;
     Format format = Format::UNKNOWN;
     if (!peekSize(data, size_t(dataLen), &pw, &ph, &format)) {
-        log("Image: data is not a PNG, JPEG or WebP picture");
+        report(error, "Image: data is not a PNG, JPEG or WebP picture");
         return false;
     }
     if (pw <= 0 || ph <= 0 || pw > MAX_DIMENSION || ph > MAX_DIMENSION) {
-        log("Image: size %dx%d outside 1..%d", pw, ph, MAX_DIMENSION);
+        report(error, "Image: size %dx%d outside 1..%d", pw, ph, MAX_DIMENSION);
         return false;
     }
 
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(dataLen));
     if (!rw) {
-        log("Image: %s", SDL_GetError());
+        report(error, "Image: %s", SDL_GetError());
         return false;
     }
     SDL_Surface* decoded = IMG_Load_RW(rw, 1);
     if (!decoded) {
-        log("Image: decode failed: %s", IMG_GetError());
+        report(error, "Image: decode failed: %s", IMG_GetError());
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) {
-        log("Image: conversion to RGBA failed: %s", SDL_GetError());
+        report(error, "Image: conversion to RGBA failed: %s", SDL_GetError());
         return false;
     }
     if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > MAX_DIMENSION || rgba->h > MAX_DIMENSION) {
-        log("Image: decoded size %dx%d outside 1..%d", rgba->w, rgba->h, MAX_DIMENSION);
+        report(error, "Image: decoded size %dx%d outside 1..%d", rgba->w, rgba->h, MAX_DIMENSION);
         SDL_FreeSurface(rgba);
         return false;
     }
@@ -204,7 +234,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     _data.resize(rowBytes * size_t(_height));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y = 0; y < _height; ++y) std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
@@ -229,7 +260,8 @@ bool Image::initWithImageData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height, bool premultiplied)
+bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int width, int height,
+                            bool premultiplied)
 {
     clear();
     if (!data || width <= 0 || height <= 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||

@@ -14,19 +14,29 @@ namespace fenmo2d {
 // uses a worker thread); an Image touches no GL state.
 class Image : public Ref
 {
-public:
+  public:
     // Largest width or height accepted; larger pictures are refused before
     // any pixel memory is allocated (GL ES 2 devices rarely go past this).
     static constexpr int MAX_DIMENSION = 8192;
     // Largest encoded file accepted.
     static constexpr size_t MAX_ENCODED_BYTES = 64u * 1024u * 1024u;
 
-    enum class Format { UNKNOWN, PNG, JPG, WEBP, RAW };
+    enum class Format
+    {
+        UNKNOWN,
+        PNG,
+        JPG,
+        WEBP,
+        RAW
+    };
 
     Image() = default;
 
     // Reads the file through FileUtils (search paths apply) and decodes it.
     bool initWithImageFile(const std::string& path);
+    // The same, giving the failure's text to the caller instead of the log
+    // (for worker threads: the engine log belongs to the main thread).
+    bool initWithImageFile(const std::string& path, std::string* error);
     // Decodes an encoded picture held in memory.
     bool initWithImageData(const unsigned char* data, ssize_t dataLen);
     // Takes RGBA8888 pixels as they are (premultiplied or not, as stated).
@@ -53,8 +63,10 @@ public:
     // false when the header is not a PNG, JPEG or WebP one or is cut short.
     static bool peekSize(const unsigned char* data, size_t len, int* width, int* height, Format* format);
 
-private:
+  private:
     void clear();
+    // Decodes into this image; a failure is logged, or stored in `error` when given.
+    bool decode(const unsigned char* data, ssize_t dataLen, std::string* error);
 
     std::vector<unsigned char> _data;
     int _width = 0;

@@ -125,6 +125,14 @@ void Renderer::invalidateGLState()
     _vertexStateValid = false;
 }
 
+void Renderer::resetForeignState()
+{
+    // Code outside the renderer may have changed any binding behind the cache.
+    if (Configuration::getInstance()->bindVertexArray) Configuration::getInstance()->bindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    invalidateGLState();
+}
+
 void Renderer::render()
 {
     if (!_glReady) {
@@ -132,7 +140,7 @@ void Renderer::render()
         return;
     }
     if (_groupStack.size() > 1) log("Renderer: %zu groups still pushed at render", _groupStack.size() - 1);
-    invalidateGLState();
+    resetForeignState();
     visitQueue(0, 0);
     flush();
     clean();
@@ -156,16 +164,11 @@ void Renderer::visitQueue(int queueID, int depth)
         case RenderCommand::Type::QUAD_COMMAND:
             processQuad(static_cast<QuadCommand*>(cmd));
             break;
-        case RenderCommand::Type::CUSTOM_COMMAND: {
+        case RenderCommand::Type::CUSTOM_COMMAND:
             flush();
             static_cast<CustomCommand*>(cmd)->execute();
-            // The callback may have changed any binding behind the cache.
-            if (Configuration::getInstance()->bindVertexArray)
-                Configuration::getInstance()->bindVertexArray(0);
-            glActiveTexture(GL_TEXTURE0);
-            invalidateGLState();
+            resetForeignState();
             break;
-        }
         case RenderCommand::Type::GROUP_COMMAND:
             flush();
             visitQueue(static_cast<GroupCommand*>(cmd)->getRenderQueueID(), depth + 1);

@@ -58,6 +58,8 @@ class Renderer
     void invalidateGLState();
 
   private:
+    // Unbinds a vertex array object, makes unit 0 active and forgets the cache.
+    void resetForeignState();
     void visitQueue(int queueID, int depth);
     void processQuad(QuadCommand* cmd);
     void flush();

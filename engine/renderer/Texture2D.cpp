@@ -48,7 +48,8 @@ bool Texture2D::initWithImage(Image* image)
 bool Texture2D::initWithData(const void* data, ssize_t dataLen, int pixelsWide, int pixelsHigh,
                              const Size& contentSize, bool premultipliedAlpha)
 {
-    if (!data || pixelsWide <= 0 || pixelsHigh <= 0 || dataLen < ssize_t(pixelsWide) * ssize_t(pixelsHigh) * 4) {
+    if (!data || pixelsWide <= 0 || pixelsHigh <= 0 ||
+        dataLen < ssize_t(pixelsWide) * ssize_t(pixelsHigh) * 4) {
         log("Texture2D: %zd bytes do not hold %dx%d RGBA pixels", dataLen, pixelsWide, pixelsHigh);
         return false;
     }
@@ -68,7 +69,8 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, int pixelsWide, 
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelsWide, pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
         applyTexParameters();
         GLenum err = glGetError();
-        if (err != GL_NO_ERROR) log("Texture2D: GL error 0x%04x while uploading %dx%d", err, pixelsWide, pixelsHigh);
+        if (err != GL_NO_ERROR)
+            log("Texture2D: GL error 0x%04x while uploading %dx%d", err, pixelsWide, pixelsHigh);
     }
     _bytes = size_t(pixelsWide) * size_t(pixelsHigh) * 4;
     RenderStats::getInstance().addTextureBytes(_bytes);
@@ -104,8 +106,8 @@ void Texture2D::setAntiAliasTexParameters()
 
 void Texture2D::setTexParameters(const TexParams& params)
 {
-    bool repeat = params.wrapS == GL_REPEAT || params.wrapT == GL_REPEAT || params.wrapS == GL_MIRRORED_REPEAT ||
-                  params.wrapT == GL_MIRRORED_REPEAT;
+    bool repeat = params.wrapS == GL_REPEAT || params.wrapT == GL_REPEAT ||
+                  params.wrapS == GL_MIRRORED_REPEAT || params.wrapT == GL_MIRRORED_REPEAT;
     if (repeat && !(isPowerOfTwo(_pixelsWide) && isPowerOfTwo(_pixelsHigh)))
         log("Texture2D: repeat wrap on a %dx%d texture (not a power of two) samples black", _pixelsWide,
             _pixelsHigh);

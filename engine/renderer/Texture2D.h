@@ -18,7 +18,7 @@ class Image;
 // keeps its sizes and has GL name 0 (headless tests). Main thread only.
 class Texture2D : public Ref
 {
-public:
+  public:
     // GL filter and wrap values (GL_LINEAR, GL_CLAMP_TO_EDGE, GL_REPEAT, ...).
     struct TexParams
     {
@@ -34,8 +34,8 @@ public:
     // Uploads the image's pixels; false (logged) for an empty image.
     bool initWithImage(Image* image);
     // Uploads RGBA8888 pixels of pixelsWide x pixelsHigh; contentSize in points.
-    bool initWithData(const void* data, ssize_t dataLen, int pixelsWide, int pixelsHigh, const Size& contentSize,
-                      bool premultipliedAlpha);
+    bool initWithData(const void* data, ssize_t dataLen, int pixelsWide, int pixelsHigh,
+                      const Size& contentSize, bool premultipliedAlpha);
 
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
@@ -64,7 +64,7 @@ public:
 
     std::string getDescription() const;
 
-private:
+  private:
     void applyTexParameters();
 
     unsigned int _name = 0;

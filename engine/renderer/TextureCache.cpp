@@ -12,28 +12,6 @@
 
 namespace fenmo2d {
 
-namespace {
-
-TextureCache* instance = nullptr;
-
-} // namespace
-
-TextureCache* TextureCache::getInstance()
-{
-    if (!instance) {
-        instance = new (std::nothrow) TextureCache();
-        Director::getInstance()->addPurgeHook([] { TextureCache::destroyInstance(); });
-    }
-    return instance;
-}
-
-void TextureCache::destroyInstance()
-{
-    TextureCache* old = instance;
-    instance = nullptr;
-    FENMO_SAFE_RELEASE(old);
-}
-
 TextureCache::TextureCache() : _alive(std::make_shared<TextureCache*>(this)) {}
 
 TextureCache::~TextureCache()
@@ -47,7 +25,8 @@ std::string TextureCache::resolveForLoad(const std::string& path) const
 {
     auto* files = FileUtils::getInstance();
     std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
-    if (full.empty() && !_defaultEmptyPicture.empty()) full = files->fullPathForFilename(_defaultEmptyPicture);
+    if (full.empty() && !_defaultEmptyPicture.empty())
+        full = files->fullPathForFilename(_defaultEmptyPicture);
     return full;
 }
 
@@ -153,7 +132,7 @@ void TextureCache::workerLoop()
         AsyncResult result;
         result.fullPath = request.fullPath;
         auto* image = new (std::nothrow) Image();
-        if (image && image->initWithImageFile(request.fullPath)) {
+        if (image && image->initWithImageFile(request.fullPath, &result.error)) {
             result.image = image;
         } else if (image) {
             image->release();
@@ -187,6 +166,7 @@ void TextureCache::drainAsyncResults()
             texture = addImage(result.image, result.fullPath);
             result.image->release();
         } else {
+            if (!result.error.empty()) log("%s", result.error.c_str());
             log("TextureCache: picture \"%s\" cannot be loaded", result.fullPath.c_str());
         }
         std::vector<AsyncCallback> callbacks;
@@ -212,7 +192,8 @@ void TextureCache::waitForQuit()
     if (_worker.joinable()) _worker.join();
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.clear();
-    for (auto& result : _results) FENMO_SAFE_RELEASE(result.image);
+    for (auto& result : _results)
+        FENMO_SAFE_RELEASE(result.image);
     _results.clear();
     _pendingCallbacks.clear();
     FENMO_SAFE_RELEASE_NULL(_scheduler);

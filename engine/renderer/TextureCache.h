@@ -20,18 +20,14 @@ class Scheduler;
 class Texture2D;
 
 // Textures by key: the full path a picture resolved to, or the caller's key
-// for images added directly. The cache retains its textures. All calls are on
+// for images added directly. The cache retains its textures; the director owns
+// the cache (Director::getTextureCache()). All calls are on
 // the main thread; asynchronous loads decode on one worker thread and finish
 // on the main thread through the scheduler.
 class TextureCache : public Ref
 {
-public:
+  public:
     using AsyncCallback = std::function<void(Texture2D* texture)>;
-
-    // The director's cache (what Director::getTextureCache() returns); freed
-    // with the director.
-    static TextureCache* getInstance();
-    static void destroyInstance();
 
     TextureCache();
     ~TextureCache() override;
@@ -75,7 +71,7 @@ public:
 
     std::string getDescription() const;
 
-private:
+  private:
     struct AsyncRequest
     {
         std::string fullPath;
@@ -84,6 +80,7 @@ private:
     {
         std::string fullPath;
         Image* image = nullptr; // owned; null when decoding failed
+        std::string error;      // logged on the main thread
     };
 
     // The full path a synchronous load uses, or empty.

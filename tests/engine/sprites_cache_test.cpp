@@ -22,7 +22,7 @@ namespace {
 
 class SpritesTextureCacheTest : public sprites_test::GLFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLFixture::SetUp();
@@ -65,7 +65,8 @@ TEST_F(SpritesTextureCacheTest, MissingOrCorruptPictureGivesNull)
         std::string path;
         const char* logged;
     };
-    const Case cases[] = {{dataPath("no_such.png"), "not found"}, {corrupt, "cannot be loaded"}, {"", "not found"}};
+    const Case cases[] = {
+        {dataPath("no_such.png"), "not found"}, {corrupt, "cannot be loaded"}, {"", "not found"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         LogCapture logs;
@@ -200,7 +201,8 @@ TEST_F(SpritesTextureCacheTest, PendingAsyncLoadDiesWithTheDirector)
     Director::destroyInstance();
     // A new director and cache start clean; the old request never calls back.
     Director::getInstance()->runWithScene(Scene::create());
-    for (int i = 0; i < 10; ++i) Director::getInstance()->stepFrame(1.f / 60.f);
+    for (int i = 0; i < 10; ++i)
+        Director::getInstance()->stepFrame(1.f / 60.f);
     EXPECT_FALSE(called);
 }
 
@@ -208,7 +210,7 @@ namespace {
 
 class SpritesFrameCacheTest : public sprites_test::GLFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLFixture::SetUp();
@@ -247,7 +249,8 @@ TEST_F(SpritesFrameCacheTest, ReadsFormatTwoAndThreeSheets)
         frames->removeSpriteFrames();
         ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath(sheet)));
         EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded(dataPath(sheet)));
-        Texture2D* texture = Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("sheet.png"));
+        Texture2D* texture =
+            Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("sheet.png"));
         ASSERT_NE(texture, nullptr);
         for (const auto& e : expected) {
             SCOPED_TRACE(e.name);
@@ -269,7 +272,8 @@ TEST_F(SpritesFrameCacheTest, TextureDefaultsToTheSheetNameWithPng)
     ASSERT_TRUE(frames->addSpriteFramesWithFile(dataPath("other.plist")));
     SpriteFrame* f = frames->getSpriteFrameByName("other_green.png");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->getTexture(), Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("other.png")));
+    EXPECT_EQ(f->getTexture(),
+              Director::getInstance()->getTextureCache()->getTextureForKey(dataPath("other.png")));
 }
 
 TEST_F(SpritesFrameCacheTest, ContentScaleTurnsSheetPixelsIntoPoints)
@@ -291,10 +295,12 @@ TEST_F(SpritesFrameCacheTest, MalformedSheetKeepsEarlierFrames)
     const size_t loaded = frames->getSpriteFrameCount();
     SpriteFrame* red = frames->getSpriteFrameByName("red.png");
 
-    const std::string goodFrame = "<key>new.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
-                                  "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>";
+    const std::string goodFrame =
+        "<key>new.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+        "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>";
     const std::string texture = "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-                                "<key>textureFileName</key><string>" + dataPath("other.png") + "</string></dict>";
+                                "<key>textureFileName</key><string>" +
+                                dataPath("other.png") + "</string></dict>";
     auto sheet = [&](const std::string& frameEntries, const std::string& meta) {
         return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frameEntries +
                "</dict>" + meta + "</dict></plist>";
@@ -307,21 +313,27 @@ TEST_F(SpritesFrameCacheTest, MalformedSheetKeepsEarlierFrames)
     };
     const Case cases[] = {
         {"cut short", sheet(goodFrame, texture).substr(0, 120), "frames"},
-        {"no frames", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>x</key><true/></dict></plist>",
+        {"no frames",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>x</key><true/></dict></plist>",
          "no frames dictionary"},
-        {"bad rect", sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{a,4}}</string>"
-                                       "<key>offset</key><string>{0,0}</string><key>sourceSize</key>"
-                                       "<string>{4,4}</string></dict>",
-                           texture),
+        {"bad rect",
+         sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{a,4}}</string>"
+                           "<key>offset</key><string>{0,0}</string><key>sourceSize</key>"
+                           "<string>{4,4}</string></dict>",
+               texture),
          "bad geometry"},
-        {"missing key", sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
-                              texture),
+        {"missing key",
+         sheet(goodFrame + "<key>red.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>",
+               texture),
          "bad geometry"},
-        {"frame not a dict", sheet(goodFrame + "<key>red.png</key><string>x</string>", texture), "not a dictionary"},
-        {"unknown format", sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>9</integer></dict>"),
+        {"frame not a dict", sheet(goodFrame + "<key>red.png</key><string>x</string>", texture),
+         "not a dictionary"},
+        {"unknown format",
+         sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>9</integer></dict>"),
          "unsupported format"},
-        {"missing texture", sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-                                             "<key>textureFileName</key><string>nowhere.png</string></dict>"),
+        {"missing texture",
+         sheet(goodFrame, "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+                          "<key>textureFileName</key><string>nowhere.png</string></dict>"),
          "does not load"},
     };
     int n = 0;

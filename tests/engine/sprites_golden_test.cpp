@@ -33,25 +33,29 @@ const Color4B BLACK(0, 0, 0, 255), RED(255, 0, 0, 255), GREEN(0, 255, 0, 255), B
 
 class SpritesGoldenTest : public sprites_test::GLFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLFixture::SetUp();
         root = Node::create();
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+        ASSERT_TRUE(
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
     }
     RgbaImage draw()
     {
-        return GLTestEnv::drawFrame([&](Renderer* r) { root->visit(r, Mat4::IDENTITY, FLAGS_TRANSFORM_DIRTY); });
+        return GLTestEnv::drawFrame(
+            [&](Renderer* r) { root->visit(r, Mat4::IDENTITY, FLAGS_TRANSFORM_DIRTY); });
     }
     // A pixel at design coordinates (origin bottom left).
     static Color4B at(const RgbaImage& image, int x, int y) { return GLTestEnv::pixelAt(image, x, 127 - y); }
     static void expectNear(const Color4B& actual, const Color4B& expected, int tolerance, const char* what)
     {
-        bool near = std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        bool near = std::abs(actual.r - expected.r) <= tolerance &&
+                    std::abs(actual.g - expected.g) <= tolerance &&
                     std::abs(actual.b - expected.b) <= tolerance;
         EXPECT_TRUE(near) << what << ": got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                          << " expected " << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+                          << " expected " << int(expected.r) << "," << int(expected.g) << ","
+                          << int(expected.b);
     }
     void expectGolden(const RgbaImage& image, const char* name)
     {
@@ -148,9 +152,9 @@ TEST_F(SpritesGoldenTest, ScissorClipping)
     EXPECT_EQ(at(image, 20, 20), BLUE);
     EXPECT_EQ(at(image, 5, 20), BLACK);
     EXPECT_EQ(at(image, 20, 95), BLACK);
-    EXPECT_EQ(at(image, 60, 60), RED);  // inside both
+    EXPECT_EQ(at(image, 60, 60), RED);   // inside both
     EXPECT_EQ(at(image, 95, 60), BLACK); // inner reaches past the outer clip
-    EXPECT_EQ(at(image, 80, 28), RED);  // sprite inside the outer clip
+    EXPECT_EQ(at(image, 80, 28), RED);   // sprite inside the outer clip
     EXPECT_EQ(at(image, 86, 28), RED);
     EXPECT_EQ(at(image, 110, 110), YELLOW);
     expectGolden(image, "sprites_scissor");
@@ -254,19 +258,44 @@ TEST_F(SpritesGoldenTest, StencilClipping)
     EXPECT_EQ(at(image, 70, 70), RED);
     EXPECT_EQ(at(image, 124, 124), RED);
     // Row 1 of the mask is y 16..24; columns of 8 points.
-    EXPECT_EQ(at(image, 4, 20), BLACK);   // alpha 0
-    EXPECT_EQ(at(image, 28, 20), BLACK);  // alpha 96
-    EXPECT_EQ(at(image, 36, 20), WHITE);  // alpha 128
-    EXPECT_EQ(at(image, 44, 28), BLACK);  // row 0, transparent pixel
+    EXPECT_EQ(at(image, 4, 20), BLACK);  // alpha 0
+    EXPECT_EQ(at(image, 28, 20), BLACK); // alpha 96
+    EXPECT_EQ(at(image, 36, 20), WHITE); // alpha 128
+    EXPECT_EQ(at(image, 44, 28), BLACK); // row 0, transparent pixel
     EXPECT_EQ(at(image, 4, 4), WHITE);
     EXPECT_EQ(at(image, 100, 20), BLACK); // past the mask
     expectGolden(image, "sprites_stencil");
 }
 
+TEST_F(SpritesGoldenTest, DrawNodeShapes)
+{
+    root->addChild(colorLayer(Color4B(0, 255, 0, 255), 0, 0, 128, 128));
+    DrawNode* d = DrawNode::create();
+    d->setLineWidth(2.f);
+    d->drawSolidRect(Vec2(10, 10), Vec2(60, 60), Color4F(0, 0, 0, 110.f / 255.f));
+    d->drawLine(Vec2(70, 10), Vec2(120, 60), Color4F(1, 1, 1, 1));
+    d->drawRect(Vec2(10, 70), Vec2(60, 120), Color4F(0, 0, 1, 1));
+    d->drawDot(Vec2(95, 95), 15.f, Color4F(1, 0, 0, 1));
+    const Vec2 triangle[3] = {Vec2(20, 80), Vec2(50, 80), Vec2(35, 110)};
+    d->drawPolygon(triangle, 3, Color4F(1, 1, 0, 1), 1.f, Color4F(1, 0, 1, 1));
+    root->addChild(d);
+    RgbaImage image = draw();
+
+    expectNear(at(image, 35, 35), Color4B(0, 145, 0, 255), 1, "black at 110/255 over green");
+    EXPECT_EQ(at(image, 95, 35), WHITE); // on the line
+    EXPECT_EQ(at(image, 100, 35), GREEN);
+    EXPECT_EQ(at(image, 10, 95), BLUE);  // the outline's left side
+    EXPECT_EQ(at(image, 15, 95), GREEN); // inside the outline
+    EXPECT_EQ(at(image, 95, 95), RED);
+    EXPECT_EQ(at(image, 35, 90), YELLOW);
+    expectGolden(image, "sprites_draw_node");
+}
+
 // Sprites of one texture batch into one draw call; alternating textures cannot.
 TEST_F(SpritesGoldenTest, HundredSpritesOfOneTextureAreOneDrawCall)
 {
-    for (int i = 0; i < 100; ++i) root->addChild(frameSprite(i % 2 ? "red.png" : "rot.png", float(10 + i), 64.f));
+    for (int i = 0; i < 100; ++i)
+        root->addChild(frameSprite(i % 2 ? "red.png" : "rot.png", float(10 + i), 64.f));
     draw();
     EXPECT_EQ(RenderStats::getInstance().getLastFrameDrawCalls(), 1u);
     EXPECT_EQ(RenderStats::getInstance().getLastFrameQuads(), 100u);

@@ -41,7 +41,7 @@ void expectNear(const Color4B& actual, const Color4B& expected, int tolerance, c
 
 class SpritesImageTest : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override
     {
         Image::setPremultipliedAlphaEnabled(true);
@@ -97,10 +97,10 @@ TEST_F(SpritesImageTest, PremultipliesAlphaWhenEnabled)
     Image image;
     ASSERT_TRUE(image.initWithImageFile(dataPath("pattern.png")));
     EXPECT_TRUE(image.hasPremultipliedAlpha());
-    EXPECT_EQ(pixel(image, 0, 0), Color4B(255, 0, 0, 255));       // opaque: unchanged
-    EXPECT_EQ(pixel(image, 6, 0), Color4B(128, 128, 128, 128));   // white at half alpha
+    EXPECT_EQ(pixel(image, 0, 0), Color4B(255, 0, 0, 255));     // opaque: unchanged
+    EXPECT_EQ(pixel(image, 6, 0), Color4B(128, 128, 128, 128)); // white at half alpha
     EXPECT_EQ(pixel(image, 4, 1), Color4B(128, 64, 0, 128));
-    EXPECT_EQ(pixel(image, 0, 1), Color4B(0, 0, 0, 0));           // fully transparent
+    EXPECT_EQ(pixel(image, 0, 1), Color4B(0, 0, 0, 0)); // fully transparent
 }
 
 // Missing, corrupt, cut-short and oversized pictures are logged and refused.
@@ -114,7 +114,8 @@ TEST_F(SpritesImageTest, BadInputIsLoggedAndRefused)
     huge[17] = 0x01;
     std::vector<unsigned char> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     std::vector<unsigned char> corruptBody = png;
-    for (size_t i = 40; i < corruptBody.size(); ++i) corruptBody[i] = static_cast<unsigned char>(i * 7);
+    for (size_t i = 40; i < corruptBody.size(); ++i)
+        corruptBody[i] = static_cast<unsigned char>(i * 7);
 
     struct Case
     {

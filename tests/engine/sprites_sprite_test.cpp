@@ -42,11 +42,12 @@ void expectQuad(const V3F_C4B_T2F_Quad& q, const QuadExpectation& e)
 
 class SpritesSpriteTest : public sprites_test::GLFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLFixture::SetUp();
-        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
+        ASSERT_TRUE(
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dataPath("sheet_format2.plist")));
     }
     void TearDown() override
     {
@@ -76,10 +77,22 @@ TEST_F(SpritesSpriteTest, FrameQuads)
         {"rot.png", true, false, Size(24, 12), {{0, 0, a, c}, {24, 0, a, 0}, {0, 12, b, c}, {24, 12, b, 0}}},
         {"rot.png", false, true, Size(24, 12), {{0, 0, b, 0}, {24, 0, b, c}, {0, 12, a, 0}, {24, 12, a, c}}},
         // 16x8 of a 32x32 picture, 4 from the left and 20 from the top: placed at (4, 4)..(20, 12).
-        {"trim.png", false, false, Size(32, 32), {{4, 4, b, e}, {20, 4, d, e}, {4, 12, b, 0}, {20, 12, d, 0}}},
+        {"trim.png",
+         false,
+         false,
+         Size(32, 32),
+         {{4, 4, b, e}, {20, 4, d, e}, {4, 12, b, 0}, {20, 12, d, 0}}},
         // Flipping mirrors the trimmed quad inside the untrimmed size.
-        {"trim.png", true, false, Size(32, 32), {{12, 4, d, e}, {28, 4, b, e}, {12, 12, d, 0}, {28, 12, b, 0}}},
-        {"trim.png", false, true, Size(32, 32), {{4, 20, b, 0}, {20, 20, d, 0}, {4, 28, b, e}, {20, 28, d, e}}},
+        {"trim.png",
+         true,
+         false,
+         Size(32, 32),
+         {{12, 4, d, e}, {28, 4, b, e}, {12, 12, d, 0}, {28, 12, b, 0}}},
+        {"trim.png",
+         false,
+         true,
+         Size(32, 32),
+         {{4, 20, b, 0}, {20, 20, d, 0}, {4, 28, b, e}, {20, 28, d, e}}},
     };
     for (const auto& cs : cases) {
         SCOPED_TRACE(std::string(cs.frame) + (cs.flipX ? " flipX" : "") + (cs.flipY ? " flipY" : ""));

@@ -18,7 +18,7 @@ inline std::string dataPath(const std::string& name)
 // Collects engine log lines while alive (and keeps them off stderr).
 class LogCapture
 {
-public:
+  public:
     LogCapture()
     {
         _old = fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
@@ -37,14 +37,14 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     fenmo2d::LogSink _old;
 };
 
 // A GL view of 128x128 attached to a fresh director for each test.
 class GLFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(128.f, 128.f)), nullptr);

@@ -1,12 +1,13 @@
 // Writes the picture fixtures of the sprite tests into the current folder.
 // Not part of the build; run by hand when a fixture changes:
-//   g++ -std=c++20 make_fixtures.cpp $(pkg-config --cflags --libs sdl2 SDL2_image libwebp) -o /tmp/mk && /tmp/mk
+//   g++ -std=c++20 make_fixtures.cpp $(pkg-config --cflags --libs sdl2 SDL2_image libwebp) -o /tmp/mk &&
+//   /tmp/mk
 #include <SDL.h>
 #include <SDL_image.h>
 #include <webp/encode.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -24,13 +25,15 @@ struct Pic
     void fill(int x0, int y0, int fw, int fh, Px c)
     {
         for (int y = y0; y < y0 + fh; ++y)
-            for (int x = x0; x < x0 + fw; ++x) at(x, y) = c;
+            for (int x = x0; x < x0 + fw; ++x)
+                at(x, y) = c;
     }
     // Copies `src` rotated 90 degrees clockwise with its top-left at (x0, y0).
     void blitRotated(Pic& src, int x0, int y0)
     {
         for (int sy = 0; sy < src.w; ++sy)
-            for (int sx = 0; sx < src.h; ++sx) at(x0 + sx, y0 + sy) = src.at(sy, src.h - 1 - sx);
+            for (int sx = 0; sx < src.h; ++sx)
+                at(x0 + sx, y0 + sy) = src.at(sy, src.h - 1 - sx);
     }
 };
 
@@ -70,9 +73,12 @@ int main()
 {
     // 8x4: opaque colours on row 0, alpha steps on row 1, a fixed colour below.
     Pic pattern(8, 4, {200, 100, 50, 255});
-    Px row0[8] = {RED, GREEN, BLUE, WHITE, {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 128}, {10, 20, 30, 255}};
-    for (int x = 0; x < 8; ++x) pattern.at(x, 0) = row0[x];
-    for (int x = 0; x < 8; ++x) pattern.at(x, 1) = {255, 128, 0, uint8_t(x * 32)};
+    Px row0[8] = {
+        RED, GREEN, BLUE, WHITE, {0, 0, 0, 255}, {0, 0, 0, 0}, {255, 255, 255, 128}, {10, 20, 30, 255}};
+    for (int x = 0; x < 8; ++x)
+        pattern.at(x, 0) = row0[x];
+    for (int x = 0; x < 8; ++x)
+        pattern.at(x, 1) = {255, 128, 0, uint8_t(x * 32)};
     savePng(pattern, "pattern.png");
     saveWebp(pattern, "pattern.webp");
 
@@ -105,9 +111,11 @@ int main()
     nine.fill(0, 0, 6, 24, BLUE);
     nine.fill(18, 0, 6, 24, BLUE);
     for (int cy : {0, 18})
-        for (int cx : {0, 18}) nine.fill(cx, cy, 6, 6, RED);
+        for (int cx : {0, 18})
+            nine.fill(cx, cy, 6, 6, RED);
     for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x) sheet.at(x, 24 + y) = nine.at(x, y);
+        for (int x = 0; x < 24; ++x)
+            sheet.at(x, 24 + y) = nine.at(x, y);
     sheet.fill(48, 0, 8, 8, WHITE); // white.png
     savePng(sheet, "sheet.png");
 
