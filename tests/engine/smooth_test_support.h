@@ -108,6 +108,15 @@ private:
     std::map<intptr_t, Vec2> _last;
 };
 
+// Keeps expected error lines off stderr while alive.
+struct QuietLog
+{
+    QuietLog() { setLogQuiet(true); }
+    ~QuietLog() { setLogQuiet(false); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+};
+
 // Counts the scroll view's reports.
 struct RecordingScrollDelegate : ScrollViewDelegateSmooth
 {
