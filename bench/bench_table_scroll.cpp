@@ -83,8 +83,8 @@ void BM_TableScroll(benchmark::State& state)
     state.counters["live_cells"] = static_cast<double>(liveCells);
     state.counters["cells_created"] = static_cast<double>(source.created);
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["frame_time"] =
-        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_time"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Director::destroyInstance();
 }
 BENCHMARK(BM_TableScroll)->Unit(benchmark::kMillisecond);

@@ -216,7 +216,8 @@ Vec2 ScrollViewSmooth::maxContainerOffset() const
     if (!_container) return Vec2::ZERO;
     Vec2 anchor = _container->isIgnoreAnchorPointForPosition() ? Vec2::ZERO : _container->getAnchorPoint();
     const Size& size = _container->getContentSize();
-    return Vec2(anchor.x * size.width * _container->getScaleX(), anchor.y * size.height * _container->getScaleY());
+    return Vec2(anchor.x * size.width * _container->getScaleX(),
+                anchor.y * size.height * _container->getScaleY());
 }
 
 Vec2 ScrollViewSmooth::minContainerOffset() const
@@ -302,7 +303,8 @@ void ScrollViewSmooth::setZoomScaleInDuration(float scale, float seconds)
         return;
     }
     if (!_container || _container->getScale() == scale) return;
-    if (auto* tween = ActionTween::create(seconds, ZOOM_TWEEN_KEY, _container->getScale(), scale)) runAction(tween);
+    if (auto* tween = ActionTween::create(seconds, ZOOM_TWEEN_KEY, _container->getScale(), scale))
+        runAction(tween);
 }
 
 void ScrollViewSmooth::updateTweenAction(float value, const std::string&)
@@ -525,14 +527,16 @@ void ScrollViewSmooth::handlePressLogic(Touch*)
 
 void ScrollViewSmooth::handleMoveLogic(Touch* touch)
 {
-    const Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    const Vec2 delta =
+        convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     scrollChildren(delta);
     gatherTouchMove(delta);
 }
 
 void ScrollViewSmooth::handleReleaseLogic(Touch* touch)
 {
-    gatherTouchMove(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation()));
+    gatherTouchMove(convertToNodeSpace(touch->getLocation()) -
+                    convertToNodeSpace(touch->getPreviousLocation()));
     if (startBounceBackIfNeeded()) return;
     const Vec2 velocity = calculateTouchMoveVelocity();
     if (velocity != Vec2::ZERO) startInertiaScroll(velocity);
@@ -675,14 +679,16 @@ void ScrollViewSmooth::update(float dt)
     _autoScrollAccumulatedTime += dt * (brake ? BRAKE_TIME_SPEEDUP : 1.f);
 
     float percentage = 1.f;
-    if (_autoScrollTotalTime > 0.f) percentage = std::min(1.f, _autoScrollAccumulatedTime / _autoScrollTotalTime);
+    if (_autoScrollTotalTime > 0.f)
+        percentage = std::min(1.f, _autoScrollAccumulatedTime / _autoScrollTotalTime);
     const float t = percentage - 1.f;
     const float eased = 1.f + t * t * t * t * t;
     const bool reachedEnd = std::fabs(eased - 1.f) <= FLT_EPSILON;
 
     Vec2 position = _autoScrollStartPosition + _autoScrollTargetDelta * (reachedEnd ? 1.f : eased);
     if (_bounceable)
-        position = _autoScrollBrakingStartPosition + (position - _autoScrollBrakingStartPosition) * brakingFactor;
+        position =
+            _autoScrollBrakingStartPosition + (position - _autoScrollBrakingStartPosition) * brakingFactor;
     if (reachedEnd) _autoScrolling = false;
     moveInnerContainer(position - getContentOffset(), reachedEnd);
 }

@@ -23,7 +23,7 @@ class ScrollViewSmooth;
 // Told about the movement of a ScrollViewSmooth. Both calls do nothing by default.
 class ScrollViewDelegateSmooth
 {
-public:
+  public:
     virtual ~ScrollViewDelegateSmooth() = default;
     // After every change of the content offset.
     virtual void scrollViewDidScroll(ScrollViewSmooth* view) { (void)view; }
@@ -39,8 +39,13 @@ public:
 // View, offsets and sizes are in points of the view's own space.
 class ScrollViewSmooth : public Layer, public ActionTweenDelegate
 {
-public:
-    enum class Direction : int32_t { HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
+  public:
+    enum class Direction : int32_t
+    {
+        HORIZONTAL = 0,
+        VERTICAL = 1,
+        BOTH = 2
+    };
 
     static constexpr float DEFAULT_VIEW_SIDE = 200.f;
     // A drag starts once the finger moved this far from its last accepted point.
@@ -157,7 +162,7 @@ public:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
 
-protected:
+  protected:
     ScrollViewSmooth() = default;
 
     // Stops an auto-scroll and restarts the velocity samples.

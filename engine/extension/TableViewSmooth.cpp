@@ -22,7 +22,8 @@ TableViewSmooth* TableViewSmooth::create(TableViewDataSourceSmooth* dataSource, 
     return create(dataSource, size, nullptr);
 }
 
-TableViewSmooth* TableViewSmooth::create(TableViewDataSourceSmooth* dataSource, const Size& size, Node* container)
+TableViewSmooth* TableViewSmooth::create(TableViewDataSourceSmooth* dataSource, const Size& size,
+                                         Node* container)
 {
     auto* table = new (std::nothrow) TableViewSmooth();
     if (!table || !table->initWithViewSize(size, container)) {
@@ -94,7 +95,8 @@ void TableViewSmooth::_updateContentSize()
     const ssize_t count = numberOfCells();
     if (count > 0) {
         const float length = _cellsPositions[static_cast<size_t>(count)];
-        size = _direction == Direction::HORIZONTAL ? Size(length, _viewSize.height) : Size(_viewSize.width, length);
+        size = _direction == Direction::HORIZONTAL ? Size(length, _viewSize.height)
+                                                   : Size(_viewSize.width, length);
     }
     setContentSize(size);
 
@@ -191,8 +193,9 @@ void TableViewSmooth::sortCellsUsedIfDirty()
 {
     if (!_isUsedCellsDirty) return;
     std::vector<TableViewCell*>& cells = _cellsUsed.mutableData();
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const TableViewCell* a, const TableViewCell* b) { return a->getIdx() < b->getIdx(); });
+    std::stable_sort(cells.begin(), cells.end(), [](const TableViewCell* a, const TableViewCell* b) {
+        return a->getIdx() < b->getIdx();
+    });
     _isUsedCellsDirty = false;
 }
 

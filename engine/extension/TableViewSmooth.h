@@ -17,7 +17,7 @@ class TableViewSmooth;
 // Supplies the cells of a TableViewSmooth.
 class TableViewDataSourceSmooth
 {
-public:
+  public:
     virtual ~TableViewDataSourceSmooth() = default;
     // The size of cell `idx`; by default cellSizeForTable.
     virtual Size tableCellSizeForIndex(TableViewSmooth* table, ssize_t idx)
@@ -39,7 +39,7 @@ public:
 // Told about taps, highlights and recycling of the cells of a TableViewSmooth.
 class TableViewDelegateSmooth : public ScrollViewDelegateSmooth
 {
-public:
+  public:
     // A cell was tapped (touched and released inside the table without a drag).
     virtual void tableCellTouched(TableViewSmooth* table, TableViewCell* cell) = 0;
     virtual void tableCellHighlight(TableViewSmooth* table, TableViewCell* cell)
@@ -66,8 +66,12 @@ public:
 // running sums of the data source's cell sizes.
 class TableViewSmooth : public ScrollViewSmooth, public ScrollViewDelegateSmooth
 {
-public:
-    enum class VerticalFillOrder : int32_t { TOP_DOWN = 0, BOTTOM_UP = 1 };
+  public:
+    enum class VerticalFillOrder : int32_t
+    {
+        TOP_DOWN = 0,
+        BOTTOM_UP = 1
+    };
 
     // No data source and a zero view size: a table without cells.
     static TableViewSmooth* create();
@@ -115,7 +119,7 @@ public:
     void scrollViewDidScroll(ScrollViewSmooth* view) override;
     void scrollViewDidZoom(ScrollViewSmooth* view) override;
 
-protected:
+  protected:
     TableViewSmooth() = default;
 
     // The data source's count; 0 without one (or for a negative count).
@@ -137,8 +141,8 @@ protected:
     std::set<ssize_t> _indices;
     std::vector<float> _cellsPositions;
     Vector<TableViewCell*> _cellsUsed;
-    Vector<TableViewCell*> _cellsFreed; // oldest first
-    TableViewDataSourceSmooth* _dataSource = nullptr;       // not retained
+    Vector<TableViewCell*> _cellsFreed;                    // oldest first
+    TableViewDataSourceSmooth* _dataSource = nullptr;      // not retained
     TableViewDelegateSmooth* _tableViewDelegate = nullptr; // not retained
     int32_t _oldDirection = -1;
     bool _isUsedCellsDirty = false;

@@ -53,7 +53,7 @@ struct StripeSource : TableViewDataSourceSmooth
 
 class SmoothGoldenTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_NE(GLTestEnv::setUp(Size(128.f, 128.f)), nullptr); }
     void TearDown() override { GLTestEnv::tearDown(); }
     static Color4B at(const RgbaImage& image, int x, int y) { return GLTestEnv::pixelAt(image, x, 127 - y); }

@@ -22,7 +22,7 @@ namespace {
 // Opens the internal state the numbers are checked against.
 class ProbeScrollView : public ScrollViewSmooth
 {
-public:
+  public:
     static ProbeScrollView* create(const Size& size)
     {
         auto* view = new (std::nothrow) ProbeScrollView();
@@ -52,7 +52,7 @@ const Vec2 INSIDE(240.f, 300.f);
 
 class SmoothScrollTest : public SmoothFixture
 {
-protected:
+  protected:
     // A 400 x 400 window at (40, 100) onto `content`, offset `offset`.
     ProbeScrollView* makeView(Direction direction, const Size& content, const Vec2& offset)
     {
@@ -98,9 +98,19 @@ TEST_F(SmoothScrollTest, DragStartsPastTheMoveThreshold)
     const Case cases[] = {
         {"6.9 points at 160 dpi stay put", 160, one, Direction::VERTICAL, {{0, -6.9f}}, {0, 0}, false},
         {"7 points at 160 dpi move", 160, one, Direction::VERTICAL, {{0, -7}}, {0, -7}, true},
-        {"the first accepted move counts only its own step", 160, one, Direction::VERTICAL, {{0, -5}, {0, -10}},
-         {0, -5}, true},
-        {"later moves follow one to one", 160, one, Direction::VERTICAL, {{0, -8}, {0, -9}, {0, -30}}, {0, -30},
+        {"the first accepted move counts only its own step",
+         160,
+         one,
+         Direction::VERTICAL,
+         {{0, -5}, {0, -10}},
+         {0, -5},
+         true},
+        {"later moves follow one to one",
+         160,
+         one,
+         Direction::VERTICAL,
+         {{0, -8}, {0, -9}, {0, -30}},
+         {0, -30},
          true},
         {"vertical tests only y", 160, one, Direction::VERTICAL, {{30, -3}}, {0, 0}, false},
         {"vertical drops x", 160, one, Direction::VERTICAL, {{30, -8}}, {0, -8}, true},
@@ -263,8 +273,10 @@ TEST_F(SmoothScrollTest, WithoutBounceOffsetsAreClampedOnEveryChange)
     {
         Vec2 asked, expected;
     };
-    const Case cases[] = {
-        {{-300, -700}, {-300, -700}}, {{50, 50}, {0, 0}}, {{-900, -5000}, {-600, -1600}}, {{-601, 1}, {-600, 0}}};
+    const Case cases[] = {{{-300, -700}, {-300, -700}},
+                          {{50, 50}, {0, 0}},
+                          {{-900, -5000}, {-600, -1600}},
+                          {{-601, 1}, {-600, 0}}};
     for (const Case& c : cases) {
         view->setContentOffset(c.asked);
         EXPECT_EQ(view->getContentOffset(), c.expected) << c.asked.x << "," << c.asked.y;
@@ -346,7 +358,8 @@ TEST_F(SmoothScrollTest, WhichTouchesAreClaimed)
         {"invisible", [](ProbeScrollView* v, SmoothScrollTest*) { v->setVisible(false); }, INSIDE, false},
         {"invisible parent", [](ProbeScrollView* v, SmoothScrollTest*) { v->getParent()->setVisible(false); },
          INSIDE, false},
-        {"touch off", [](ProbeScrollView* v, SmoothScrollTest*) { v->setTouchEnabled(false); }, INSIDE, false},
+        {"touch off", [](ProbeScrollView* v, SmoothScrollTest*) { v->setTouchEnabled(false); }, INSIDE,
+         false},
         {"touch off and on again",
          [](ProbeScrollView* v, SmoothScrollTest*) {
              v->setTouchEnabled(false);

@@ -21,7 +21,7 @@ namespace {
 
 class ProbeTable : public TableViewSmooth
 {
-public:
+  public:
     static ProbeTable* create(TableViewDataSourceSmooth* source, const Size& size)
     {
         auto* table = new (std::nothrow) ProbeTable();
@@ -78,7 +78,10 @@ struct Recorder : TableViewDelegateSmooth
     {
         recycled.push_back(c->getIdx());
     }
-    void note(const char* what, TableViewCell* c) { events.push_back(std::string(what) + ":" + std::to_string(c->getIdx())); }
+    void note(const char* what, TableViewCell* c)
+    {
+        events.push_back(std::string(what) + ":" + std::to_string(c->getIdx()));
+    }
 
     std::vector<std::string> events;
     std::vector<ssize_t> recycled;
@@ -104,7 +107,7 @@ std::vector<ssize_t> range(ssize_t from, ssize_t to)
 
 class SmoothTableTest : public SmoothFixture
 {
-public:
+  public:
     // A 400 x 300 table at (40, 100) in the scene.
     ProbeTable* makeTable(Order order = Order::BOTTOM_UP)
     {
@@ -237,8 +240,8 @@ TEST_F(SmoothTableTest, RecyclingAtBothEndsAndDequeueOrder)
         std::vector<TableViewCell*> leaving;
         for (ssize_t idx : s.recycled)
             leaving.push_back(table->cellAtIndex(idx));
-        const std::vector<TableViewCell*> expectedReuse(leaving.begin(),
-                                                        leaving.begin() + std::min(leaving.size(), s.asked.size()));
+        const std::vector<TableViewCell*> expectedReuse(
+            leaving.begin(), leaving.begin() + std::min(leaving.size(), s.asked.size()));
 
         table->setContentOffset(Vec2(0, s.offsetY));
         EXPECT_EQ(shownIndices(table), s.shown);
@@ -408,7 +411,8 @@ TEST_F(SmoothTableTest, TouchRules)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"a tap", [&](SmoothTableTest* t) {
+        {"a tap",
+         [&](SmoothTableTest* t) {
              t->down(1, on18.x, on18.y);
              t->up(1, on18.x, on18.y);
          },
@@ -433,7 +437,8 @@ TEST_F(SmoothTableTest, TouchRules)
              t->up(1, on18.x, 50);
          },
          {"highlight:18"}},
-        {"cancelled", [&](SmoothTableTest* t) {
+        {"cancelled",
+         [&](SmoothTableTest* t) {
              t->down(1, on18.x, on18.y);
              t->cancel(1);
          },
@@ -454,7 +459,8 @@ TEST_F(SmoothTableTest, TouchRules)
              t->up(2, 460, 150);
          },
          {"highlight:18", "unhighlight:18", "touched:18"}},
-        {"the top cell", [](SmoothTableTest* t) {
+        {"the top cell",
+         [](SmoothTableTest* t) {
              t->down(1, 300, 390);
              t->up(1, 300, 390);
          },

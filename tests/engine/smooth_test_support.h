@@ -27,7 +27,7 @@ constexpr float FRAME_DT = 1.f / 60.f;
 // control, and fingers put down in design coordinates.
 class SmoothFixture : public ::testing::Test
 {
-public:
+  public:
     void SetUp() override
     {
         Clock::setMonotonicClock([this] { return _nowMs; });
@@ -38,7 +38,8 @@ public:
     void TearDown() override
     {
         // The view's finger table is process-wide: lift whatever is still down.
-        for (intptr_t id : std::set<intptr_t>(_down)) cancel(id);
+        for (intptr_t id : std::set<intptr_t>(_down))
+            cancel(id);
         Director::destroyInstance();
         AutoreleasePool::getInstance()->clear();
         Clock::resetToSystem();
@@ -48,7 +49,8 @@ public:
     // A fresh director with a view whose frame is `frame` pixels showing `design` points.
     void useView(const Size& frame, const Size& design)
     {
-        for (intptr_t id : std::set<intptr_t>(_down)) cancel(id);
+        for (intptr_t id : std::set<intptr_t>(_down))
+            cancel(id);
         Director::destroyInstance();
         _director = Director::getInstance();
         _view = GLView::createHeadless("smooth-test", frame);
@@ -89,9 +91,9 @@ public:
     Scene* _scene = nullptr;
     int64_t _nowMs = 1000000;
 
-private:
-    void input(void (GLView::*entry)(int, const intptr_t[], const float[], const float[]), intptr_t id, float x,
-               float y, bool stillDown)
+  private:
+    void input(void (GLView::*entry)(int, const intptr_t[], const float[], const float[]), intptr_t id,
+               float x, float y, bool stillDown)
     {
         const Size design = _view->getDesignResolutionSize();
         const float fx = x * _view->getScaleX();
