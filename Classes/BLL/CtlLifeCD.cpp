@@ -77,8 +77,8 @@ void CtlLifeCD::start()
         cd[1] = 0;
         pd->setLifeCD();
     }
-    fenmo2d::Director::getInstance()->getScheduler()->schedule([this](float) { update(); }, this, kStepInterval,
-                                                               false, kScheduleKey);
+    fenmo2d::Director::getInstance()->getScheduler()->schedule([this](float) { update(); }, this,
+                                                               kStepInterval, false, kScheduleKey);
     _running = true;
 }
 
@@ -111,7 +111,8 @@ void CtlLifeCD::recoverLife(int64_t elapsedSeconds)
     if (periods >= 1) {
         pd->getLifeCD()[0] = nowMs() - (elapsedSeconds % period) * kMsPerSecond;
         pd->setLifeCD();
-        const int lives = static_cast<int>(std::min<int64_t>(addSaturated(pd->getLife(), periods), PlayerData::kMaxLife));
+        const int lives =
+            static_cast<int>(std::min<int64_t>(addSaturated(pd->getLife(), periods), PlayerData::kMaxLife));
         pd->setLife(lives);
         pd->updatePowerFruitNum(PlayerData::kMaxLife - lives);
         dispatcher()->dispatchCustomEvent(PlayerData::kEventLifeChange);
@@ -127,8 +128,8 @@ void CtlLifeCD::recoverLife(int64_t elapsedSeconds)
 std::string CtlLifeCD::getCDStr() const
 {
     const int64_t start = PlayerData::getInstance()->getLifeCD()[0];
-    int64_t left = addSaturated(addSaturated(start, static_cast<int64_t>(game::_game_cd_life) * kMsPerSecond),
-                                -nowMs());
+    int64_t left =
+        addSaturated(addSaturated(start, static_cast<int64_t>(game::_game_cd_life) * kMsPerSecond), -nowMs());
     if (left < 0) left = 0;
     return formatTimeWithSecond(left / kMsPerSecond);
 }

@@ -56,10 +56,10 @@ const char* const kLeftMoveRateKeys[PlayerData::kLeftMoveRateCount] = {
     "STORAGE_KEY_LEFTMOVE_RATE10"};
 
 const char* const kBoostGuideKeys[PlayerData::kBoostGuideCount] = {
-    "STORAGE_KEY_1_STEP",  "STORAGE_KEY_1_RAINBOW", "STORAGE_KEY_1_BOMB",   "STORAGE_KEY_2_FORK",
-    "STORAGE_KEY_2_GLOVE", "STORAGE_KEY_2_STRAW",   "STORAGE_KEY_2_CLOCK",  "STORAGE_KEY_2_HOR",
-    "STORAGE_KEY_2_VER",   "STORAGE_KEY_2_STEP",    "STORAGE_KEY_2_CHERRY", "STORAGE_KEY_2_XCROSS",
-    "STORAGE_KEY_2_ADDNUM", "STORAGE_KEY_1_HOR",    "STORAGE_KEY_1_VER",    "STORAGE_KEY_1_BOOM",
+    "STORAGE_KEY_1_STEP",   "STORAGE_KEY_1_RAINBOW", "STORAGE_KEY_1_BOMB",   "STORAGE_KEY_2_FORK",
+    "STORAGE_KEY_2_GLOVE",  "STORAGE_KEY_2_STRAW",   "STORAGE_KEY_2_CLOCK",  "STORAGE_KEY_2_HOR",
+    "STORAGE_KEY_2_VER",    "STORAGE_KEY_2_STEP",    "STORAGE_KEY_2_CHERRY", "STORAGE_KEY_2_XCROSS",
+    "STORAGE_KEY_2_ADDNUM", "STORAGE_KEY_1_HOR",     "STORAGE_KEY_1_VER",    "STORAGE_KEY_1_BOOM",
     "STORAGE_KEY_2_REROLL", "STORAGE_KEY_1_HEART"};
 
 PlayerData* s_instance = nullptr;
@@ -83,8 +83,9 @@ void dispatchLifeChange()
 
 std::string levelRecordText(const PlayLvMes& mes)
 {
-    json11::Json::object obj{{"id", mes.id},         {"star", mes.star},         {"score", mes.score},
-                             {"open", mes.open},     {"complete", mes.complete}, {"failCounter", mes.failCounter}};
+    json11::Json::object obj{
+        {"id", mes.id},     {"star", mes.star},         {"score", mes.score},
+        {"open", mes.open}, {"complete", mes.complete}, {"failCounter", mes.failCounter}};
     return json11::Json(std::move(obj)).dump();
 }
 
