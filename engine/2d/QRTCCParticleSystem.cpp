@@ -634,6 +634,9 @@ void QRTCCParticleSystem::update(float dt)
         // (the scan stops at i: a live particle below it is never dropped).
         int last = _particleCount - 1;
         while (last > i && d.timeToLive[last] <= 0.f) {
+            // A batch draws every atlas slot: hide the dropped one too.
+            if (_batchNode)
+                _batchNode->disableParticle(static_cast<unsigned int>(_atlasIndex) + d.atlasIndex[last]);
             --_particleCount;
             --last;
         }
