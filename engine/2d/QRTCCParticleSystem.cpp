@@ -1,0 +1,859 @@
+#include "2d/QRTCCParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "base/Base64.h"
+#include "base/Clock.h"
+#include "base/Director.h"
+#include "base/FenmoConfig.h"
+#include "base/Log.h"
+#include "base/ZipUtils.h"
+#include "platform/FileUtils.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace fenmo2d {
+
+namespace {
+
+constexpr float DEG_TO_RAD = 0.017453292f;
+constexpr float RAD_TO_DEG = 57.29578f;
+// Below this length a position has no direction for the radial acceleration.
+constexpr float MIN_RADIAL_LENGTH = 2e-37f;
+
+QRTParticleData::AllocationHook& allocationHook()
+{
+    static QRTParticleData::AllocationHook hook;
+    return hook;
+}
+
+float& countFactor()
+{
+    static float factor = 1.f;
+    return factor;
+}
+
+// The emitter's random sequence: one seed per emission call, then a 32-bit
+// linear congruential step per value, turned into a float in [-1, 1).
+struct EmitRandom
+{
+    uint32_t seed;
+    float next()
+    {
+        seed = seed * 134775813u + 1u;
+        uint32_t bits = ((seed & 0x7fffu) << 8) | 0x40000000u;
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value - 3.f;
+    }
+};
+
+// Truncates towards zero within [lo, hi]; NaN gives the value of [lo, hi] nearest 0.
+int truncateClamped(float value, int lo, int hi)
+{
+    if (std::isnan(value)) return std::clamp(0, lo, hi);
+    if (value <= static_cast<float>(lo)) return lo;
+    if (value >= static_cast<float>(hi)) return hi;
+    return std::clamp(static_cast<int>(value), lo, hi);
+}
+
+int toInt(float value)
+{
+    return truncateClamped(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+// Change per second to go from `from` to `to` within `life`; none for a life that has run out.
+float perSecond(float from, float to, float life)
+{
+    return life > 0.f ? (to - from) / life : 0.f;
+}
+
+const Value* findKey(const ValueMap& dict, const char* key)
+{
+    auto it = dict.find(key);
+    return it == dict.end() ? nullptr : &it->second;
+}
+float readFloat(const ValueMap& dict, const char* key)
+{
+    const Value* v = findKey(dict, key);
+    return v ? v->asFloat() : 0.f;
+}
+int readInt(const ValueMap& dict, const char* key)
+{
+    const Value* v = findKey(dict, key);
+    return v ? v->asInt() : 0;
+}
+bool readBool(const ValueMap& dict, const char* key)
+{
+    const Value* v = findKey(dict, key);
+    return v ? v->asBool() : false;
+}
+std::string readString(const ValueMap& dict, const char* key)
+{
+    const Value* v = findKey(dict, key);
+    return v ? v->asString() : std::string();
+}
+
+} // namespace
+
+// ---- QRTParticleData ------------------------------------------------------
+
+void QRTParticleData::setAllocationHook(AllocationHook hook)
+{
+    allocationHook() = std::move(hook);
+}
+
+void* QRTParticleData::allocate(size_t bytes)
+{
+    if (bytes == 0) return nullptr;
+    if (allocationHook() && !allocationHook()(bytes)) return nullptr;
+    return std::malloc(bytes);
+}
+
+void QRTParticleData::deallocate(void* block)
+{
+    std::free(block);
+}
+
+template <typename Fn> void QRTParticleData::forEachArray(Fn&& fn)
+{
+    float** floats[] = {&posx,
+                        &posy,
+                        &startPosX,
+                        &startPosY,
+                        &colorR,
+                        &colorG,
+                        &colorB,
+                        &colorA,
+                        &deltaColorR,
+                        &deltaColorG,
+                        &deltaColorB,
+                        &deltaColorA,
+                        &size,
+                        &deltaSize,
+                        &rotation,
+                        &deltaRotation,
+                        &timeToLive,
+                        &modeA.dirX,
+                        &modeA.dirY,
+                        &modeA.radialAccel,
+                        &modeA.tangentialAccel,
+                        &modeB.angle,
+                        &modeB.degreesPerSecond,
+                        &modeB.radius,
+                        &modeB.deltaRadius};
+    for (float** array : floats)
+        fn(reinterpret_cast<void**>(array));
+    fn(reinterpret_cast<void**>(&atlasIndex));
+}
+
+bool QRTParticleData::init(unsigned int count)
+{
+    static_assert(sizeof(float) == 4 && sizeof(unsigned int) == 4, "particle entries are 4 bytes");
+    maxCount = count;
+    if (count == 0) return true;
+    bool ok = true;
+    forEachArray([&](void** array) {
+        *array = allocate(size_t(count) * 4u);
+        if (!*array) ok = false;
+    });
+    return ok;
+}
+
+void QRTParticleData::release()
+{
+    forEachArray([](void** array) {
+        deallocate(*array);
+        *array = nullptr;
+    });
+    maxCount = 0;
+}
+
+void QRTParticleData::copyParticle(unsigned int to, unsigned int from)
+{
+    if (to == from || to >= maxCount || from >= maxCount) return;
+    forEachArray([&](void** array) {
+        auto* bytes = static_cast<unsigned char*>(*array);
+        std::memcpy(bytes + size_t(to) * 4u, bytes + size_t(from) * 4u, 4u);
+    });
+}
+
+void QRTParticleData::copyFrom(const QRTParticleData& other, unsigned int count)
+{
+    count = std::min({count, maxCount, other.maxCount});
+    if (count == 0) return;
+    std::vector<void*> sources;
+    const_cast<QRTParticleData&>(other).forEachArray([&](void** array) { sources.push_back(*array); });
+    size_t i = 0;
+    forEachArray([&](void** array) { std::memcpy(*array, sources[i++], size_t(count) * 4u); });
+}
+
+void QRTParticleData::swap(QRTParticleData& other) noexcept
+{
+    std::swap(maxCount, other.maxCount);
+    std::vector<void**> mine;
+    forEachArray([&](void** array) { mine.push_back(array); });
+    size_t i = 0;
+    other.forEachArray([&](void** array) { std::swap(*array, *mine[i++]); });
+}
+
+// ---- QRTCCParticleSystem: creation ----------------------------------------
+
+Vector<QRTCCParticleSystem*>& QRTCCParticleSystem::getAllQRTCCParticleSystems()
+{
+    static Vector<QRTCCParticleSystem*> systems;
+    return systems;
+}
+
+void QRTCCParticleSystem::setTotalParticleCountFactor(float factor)
+{
+    countFactor() = factor;
+}
+
+float QRTCCParticleSystem::getTotalParticleCountFactor()
+{
+    return countFactor();
+}
+
+QRTCCParticleSystem::QRTCCParticleSystem() = default;
+
+QRTCCParticleSystem::~QRTCCParticleSystem()
+{
+    _particleData.release();
+    FENMO_SAFE_RELEASE_NULL(_texture);
+}
+
+QRTCCParticleSystem* QRTCCParticleSystem::create(const std::string& file)
+{
+    auto* system = new (std::nothrow) QRTCCParticleSystem();
+    if (system && system->initWithFile(file)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+QRTCCParticleSystem* QRTCCParticleSystem::createWithTotalParticles(int count)
+{
+    auto* system = new (std::nothrow) QRTCCParticleSystem();
+    if (system && system->initWithTotalParticles(count)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
+}
+
+bool QRTCCParticleSystem::init()
+{
+    return initWithTotalParticles(DEFAULT_CAPACITY);
+}
+
+bool QRTCCParticleSystem::initWithTotalParticles(int count)
+{
+    if (count < 0 || count > MAX_PARTICLES) {
+        log("QRTCCParticleSystem: capacity %d outside 0..%d", count, MAX_PARTICLES);
+        return false;
+    }
+    _totalParticles = count;
+    _particleData.release();
+    _particleCount = 0; // fresh storage holds no particle
+    if (!_particleData.init(static_cast<unsigned int>(count))) {
+        log("QRTCCParticleSystem: cannot allocate storage for %d particles", count);
+        _particleData.release();
+        _allocatedParticles = 0;
+        return false;
+    }
+    _allocatedParticles = count;
+    if (_batchNode)
+        for (int i = 0; i < count; ++i)
+            _particleData.atlasIndex[i] = static_cast<unsigned int>(i);
+    _isActive = true;
+    _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    _positionType = POSITION_TYPE_FREE;
+    _emitterMode = MODE_GRAVITY;
+    _autoRemoveOnFinish = false;
+    _particleTransformDirty = false;
+    return true;
+}
+
+bool QRTCCParticleSystem::initWithFile(const std::string& file)
+{
+    _fileName = file;
+    _plistFile = FileUtils::getInstance()->fullPathForFilename(file);
+    if (_plistFile.empty()) {
+        log("QRTCCParticleSystem: description file \"%s\" not found", file.c_str());
+        return false;
+    }
+    ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(_plistFile);
+    if (dict.empty()) {
+        log("QRTCCParticleSystem: description file \"%s\" is empty or unreadable", file.c_str());
+        return false;
+    }
+    size_t slash = file.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    return initWithDictionary(dict, directory);
+}
+
+bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dictionary)
+{
+    return initWithDictionary(dictionary, "");
+}
+
+float QRTCCParticleSystem::rateForLife(int count) const
+{
+    if (_life > 0.f && std::isfinite(_life)) return static_cast<float>(count) / _life;
+    log("QRTCCParticleSystem: particle life %g is not positive; emission rate set to 0", double(_life));
+    return 0.f;
+}
+
+bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& directory)
+{
+    if (!initWithTotalParticles(readInt(dict, "maxParticles"))) return false;
+
+    _configName = readString(dict, "configName");
+    const bool typed = !_configName.empty();
+
+    _angle = readFloat(dict, "angle");
+    _angleVar = readFloat(dict, "angleVariance");
+    _duration = readFloat(dict, "duration");
+    _blendFunc.src = static_cast<uint32_t>(typed ? toInt(readFloat(dict, "blendFuncSource"))
+                                                 : readInt(dict, "blendFuncSource"));
+    _blendFunc.dst = static_cast<uint32_t>(readInt(dict, "blendFuncDestination"));
+
+    _startColor = Color4F(readFloat(dict, "startColorRed"), readFloat(dict, "startColorGreen"),
+                          readFloat(dict, "startColorBlue"), readFloat(dict, "startColorAlpha"));
+    _startColorVar =
+        Color4F(readFloat(dict, "startColorVarianceRed"), readFloat(dict, "startColorVarianceGreen"),
+                readFloat(dict, "startColorVarianceBlue"), readFloat(dict, "startColorVarianceAlpha"));
+    _endColor = Color4F(readFloat(dict, "finishColorRed"), readFloat(dict, "finishColorGreen"),
+                        readFloat(dict, "finishColorBlue"), readFloat(dict, "finishColorAlpha"));
+    _endColorVar =
+        Color4F(readFloat(dict, "finishColorVarianceRed"), readFloat(dict, "finishColorVarianceGreen"),
+                readFloat(dict, "finishColorVarianceBlue"), readFloat(dict, "finishColorVarianceAlpha"));
+
+    _startSize = readFloat(dict, "startParticleSize");
+    _startSizeVar = readFloat(dict, "startParticleSizeVariance");
+    _endSize = readFloat(dict, "finishParticleSize");
+    _endSizeVar = readFloat(dict, "finishParticleSizeVariance");
+
+    setPosition(readFloat(dict, "sourcePositionx"), readFloat(dict, "sourcePositiony"));
+    _posVar = Vec2(readFloat(dict, "sourcePositionVariancex"), readFloat(dict, "sourcePositionVariancey"));
+
+    _startSpin = readFloat(dict, "rotationStart");
+    _startSpinVar = readFloat(dict, "rotationStartVariance");
+    _endSpin = readFloat(dict, "rotationEnd");
+    _endSpinVar = readFloat(dict, "rotationEndVariance");
+
+    _emitterMode = readInt(dict, "emitterType");
+    if (_emitterMode == MODE_GRAVITY) {
+        _gravity = Vec2(readFloat(dict, "gravityx"), readFloat(dict, "gravityy"));
+        _speed = readFloat(dict, "speed");
+        _speedVar = readFloat(dict, "speedVariance");
+        _radialAccel = readFloat(dict, "radialAcceleration");
+        _radialAccelVar = readFloat(dict, "radialAccelVariance");
+        _tangentialAccel = readFloat(dict, "tangentialAcceleration");
+        _tangentialAccelVar = readFloat(dict, "tangentialAccelVariance");
+        _rotationIsDir = readBool(dict, "rotationIsDir");
+    } else if (_emitterMode == MODE_RADIUS) {
+        auto number = [&](const char* key) {
+            return typed ? static_cast<float>(readInt(dict, key)) : readFloat(dict, key);
+        };
+        _startRadius = number("maxRadius");
+        _startRadiusVar = readFloat(dict, "maxRadiusVariance");
+        _endRadius = number("minRadius");
+        _endRadiusVar = readFloat(dict, "minRadiusVariance");
+        _rotatePerSecond = number("rotatePerSecond");
+        _rotatePerSecondVar = readFloat(dict, "rotatePerSecondVariance");
+    } else {
+        log("QRTCCParticleSystem: unknown emitter type %d", _emitterMode);
+        _emitterMode = MODE_GRAVITY;
+        return false;
+    }
+
+    _life = readFloat(dict, "particleLifespan");
+    _lifeVar = readFloat(dict, "particleLifespanVariance");
+    _emissionRate = rateForLife(_totalParticles);
+
+    const Value* flipped = findKey(dict, "yCoordFlipped");
+    _yCoordFlipped = flipped ? flipped->asInt() : 1;
+
+    if (!_batchNode) {
+        _opacityModifyRGB = false;
+        if (!applyDictionaryTexture(dict, directory)) return false;
+    }
+    return true;
+}
+
+bool QRTCCParticleSystem::applyDictionaryTexture(const ValueMap& dict, const std::string& directory)
+{
+    std::string textureName = readString(dict, "textureFileName");
+    size_t slash = textureName.rfind('/');
+    if (slash != std::string::npos) {
+        std::string textureDir = textureName.substr(0, slash + 1);
+        if (!directory.empty() && textureDir != directory)
+            textureName = directory + textureName.substr(slash + 1);
+    } else if (!directory.empty() && !textureName.empty()) {
+        textureName = directory + textureName;
+    }
+
+    if (!textureName.empty()) {
+        auto* frames = SpriteFrameCache::getInstance();
+        if (frames->hasSpriteFrame(textureName)) {
+            SpriteFrame* frame = frames->getSpriteFrameByName(textureName);
+            setTextureWithRect(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
+                               frame->getOriginalSize());
+            return true;
+        }
+        FileUtils* files = FileUtils::getInstance();
+        bool notify = files->isPopupNotify();
+        files->setPopupNotify(false);
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(textureName);
+        files->setPopupNotify(notify);
+        if (texture) {
+            setTexture(texture);
+            return true;
+        }
+    }
+
+    const Value* data = findKey(dict, "textureImageData");
+    std::string encoded = data ? data->asString() : std::string();
+    if (encoded.empty()) {
+        if (!_texture)
+            log("QRTCCParticleSystem: texture \"%s\" not found; the system has no texture",
+                textureName.c_str());
+        return true;
+    }
+    std::vector<unsigned char> compressed;
+    if (!base64Decode(encoded, compressed) || compressed.empty()) {
+        log("QRTCCParticleSystem: textureImageData is not base64");
+        return false;
+    }
+    std::vector<unsigned char> picture;
+    if (!ZipUtils::inflateMemory(compressed.data(), compressed.size(), picture)) {
+        log("QRTCCParticleSystem: textureImageData does not inflate");
+        return false;
+    }
+    auto* image = new (std::nothrow) Image();
+    if (!image) return false;
+    bool decoded = image->initWithImageData(picture.data(), static_cast<ssize_t>(picture.size()));
+    if (!decoded) {
+        log("QRTCCParticleSystem: textureImageData is not a picture");
+        image->release();
+        return false;
+    }
+    Texture2D* texture =
+        Director::getInstance()->getTextureCache()->addImage(image, _plistFile + textureName);
+    image->release();
+    if (!texture) {
+        log("QRTCCParticleSystem: textureImageData cannot become a texture");
+        return false;
+    }
+    setTexture(texture);
+    return true;
+}
+
+// ---- Running --------------------------------------------------------------
+
+int QRTCCParticleSystem::emissionTarget() const
+{
+    float target = static_cast<float>(_totalParticles) * countFactor();
+    return truncateClamped(target, 0, _allocatedParticles);
+}
+
+void QRTCCParticleSystem::addParticles(int count)
+{
+    if (_paused) return;
+    EmitRandom rng{static_cast<uint32_t>(engineRand())};
+    auto rnd = [&rng] { return rng.next(); };
+
+    const int start = _particleCount;
+    count = std::clamp(count, -start, _allocatedParticles - start);
+    _particleCount += count;
+    if (count <= 0) return;
+    const int end = _particleCount;
+    QRTParticleData& d = _particleData;
+
+    for (int i = start; i < end; ++i)
+        d.timeToLive[i] = std::max(0.f, _life + _lifeVar * rnd());
+    for (int i = start; i < end; ++i)
+        d.posx[i] = _sourcePosition.x + _posVar.x * rnd();
+    for (int i = start; i < end; ++i)
+        d.posy[i] = _sourcePosition.y + _posVar.y * rnd();
+
+    auto setColor = [&](float* channel, float base, float var) {
+        for (int i = start; i < end; ++i)
+            channel[i] = std::clamp(base + var * rnd(), 0.f, 1.f);
+    };
+    setColor(d.colorR, _startColor.r, _startColorVar.r);
+    setColor(d.colorG, _startColor.g, _startColorVar.g);
+    setColor(d.colorB, _startColor.b, _startColorVar.b);
+    setColor(d.colorA, _startColor.a, _startColorVar.a);
+    // The end colour is drawn into the change arrays, then turned into a change per second.
+    setColor(d.deltaColorR, _endColor.r, _endColorVar.r);
+    setColor(d.deltaColorG, _endColor.g, _endColorVar.g);
+    setColor(d.deltaColorB, _endColor.b, _endColorVar.b);
+    setColor(d.deltaColorA, _endColor.a, _endColorVar.a);
+    auto toChange = [&](float* delta, const float* from) {
+        for (int i = start; i < end; ++i)
+            delta[i] = perSecond(from[i], delta[i], d.timeToLive[i]);
+    };
+    toChange(d.deltaColorR, d.colorR);
+    toChange(d.deltaColorG, d.colorG);
+    toChange(d.deltaColorB, d.colorB);
+    toChange(d.deltaColorA, d.colorA);
+
+    for (int i = start; i < end; ++i)
+        d.size[i] = std::max(0.f, _startSize + _startSizeVar * rnd());
+    if (_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+        for (int i = start; i < end; ++i)
+            d.deltaSize[i] = 0.f;
+    } else {
+        for (int i = start; i < end; ++i) {
+            float endSize = std::max(0.f, _endSize + _endSizeVar * rnd());
+            d.deltaSize[i] = perSecond(d.size[i], endSize, d.timeToLive[i]);
+        }
+    }
+
+    for (int i = start; i < end; ++i)
+        d.rotation[i] = _startSpin + _startSpinVar * rnd();
+    for (int i = start; i < end; ++i) {
+        float endSpin = _endSpin + _endSpinVar * rnd();
+        d.deltaRotation[i] = perSecond(d.rotation[i], endSpin, d.timeToLive[i]);
+    }
+
+    Vec2 origin;
+    if (_positionType == POSITION_TYPE_FREE)
+        origin = convertToWorldSpace(Vec2::ZERO);
+    else if (_positionType == POSITION_TYPE_RELATIVE)
+        origin = _position;
+    for (int i = start; i < end; ++i)
+        d.startPosX[i] = origin.x;
+    for (int i = start; i < end; ++i)
+        d.startPosY[i] = origin.y;
+
+    if (_emitterMode == MODE_GRAVITY) {
+        for (int i = start; i < end; ++i)
+            d.modeA.radialAccel[i] = _radialAccel + _radialAccelVar * rnd();
+        for (int i = start; i < end; ++i)
+            d.modeA.tangentialAccel[i] = _tangentialAccel + _tangentialAccelVar * rnd();
+        for (int i = start; i < end; ++i) {
+            float a = (_angle + _angleVar * rnd()) * DEG_TO_RAD;
+            float s = _speed + _speedVar * rnd();
+            d.modeA.dirX[i] = std::cos(a) * s;
+            d.modeA.dirY[i] = std::sin(a) * s;
+            if (_rotationIsDir) d.rotation[i] = -std::atan2(d.modeA.dirY[i], d.modeA.dirX[i]) * RAD_TO_DEG;
+        }
+    } else {
+        for (int i = start; i < end; ++i)
+            d.modeB.radius[i] = _startRadius + _startRadiusVar * rnd();
+        for (int i = start; i < end; ++i)
+            d.modeB.angle[i] = (_angle + _angleVar * rnd()) * DEG_TO_RAD;
+        for (int i = start; i < end; ++i)
+            d.modeB.degreesPerSecond[i] = (_rotatePerSecond + _rotatePerSecondVar * rnd()) * DEG_TO_RAD;
+        if (_endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
+            for (int i = start; i < end; ++i)
+                d.modeB.deltaRadius[i] = 0.f;
+        } else {
+            for (int i = start; i < end; ++i) {
+                float endRadius = _endRadius + _endRadiusVar * rnd();
+                d.modeB.deltaRadius[i] = perSecond(d.modeB.radius[i], endRadius, d.timeToLive[i]);
+            }
+        }
+    }
+}
+
+void QRTCCParticleSystem::resetSystem()
+{
+    _isActive = true;
+    _elapsed = 0.f;
+    for (int i = 0; i < _particleCount; ++i)
+        _particleData.timeToLive[i] = 0.f;
+}
+
+void QRTCCParticleSystem::stopSystem()
+{
+    _isActive = false;
+    _elapsed = _duration;
+    _emitCounter = 0.f;
+}
+
+bool QRTCCParticleSystem::isFull() const
+{
+    return _particleCount == _totalParticles;
+}
+
+void QRTCCParticleSystem::setEmitFirstFrameEnabled(bool enabled)
+{
+    if (enabled) _emitCounter = _emissionRate;
+}
+
+void QRTCCParticleSystem::updateWithNoTime()
+{
+    update(0.f);
+}
+
+void QRTCCParticleSystem::update(float dt)
+{
+    if (FenmoConfig::isParticleUpdateOptimize() && !_visible) return;
+
+    if (_isActive && _emissionRate != 0.f) {
+        float rate = 1.f / _emissionRate;
+        int target = emissionTarget();
+        if (_particleCount < target) {
+            _emitCounter += dt;
+            if (_emitCounter < 0.f) _emitCounter = 0.f;
+        }
+        float owed = std::min(static_cast<float>(target - _particleCount), _emitCounter / rate);
+        int count = truncateClamped(owed, -_particleCount, _allocatedParticles - _particleCount);
+        addParticles(count);
+        _emitCounter -= rate * static_cast<float>(count);
+        _elapsed += dt;
+        if (_elapsed < 0.f) _elapsed = 0.f;
+        if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
+    }
+
+    QRTParticleData& d = _particleData;
+    for (int i = 0; i < _particleCount; ++i)
+        d.timeToLive[i] -= dt;
+
+    for (int i = 0; i < _particleCount; ++i) {
+        if (d.timeToLive[i] > 0.f) continue;
+        // Dead particles at the end go first, so the one moved into slot i is alive
+        // (the scan stops at i: a live particle below it is never dropped).
+        int last = _particleCount - 1;
+        while (last > i && d.timeToLive[last] <= 0.f) {
+            --_particleCount;
+            --last;
+        }
+        d.copyParticle(static_cast<unsigned int>(i), static_cast<unsigned int>(last));
+        if (_batchNode) {
+            unsigned int atlasSlot = d.atlasIndex[i];
+            _batchNode->disableParticle(static_cast<unsigned int>(_atlasIndex) + atlasSlot);
+            d.atlasIndex[last] = atlasSlot;
+        }
+        --_particleCount;
+        if (_particleCount == 0 && _autoRemoveOnFinish) {
+            unscheduleUpdate();
+            retain(); // the parent may hold the last reference
+            removeFromParentAndCleanup(true);
+            release();
+            return;
+        }
+    }
+
+    if (_emitterMode == MODE_GRAVITY) {
+        for (int i = 0; i < _particleCount; ++i) {
+            Vec2 radial;
+            float length = std::sqrt(d.posx[i] * d.posx[i] + d.posy[i] * d.posy[i]);
+            if (length >= MIN_RADIAL_LENGTH) radial = Vec2(d.posx[i] / length, d.posy[i] / length);
+            Vec2 tangential(-radial.y, radial.x);
+            Vec2 accel = radial * d.modeA.radialAccel[i] + tangential * d.modeA.tangentialAccel[i] + _gravity;
+            d.modeA.dirX[i] += accel.x * dt;
+            d.modeA.dirY[i] += accel.y * dt;
+        }
+        const float flip = static_cast<float>(_yCoordFlipped);
+        for (int i = 0; i < _particleCount; ++i)
+            d.posx[i] += d.modeA.dirX[i] * dt * flip;
+        for (int i = 0; i < _particleCount; ++i)
+            d.posy[i] += d.modeA.dirY[i] * dt * flip;
+    } else {
+        for (int i = 0; i < _particleCount; ++i)
+            d.modeB.angle[i] += d.modeB.degreesPerSecond[i] * dt;
+        for (int i = 0; i < _particleCount; ++i)
+            d.modeB.radius[i] += d.modeB.deltaRadius[i] * dt;
+        for (int i = 0; i < _particleCount; ++i)
+            d.posx[i] = -std::cos(d.modeB.angle[i]) * d.modeB.radius[i];
+        const float flip = static_cast<float>(_yCoordFlipped);
+        for (int i = 0; i < _particleCount; ++i)
+            d.posy[i] = -std::sin(d.modeB.angle[i]) * d.modeB.radius[i] * flip;
+    }
+
+    auto advance = [&](float* value, const float* delta) {
+        for (int i = 0; i < _particleCount; ++i)
+            value[i] += delta[i] * dt;
+    };
+    advance(d.colorR, d.deltaColorR);
+    advance(d.colorG, d.deltaColorG);
+    advance(d.colorB, d.deltaColorB);
+    advance(d.colorA, d.deltaColorA);
+    advance(d.size, d.deltaSize);
+    for (int i = 0; i < _particleCount; ++i)
+        d.size[i] = std::max(0.f, d.size[i]);
+    advance(d.rotation, d.deltaRotation);
+
+    updateParticleQuads();
+    _particleTransformDirty = false;
+    if (_visible && !_batchNode) postStep();
+}
+
+// ---- Lifecycle ------------------------------------------------------------
+
+void QRTCCParticleSystem::onEnter()
+{
+    Node::onEnter();
+    scheduleUpdateWithPriority(1);
+    getAllQRTCCParticleSystems().pushBack(this);
+}
+
+void QRTCCParticleSystem::onExit()
+{
+    if (_onExit && !_fileName.empty()) _onExit(_fileName, this);
+    unscheduleUpdate();
+    Node::onExit();
+    getAllQRTCCParticleSystems().eraseObject(this);
+}
+
+void QRTCCParticleSystem::setVisible(bool visible)
+{
+    if (visible != _visible) {
+        if (visible)
+            resetSystem();
+        else
+            stopSystem();
+    }
+    Node::setVisible(visible);
+}
+
+void QRTCCParticleSystem::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    Node::updateDisplayedOpacity(parentOpacity);
+    if (!FenmoConfig::getParticleOpacity()) return;
+    if (!_colorsSaved) {
+        _savedStartColor = _startColor;
+        _savedStartColorVar = _startColorVar;
+        _savedEndColor = _endColor;
+        _savedEndColorVar = _endColorVar;
+        _savedBlendFunc = _blendFunc;
+        _colorsSaved = true;
+    }
+    _blendFunc = parentOpacity >= 100 ? _savedBlendFunc : BlendFunc::ADDITIVE;
+    const float k = static_cast<float>(parentOpacity) / 255.f;
+    auto scaled = [k](const Color4F& c) { return Color4F(c.r * k, c.g * k, c.b * k, c.a); };
+    _startColor = scaled(_savedStartColor);
+    _startColorVar = scaled(_savedStartColorVar);
+    _endColor = scaled(_savedEndColor);
+    _endColorVar = scaled(_savedEndColorVar);
+}
+
+void QRTCCParticleSystem::setScale(float scale)
+{
+    _particleTransformDirty = true;
+    Node::setScale(scale);
+}
+
+void QRTCCParticleSystem::setScaleX(float scaleX)
+{
+    _particleTransformDirty = true;
+    Node::setScaleX(scaleX);
+}
+
+void QRTCCParticleSystem::setScaleY(float scaleY)
+{
+    _particleTransformDirty = true;
+    Node::setScaleY(scaleY);
+}
+
+void QRTCCParticleSystem::setRotation(float degrees)
+{
+    _particleTransformDirty = true;
+    Node::setRotation(degrees);
+}
+
+// ---- Values with rules ----------------------------------------------------
+
+void QRTCCParticleSystem::setEmitterMode(int mode)
+{
+    if (mode != MODE_GRAVITY && mode != MODE_RADIUS) {
+        log("QRTCCParticleSystem: unknown emitter mode %d ignored", mode);
+        return;
+    }
+    _emitterMode = mode;
+}
+
+void QRTCCParticleSystem::setPositionType(int type)
+{
+    if (type < POSITION_TYPE_FREE || type > POSITION_TYPE_GROUPED) {
+        log("QRTCCParticleSystem: unknown position type %d ignored", type);
+        return;
+    }
+    _positionType = type;
+}
+
+void QRTCCParticleSystem::setTotalParticles(int count)
+{
+    if (count < 0) {
+        log("QRTCCParticleSystem: negative particle count %d ignored", count);
+        return;
+    }
+    _totalParticles = count;
+}
+
+void QRTCCParticleSystem::setBatchNode(QRTParticleBatch* batch)
+{
+    _batchNode = batch;
+    if (batch)
+        for (int i = 0; i < _allocatedParticles; ++i)
+            _particleData.atlasIndex[i] = static_cast<unsigned int>(i);
+}
+
+void QRTCCParticleSystem::setTexture(Texture2D* texture)
+{
+    if (texture == _texture) return;
+    FENMO_SAFE_RETAIN(texture);
+    FENMO_SAFE_RELEASE(_texture);
+    _texture = texture;
+    updateBlendFunc();
+}
+
+void QRTCCParticleSystem::setTextureWithRect(Texture2D* texture, const Rect&, bool, const Vec2&, const Size&)
+{
+    setTexture(texture);
+}
+
+void QRTCCParticleSystem::setBlendFunc(const BlendFunc& blendFunc)
+{
+    if (_blendFunc == blendFunc) return;
+    _blendFunc = blendFunc;
+    updateBlendFunc();
+}
+
+void QRTCCParticleSystem::updateBlendFunc()
+{
+    if (!_texture) return;
+    _opacityModifyRGB = false;
+    if (_blendFunc == BlendFunc::ALPHA_PREMULTIPLIED) {
+        if (_texture->hasPremultipliedAlpha())
+            _opacityModifyRGB = true;
+        else
+            _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    }
+}
+
+bool QRTCCParticleSystem::isBlendAdditive() const
+{
+    return _blendFunc == BlendFunc::ADDITIVE;
+}
+
+void QRTCCParticleSystem::setBlendAdditive(bool additive)
+{
+    if (additive)
+        _blendFunc = BlendFunc::ADDITIVE;
+    else if (_texture && !_texture->hasPremultipliedAlpha())
+        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    else
+        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+}
+
+} // namespace fenmo2d
