@@ -5,6 +5,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "base/RefValues.h"
 #include "renderer/Texture2D.h"
@@ -13,11 +14,6 @@
 #include "SNVAnimationManager.h"
 #include "SNVFile.h"
 #include "SNVReader.h"
-
-#if __has_include("base/FenmoConfig.h")
-#include "base/FenmoConfig.h"
-#define SCENOVA_HAS_FENMO_CONFIG 1
-#endif
 
 using fenmo2d::Color3B;
 using fenmo2d::Node;
@@ -101,24 +97,6 @@ void declareExtraProperty(Node* root, const std::string& name)
     list->addObject(fenmo2d::RefString::create(name));
 }
 
-bool ignoreSheetPaths()
-{
-#ifdef SCENOVA_HAS_FENMO_CONFIG
-    return fenmo2d::FenmoConfig::getIgnoreCCBPath();
-#else
-    return false;
-#endif
-}
-
-std::string defaultEmptyPicture()
-{
-#ifdef SCENOVA_HAS_FENMO_CONFIG
-    return fenmo2d::FenmoConfig::getDefaultEmptyPic();
-#else
-    return std::string();
-#endif
-}
-
 SpriteFrame* cachedFrame(const std::string& name)
 {
     fenmo2d::SpriteFrameCache* frames = fenmo2d::SpriteFrameCache::getInstance();
@@ -139,7 +117,7 @@ SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, 
 {
     SpriteFrame* frame = nullptr;
     if (!frameName.empty()) {
-        if (ignoreSheetPaths() || sheetName.empty()) {
+        if (fenmo2d::FenmoConfig::getIgnoreCCBPath() || sheetName.empty()) {
             frame = cachedFrame(frameName);
             if (!frame) frame = wholeTextureFrame(reader->getSNVRootPath() + frameName);
         } else {
@@ -149,7 +127,7 @@ SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, 
             frame = cachedFrame(frameName);
         }
     }
-    if (!frame) frame = wholeTextureFrame(defaultEmptyPicture());
+    if (!frame) frame = wholeTextureFrame(fenmo2d::FenmoConfig::getDefaultEmptyPic());
     return frame;
 }
 

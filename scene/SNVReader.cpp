@@ -426,6 +426,10 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
 
 Node* SNVReader::readSubFile(const std::string& name, Node* parent)
 {
+    if (name.empty()) {
+        fenmo2d::log("SNVReader: an embedded file of '%s' has no name", _animationManager->getSNVFileName().c_str());
+        return nullptr;
+    }
     const std::string path = deletePathExtension(_rootPath + name) + kExtension;
     if (_subFileDepth + 1 > kMaxSubFileDepth) {
         fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
