@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CtlLifeCD.h"
+#include "OrvUtil.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
@@ -439,7 +440,7 @@ int PlayerData::chooseLevelType(int& slot, const char* key, bool iosLog)
 {
     if (slot < 1) {
         if (!iosLog) log("[LEVELTYPE] No level type");
-        slot = 1 + fenmo2d::engineRand() % kLevelTypeCount;
+        slot = OrvUtil::randomInt(1, kLevelTypeCount);
         store()->setIntegerForKey(key, slot);
         store()->flush();
     }
