@@ -9,10 +9,10 @@
 #include <string>
 
 #include "2d/Node.h"
+#include "SNVSequence.h"
 #include "base/RefMap.h"
 #include "base/RefVector.h"
 #include "base/Value.h"
-#include "SNVSequence.h"
 
 namespace scenova {
 
@@ -86,8 +86,8 @@ class SNVAnimationManager : public fenmo2d::Ref
     // Hands base values, objects and tracks of one node to another (sub-file placeholders).
     void moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode);
 
-    // Runs a sequence by id. Only the lookup lands here so far: an id that
-    // names no sequence of the file is logged and runs nothing.
+    // Runs a sequence by id; an id that names no sequence of the file is
+    // logged and runs nothing. Playback itself is not built yet.
     void runAnimationsForSequenceIdTweenDuration(int sequenceId, float tweenDuration,
                                                  const AnimationCompleteCallback& callback);
 
