@@ -1,0 +1,541 @@
+#include "SNVReader.h"
+
+#include <climits>
+#include <new>
+
+#include "2d/Scene.h"
+#include "2d/SpriteFrame.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "NodeLoader.h"
+#include "NodeLoaderLibrary.h"
+#include "platform/FileUtils.h"
+#include "ScenovaInfo.pb.h"
+#include "SNVFile.h"
+#include "SkeletonFrame.h"
+
+using fenmo2d::Node;
+using fenmo2d::Ref;
+using fenmo2d::Size;
+using fenmo2d::Value;
+using fenmo2d::ValueMap;
+using fenmo2d::ValueVector;
+
+namespace scenova {
+
+std::unordered_map<std::string, std::shared_ptr<fenmo2d::Data>> SNVReader::s_ccbFileCacheMap;
+float SNVReader::s_resolutionScale = 1.f;
+
+namespace {
+
+// Easing codes whose keyframes carry one float option, and the one with four.
+constexpr int kFirstOneOptionEasing = 2;
+constexpr int kLastOneOptionEasing = 7;
+constexpr int kFourOptionEasing = 35;
+
+Size windowSize()
+{
+    return fenmo2d::Director::getInstance()->getWinSize();
+}
+
+} // namespace
+
+SNVReader::SNVReader(NodeLoaderLibrary* library, SNVMemberVariableAssigner* assigner,
+                     SNVSelectorResolver* resolver, NodeLoaderListener* listener)
+    : _nodeLoaderLibrary(library),
+      _nodeLoaderListener(listener),
+      _memberVariableAssigner(assigner),
+      _selectorResolver(resolver)
+{
+    FENMO_SAFE_RETAIN(_nodeLoaderLibrary);
+    init();
+}
+
+SNVReader::SNVReader(SNVReader* parent)
+{
+    if (parent) {
+        _loadedSpriteSheets = parent->_loadedSpriteSheets;
+        _nodeLoaderLibrary = parent->_nodeLoaderLibrary;
+        FENMO_SAFE_RETAIN(_nodeLoaderLibrary);
+        _memberVariableAssigner = parent->_memberVariableAssigner;
+        _selectorResolver = parent->_selectorResolver;
+        _nodeLoaderListener = parent->_nodeLoaderListener;
+        _rootPath = parent->_rootPath;
+        _parentReader = parent;
+        _subFileDepth = parent->_subFileDepth + 1;
+    }
+    init();
+}
+
+SNVReader::~SNVReader()
+{
+    FENMO_SAFE_RELEASE(_owner);
+    FENMO_SAFE_RELEASE(_nodeLoaderLibrary);
+    FENMO_SAFE_RELEASE(_animationManager);
+}
+
+void SNVReader::init()
+{
+    setAnimationManager(SNVAnimationManager::create());
+    if (_animationManager) _animationManager->setRootContainerSize(windowSize());
+}
+
+void SNVReader::setAnimationManager(SNVAnimationManager* manager)
+{
+    if (manager == _animationManager) return;
+    FENMO_SAFE_RETAIN(manager);
+    FENMO_SAFE_RELEASE(_animationManager);
+    _animationManager = manager;
+}
+
+void SNVReader::setOwner(Ref* owner)
+{
+    if (owner == _owner) return;
+    FENMO_SAFE_RETAIN(owner);
+    FENMO_SAFE_RELEASE(_owner);
+    _owner = owner;
+}
+
+void SNVReader::setData(std::shared_ptr<fenmo2d::Data> data)
+{
+    _data = data ? std::move(data) : std::make_shared<fenmo2d::Data>();
+    _bytes = _data->getBytes();
+}
+
+// ---- Reading ----
+
+Node* SNVReader::readNodeGraphFromFile(const char* fileName)
+{
+    return readNodeGraphFromFile(fileName, nullptr, windowSize());
+}
+
+Node* SNVReader::readNodeGraphFromFile(const char* fileName, Ref* owner)
+{
+    return readNodeGraphFromFile(fileName, owner, windowSize());
+}
+
+Node* SNVReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const Size& parentSize)
+{
+    if (!fileName || !*fileName || !_animationManager) return nullptr;
+    std::string name = fileName;
+    if (!endsWith(name, kExtension)) name += kExtension;
+    _animationManager->setSNVFileName(name);
+    _filePath = fenmo2d::FileUtils::getInstance()->fullPathForFilename(name);
+    return readNodeGraphFromData(getBytesFromSNVFileByName(_filePath), owner, parentSize);
+}
+
+Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref* owner, const Size& parentSize)
+{
+    if (!_animationManager) return nullptr;
+    setData(std::move(data));
+    setOwner(owner);
+    _animationManager->setRootContainerSize(parentSize);
+    _animationManager->setOwner(owner);
+
+    auto managers = std::make_shared<SNVAnimationManagerMap>();
+    Node* root = readFileWithCleanUp(true, managers);
+    if (!root) return nullptr;
+
+    for (auto& entry : *managers) entry.first->setUserObject(entry.second);
+    const int autoPlayId = _animationManager->getAutoPlaySequenceId();
+    if (autoPlayId != -1) _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
+    return root;
+}
+
+fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName)
+{
+    return createSceneWithNodeGraphFromFile(fileName, nullptr, windowSize());
+}
+
+fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName, Ref* owner)
+{
+    return createSceneWithNodeGraphFromFile(fileName, owner, windowSize());
+}
+
+fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName, Ref* owner,
+                                                           const Size& parentSize)
+{
+    Node* root = readNodeGraphFromFile(fileName, owner, parentSize);
+    if (!root) return nullptr;
+    fenmo2d::Scene* scene = fenmo2d::Scene::create();
+    if (scene) scene->addChild(root);
+    return scene;
+}
+
+Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers)
+{
+    static const unsigned char kNoBytes[1] = {0};
+    const size_t size = _data ? _data->getSize() : 0;
+    const unsigned char* bytes = size ? _bytes : kNoBytes;
+    const std::string& fileName = _animationManager->getSNVFileName();
+
+    ScenovaInfo::OrvFile file;
+    if (size > static_cast<size_t>(INT_MAX) || !file.ParseFromArray(bytes, static_cast<int>(size))) {
+        fenmo2d::log("SNVReader: '%s' is not a readable scene file (%zu bytes)", fileName.c_str(), size);
+        return nullptr;
+    }
+    if (!readHeader(file)) return nullptr;
+
+    // String-table lookups are valid while the message lives.
+    struct FileScope
+    {
+        const ScenovaInfo::OrvFile*& slot;
+        ~FileScope() { slot = nullptr; }
+    } scope{_file};
+    _file = &file;
+
+    readSequences(file);
+    if (!managers) managers = std::make_shared<SNVAnimationManagerMap>();
+    setAnimationManagers(managers);
+
+    Node* root = readNodeGraph(nullptr, file.root());
+    if (!root) return nullptr;
+    managers->insert(root, _animationManager);
+    if (cleanUp) cleanUpNodeGraph(root);
+    return root;
+}
+
+bool SNVReader::readHeader(const ScenovaInfo::OrvFile& file)
+{
+    if (file.version() != kVersion) {
+        fenmo2d::log("WARNING! Incompatible ccbi file version (file: %d reader: %d)", file.version(), kVersion);
+        return false;
+    }
+    return true;
+}
+
+void SNVReader::readSequences(const ScenovaInfo::OrvFile& file)
+{
+    fenmo2d::Vector<SNVSequence*>& sequences = _animationManager->getSequences();
+    for (const ScenovaInfo::Sequences& message : file.sequences()) {
+        SNVSequence* sequence = SNVSequence::create();
+        if (!sequence) continue;
+        sequence->setDuration(message.duration());
+        sequence->setName(readCachedString(message.name()).c_str());
+        sequence->setSequenceId(message.sequenceid());
+        sequence->setChainedSequenceId(message.chainedsequenceid());
+        readCallbackKeyframesForSeq(sequence, message);
+        readSoundKeyframesForSeq(sequence, message);
+        sequences.pushBack(sequence);
+    }
+    _animationManager->setAutoPlaySequenceId(file.autoplaysequenceid());
+}
+
+void SNVReader::readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message)
+{
+    if (message.callbackkeyframes_size() == 0) return;
+    SNVSequenceProperty* channel = SNVSequenceProperty::create();
+    if (!channel) return;
+    for (const ScenovaInfo::CallbackKeyframe& stored : message.callbackkeyframes()) {
+        SNVKeyframe* keyframe = SNVKeyframe::create();
+        if (!keyframe) continue;
+        keyframe->setTime(stored.time());
+        keyframe->setValue(Value(ValueVector{Value(readCachedString(stored.name())), Value(stored.targettype())}));
+        channel->getKeyframes().pushBack(keyframe);
+    }
+    sequence->setCallbackChannel(channel);
+}
+
+void SNVReader::readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message)
+{
+    if (message.soundkeyframes_size() == 0) return;
+    SNVSequenceProperty* channel = SNVSequenceProperty::create();
+    if (!channel) return;
+    for (const ScenovaInfo::SoundKeyframe& stored : message.soundkeyframes()) {
+        SNVKeyframe* keyframe = SNVKeyframe::create();
+        if (!keyframe) continue;
+        keyframe->setTime(stored.time());
+        keyframe->setValue(Value(ValueVector{Value(readCachedString(stored.file())), Value(stored.pitch()),
+                                             Value(stored.pan()), Value(stored.gain())}));
+        channel->getKeyframes().pushBack(keyframe);
+    }
+    sequence->setSoundChannel(channel);
+}
+
+Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
+{
+    const std::string className = readCachedString(message.classname());
+    const int assignType = message.memberassigntype();
+    const std::string memberName = assignType != TARGET_TYPE_NONE ? readCachedString(message.membername()) : "";
+
+    NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className) : nullptr;
+    if (!loader) {
+        fenmo2d::log("no corresponding node loader for %s", className.c_str());
+        return nullptr;
+    }
+    Node* node = loader->loadNode(parent, this);
+    if (!node) {
+        fenmo2d::log("SNVReader: the loader of %s made no node", className.c_str());
+        return nullptr;
+    }
+    if (!_animationManager->getRootNode()) _animationManager->setRootNode(node);
+
+    // Tracks of this node, and the names of its animated properties for the parsers.
+    _animatedProps = std::make_unique<std::set<std::string>>();
+    SNVSequenceTracks tracks;
+    for (const ScenovaInfo::SequencePropertyMap& map : message.sequencepropertymaps()) {
+        SNVTrackMap byName;
+        for (const ScenovaInfo::SequenceProperty& stored : map.properties()) {
+            SNVSequenceProperty* track = SNVSequenceProperty::create();
+            if (!track) continue;
+            const std::string name = readCachedString(stored.name());
+            track->setName(name.c_str());
+            track->setType(stored.type());
+            _animatedProps->insert(name);
+            for (const ScenovaInfo::Keyframe& keyframe : stored.keyframes())
+                track->getKeyframes().pushBack(readKeyframe(stored.type(), keyframe));
+            byName.insert(name, track);
+        }
+        tracks[map.sequenceid()] = byName;
+    }
+    if (!tracks.empty()) _animationManager->addNode(node, tracks);
+
+    loader->parseProperties(node, parent, this, message);
+
+    bool fromSubFile = false;
+    if (auto* placeholder = dynamic_cast<SNVFile*>(node)) {
+        if (Node* embedded = placeholder->getSNVFileNode()) {
+            embedded->setPosition(placeholder->getPosition());
+            embedded->setRotation(placeholder->getRotation());
+            embedded->setScaleX(placeholder->getScaleX());
+            embedded->setScaleY(placeholder->getScaleY());
+            embedded->setTag(placeholder->getTag());
+            embedded->setVisible(placeholder->isVisible());
+            _animationManager->moveAnimationsFromNode(placeholder, embedded);
+            // A placeholder at the top of a file hands the document root on too.
+            if (_animationManager->getRootNode() == placeholder) _animationManager->setRootNode(embedded);
+            embedded->retain();
+            placeholder->setSNVFileNode(nullptr);
+            embedded->autorelease();
+            node = embedded;
+            fromSubFile = true;
+        } else {
+            fenmo2d::log("SNVReader: an SNVFile node of '%s' embeds no file; the placeholder stays",
+                         _animationManager->getSNVFileName().c_str());
+        }
+    }
+
+    node->setCascadeOpacityEnabled(true);
+
+    if (assignType != TARGET_TYPE_NONE) assignMember(node, assignType, memberName, className);
+    if (!loader->getCustomProperties().empty()) {
+        const ValueMap custom = loader->getCustomProperties();
+        assignCustomProperties(node, custom);
+    }
+    _animatedProps.reset();
+
+    for (const ScenovaInfo::Node& childMessage : message.children())
+        if (Node* child = readNodeGraph(node, childMessage)) node->addChild(child);
+
+    if (!fromSubFile) {
+        if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
+            listener->onNodeLoaded(node, loader);
+        else if (_nodeLoaderListener)
+            _nodeLoaderListener->onNodeLoaded(node, loader);
+    }
+    return node;
+}
+
+void SNVReader::assignMember(Node* node, int assignType, const std::string& memberName,
+                             const std::string& className)
+{
+    Ref* target = nullptr;
+    if (assignType == TARGET_TYPE_DOCUMENT_ROOT)
+        target = _animationManager->getRootNode();
+    else if (assignType == TARGET_TYPE_OWNER)
+        target = _owner;
+    if (!target) return;
+
+    bool assigned = false;
+    if (auto* assigner = dynamic_cast<SNVMemberVariableAssigner*>(target)) {
+        assigned = assigner->onAssignSNVMemberVariable(target, memberName, node);
+        assigner->onAssignSNVMemberVariableWithClass(target, memberName, node, className);
+    }
+    if (!assigned && _memberVariableAssigner) {
+        _memberVariableAssigner->onAssignSNVMemberVariable(target, memberName, node);
+        _memberVariableAssigner->onAssignSNVMemberVariableWithClass(target, memberName, node, className);
+    }
+}
+
+void SNVReader::assignCustomProperties(Node* node, const ValueMap& properties)
+{
+    auto* assigner = dynamic_cast<SNVMemberVariableAssigner*>(node);
+    if (!assigner) return;
+    for (const auto& [name, value] : properties) {
+        const bool taken = assigner->onAssignSNVCustomProperty(node, name, value);
+        if (!taken && _memberVariableAssigner) _memberVariableAssigner->onAssignSNVCustomProperty(node, name, value);
+    }
+}
+
+SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyframe& message)
+{
+    SNVKeyframe* keyframe = SNVKeyframe::create();
+    if (!keyframe) return nullptr;
+    keyframe->setTime(message.time());
+    const int easing = message.easing().type();
+    keyframe->setEasingType(static_cast<SNVKeyframe::EasingType>(easing));
+    if (easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) {
+        const float opt[SNVKeyframe::kEasingOptCount] = {message.easing().opt().easing1fopt().param(), 0.f, 0.f,
+                                                         0.f};
+        keyframe->setEasingOpt(opt);
+    } else if (easing == kFourOptionEasing) {
+        const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
+        const float opt[SNVKeyframe::kEasingOptCount] = {bezier.x1(), bezier.y1(), bezier.x2(), bezier.y2()};
+        keyframe->setEasingOpt(opt);
+    }
+
+    const ScenovaInfo::Value& stored = message.value();
+    Value value;
+    switch (propertyType) {
+    case PROPERTY_TYPE_DEGREES: value = Value(stored.floatvalue()); break;
+    case PROPERTY_TYPE_CHECK: value = Value(stored.boolvalue()); break;
+    case PROPERTY_TYPE_BYTE:
+    case PROPERTY_TYPE_ANIMATION: value = Value(stored.intvalue()); break;
+    case PROPERTY_TYPE_COLOR3: {
+        ValueMap color;
+        color["r"] = Value(static_cast<unsigned char>(stored.color3().r() & 0xFF));
+        color["g"] = Value(static_cast<unsigned char>(stored.color3().g() & 0xFF));
+        color["b"] = Value(static_cast<unsigned char>(stored.color3().b() & 0xFF));
+        value = Value(std::move(color));
+        break;
+    }
+    case PROPERTY_TYPE_POSITION:
+    case PROPERTY_TYPE_POINT:
+    case PROPERTY_TYPE_SCALE_LOCK:
+    case PROPERTY_TYPE_FLOAT_VAR:
+    case PROPERTY_TYPE_FLOAT_XY:
+        value = Value(ValueVector{Value(stored.vec2().x()), Value(stored.vec2().y())});
+        break;
+    case PROPERTY_TYPE_SKEL_FRAME: {
+        spine::SkeletonFrame frame;
+        frame.animation = readCachedString(stored.skelframe().animation());
+        frame.progress = stored.skelframe().progress();
+        frame.loop = stored.skelframe().loop();
+        value = frame.toValue();
+        break;
+    }
+    case PROPERTY_TYPE_SPRITE_FRAME:
+        keyframe->setObject(lookUpSpriteFrame(this, readCachedString(stored.spriteframe().sheet()),
+                                              readCachedString(stored.spriteframe().frame())));
+        break;
+    default: break;
+    }
+    if (!value.isNull()) keyframe->setValue(value);
+    return keyframe;
+}
+
+Node* SNVReader::readSubFile(const std::string& name, Node* parent)
+{
+    const std::string path = deletePathExtension(_rootPath + name) + kExtension;
+    if (_subFileDepth + 1 > kMaxSubFileDepth) {
+        fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
+                     kMaxSubFileDepth);
+        return nullptr;
+    }
+    fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(path);
+    if (!fullPath.empty() && isReadingFile(fullPath)) {
+        fenmo2d::log("SNVReader: sub-file '%s' embeds itself; not read", path.c_str());
+        return nullptr;
+    }
+
+    auto* child = new (std::nothrow) SNVReader(this);
+    if (!child) return nullptr;
+    Node* root = nullptr;
+    if (child->_animationManager) {
+        child->_filePath = fullPath;
+        child->_animationManager->setRootContainerSize(_animationManager->getContainerSize(parent));
+        child->_animationManager->setSNVFileName(path);
+        child->setData(std::make_shared<fenmo2d::Data>(files->getDataFromFile(fullPath.empty() ? path : fullPath)));
+        child->setOwner(_owner);
+        child->_animationManager->setOwner(_owner);
+        if (!_animationManagers) _animationManagers = std::make_shared<SNVAnimationManagerMap>();
+        root = child->readFileWithCleanUp(false, _animationManagers);
+        const int autoPlayId = child->_animationManager->getAutoPlaySequenceId();
+        if (root && autoPlayId != -1)
+            child->_animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
+    }
+    child->release();
+    return root;
+}
+
+bool SNVReader::isReadingFile(const std::string& fullPath) const
+{
+    for (const SNVReader* reader = this; reader; reader = reader->_parentReader)
+        if (reader->_filePath == fullPath) return true;
+    return false;
+}
+
+std::string SNVReader::readCachedString(int index) const
+{
+    if (!_file) {
+        fenmo2d::log("SNVReader: string index %d read outside a file read", index);
+        return std::string();
+    }
+    if (index < 0 || index >= _file->stringcache_size()) {
+        fenmo2d::log("SNVReader: string index %d outside the table of %d entries", index,
+                     _file->stringcache_size());
+        return std::string();
+    }
+    return _file->stringcache(index);
+}
+
+void SNVReader::cleanUpNodeGraph(Node* node)
+{
+    if (!node) return;
+    node->setUserObject(nullptr);
+    for (Node* child : node->getChildren()) cleanUpNodeGraph(child);
+}
+
+// ---- Statics ----
+
+float SNVReader::getResolutionScale()
+{
+    return s_resolutionScale;
+}
+
+void SNVReader::setResolutionScale(float scale)
+{
+    s_resolutionScale = scale;
+}
+
+std::shared_ptr<fenmo2d::Data> SNVReader::getBytesFromSNVFileByName(const std::string& fullPath)
+{
+    auto it = s_ccbFileCacheMap.find(fullPath);
+    if (it != s_ccbFileCacheMap.end()) return it->second;
+    auto data = std::make_shared<fenmo2d::Data>(fenmo2d::FileUtils::getInstance()->getDataFromFile(fullPath));
+    s_ccbFileCacheMap[fullPath] = data;
+    return data;
+}
+
+void SNVReader::releaseAllSNVFileCache()
+{
+    s_ccbFileCacheMap.clear();
+}
+
+bool SNVReader::endsWith(const std::string& text, const std::string& ending)
+{
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+std::string SNVReader::deletePathExtension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+std::string SNVReader::lastPathComponent(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SNVReader::toLowerCase(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+} // namespace scenova

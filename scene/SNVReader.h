@@ -1,0 +1,241 @@
+#pragma once
+
+// Reads ".scenova" scene files into node trees. Each node is made by the loader
+// its type key names in the loader library; named nodes, callbacks and custom
+// properties reach the program through the callback interfaces; embedded
+// sub-files are read by child readers. Every file read gets its own animation
+// manager, held as the user object of the file's root node.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "2d/Node.h"
+#include "base/Data.h"
+#include "base/RefMap.h"
+#include "SNVAnimationManager.h"
+#include "SNVCallbacks.h"
+
+namespace ScenovaInfo {
+class OrvFile;
+class Node;
+class Keyframe;
+class Sequences;
+} // namespace ScenovaInfo
+
+namespace fenmo2d {
+class Scene;
+} // namespace fenmo2d
+
+namespace scenova {
+
+class NodeLoaderLibrary;
+
+// The retaining node -> manager map of one top-level read and its sub-files.
+using SNVAnimationManagerMap = fenmo2d::Map<fenmo2d::Node*, SNVAnimationManager*>;
+
+class SNVReader : public fenmo2d::Ref
+{
+  public:
+    // The only format version read.
+    static constexpr int kVersion = 2;
+    // The file extension of scene files.
+    static constexpr const char* kExtension = ".scenova";
+    // Embedded sub-files nest at most this deep below a top-level file; a
+    // deeper one (or one that embeds a file it is part of) is not read.
+    static constexpr int kMaxSubFileDepth = 16;
+
+    enum PropertyType
+    {
+        PROPERTY_TYPE_POSITION = 0,
+        PROPERTY_TYPE_SIZE,
+        PROPERTY_TYPE_POINT,
+        PROPERTY_TYPE_POINT_LOCK,
+        PROPERTY_TYPE_SCALE_LOCK,
+        PROPERTY_TYPE_DEGREES,
+        PROPERTY_TYPE_INTEGER,
+        PROPERTY_TYPE_FLOAT,
+        PROPERTY_TYPE_FLOAT_VAR,
+        PROPERTY_TYPE_CHECK,
+        PROPERTY_TYPE_SPRITE_FRAME,
+        PROPERTY_TYPE_TEXTURE,
+        PROPERTY_TYPE_BYTE,
+        PROPERTY_TYPE_COLOR3,
+        PROPERTY_TYPE_COLOR4F_VAR,
+        PROPERTY_TYPE_FLIP,
+        PROPERTY_TYPE_BLENDMODE,
+        PROPERTY_TYPE_FNT_FILE,
+        PROPERTY_TYPE_TEXT,
+        PROPERTY_TYPE_FONT_TTF,
+        PROPERTY_TYPE_INTEGER_LABELED,
+        PROPERTY_TYPE_BLOCK,
+        PROPERTY_TYPE_ANIMATION,
+        PROPERTY_TYPE_SNV_FILE,
+        PROPERTY_TYPE_STRING,
+        PROPERTY_TYPE_BLOCK_CONTROL,
+        PROPERTY_TYPE_FLOAT_SCALE,
+        PROPERTY_TYPE_FLOAT_XY,
+        PROPERTY_TYPE_SKEL_FRAME,
+        PROPERTY_TYPE_SPINE_SKEL,
+        PROPERTY_TYPE_SPINE_ATLAS,
+        PROPERTY_TYPE_COUNT
+    };
+
+    enum PositionReferenceCorner
+    {
+        POSITION_REFERENCE_CORNER_BOTTOM_LEFT = 0,
+        POSITION_REFERENCE_CORNER_TOP_LEFT,
+        POSITION_REFERENCE_CORNER_TOP_RIGHT,
+        POSITION_REFERENCE_CORNER_BOTTOM_RIGHT,
+    };
+
+    enum PositionUnit
+    {
+        POSITION_UNIT_POINTS = 0,
+        POSITION_UNIT_UI_POINTS,
+        POSITION_UNIT_PERCENT,
+    };
+
+    enum SizeUnit
+    {
+        SIZE_UNIT_POINTS = 0,
+        SIZE_UNIT_UI_POINTS,
+        SIZE_UNIT_PERCENT,
+        SIZE_UNIT_INSET_POINTS,
+        SIZE_UNIT_INSET_UI_POINTS,
+    };
+
+    // Position types of the loaders' position-type helper.
+    enum PositionType
+    {
+        POSITION_TYPE_RELATIVE_BOTTOM_LEFT = 0,
+        POSITION_TYPE_RELATIVE_TOP_LEFT,
+        POSITION_TYPE_RELATIVE_TOP_RIGHT,
+        POSITION_TYPE_RELATIVE_BOTTOM_RIGHT,
+        POSITION_TYPE_PERCENT,
+        POSITION_TYPE_MULTIPLY_RESOLUTION,
+    };
+
+    enum ScaleType
+    {
+        SCALE_TYPE_ABSOLUTE = 0,
+        SCALE_TYPE_MULTIPLY_RESOLUTION,
+    };
+
+    enum TargetType
+    {
+        TARGET_TYPE_NONE = 0,
+        TARGET_TYPE_DOCUMENT_ROOT,
+        TARGET_TYPE_OWNER,
+        TARGET_TYPE_CUSTOM_EVENT,
+    };
+
+    // Retains the library; the other three are not retained and may be null.
+    SNVReader(NodeLoaderLibrary* library, SNVMemberVariableAssigner* assigner = nullptr,
+              SNVSelectorResolver* resolver = nullptr, NodeLoaderListener* listener = nullptr);
+    // A child reader for an embedded sub-file.
+    explicit SNVReader(SNVReader* parent);
+    ~SNVReader() override;
+
+    // Reads a file by name (".scenova" is appended unless present) into its
+    // root node, or null. The parent size defaults to the window size.
+    fenmo2d::Node* readNodeGraphFromFile(const char* fileName);
+    fenmo2d::Node* readNodeGraphFromFile(const char* fileName, fenmo2d::Ref* owner);
+    fenmo2d::Node* readNodeGraphFromFile(const char* fileName, fenmo2d::Ref* owner,
+                                         const fenmo2d::Size& parentSize);
+    // Reads the bytes of a scene file; the root node or null.
+    fenmo2d::Node* readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, fenmo2d::Ref* owner,
+                                         const fenmo2d::Size& parentSize);
+    // The same reads with the root added to a new scene.
+    fenmo2d::Scene* createSceneWithNodeGraphFromFile(const char* fileName);
+    fenmo2d::Scene* createSceneWithNodeGraphFromFile(const char* fileName, fenmo2d::Ref* owner);
+    fenmo2d::Scene* createSceneWithNodeGraphFromFile(const char* fileName, fenmo2d::Ref* owner,
+                                                     const fenmo2d::Size& parentSize);
+
+    SNVAnimationManager* getAnimationManager() const { return _animationManager; }
+    void setAnimationManager(SNVAnimationManager* manager);
+    // The node -> manager map shared by this read and its sub-files.
+    std::shared_ptr<SNVAnimationManagerMap> getAnimationManagers() const { return _animationManagers; }
+    void setAnimationManagers(std::shared_ptr<SNVAnimationManagerMap> managers)
+    {
+        _animationManagers = std::move(managers);
+    }
+
+    fenmo2d::Ref* getOwner() const { return _owner; }
+    const std::string& getSNVRootPath() const { return _rootPath; }
+    void setSNVRootPath(const std::string& rootPath) { _rootPath = rootPath; }
+    // Names of the properties with keyframes on the node being read; null outside a node's read.
+    const std::set<std::string>* getAnimatedProperties() const { return _animatedProps.get(); }
+    // Sprite sheets this reader handed to the sprite-frame cache.
+    std::set<std::string>& getLoadedSpriteSheet() { return _loadedSpriteSheets; }
+    // The string-table entry of the file being read; "" (logged) for an index outside the table.
+    std::string readCachedString(int index) const;
+    SNVSelectorResolver* getSNVSelectorResolver() const { return _selectorResolver; }
+    SNVMemberVariableAssigner* getSNVMemberVariableAssigner() const { return _memberVariableAssigner; }
+    NodeLoaderListener* getNodeLoaderListener() const { return _nodeLoaderListener; }
+    NodeLoaderLibrary* getNodeLoaderLibrary() const { return _nodeLoaderLibrary; }
+
+    // Reads an embedded sub-file named by a scene file (root path plus name,
+    // extension replaced by ".scenova") with a child reader; its root or null.
+    fenmo2d::Node* readSubFile(const std::string& name, fenmo2d::Node* parent);
+
+    static float getResolutionScale();
+    static void setResolutionScale(float scale);
+
+    // The cached bytes of a top-level file by full path (read and cached on first use, also when empty).
+    static std::shared_ptr<fenmo2d::Data> getBytesFromSNVFileByName(const std::string& fullPath);
+    static void releaseAllSNVFileCache();
+
+    static bool endsWith(const std::string& text, const std::string& ending);
+    // The path up to its last "."; unchanged without one.
+    static std::string deletePathExtension(const std::string& path);
+    // The part after the last "/".
+    static std::string lastPathComponent(const std::string& path);
+    static std::string toLowerCase(const std::string& text);
+
+    // Clears the user object of the node and every descendant.
+    void cleanUpNodeGraph(fenmo2d::Node* node);
+
+  private:
+    void init();
+    fenmo2d::Node* readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers);
+    bool readHeader(const ScenovaInfo::OrvFile& file);
+    void readSequences(const ScenovaInfo::OrvFile& file);
+    void readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
+    void readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
+    fenmo2d::Node* readNodeGraph(fenmo2d::Node* parent, const ScenovaInfo::Node& nodeMessage);
+    SNVKeyframe* readKeyframe(int propertyType, const ScenovaInfo::Keyframe& keyframeMessage);
+    void assignMember(fenmo2d::Node* node, int assignType, const std::string& memberName,
+                      const std::string& className);
+    void assignCustomProperties(fenmo2d::Node* node, const fenmo2d::ValueMap& properties);
+    // True when `fullPath` is being read by this reader or one it was made from.
+    bool isReadingFile(const std::string& fullPath) const;
+
+    void setOwner(fenmo2d::Ref* owner);
+    void setData(std::shared_ptr<fenmo2d::Data> data);
+
+    std::shared_ptr<fenmo2d::Data> _data;
+    const unsigned char* _bytes = nullptr;
+    const ScenovaInfo::OrvFile* _file = nullptr;
+    std::set<std::string> _loadedSpriteSheets;
+    fenmo2d::Ref* _owner = nullptr;
+    SNVAnimationManager* _animationManager = nullptr;
+    std::shared_ptr<SNVAnimationManagerMap> _animationManagers;
+    std::unique_ptr<std::set<std::string>> _animatedProps;
+    NodeLoaderLibrary* _nodeLoaderLibrary = nullptr;
+    NodeLoaderListener* _nodeLoaderListener = nullptr;
+    SNVMemberVariableAssigner* _memberVariableAssigner = nullptr;
+    SNVSelectorResolver* _selectorResolver = nullptr;
+    std::string _rootPath;
+    // The reader this child reader was made from (alive while the child reads), and the
+    // full path of the file this reader reads ("" for bytes given directly).
+    const SNVReader* _parentReader = nullptr;
+    std::string _filePath;
+    int _subFileDepth = 0;
+
+    static std::unordered_map<std::string, std::shared_ptr<fenmo2d::Data>> s_ccbFileCacheMap;
+    static float s_resolutionScale;
+};
+
+} // namespace scenova

@@ -1,0 +1,145 @@
+#pragma once
+
+// The timeline data of a scene file: sequences, their property tracks and
+// channels, and keyframes. Built by the reader, played by the animation manager.
+
+#include <string>
+
+#include "base/Ref.h"
+#include "base/RefVector.h"
+#include "base/Value.h"
+
+namespace scenova {
+
+class SNVKeyframe : public fenmo2d::Ref
+{
+  public:
+    // Easing codes 0..35; the curves belong to the animation player.
+    enum class EasingType
+    {
+        INSTANT,
+        LINEAR,
+        CUBIC_IN,
+        CUBIC_OUT,
+        CUBIC_INOUT,
+        ELASTIC_IN,
+        ELASTIC_OUT,
+        ELASTIC_INOUT,
+        BOUNCE_IN,
+        BOUNCE_OUT,
+        BOUNCE_INOUT,
+        BACK_IN,
+        BACK_OUT,
+        BACK_INOUT,
+        SINE_IN,
+        SINE_OUT,
+        SINE_INOUT,
+        EXPONENTIAL_IN,
+        EXPONENTIAL_OUT,
+        EXPONENTIAL_INOUT,
+        CIRCLE_IN,
+        CIRCLE_OUT,
+        CIRCLE_INOUT,
+        QUAD_IN,
+        QUAD_OUT,
+        QUAD_INOUT,
+        QUART_IN,
+        QUART_OUT,
+        QUART_INOUT,
+        QUINT_IN,
+        QUINT_OUT,
+        QUINT_INOUT,
+        CUBIC_BEZIER_IN,
+        CUBIC_BEZIER_OUT,
+        CUBIC_BEZIER_INOUT,
+        BEZIER,
+    };
+    static constexpr int kEasingOptCount = 4;
+
+    static SNVKeyframe* create();
+    ~SNVKeyframe() override;
+
+    const fenmo2d::Value& getValue() const { return _value; }
+    void setValue(const fenmo2d::Value& value) { _value = value; }
+    // The keyframe's object (a sprite frame); retained.
+    fenmo2d::Ref* getObject() const { return _object; }
+    void setObject(fenmo2d::Ref* object);
+    float getTime() const { return _time; }
+    void setTime(float time) { _time = time; }
+    // The stored easing code; may lie outside the enumeration in a malformed file.
+    EasingType getEasingType() const { return _easingType; }
+    void setEasingType(EasingType type) { _easingType = type; }
+    // The four easing options (zero unless set).
+    const float* getEasingOpt() const { return _easingOpt; }
+    // Copies kEasingOptCount floats.
+    void setEasingOpt(const float* opt);
+
+  private:
+    SNVKeyframe() = default;
+
+    fenmo2d::Value _value;
+    fenmo2d::Ref* _object = nullptr;
+    float _time = 0.f;
+    EasingType _easingType = EasingType::INSTANT;
+    float _easingOpt[kEasingOptCount] = {0.f, 0.f, 0.f, 0.f};
+};
+
+// One animated property of one node in one sequence, or a sequence's callback
+// or sound channel (type 0).
+class SNVSequenceProperty : public fenmo2d::Ref
+{
+  public:
+    static SNVSequenceProperty* create();
+    virtual bool init() { return true; }
+
+    const char* getName() const { return _name.c_str(); }
+    void setName(const char* name) { _name = name ? name : ""; }
+    int getType() const { return _type; }
+    void setType(int type) { _type = type; }
+    // In file order; the reader appends.
+    fenmo2d::Vector<SNVKeyframe*>& getKeyframes() { return _keyframes; }
+    const fenmo2d::Vector<SNVKeyframe*>& getKeyframes() const { return _keyframes; }
+
+  private:
+    SNVSequenceProperty() { init(); }
+
+    std::string _name;
+    int _type = 0;
+    fenmo2d::Vector<SNVKeyframe*> _keyframes;
+};
+
+// One timeline of a file.
+class SNVSequence : public fenmo2d::Ref
+{
+  public:
+    static SNVSequence* create();
+    ~SNVSequence() override;
+
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+    const char* getName() const { return _name.c_str(); }
+    void setName(const char* name) { _name = name ? name : ""; }
+    int getSequenceId() const { return _sequenceId; }
+    void setSequenceId(int id) { _sequenceId = id; }
+    // -1 for none.
+    int getChainedSequenceId() const { return _chainedSequenceId; }
+    void setChainedSequenceId(int id) { _chainedSequenceId = id; }
+    // Null when the sequence has no callback keyframes; retained.
+    SNVSequenceProperty* getCallbackChannel() const { return _callbackChannel; }
+    void setCallbackChannel(SNVSequenceProperty* channel);
+    // Null when the sequence has no sound keyframes; retained.
+    SNVSequenceProperty* getSoundChannel() const { return _soundChannel; }
+    void setSoundChannel(SNVSequenceProperty* channel);
+
+  private:
+    SNVSequence() = default;
+
+    float _duration = 0.f;
+    std::string _name;
+    int _sequenceId = 0;
+    int _chainedSequenceId = 0;
+    SNVSequenceProperty* _callbackChannel = nullptr;
+    SNVSequenceProperty* _soundChannel = nullptr;
+};
+
+} // namespace scenova
