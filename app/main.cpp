@@ -1,22 +1,22 @@
 // The desktop entry: runs the application in a window, or offscreen with
 // --headless (also when no display exists).
 //   plumora [--headless] [--frames N | --seconds S] [--screenshot PATH]
-#include <GLES2/gl2.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "2d/ActionInterval.h"
+#include "2d/Label.h"
+#include "2d/LayerColor.h"
 #include "2d/Scene.h"
+#include "2d/Sprite.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/Application.h"
 #include "platform/GLViewImpl.h"
-#include "renderer/CustomCommand.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/Renderer.h"
+#include "platform/Image.h"
+#include "renderer/Texture2D.h"
 
 using namespace fenmo2d;
 
@@ -25,54 +25,31 @@ namespace {
 constexpr float DESIGN_WIDTH = 768.f;
 constexpr float DESIGN_HEIGHT = 1136.f;
 
-// A filled rectangle drawn by a custom command with the position-colour program.
-class ColorRectNode : public Node
+// A 64x64 picture of a round candy, made in code until the game's sheets exist.
+Texture2D* makeCandyTexture()
 {
-  public:
-    static ColorRectNode* create(const Color4B& color, const Size& size)
-    {
-        auto* node = new (std::nothrow) ColorRectNode();
-        if (node && node->init()) {
-            node->_color = color;
-            node->setContentSize(size);
-            node->autorelease();
-            return node;
+    constexpr int size = 64;
+    std::vector<unsigned char> rgba(size * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            unsigned char* p = &rgba[(y * size + x) * 4];
+            const int dx = x - size / 2, dy = y - size / 2;
+            const bool inside = dx * dx + dy * dy < (size / 2 - 2) * (size / 2 - 2);
+            const bool shine = (dx + 10) * (dx + 10) + (dy + 10) * (dy + 10) < 60;
+            p[0] = p[1] = p[2] = shine ? 255 : 230;
+            p[3] = inside ? 255 : 0;
         }
-        delete node;
+    auto* image = new (std::nothrow) Image();
+    if (!image || !image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), size, size)) {
+        FENMO_SAFE_RELEASE(image);
         return nullptr;
     }
-
-    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override
-    {
-        _command.init(_globalZOrder, transform, flags);
-        _command.func = [this, transform]() { onDraw(transform); };
-        renderer->addCommand(&_command);
-    }
-
-  private:
-    void onDraw(const Mat4& transform)
-    {
-        GLProgram* program =
-            GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_COLOR);
-        if (!program) return;
-        program->use();
-        program->setUniformsForBuiltins(transform);
-        const float w = _contentSize.width, h = _contentSize.height;
-        const GLfloat vertices[] = {0.f, 0.f, w, 0.f, 0.f, h, w, h};
-        const Color4B colors[] = {_color, _color, _color, _color};
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
-        glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
-        glDisableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices);
-        glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colors);
-        GLStateCache::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-
-    Color4B _color;
-    CustomCommand _command;
-};
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && !texture->initWithImage(image)) FENMO_SAFE_RELEASE_NULL(texture);
+    image->release();
+    if (texture) texture->autorelease();
+    return texture;
+}
 
 class DemoApplication : public Application
 {
@@ -93,23 +70,28 @@ class DemoApplication : public Application
         if (!scene) return false;
         const Size visible = director->getVisibleSize();
         const Vec2 origin = director->getVisibleOrigin();
-        struct Block
-        {
-            Color4B color;
-            float x, y, size;
-        };
-        const Block blocks[] = {
-            {{230, 60, 90, 255}, 0.20f, 0.65f, 220.f},
-            {{250, 200, 40, 255}, 0.55f, 0.55f, 180.f},
-            {{70, 170, 240, 200}, 0.35f, 0.35f, 260.f},
-            {{120, 220, 110, 255}, 0.70f, 0.25f, 140.f},
-        };
-        for (const Block& b : blocks) {
-            auto* node = ColorRectNode::create(b.color, Size(b.size, b.size));
-            if (!node) continue;
-            node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-            node->setPosition(origin.x + visible.width * b.x, origin.y + visible.height * b.y);
-            scene->addChild(node);
+        if (auto* bg = LayerGradient::create(Color4B(255, 170, 200, 255), Color4B(120, 60, 160, 255)))
+            scene->addChild(bg, -1);
+
+        const Color3B colours[] = {{235, 60, 70}, {250, 210, 50}, {60, 140, 240},
+                                   {90, 200, 90}, {170, 90, 220}, {250, 140, 40}};
+        Texture2D* candy = makeCandyTexture();
+        for (int i = 0; candy && i < 6; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(candy);
+            if (!sprite) continue;
+            sprite->setColor(colours[i]);
+            sprite->setScale(1.6f);
+            sprite->setPosition(origin.x + visible.width * (0.2f + 0.3f * float(i % 3)),
+                                origin.y + visible.height * (0.45f - 0.12f * float(i / 3)));
+            sprite->runAction(RepeatForever::create(Sequence::create(
+                ScaleTo::create(0.6f + 0.1f * float(i), 1.9f), ScaleTo::create(0.6f + 0.1f * float(i), 1.6f))));
+            scene->addChild(sprite);
+        }
+        if (Label* title = Label::createWithSystemFont("Plumora", "", 96.f)) {
+            title->setPosition(origin.x + visible.width * 0.5f, origin.y + visible.height * 0.75f);
+            title->runAction(RepeatForever::create(Sequence::create(RotateBy::create(1.5f, 6.f),
+                                                                  RotateBy::create(1.5f, -6.f))));
+            scene->addChild(title);
         }
         director->runWithScene(scene);
         log("plumora: demo scene with %zd nodes on a %.0fx%.0f design area", scene->getChildrenCount(),

@@ -7,12 +7,12 @@ jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMORA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1"
 cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1}
+# intercept_tls_get_addr=0: the leak scan otherwise reads a stale dynamic-TLS range of the
+# GL driver's libraries and crashes at exit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# A failed test is rerun up to twice: LeakSanitizer's exit-time scan can crash while the
-# software GL driver's threads wind down, which is not a fault of the program.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:3
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi

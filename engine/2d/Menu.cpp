@@ -47,7 +47,8 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items)
     setPosition(Vec2(size.width / 2, size.height / 2));
 
     int z = 0;
-    for (MenuItem* item : items) addChild(item, z++);
+    for (MenuItem* item : items)
+        addChild(item, z++);
 
     if (!_touchListener) {
         _touchListener = EventListenerTouchOneByOne::create();

@@ -16,8 +16,12 @@ class Touch;
 // see touches first. Only enabled, visible MenuItem children take touches.
 class Menu : public Layer
 {
-public:
-    enum class State { WAITING, TRACKING_TOUCH };
+  public:
+    enum class State
+    {
+        WAITING,
+        TRACKING_TOUCH
+    };
 
     static Menu* create();
     static Menu* createWithArray(const Vector<MenuItem*>& items);
@@ -41,7 +45,7 @@ public:
     void onExit() override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Menu() = default;
     // The topmost enabled, visible item whose rectangle holds the touch.
     MenuItem* getItemForTouch(Touch* touch);
@@ -49,7 +53,7 @@ protected:
 
     bool _enabled = false;
     State _state = State::WAITING;
-    MenuItem* _selectedItem = nullptr; // retained while a touch tracks it
+    MenuItem* _selectedItem = nullptr;                    // retained while a touch tracks it
     EventListenerTouchOneByOne* _touchListener = nullptr; // retained
 };
 

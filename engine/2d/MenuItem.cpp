@@ -43,8 +43,8 @@ bool MenuItem::initWithCallback(const MenuCallback& callback)
 
 Rect MenuItem::rect() const
 {
-    return Rect(_position.x - _contentSize.width * _anchorPoint.x, _position.y - _contentSize.height * _anchorPoint.y,
-                _contentSize.width, _contentSize.height);
+    return Rect(_position.x - _contentSize.width * _anchorPoint.x,
+                _position.y - _contentSize.height * _anchorPoint.y, _contentSize.width, _contentSize.height);
 }
 
 void MenuItem::activate()

@@ -16,7 +16,7 @@ using MenuCallback = std::function<void(Ref* sender)>;
 // touch is over the item and activate when it ends there.
 class MenuItem : public Node
 {
-public:
+  public:
     static MenuItem* create();
     static MenuItem* create(const MenuCallback& callback);
 
@@ -38,7 +38,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     MenuItem() = default;
 
     bool _selected = false;
@@ -52,7 +52,7 @@ protected:
 // origin; the item takes the normal image's size.
 class MenuItemSprite : public MenuItem
 {
-public:
+  public:
     static constexpr int NORMAL_TAG = 0x1;
     static constexpr int SELECTED_TAG = 0x2;
     static constexpr int DISABLED_TAG = 0x3;
@@ -76,7 +76,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemSprite() = default;
     // Swaps one image slot: the old child goes, the new one is added hidden at the origin.
     void replaceImage(Node*& slot, Node* image, int tag);
@@ -91,7 +91,7 @@ protected:
 // A MenuItemSprite whose images are sprites made from picture files or frames.
 class MenuItemImage : public MenuItemSprite
 {
-public:
+  public:
     static MenuItemImage* create();
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
@@ -111,7 +111,7 @@ public:
     void setSelectedSpriteFrame(SpriteFrame* frame);
     void setDisabledSpriteFrame(SpriteFrame* frame);
 
-protected:
+  protected:
     MenuItemImage() = default;
 };
 

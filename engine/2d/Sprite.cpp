@@ -7,6 +7,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -177,7 +178,20 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 void Sprite::setSpriteFrame(const std::string& name)
 {
     if (name.empty()) return;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = nullptr;
+    if (frames->hasSpriteFrame(name)) {
+        frame = frames->getSpriteFrameByName(name);
+    } else if (FenmoConfig::getAutoAddSingleImage2Cache()) {
+        // The picture file of that name becomes a whole-texture frame under the name.
+        if (Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(name)) {
+            const Size& size = texture->getContentSize();
+            frame = SpriteFrame::createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
+            if (frame) frames->addSpriteFrame(frame, name);
+        }
+    } else {
+        frame = frames->getSpriteFrameByName(name); // logs the unknown name
+    }
     if (frame) setSpriteFrameInternal(frame);
 }
 

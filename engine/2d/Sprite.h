@@ -42,7 +42,9 @@ class Sprite : public Node
 
     // Shows the frame (its texture, rectangle, rotation, offset and original size).
     virtual void setSpriteFrame(SpriteFrame* frame);
-    // Shows the cached frame of that name; an empty or unknown name changes nothing.
+    // Shows the cached frame of that name. An uncached name loads the picture
+    // file of that name into a new cached frame while FenmoConfig's
+    // AutoAddSingleImage2Cache is on; otherwise, and for an empty name, nothing changes.
     virtual void setSpriteFrame(const std::string& name);
     // The frame shown: the one set, or one describing the current texture and rect.
     virtual SpriteFrame* getSpriteFrame() const;

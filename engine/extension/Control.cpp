@@ -119,7 +119,8 @@ void Control::removeTargetWithActionForControlEvents(Ref* target, Handler action
         auto& list = it->second;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const Invocation& inv) {
-                                      return (!target || inv.target == target) && (!action || inv.action == action);
+                                      return (!target || inv.target == target) &&
+                                             (!action || inv.action == action);
                                   }),
                    list.end());
         if (list.empty()) _dispatchTable.erase(it);
@@ -158,7 +159,8 @@ void Control::onTouchCancelled(Touch*, Event*) {}
 void Control::setOpacityModifyRGB(bool value)
 {
     Layer::setOpacityModifyRGB(value);
-    for (Node* child : getChildren()) child->setOpacityModifyRGB(value);
+    for (Node* child : getChildren())
+        child->setOpacityModifyRGB(value);
 }
 
 std::string Control::getDescription() const

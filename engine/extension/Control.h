@@ -18,8 +18,14 @@ namespace extension {
 // forwards to the virtual onTouch* handlers (which claim nothing here).
 class Control : public Layer
 {
-public:
-    enum class State { NORMAL = 1, HIGH_LIGHTED = 2, DISABLED = 4, SELECTED = 8 };
+  public:
+    enum class State
+    {
+        NORMAL = 1,
+        HIGH_LIGHTED = 2,
+        DISABLED = 4,
+        SELECTED = 8
+    };
 
     // Bits; a mask of several is built with operator|.
     enum class EventType
@@ -81,7 +87,7 @@ public:
     void setOpacityModifyRGB(bool value) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     Control() = default;
 
     struct Invocation

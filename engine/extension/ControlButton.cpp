@@ -21,12 +21,12 @@ int key(Control::State state)
 // A label in `font`: a TrueType file when one of that name exists, else the system font of that name.
 Label* makeLabel(const std::string& text, const std::string& font, float size)
 {
-    if (!font.empty() && FileUtils::getInstance()->isFileExist(font)) return Label::createWithTTF(text, font, size);
+    if (!font.empty() && FileUtils::getInstance()->isFileExist(font))
+        return Label::createWithTTF(text, font, size);
     return Label::createWithSystemFont(text, font, size);
 }
 
-template <class T>
-bool usedByAnotherState(const std::map<int, T*>& table, int except, T* object)
+template <class T> bool usedByAnotherState(const std::map<int, T*>& table, int except, T* object)
 {
     for (const auto& [state, value] : table)
         if (state != except && value == object) return true;
@@ -69,7 +69,8 @@ ControlButton* ControlButton::create(Label* label, Scale9Sprite* backgroundSprit
 
 bool ControlButton::init()
 {
-    return initWithLabelAndBackgroundSprite(makeLabel("", "", DEFAULT_FONT_SIZE), Scale9Sprite::create(), true);
+    return initWithLabelAndBackgroundSprite(makeLabel("", "", DEFAULT_FONT_SIZE), Scale9Sprite::create(),
+                                            true);
 }
 
 bool ControlButton::initWithLabelAndBackgroundSprite(Label* label, Scale9Sprite* backgroundSprite,
@@ -109,8 +110,10 @@ bool ControlButton::initWithLabelAndBackgroundSprite(Label* label, Scale9Sprite*
 
 ControlButton::~ControlButton()
 {
-    for (auto& [state, label] : _titleLabels) label->release();
-    for (auto& [state, sprite] : _backgroundSprites) sprite->release();
+    for (auto& [state, label] : _titleLabels)
+        label->release();
+    for (auto& [state, sprite] : _backgroundSprites)
+        sprite->release();
 }
 
 Control::State ControlButton::displayState() const
@@ -124,8 +127,10 @@ Control::State ControlButton::displayState() const
 void ControlButton::needsLayout()
 {
     if (!_parentInited) return;
-    for (auto& [state, label] : _titleLabels) label->setVisible(false);
-    for (auto& [state, sprite] : _backgroundSprites) sprite->setVisible(false);
+    for (auto& [state, label] : _titleLabels)
+        label->setVisible(false);
+    for (auto& [state, sprite] : _backgroundSprites)
+        sprite->setVisible(false);
 
     const State state = displayState();
     _currentTitle = getTitleForState(state);
@@ -227,7 +232,8 @@ void ControlButton::onTouchEnded(Touch* touch, Event*)
 {
     _isPushed = false;
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE : EventType::TOUCH_UP_OUTSIDE);
+    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE
+                                                     : EventType::TOUCH_UP_OUTSIDE);
 }
 
 void ControlButton::onTouchCancelled(Touch*, Event*)
@@ -249,7 +255,8 @@ void ControlButton::setPreferredSize(const Size& size)
         _doesAdjustBackgroundImage = true;
     } else {
         _doesAdjustBackgroundImage = false;
-        for (auto& [state, sprite] : _backgroundSprites) sprite->setPreferredSize(size);
+        for (auto& [state, sprite] : _backgroundSprites)
+            sprite->setPreferredSize(size);
     }
     _preferredSize = size;
     needsLayout();
@@ -393,7 +400,8 @@ void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, State stat
         sprite->setVisible(false);
         sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
         if (!sprite->getParent()) addChild(sprite, 0);
-        if (_preferredSize.width != 0.f || _preferredSize.height != 0.f) sprite->setPreferredSize(_preferredSize);
+        if (_preferredSize.width != 0.f || _preferredSize.height != 0.f)
+            sprite->setPreferredSize(_preferredSize);
     }
     needsLayout();
 }
@@ -401,7 +409,8 @@ void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, State stat
 void ControlButton::setBackgroundSpriteFrameForState(SpriteFrame* frame, State state)
 {
     if (!frame) return;
-    if (Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(frame)) setBackgroundSpriteForState(sprite, state);
+    if (Scale9Sprite* sprite = Scale9Sprite::createWithSpriteFrame(frame))
+        setBackgroundSpriteForState(sprite, state);
 }
 
 std::string ControlButton::getDescription() const

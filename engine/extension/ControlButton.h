@@ -21,7 +21,7 @@ namespace extension {
 // and enter/exit while it moves, up inside or outside at the end, cancel.
 class ControlButton : public Control
 {
-public:
+  public:
     // Tag of the running zoom action.
     static constexpr int ZOOM_ACTION_TAG = static_cast<int>(0xCCCB0001u);
     static constexpr float ZOOM_DURATION = 0.05f;
@@ -91,7 +91,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     ControlButton() = default;
     // The state the look is chosen for.
     State displayState() const;

@@ -34,7 +34,8 @@ constexpr int ZOOM_TWEEN_TAG = 0x5C0011;
 float pointsToInches(float points)
 {
     float factor = 1.f;
-    if (GLView* view = Director::getInstance()->getOpenGLView()) factor = (view->getScaleX() + view->getScaleY()) / 2.f;
+    if (GLView* view = Director::getInstance()->getOpenGLView())
+        factor = (view->getScaleX() + view->getScaleY()) / 2.f;
     const int dpi = Device::getDPI();
     return dpi > 0 ? points * factor / static_cast<float>(dpi) : 0.f;
 }
@@ -172,15 +173,18 @@ void ScrollView::stoppedAnimatedScroll()
 Vec2 ScrollView::maxContainerOffset() const
 {
     if (!_container) return Vec2(0.f, 0.f);
-    const Vec2 anchor = _container->isIgnoreAnchorPointForPosition() ? Vec2(0.f, 0.f) : _container->getAnchorPoint();
+    const Vec2 anchor =
+        _container->isIgnoreAnchorPointForPosition() ? Vec2(0.f, 0.f) : _container->getAnchorPoint();
     const Size& size = _container->getContentSize();
-    return Vec2(anchor.x * size.width * _container->getScaleX(), anchor.y * size.height * _container->getScaleY());
+    return Vec2(anchor.x * size.width * _container->getScaleX(),
+                anchor.y * size.height * _container->getScaleY());
 }
 
 Vec2 ScrollView::minContainerOffset() const
 {
     if (!_container) return Vec2(0.f, 0.f);
-    const Vec2 anchor = _container->isIgnoreAnchorPointForPosition() ? Vec2(0.f, 0.f) : _container->getAnchorPoint();
+    const Vec2 anchor =
+        _container->isIgnoreAnchorPointForPosition() ? Vec2(0.f, 0.f) : _container->getAnchorPoint();
     const Size& size = _container->getContentSize();
     return Vec2(_viewSize.width - (1.f - anchor.x) * size.width * _container->getScaleX(),
                 _viewSize.height - (1.f - anchor.y) * size.height * _container->getScaleY());
@@ -190,9 +194,11 @@ void ScrollView::updateInset()
 {
     if (!_container) return;
     _maxInset = maxContainerOffset();
-    _maxInset = Vec2(_maxInset.x + _viewSize.width * INSET_RATIO, _maxInset.y + _viewSize.height * INSET_RATIO);
+    _maxInset =
+        Vec2(_maxInset.x + _viewSize.width * INSET_RATIO, _maxInset.y + _viewSize.height * INSET_RATIO);
     _minInset = minContainerOffset();
-    _minInset = Vec2(_minInset.x - _viewSize.width * INSET_RATIO, _minInset.y - _viewSize.height * INSET_RATIO);
+    _minInset =
+        Vec2(_minInset.x - _viewSize.width * INSET_RATIO, _minInset.y - _viewSize.height * INSET_RATIO);
 }
 
 void ScrollView::relocateContainer(bool animated)
@@ -223,7 +229,8 @@ void ScrollView::deaccelerateScrolling(float dt)
     const Vec2 lo = _bounceable ? _minInset : minContainerOffset();
     const bool vertical = _direction == Direction::BOTH || _direction == Direction::VERTICAL;
     const bool horizontal = _direction == Direction::BOTH || _direction == Direction::HORIZONTAL;
-    const bool slow = std::fabs(_scrollDistance.x) <= DEACCEL_DIST && std::fabs(_scrollDistance.y) <= DEACCEL_DIST;
+    const bool slow =
+        std::fabs(_scrollDistance.x) <= DEACCEL_DIST && std::fabs(_scrollDistance.y) <= DEACCEL_DIST;
     if (slow || (vertical && (next.y >= hi.y || next.y <= lo.y)) ||
         (horizontal && (next.x >= hi.x || next.x <= lo.x))) {
         unschedule(KEY_DEACCELERATE);

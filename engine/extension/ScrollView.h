@@ -19,10 +19,10 @@ class ScrollView;
 // Told about every change of the content offset and of the zoom.
 class ScrollViewDelegate
 {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
-    virtual void scrollViewDidScroll(ScrollView* view) {}
-    virtual void scrollViewDidZoom(ScrollView* view) {}
+    virtual void scrollViewDidScroll(ScrollView* /*view*/) {}
+    virtual void scrollViewDidZoom(ScrollView* /*view*/) {}
 };
 
 // A window of `viewSize` onto a larger container node. The container's
@@ -35,8 +35,14 @@ public:
 // springs back. Drawing can be clipped to the view.
 class ScrollView : public Layer, public ActionTweenDelegate
 {
-public:
-    enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
+  public:
+    enum class Direction
+    {
+        NONE = -1,
+        HORIZONTAL = 0,
+        VERTICAL = 1,
+        BOTH = 2
+    };
 
     // Speed kept per 1/60 s while gliding after a drag.
     static constexpr float DEACCEL_RATE = 0.95f;
@@ -126,7 +132,7 @@ public:
     void updateTweenAction(float value, const std::string& key) override;
     std::string getDescription() const override;
 
-protected:
+  protected:
     ScrollView() = default;
     // Moves the offset back inside the limits when it is outside.
     void relocateContainer(bool animated);

@@ -93,7 +93,8 @@ void TableView::updateContentSize()
     const ssize_t n = std::min(cellCount(), static_cast<ssize_t>(_cellsPositions.size()) - 1);
     if (n > 0) {
         const float length = _cellsPositions[static_cast<size_t>(n)];
-        size = _direction == Direction::HORIZONTAL ? Size(length, _viewSize.height) : Size(_viewSize.width, length);
+        size = _direction == Direction::HORIZONTAL ? Size(length, _viewSize.height)
+                                                   : Size(_viewSize.width, length);
     }
     setContentSize(size);
     if (_oldDirection != _direction) {
@@ -127,7 +128,8 @@ ssize_t TableView::indexFromOffset(const Vec2& offset)
     float position = offset.x;
     if (_direction != Direction::HORIZONTAL) {
         position = offset.y;
-        if (_vordering == VerticalFillOrder::TOP_DOWN) position = _container->getContentSize().height - offset.y;
+        if (_vordering == VerticalFillOrder::TOP_DOWN)
+            position = _container->getContentSize().height - offset.y;
     }
     if (!(position >= 0.f) || position >= _cellsPositions[static_cast<size_t>(n)])
         return TableViewCell::INVALID_INDEX;
@@ -158,8 +160,9 @@ void TableView::setIndexForCell(ssize_t idx, TableViewCell* cell)
 void TableView::sortCellsUsed()
 {
     auto& cells = _cellsUsed.mutableData();
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const TableViewCell* a, const TableViewCell* b) { return a->getIdx() < b->getIdx(); });
+    std::stable_sort(cells.begin(), cells.end(), [](const TableViewCell* a, const TableViewCell* b) {
+        return a->getIdx() < b->getIdx();
+    });
 }
 
 // ---- Cells ------------------------------------------------------------------
@@ -309,7 +312,8 @@ void TableView::reloadData()
         _touchedCell = nullptr;
     }
     const Vector<TableViewCell*> used(_cellsUsed);
-    for (TableViewCell* cell : used) moveCellOutOfSight(cell);
+    for (TableViewCell* cell : used)
+        moveCellOutOfSight(cell);
     _cellsUsed.clear();
     updateCellPositions();
     updateContentSize();

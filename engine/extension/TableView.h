@@ -15,11 +15,11 @@ class TableView;
 // Where a TableView's rows come from. Not retained by the table.
 class TableViewDataSource
 {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     // The size of row idx; by default cellSizeForTable for every row.
-    virtual Size tableCellSizeForIndex(TableView* table, ssize_t idx) { return cellSizeForTable(table); }
-    virtual Size cellSizeForTable(TableView* table) { return Size::ZERO; }
+    virtual Size tableCellSizeForIndex(TableView* table, ssize_t /*idx*/) { return cellSizeForTable(table); }
+    virtual Size cellSizeForTable(TableView* /*table*/) { return Size::ZERO; }
     // A cell for row idx: one from dequeueCell() or a new one (autoreleased).
     virtual TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) = 0;
     virtual ssize_t numberOfCellsInTableView(TableView* table) = 0;
@@ -28,13 +28,13 @@ public:
 // Told about taps and about cells being recycled, besides scrolling.
 class TableViewDelegate : public ScrollViewDelegate
 {
-public:
+  public:
     // A tap (a touch that ended inside the view without scrolling) on a cell.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {}
-    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {}
+    virtual void tableCellHighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
+    virtual void tableCellUnhighlight(TableView* /*table*/, TableViewCell* /*cell*/) {}
     // The cell leaves the view and goes to the reuse queue.
-    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {}
+    virtual void tableCellWillRecycle(TableView* /*table*/, TableViewCell* /*cell*/) {}
 };
 
 // A scroll view of rows laid out one after another along its direction
@@ -45,8 +45,12 @@ public:
 // (BOTTOM_UP, the default) or at the top (TOP_DOWN).
 class TableView : public ScrollView, public ScrollViewDelegate
 {
-public:
-    enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
+  public:
+    enum class VerticalFillOrder
+    {
+        TOP_DOWN,
+        BOTTOM_UP
+    };
 
     static TableView* create();
     static TableView* create(TableViewDataSource* dataSource, const Size& size);
@@ -82,7 +86,7 @@ public:
     const Vector<TableViewCell*>& getCellsFreed() const { return _cellsFreed; }
 
     void scrollViewDidScroll(ScrollView* view) override;
-    void scrollViewDidZoom(ScrollView* view) override {}
+    void scrollViewDidZoom(ScrollView* /*view*/) override {}
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
@@ -91,7 +95,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     TableView() = default;
 
     ssize_t cellCount();

@@ -10,7 +10,7 @@ namespace fenmo2d::extension {
 // while it waits in the table's reuse queue.
 class TableViewCell : public Node
 {
-public:
+  public:
     static constexpr ssize_t INVALID_INDEX = -1;
 
     TableViewCell() = default;
@@ -23,7 +23,7 @@ public:
 
     std::string getDescription() const override;
 
-protected:
+  protected:
     ssize_t _idx = INVALID_INDEX;
 };
 

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPackageRootName = "assets/";
+constexpr const char* kPackageRootName = FileUtils::kPackageRoot;
+constexpr size_t kPackageRootLength = 7; // strlen("assets/")
 constexpr const char* kAppFolderName = "plumora/";
 
 FileUtils* s_instance = nullptr;
@@ -36,6 +37,11 @@ std::string withSlash(std::string path)
 bool endsWith(const std::string& s, const std::string& suffix)
 {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool isPackagePath(const std::string& path)
+{
+    return path.compare(0, kPackageRootLength, kPackageRootName) == 0;
 }
 
 bool statPath(const std::string& path, struct stat& st)
@@ -247,7 +253,7 @@ void FileUtils::destroyInstance()
     s_instance = nullptr;
 }
 
-FileUtils::FileUtils() : _defaultRoot(kPackageRootName)
+FileUtils::FileUtils()
 {
     rebuildSearchPaths();
 }
@@ -281,24 +287,44 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
 
 std::string FileUtils::getDefaultResourceRootPath() const
 {
-    std::lock_guard<std::recursive_mutex> lock(_mutex);
-    return _defaultRoot;
+    return kPackageRootName;
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& dir)
 {
     std::string root = withSlash(dir);
-    if (root.empty()) {
-        log("FileUtils: empty package root ignored");
-        return;
-    }
     // The resource store relies on the package root's name.
     if (!endsWith(root, kPackageRootName)) {
-        log("FileUtils: package root %s does not end in %s", root.c_str(), kPackageRootName);
+        log("FileUtils: package root '%s' ignored: it does not end in %s", root.c_str(), kPackageRootName);
+        return;
     }
+    setPackageBaseDir(root.substr(0, root.size() - kPackageRootLength));
+}
+
+std::string FileUtils::getPackageBaseDir() const
+{
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    _defaultRoot = root;
-    rebuildSearchPaths();
+    return _packageBaseDir;
+}
+
+void FileUtils::setPackageBaseDir(const std::string& dir)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _packageBaseDir = withSlash(dir);
+    _fullPathCache.clear();
+    _notifiedMissing.clear();
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) const
+{
+    return (!path.empty() && path[0] == '/') || isPackagePath(path);
+}
+
+std::string FileUtils::diskPath(const std::string& fullPath) const
+{
+    if (!isPackagePath(fullPath)) return fullPath;
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _packageBaseDir + fullPath;
 }
 
 void FileUtils::rebuildSearchPaths()
@@ -307,11 +333,11 @@ void FileUtils::rebuildSearchPaths()
     bool hasRoot = false;
     for (const auto& p : _originalSearchPaths) {
         if (p.empty()) continue;
-        std::string full = withSlash(isAbsolutePath(p) ? p : _defaultRoot + p);
-        if (full == _defaultRoot) hasRoot = true;
+        std::string full = withSlash(isAbsolutePath(p) ? p : kPackageRootName + p);
+        if (full == kPackageRootName) hasRoot = true;
         _searchPaths.push_back(std::move(full));
     }
-    if (!hasRoot) _searchPaths.push_back(_defaultRoot);
+    if (!hasRoot) _searchPaths.push_back(kPackageRootName);
     _fullPathCache.clear();
     _notifiedMissing.clear();
 }
@@ -372,6 +398,18 @@ void FileUtils::setReadFilter(ReadFilter filter)
     _readFilter = std::move(filter);
 }
 
+void FileUtils::setReadCache(ReadCache cache)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _readCache = std::move(cache);
+}
+
+void FileUtils::setRawReadForTesting(RawRead read)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _rawRead = std::move(read);
+}
+
 void FileUtils::setPopupNotify(bool notify)
 {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
@@ -388,7 +426,7 @@ std::string FileUtils::lookUp(const std::string& filename, bool notify)
 {
     if (filename.empty()) return std::string();
     if (isAbsolutePath(filename)) {
-        if (isRegularFile(filename)) return filename;
+        if (isRegularFile(diskPath(filename))) return filename;
     } else {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
         auto cached = _fullPathCache.find(filename);
@@ -400,7 +438,7 @@ std::string FileUtils::lookUp(const std::string& filename, bool notify)
         for (const auto& searchPath : _searchPaths) {
             std::string dir = searchPath + folder;
             std::string candidate = _rewrite ? _rewrite(dir, file) : dir + file;
-            if (!candidate.empty() && isRegularFile(candidate)) {
+            if (!candidate.empty() && isRegularFile(diskPath(candidate))) {
                 _fullPathCache.emplace(filename, candidate);
                 return candidate;
             }
@@ -428,9 +466,9 @@ bool FileUtils::isFileExist(const std::string& filename)
 bool FileUtils::isDirectoryExist(const std::string& dirPath)
 {
     if (dirPath.empty()) return false;
-    if (isAbsolutePath(dirPath)) return isDirectory(dirPath);
+    if (isAbsolutePath(dirPath)) return isDirectory(diskPath(dirPath));
     for (const auto& searchPath : getSearchPaths()) {
-        if (isDirectory(searchPath + dirPath)) return true;
+        if (isDirectory(diskPath(searchPath + dirPath))) return true;
     }
     return false;
 }
@@ -440,6 +478,11 @@ bool FileUtils::isDirectoryExist(const std::string& dirPath)
 bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
 {
     out.clear();
+    RawRead rawRead;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        rawRead = _rawRead;
+    }
     int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
@@ -469,7 +512,8 @@ bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
     }
     size_t got = 0;
     while (got < size) {
-        ssize_t n = ::read(fd, buf + got, size - got);
+        long n = rawRead ? rawRead(fd, buf + got, size - got)
+                         : static_cast<long>(::read(fd, buf + got, size - got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
@@ -488,15 +532,42 @@ bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
 
 Data FileUtils::getDataFromFile(const std::string& filename)
 {
-    Data data;
     std::string fullPath = fullPathForFilename(filename);
-    if (fullPath.empty()) return data;
-    if (!readWholeFile(fullPath, data)) return Data();
+    if (fullPath.empty()) return Data();
+    if (fullPath[0] == '/') return readGeneric(fullPath);
+    if (isPackagePath(fullPath)) return readPackage(fullPath);
+    // A rewrite hook produced a path of neither kind: read it as it stands.
+    return readGeneric(fullPath);
+}
+
+Data FileUtils::readGeneric(const std::string& fullPath)
+{
+    return readThroughHooks(fullPath, fullPath);
+}
+
+Data FileUtils::readPackage(const std::string& fullPath)
+{
+    std::string relative = fullPath.substr(kPackageRootLength);
+    std::string diskFile;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        diskFile = _packageBaseDir + kPackageRootName + relative;
+    }
+    return readThroughHooks(fullPath, diskFile);
+}
+
+Data FileUtils::readThroughHooks(const std::string& fullPath, const std::string& diskFile)
+{
+    ReadCache cache;
     ReadFilter filter;
     {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
+        cache = _readCache;
         filter = _readFilter;
     }
+    Data data;
+    if (cache && cache(fullPath, data)) return data;
+    if (!readWholeFile(diskFile, data)) return Data();
     if (filter) filter(fullPath, data);
     return data;
 }
@@ -512,7 +583,7 @@ long FileUtils::getFileSize(const std::string& filePath)
 {
     std::string full = isAbsolutePath(filePath) ? filePath : lookUp(filePath, false);
     struct stat st;
-    if (!statPath(full, st) || !S_ISREG(st.st_mode)) return -1;
+    if (!statPath(diskPath(full), st) || !S_ISREG(st.st_mode)) return -1;
     return static_cast<long>(st.st_size);
 }
 
@@ -522,14 +593,14 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
     std::string dir = dirPath;
     if (!isAbsolutePath(dir)) {
         for (const auto& searchPath : getSearchPaths()) {
-            if (isDirectory(searchPath + dirPath)) {
+            if (isDirectory(diskPath(searchPath + dirPath))) {
                 dir = searchPath + dirPath;
                 break;
             }
         }
     }
     std::error_code ec;
-    fs::directory_iterator it(dir, ec);
+    fs::directory_iterator it(diskPath(dir), ec);
     if (ec) {
         log("FileUtils: cannot list %s: %s", dirPath.c_str(), ec.message().c_str());
         return out;
@@ -547,9 +618,10 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
 
 // ---- writing ----
 
-bool FileUtils::createDirectory(const std::string& dirPath)
+bool FileUtils::createDirectory(const std::string& fullPath)
 {
-    if (dirPath.empty()) return false;
+    if (fullPath.empty()) return false;
+    std::string dirPath = diskPath(fullPath);
     if (isDirectory(dirPath)) return true;
     std::error_code ec;
     fs::create_directories(dirPath, ec);
@@ -560,8 +632,9 @@ bool FileUtils::createDirectory(const std::string& dirPath)
     return true;
 }
 
-bool FileUtils::removeDirectory(const std::string& dirPath)
+bool FileUtils::removeDirectory(const std::string& fullPath)
 {
+    std::string dirPath = diskPath(fullPath);
     if (!isDirectory(dirPath)) {
         log("FileUtils: cannot remove %s: not a directory", dirPath.c_str());
         return false;
@@ -576,8 +649,9 @@ bool FileUtils::removeDirectory(const std::string& dirPath)
     return true;
 }
 
-bool FileUtils::removeFile(const std::string& filePath)
+bool FileUtils::removeFile(const std::string& fullPath)
 {
+    std::string filePath = diskPath(fullPath);
     if (::unlink(filePath.c_str()) != 0) {
         log("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
         return false;
@@ -594,7 +668,7 @@ bool FileUtils::renameFile(const std::string& dirPath, const std::string& oldNam
 
 bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath)
 {
-    if (::rename(oldFullPath.c_str(), newFullPath.c_str()) != 0) {
+    if (::rename(diskPath(oldFullPath).c_str(), diskPath(newFullPath).c_str()) != 0) {
         log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(),
             std::strerror(errno));
         return false;
@@ -613,12 +687,13 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath)
     return writeBytesToFile(data.getBytes(), data.getSize(), fullPath);
 }
 
-bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& fullPath)
+bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& target)
 {
-    if (fullPath.empty() || fullPath.back() == '/') {
-        log("FileUtils: cannot write to '%s': not a file path", fullPath.c_str());
+    if (target.empty() || target.back() == '/') {
+        log("FileUtils: cannot write to '%s': not a file path", target.c_str());
         return false;
     }
+    std::string fullPath = diskPath(target);
     static std::atomic<unsigned> counter{0};
     std::string tmp = fullPath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -16,22 +16,31 @@ namespace fenmo2d {
 // File access through search paths, whole-file reads and property lists.
 //
 // Every relative name is looked up in the search paths in order; the package
-// root (a folder whose path ends in "assets/") is always the last one. Found
-// paths are cached per name until the search paths change. Paths, the cache
-// and the hooks are guarded by one lock, so worker threads (asynchronous
+// root "assets/" is always the last one. As on the phone, packaged files have
+// full paths beginning with "assets/" (kept relative: they are resolved on disk
+// against the package base directory, the folder that contains assets/), and
+// files elsewhere (the writable directory) have full paths beginning with "/".
+// Found paths are cached per name until the search paths change. Paths, the
+// cache and the hooks are guarded by one lock, so worker threads (asynchronous
 // loading) may read files too.
 class FileUtils
 {
   public:
     // Largest file a whole-file read accepts.
     static constexpr size_t kMaxFileSize = 256u * 1024u * 1024u;
+    // The package-root search path; full paths of packaged files begin with it.
+    static constexpr const char* kPackageRoot = "assets/";
 
     // Maps one search-path candidate (dir = search path plus the name's own
     // folder, file = the name's last component) to the path whose existence is
     // tested; an empty result skips that search path.
     using SearchPathRewrite = std::function<std::string(const std::string& dir, const std::string& file)>;
-    // Runs on the bytes of every successful whole-file read (in place).
+    // Runs on the bytes of every complete whole-file read (in place); not after a failed or short read.
     using ReadFilter = std::function<void(const std::string& fullPath, Data& data)>;
+    // Consulted before a file is opened: true with the bytes to return instead of reading it.
+    using ReadCache = std::function<bool(const std::string& fullPath, Data& out)>;
+    // Stands in for read(2) in whole-file reads (tests simulate short reads with it).
+    using RawRead = std::function<long(int fd, unsigned char* buf, size_t count)>;
 
     static FileUtils* getInstance();
     static void destroyInstance();
@@ -41,9 +50,14 @@ class FileUtils
     // Replaces the search paths; relative entries are taken under the package root.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
+    // The package-root search path, always "assets/".
     std::string getDefaultResourceRootPath() const;
-    // Sets the package root folder (should end in "assets/"); the search paths are rebuilt under it.
+    // Places the package from its root folder on disk, which must end in "assets/":
+    // the package base directory becomes the folder that contains it.
     void setDefaultResourceRootPath(const std::string& dir);
+    // The folder that contains assets/, ending in '/'; "" (the default) is the working directory.
+    std::string getPackageBaseDir() const;
+    void setPackageBaseDir(const std::string& dir);
 
     // The per-user writable folder, ending in '/'. Defaults to
     // $XDG_DATA_HOME/plumora/ (or ~/.local/share/plumora/), created on first use.
@@ -56,15 +70,20 @@ class FileUtils
     void purgeCachedEntries();
     void setSearchPathRewrite(SearchPathRewrite rewrite);
     void setReadFilter(ReadFilter filter);
+    void setReadCache(ReadCache cache);
+    // An empty function restores read(2).
+    void setRawReadForTesting(RawRead read);
     // The missing-file notice: when on, each missing name is logged once.
     void setPopupNotify(bool notify);
     bool isPopupNotify() const;
 
     // The whole file's bytes; empty on any failure (missing, unreadable, short read).
+    // Full paths beginning with "/" take the generic read, packaged ones the package read.
     Data getDataFromFile(const std::string& filename);
     std::string getStringFromFile(const std::string& filename);
 
-    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // True for a full path: one beginning with "/" or with the package root "assets/".
+    bool isAbsolutePath(const std::string& path) const;
     // True for a regular file found through the search paths (no missing-file notice).
     bool isFileExist(const std::string& filename);
     // True for a directory (absolute, or found under a search path).
@@ -102,10 +121,18 @@ class FileUtils
     void rebuildSearchPaths();
     // Drops found paths (files were written or removed) but keeps the missing-file notices.
     void clearPathCache();
+    // Where a full path lies on disk: packaged paths under the package base directory.
+    std::string diskPath(const std::string& fullPath) const;
+    // Reads a file under the writable directory or any other absolute path.
+    Data readGeneric(const std::string& fullPath);
+    // Reads a packaged file ("assets/..."); the desktop has no expansion archive.
+    Data readPackage(const std::string& fullPath);
+    // The cache hook, then the whole file at diskFile, then the filter on a complete read.
+    Data readThroughHooks(const std::string& fullPath, const std::string& diskFile);
     bool readWholeFile(const std::string& fullPath, Data& out) const;
 
     mutable std::recursive_mutex _mutex;
-    std::string _defaultRoot;
+    std::string _packageBaseDir;
     std::vector<std::string> _originalSearchPaths;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
@@ -113,6 +140,8 @@ class FileUtils
     std::set<std::string> _notifiedMissing;
     SearchPathRewrite _rewrite;
     ReadFilter _readFilter;
+    ReadCache _readCache;
+    RawRead _rawRead;
     bool _popupNotify = true;
 };
 

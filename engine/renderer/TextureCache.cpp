@@ -4,6 +4,8 @@
 #include <new>
 
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
+#include "base/FenmoConfigRules.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "platform/FileUtils.h"
@@ -21,12 +23,28 @@ TextureCache::~TextureCache()
     _textures.clear();
 }
 
-std::string TextureCache::resolveForLoad(const std::string& path) const
+namespace {
+// A request that never falls back to the default empty picture.
+constexpr const char* kNoFallbackPath = "(null).tiff";
+} // namespace
+
+std::string TextureCache::resolveWithRetry(const std::string& path)
 {
     auto* files = FileUtils::getInstance();
     std::string full = path.empty() ? std::string() : files->fullPathForFilename(path);
-    if (full.empty() && !_defaultEmptyPicture.empty())
-        full = files->fullPathForFilename(_defaultEmptyPicture);
+    if (full.empty() && !path.empty() && FenmoConfig::isPictureReplaceWebp())
+        full = files->fullPathForFilename(FenmoConfigRules::replaceExtension(path, ".webp"));
+    return full;
+}
+
+std::string TextureCache::resolveForLoad(const std::string& path) const
+{
+    std::string full = resolveWithRetry(path);
+    if (!full.empty() || path == kNoFallbackPath) return full;
+    const std::string fallback = _defaultEmptyPicture.empty() ? FenmoConfig::getDefaultEmptyPic() : _defaultEmptyPicture;
+    if (fallback.empty()) return full;
+    full = resolveWithRetry(fallback);
+    if (!full.empty()) log("TextureCache: picture \"%s\" not found, showing \"%s\"", path.c_str(), fallback.c_str());
     return full;
 }
 
@@ -72,7 +90,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 
 void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& callback)
 {
-    std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = resolveWithRetry(path);
     if (fullPath.empty()) {
         log("TextureCache: picture \"%s\" not found", path.c_str());
         if (callback) callback(nullptr);
@@ -101,7 +119,7 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
 
 void TextureCache::unbindImageAsync(const std::string& path)
 {
-    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    std::string fullPath = resolveWithRetry(path);
     auto it = _pendingCallbacks.find(fullPath);
     if (it != _pendingCallbacks.end()) it->second.clear();
 }

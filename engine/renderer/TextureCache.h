@@ -33,13 +33,18 @@ class TextureCache : public Ref
     ~TextureCache() override;
 
     // Loads (or returns the cached) texture of a picture; the path is resolved
-    // through FileUtils. A missing or undecodable picture is logged and gives null.
+    // through FileUtils. A path that does not resolve is tried as ".webp" while
+    // FenmoConfig's PictureReplaceWebp is on, then replaced by the default
+    // empty picture (except the request "(null).tiff"), so every missing
+    // picture shares that one texture. Otherwise, and for an undecodable
+    // picture, it is logged and gives null.
     Texture2D* addImage(const std::string& path);
     // Makes a texture of the image under `key` (the cached one when the key is taken).
     Texture2D* addImage(Image* image, const std::string& key);
     // Reads and decodes the picture on the worker thread and calls back on the
     // main thread during a later scheduler update, with null on failure. A
-    // picture already cached calls back at once.
+    // picture already cached calls back at once. The ".webp" retry applies
+    // (on the calling thread); the default empty picture does not.
     void addImageAsync(const std::string& path, const AsyncCallback& callback);
     // Drops the callbacks of a pending asynchronous load (the texture is still cached).
     void unbindImageAsync(const std::string& path);
@@ -61,8 +66,7 @@ class TextureCache : public Ref
     // colour layers, draw nodes and sprites without a picture.
     Texture2D* getWhiteTexture();
 
-    // The picture loaded in place of a synchronous load whose path does not
-    // resolve (none while empty).
+    // This cache's own default empty picture; while empty, FenmoConfig's is used.
     void setDefaultEmptyPicture(const std::string& path) { _defaultEmptyPicture = path; }
     const std::string& getDefaultEmptyPicture() const { return _defaultEmptyPicture; }
 
@@ -83,6 +87,8 @@ class TextureCache : public Ref
         std::string error;      // logged on the main thread
     };
 
+    // The full path of a picture, with the ".webp" retry; empty when missing.
+    static std::string resolveWithRetry(const std::string& path);
     // The full path a synchronous load uses, or empty.
     std::string resolveForLoad(const std::string& path) const;
     void startWorker();

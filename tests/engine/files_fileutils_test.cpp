@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "base/Log.h"
@@ -14,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The package's root folder on disk, and the full-path form of packaged files.
 const std::string kAssets = std::string(PLUMORA_TEST_DATA) + "/files/pkg/assets/";
+const std::string kRoot = "assets/";
 
 void writeFile(const std::string& path, const std::string& text)
 {
@@ -64,7 +67,7 @@ TEST_F(FilesFileUtils, SearchPathOrderAndPackageRootLast)
 
     fu->setSearchPaths({out + "first", out + "second/", "lang"});
     EXPECT_EQ(fu->getSearchPaths(),
-              (std::vector<std::string>{out + "first/", out + "second/", kAssets + "lang/", kAssets}));
+              (std::vector<std::string>{out + "first/", out + "second/", kRoot + "lang/", kRoot}));
 
     struct Case
     {
@@ -74,8 +77,8 @@ TEST_F(FilesFileUtils, SearchPathOrderAndPackageRootLast)
     const Case cases[] = {
         {"img/candy.txt", out + "first/img/candy.txt"},
         {"only_second.txt", out + "second/only_second.txt"},
-        {"en.plist", kAssets + "lang/en.plist"}, // relative search path under the package root
-        {"only_root.txt", kAssets + "only_root.txt"},
+        {"en.plist", kRoot + "lang/en.plist"}, // relative search path under the package root
+        {"only_root.txt", kRoot + "only_root.txt"},
         {"missing.txt", ""},
         {"", ""},
     };
@@ -90,7 +93,7 @@ TEST_F(FilesFileUtils, SearchPathOrderAndPackageRootLast)
     fu->addSearchPath(out + "first", true);
     EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), out + "first/img/candy.txt");
     fu->setSearchPaths({});
-    EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), kAssets + "img/candy.txt");
+    EXPECT_EQ(fu->fullPathForFilename("img/candy.txt"), kRoot + "img/candy.txt");
 }
 
 TEST_F(FilesFileUtils, WritableDirectoryFirstOverridesThePackage)
@@ -104,7 +107,7 @@ TEST_F(FilesFileUtils, WritableDirectoryFirstOverridesThePackage)
     fu->addSearchPath(writable, true);
     EXPECT_EQ(fu->getSearchPaths().front(), writable);
     EXPECT_EQ(fu->getStringFromFile("img/candy.txt"), "downloaded copy");
-    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), kAssets + "only_root.txt");
+    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), kRoot + "only_root.txt");
 }
 
 TEST_F(FilesFileUtils, RewriteHookSeesEachSearchPathCandidate)
@@ -116,13 +119,13 @@ TEST_F(FilesFileUtils, RewriteHookSeesEachSearchPathCandidate)
     fu->setSearchPathRewrite([&](const std::string& dir, const std::string& file) {
         seen.emplace_back(dir, file);
         // Maps the logical img/x.plist under the package root only.
-        if (dir == kAssets + "img/" && file == "x.plist") return stored + "d/3f.bin";
+        if (dir == kRoot + "img/" && file == "x.plist") return stored + "d/3f.bin";
         return dir + file;
     });
     EXPECT_EQ(fu->fullPathForFilename("img/x.plist"), stored + "d/3f.bin");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(out + "writable/img/", std::string("x.plist")));
-    EXPECT_EQ(seen[1], std::make_pair(kAssets + "img/", std::string("x.plist")));
+    EXPECT_EQ(seen[1], std::make_pair(kRoot + "img/", std::string("x.plist")));
     EXPECT_EQ(fu->getStringFromFile("img/x.plist"), "stored bytes");
 
     // Found paths are cached: no second walk.
@@ -131,6 +134,7 @@ TEST_F(FilesFileUtils, RewriteHookSeesEachSearchPathCandidate)
     EXPECT_TRUE(seen.empty());
     // Absolute names bypass the search paths and the hook.
     EXPECT_EQ(fu->fullPathForFilename(kAssets + "only_root.txt"), kAssets + "only_root.txt");
+    EXPECT_EQ(fu->fullPathForFilename(kRoot + "only_root.txt"), kRoot + "only_root.txt");
     EXPECT_TRUE(seen.empty());
 
     // An empty rewrite result skips that search path.
@@ -168,7 +172,7 @@ TEST_F(FilesFileUtils, ReadFilterRunsAfterWholeReads)
             data.getBytes()[i] ^= 0x20;
     });
     EXPECT_EQ(fu->getStringFromFile("only_root.txt"), std::string("ROOT\0ONLY*", 10));
-    EXPECT_EQ(filtered, std::vector<std::string>{kAssets + "only_root.txt"});
+    EXPECT_EQ(filtered, std::vector<std::string>{kRoot + "only_root.txt"});
     EXPECT_TRUE(fu->getDataFromFile("ghost.bin").isNull());
     EXPECT_EQ(filtered.size(), 1u); // not for failed reads
 }
@@ -183,6 +187,20 @@ TEST_F(FilesFileUtils, ShortAndNonRegularReadsFail)
         EXPECT_TRUE(fu->getDataFromFile(attr).isNull());
         EXPECT_EQ(countLogged("short read"), 1u);
     }
+    // A simulated short read fails and skips the read filter.
+    bool filtered = false;
+    fu->setReadFilter([&](const std::string&, Data&) { filtered = true; });
+    int calls = 0;
+    fu->setRawReadForTesting([&calls](int fd, unsigned char* buf, size_t count) {
+        // The first three bytes, then end of file.
+        return calls++ == 0 ? static_cast<long>(::read(fd, buf, count < 3 ? count : 3)) : 0L;
+    });
+    EXPECT_TRUE(fu->getDataFromFile("only_root.txt").isNull());
+    EXPECT_FALSE(filtered);
+    fu->setRawReadForTesting(nullptr);
+    EXPECT_EQ(fu->getDataFromFile("only_root.txt").getSize(), 10u);
+    EXPECT_TRUE(filtered);
+    fu->setReadFilter(nullptr);
     // A directory or a FIFO is not read.
     EXPECT_TRUE(fu->getDataFromFile(out).isNull());
     std::string fifo = out + "pipe";
@@ -267,10 +285,61 @@ TEST_F(FilesFileUtils, DefaultRootAndWritablePath)
     EXPECT_EQ(writable, xdg + "/plumora/");
     EXPECT_TRUE(fu->isDirectoryExist(writable));
 
+    // Packaged full paths resolve against the working directory until the package is placed.
+    EXPECT_EQ(fu->getPackageBaseDir(), "");
+    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), "");
+    fu->setPackageBaseDir(std::string(PLUMORA_TEST_DATA) + "/files/pkg");
+    EXPECT_EQ(fu->getPackageBaseDir(), std::string(PLUMORA_TEST_DATA) + "/files/pkg/");
+    EXPECT_EQ(fu->fullPathForFilename("only_root.txt"), kRoot + "only_root.txt");
+
     lines.clear();
     fu->setDefaultResourceRootPath(out + "res");
     EXPECT_EQ(countLogged("does not end in assets/"), 1u);
-    EXPECT_EQ(fu->getDefaultResourceRootPath(), out + "res/");
+    EXPECT_EQ(fu->getDefaultResourceRootPath(), "assets/");
+    EXPECT_EQ(fu->getPackageBaseDir(), std::string(PLUMORA_TEST_DATA) + "/files/pkg/");
+}
+
+TEST_F(FilesFileUtils, PackagedFullPathsResolveUnderThePackageBase)
+{
+    struct Case
+    {
+        std::string path;
+        bool absolute;
+        long size; // -1: missing
+    };
+    const Case cases[] = {
+        {kRoot + "only_root.txt", true, 10},
+        {kRoot + "img/candy.txt", true, 13},
+        {kAssets + "only_root.txt", true, 10},
+        {"only_root.txt", false, 10},
+        {"assets", false, -1}, // a name, not the package root
+        {kRoot + "ghost.txt", true, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fu->isAbsolutePath(c.path), c.absolute) << c.path;
+        EXPECT_EQ(fu->getFileSize(c.path), c.size) << c.path;
+        EXPECT_EQ(fu->isFileExist(c.path), c.size >= 0) << c.path;
+    }
+    EXPECT_EQ(fu->getStringFromFile(kRoot + "img/candy.txt"), "package copy\n");
+    EXPECT_TRUE(fu->isDirectoryExist(kRoot + "lang"));
+    EXPECT_EQ(fu->listFiles(kRoot + "lang"), std::vector<std::string>{kRoot + "lang/en.plist"});
+    EXPECT_EQ(fu->listFiles("lang"), std::vector<std::string>{kRoot + "lang/en.plist"});
+}
+
+TEST_F(FilesFileUtils, ReadCacheAnswersBeforeTheFileIsOpened)
+{
+    std::vector<std::string> asked, filtered;
+    fu->setReadCache([&](const std::string& fullPath, Data& out) {
+        asked.push_back(fullPath);
+        if (fullPath != kRoot + "img/candy.txt") return false;
+        out.copy(reinterpret_cast<const unsigned char*>("cached"), 6);
+        return true;
+    });
+    fu->setReadFilter([&](const std::string& fullPath, Data&) { filtered.push_back(fullPath); });
+    EXPECT_EQ(fu->getStringFromFile("img/candy.txt"), "cached");
+    EXPECT_EQ(fu->getStringFromFile("only_root.txt"), "root only\n");
+    EXPECT_EQ(asked, (std::vector<std::string>{kRoot + "img/candy.txt", kRoot + "only_root.txt"}));
+    EXPECT_EQ(filtered, std::vector<std::string>{kRoot + "only_root.txt"}); // a hit is not filtered
 }
 
 } // namespace
