@@ -4,8 +4,8 @@
 #include <new>
 
 #include "2d/Label.h"
-#include "base/Log.h"
 #include "RIdezLayer.h"
+#include "base/Log.h"
 
 using fenmo2d::Label;
 using fenmo2d::Ref;
@@ -15,13 +15,13 @@ namespace {
 CtlGamePool* s_instance = nullptr;
 
 // Caps of the effect kinds (objects kept between uses).
-constexpr size_t kLineCap = 3;     // row and column
+constexpr size_t kLineCap = 3; // row and column
 constexpr size_t kBombCap = 3;
 constexpr size_t kSmallCrossCap = 1;
-constexpr size_t kBigLineCap = 0;  // three-row and three-column: never kept
+constexpr size_t kBigLineCap = 0; // three-row and three-column: never kept
 constexpr size_t kBigCrossCap = 1;
 constexpr size_t kBigBombCap = 1;
-constexpr size_t kRainbowCap = 2;  // per colour
+constexpr size_t kRainbowCap = 2; // per colour
 constexpr size_t kRainbowAllCap = 2;
 
 // The colours in the order the start-up stock is built.
@@ -109,8 +109,7 @@ bool CtlGamePool::createEfx(Stack& stack, const std::string& file)
     return true;
 }
 
-template <typename T, typename Create>
-T* CtlGamePool::take(Stack& stack, Create create)
+template <typename T, typename Create> T* CtlGamePool::take(Stack& stack, Create create)
 {
     if (stack.empty()) create();
     if (stack.empty()) return nullptr;
@@ -127,7 +126,8 @@ void CtlGamePool::give(Stack& stack, Ref* object, size_t cap)
     }
     // A second collect of a pooled object would later give it out twice and over-release it.
     if (std::find(stack.begin(), stack.end(), object) != stack.end()) {
-        fenmo2d::log("CtlGamePool: object %p is in the pool already; collect ignored", static_cast<void*>(object));
+        fenmo2d::log("CtlGamePool: object %p is in the pool already; collect ignored",
+                     static_cast<void*>(object));
         return;
     }
     if (stack.size() < cap)
@@ -140,7 +140,8 @@ void CtlGamePool::give(Stack& stack, Ref* object, size_t cap)
 
 void CtlGamePool::createScoreLabel()
 {
-    Label* label = Label::createWithBMFont(kScoreFont, "", fenmo2d::TextHAlignment::LEFT, 0, fenmo2d::Vec2(0.f, 0.f));
+    Label* label =
+        Label::createWithBMFont(kScoreFont, "", fenmo2d::TextHAlignment::LEFT, 0, fenmo2d::Vec2(0.f, 0.f));
     if (!label) return;
     label->setScale(kScoreLabelScale);
     label->retain();
@@ -178,70 +179,118 @@ void CtlGamePool::collectCandyNormalDieEfx(RIdezLayer* layer, int colour)
 
 // Special crush effects.
 
-void CtlGamePool::createCCBIEfxCandyH() { createEfx(_efxH, "efxCrush_S_H.scenova"); }
-void CtlGamePool::createCCBIEfxCandyV() { createEfx(_efxV, "efxCrush_S_V.scenova"); }
-void CtlGamePool::createCCBIEfxCandyBomb() { createEfx(_efxBomb, "efxCrush_S_Bomb.scenova"); }
-void CtlGamePool::createCCBIEfxCandySmallCross() { createEfx(_efxSmallCross, "efxCrush_S_Cross.scenova"); }
-void CtlGamePool::createCCBIEfxCandyBigCrossHor() { createEfx(_efxBigCrossHor, "efxCrush_L_Cross_Hor.scenova"); }
-void CtlGamePool::createCCBIEfxCandyBigCrossVer() { createEfx(_efxBigCrossVer, "efxCrush_L_Cross_Ver.scenova"); }
-void CtlGamePool::createCCBIEfxCandyBigCross() { createEfx(_efxBigCross, "efxCrush_L_Cross.scenova"); }
-void CtlGamePool::createCCBIEfxCandyBigBomb() { createEfx(_efxBigBomb, "efxCrush_L_Bomb.scenova"); }
+void CtlGamePool::createCCBIEfxCandyH()
+{
+    createEfx(_efxH, "efxCrush_S_H.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyV()
+{
+    createEfx(_efxV, "efxCrush_S_V.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyBomb()
+{
+    createEfx(_efxBomb, "efxCrush_S_Bomb.scenova");
+}
+void CtlGamePool::createCCBIEfxCandySmallCross()
+{
+    createEfx(_efxSmallCross, "efxCrush_S_Cross.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyBigCrossHor()
+{
+    createEfx(_efxBigCrossHor, "efxCrush_L_Cross_Hor.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyBigCrossVer()
+{
+    createEfx(_efxBigCrossVer, "efxCrush_L_Cross_Ver.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyBigCross()
+{
+    createEfx(_efxBigCross, "efxCrush_L_Cross.scenova");
+}
+void CtlGamePool::createCCBIEfxCandyBigBomb()
+{
+    createEfx(_efxBigBomb, "efxCrush_L_Bomb.scenova");
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyH()
 {
     return take<RIdezLayer>(_efxH, [this] { createCCBIEfxCandyH(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyH(RIdezLayer* layer) { give(_efxH, layer, kLineCap); }
+void CtlGamePool::collectCCBIEfxCandyH(RIdezLayer* layer)
+{
+    give(_efxH, layer, kLineCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyV()
 {
     return take<RIdezLayer>(_efxV, [this] { createCCBIEfxCandyV(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyV(RIdezLayer* layer) { give(_efxV, layer, kLineCap); }
+void CtlGamePool::collectCCBIEfxCandyV(RIdezLayer* layer)
+{
+    give(_efxV, layer, kLineCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyBomb()
 {
     return take<RIdezLayer>(_efxBomb, [this] { createCCBIEfxCandyBomb(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyBomb(RIdezLayer* layer) { give(_efxBomb, layer, kBombCap); }
+void CtlGamePool::collectCCBIEfxCandyBomb(RIdezLayer* layer)
+{
+    give(_efxBomb, layer, kBombCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandySmallCross()
 {
     return take<RIdezLayer>(_efxSmallCross, [this] { createCCBIEfxCandySmallCross(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandySmallCross(RIdezLayer* layer) { give(_efxSmallCross, layer, kSmallCrossCap); }
+void CtlGamePool::collectCCBIEfxCandySmallCross(RIdezLayer* layer)
+{
+    give(_efxSmallCross, layer, kSmallCrossCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyBigCrossHor()
 {
     return take<RIdezLayer>(_efxBigCrossHor, [this] { createCCBIEfxCandyBigCrossHor(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyBigCrossHor(RIdezLayer* layer) { give(_efxBigCrossHor, layer, kBigLineCap); }
+void CtlGamePool::collectCCBIEfxCandyBigCrossHor(RIdezLayer* layer)
+{
+    give(_efxBigCrossHor, layer, kBigLineCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyBigCrossVer()
 {
     return take<RIdezLayer>(_efxBigCrossVer, [this] { createCCBIEfxCandyBigCrossVer(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyBigCrossVer(RIdezLayer* layer) { give(_efxBigCrossVer, layer, kBigLineCap); }
+void CtlGamePool::collectCCBIEfxCandyBigCrossVer(RIdezLayer* layer)
+{
+    give(_efxBigCrossVer, layer, kBigLineCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyBigCross()
 {
     return take<RIdezLayer>(_efxBigCross, [this] { createCCBIEfxCandyBigCross(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyBigCross(RIdezLayer* layer) { give(_efxBigCross, layer, kBigCrossCap); }
+void CtlGamePool::collectCCBIEfxCandyBigCross(RIdezLayer* layer)
+{
+    give(_efxBigCross, layer, kBigCrossCap);
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyBigBomb()
 {
     return take<RIdezLayer>(_efxBigBomb, [this] { createCCBIEfxCandyBigBomb(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyBigBomb(RIdezLayer* layer) { give(_efxBigBomb, layer, kBigBombCap); }
+void CtlGamePool::collectCCBIEfxCandyBigBomb(RIdezLayer* layer)
+{
+    give(_efxBigBomb, layer, kBigBombCap);
+}
 
 // Colour-bomb blasts.
 
@@ -262,11 +311,17 @@ void CtlGamePool::collectCCBIEfxCandyRainbow(RIdezLayer* layer, int colour)
     give(_rainbow[colourIndex(colour)], layer, kRainbowCap);
 }
 
-void CtlGamePool::createCCBIEfxCandyRainbowAll() { createEfx(_rainbowAll, "efxRainbowBlastAll.scenova"); }
+void CtlGamePool::createCCBIEfxCandyRainbowAll()
+{
+    createEfx(_rainbowAll, "efxRainbowBlastAll.scenova");
+}
 
 RIdezLayer* CtlGamePool::getCCBIEfxCandyRainbowAll()
 {
     return take<RIdezLayer>(_rainbowAll, [this] { createCCBIEfxCandyRainbowAll(); });
 }
 
-void CtlGamePool::collectCCBIEfxCandyRainbowAll(RIdezLayer* layer) { give(_rainbowAll, layer, kRainbowAllCap); }
+void CtlGamePool::collectCCBIEfxCandyRainbowAll(RIdezLayer* layer)
+{
+    give(_rainbowAll, layer, kRainbowAllCap);
+}

@@ -96,8 +96,7 @@ class CtlGamePool
     // Reads the effect file; retains and pushes its root. False when the file yields no layer.
     static bool createEfx(Stack& stack, const std::string& file);
     // Pops the top, building one with `create` first when the stack is empty; null when none could be built.
-    template <typename T, typename Create>
-    T* take(Stack& stack, Create create);
+    template <typename T, typename Create> T* take(Stack& stack, Create create);
     // Keeps the object while the stack holds fewer than `cap`, else releases it.
     static void give(Stack& stack, fenmo2d::Ref* object, size_t cap);
 

@@ -5,9 +5,9 @@
 #include "2d/ActionEase.h"
 #include "2d/ActionInterval.h"
 #include "2d/ParticleSystemQuad.h"
-#include "base/Log.h"
 #include "CtlAudioMgr.h"
 #include "NodeLoaderLibrary.h"
+#include "base/Log.h"
 
 using fenmo2d::Node;
 using fenmo2d::extension::Control;
@@ -39,7 +39,8 @@ Node* RIdezBtn::Layer(std::string file)
     if (auto* layer = dynamic_cast<RIdezLayer*>(root))
         layer->setAnimManager(reader->getAnimationManagers());
     else
-        fenmo2d::log("RIdezBtn::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound", file.c_str());
+        fenmo2d::log("RIdezBtn::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
+                     file.c_str());
     return root;
 }
 
@@ -108,9 +109,10 @@ void RIdezBtn::clickBtnSechel(float)
 }
 
 scenova::SEL_ControlHandler RIdezBtn::onResolveSNVCCControlSelector(fenmo2d::Ref* target,
-                                                                   const std::string& selectorName)
+                                                                    const std::string& selectorName)
 {
-    if (target == this && selectorName == kControlSelector) return snv_control_selector(RIdezBtn::OnClickCCBButton);
+    if (target == this && selectorName == kControlSelector)
+        return snv_control_selector(RIdezBtn::OnClickCCBButton);
     return nullptr;
 }
 

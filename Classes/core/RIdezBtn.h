@@ -50,7 +50,7 @@ class RIdezBtn : public RIdezLayer
     virtual void clickBtnSechel(float dt);
 
     scenova::SEL_ControlHandler onResolveSNVCCControlSelector(fenmo2d::Ref* target,
-                                                             const std::string& selectorName) override;
+                                                              const std::string& selectorName) override;
     // Arms the button.
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
 

@@ -5,13 +5,13 @@
 #include "2d/Label.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
-#include "base/Director.h"
-#include "base/Event.h"
-#include "base/Log.h"
 #include "NodeLoaderLibrary.h"
 #include "QJAVA.h"
 #include "RIdezBtn.h"
 #include "SNVAnimationManager.h"
+#include "base/Director.h"
+#include "base/Event.h"
+#include "base/Log.h"
 
 using fenmo2d::Director;
 using fenmo2d::Node;
@@ -57,7 +57,8 @@ Node* RIdezLayer::Layer(std::string file)
     if (auto* layer = dynamic_cast<RIdezLayer*>(root))
         layer->setAnimManager(reader->getAnimationManagers());
     else
-        fenmo2d::log("RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound", file.c_str());
+        fenmo2d::log("RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
+                     file.c_str());
     return root;
 }
 
@@ -213,7 +214,8 @@ void RIdezLayer::SmartScaleHeightNode(Node* node, Size design)
         node->setScale(v.height / design.height);
         node->setContentSize(Size(content.width, v.height));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -233,7 +235,8 @@ void RIdezLayer::SmartScaleHeightNodeAds(Node* node, Size design)
         node->setScaleY(v.height / design.height);
         node->setContentSize(Size(content.width, v.height));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -49,9 +49,9 @@ class RIdezLayer : public fenmo2d::Layer,
     virtual void onKeyBack() {}
 
     scenova::SEL_MenuHandler onResolveSNVCCMenuItemSelector(fenmo2d::Ref* target,
-                                                           const std::string& selectorName) override;
+                                                            const std::string& selectorName) override;
     scenova::SEL_ControlHandler onResolveSNVCCControlSelector(fenmo2d::Ref* target,
-                                                             const std::string& selectorName) override;
+                                                              const std::string& selectorName) override;
     // Records a named node of this layer's file; the first node of a name stays.
     bool onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::string& memberName,
                                    fenmo2d::Node* node) override;

@@ -31,9 +31,9 @@ std::vector<std::string> effectFiles()
         files.push_back("efx_die_Candy_1_" + std::to_string(colour) + ".scenova");
         files.push_back("efxRainbowBlast_" + std::to_string(colour) + ".scenova");
     }
-    for (const char* name : {"efxCrush_S_V", "efxCrush_S_H", "efxCrush_S_Bomb", "efxCrush_S_Cross",
-                             "efxCrush_L_Cross_Hor", "efxCrush_L_Cross_Ver", "efxCrush_L_Cross", "efxCrush_L_Bomb",
-                             "efxRainbowBlastAll"})
+    for (const char* name :
+         {"efxCrush_S_V", "efxCrush_S_H", "efxCrush_S_Bomb", "efxCrush_S_Cross", "efxCrush_L_Cross_Hor",
+          "efxCrush_L_Cross_Ver", "efxCrush_L_Cross", "efxCrush_L_Bomb", "efxRainbowBlastAll"})
         files.push_back(std::string(name) + ".scenova");
     return files;
 }
@@ -130,10 +130,11 @@ TEST_F(PoolTest, StockCapsAndReusePerKind)
         {"column", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyV(); },
          [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyV(layer(o)); }, "efxCrush_S_V.scenova", 1, 3},
         {"bomb", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyBomb(); },
-         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBomb(layer(o)); }, "efxCrush_S_Bomb.scenova", 2, 3},
+         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBomb(layer(o)); }, "efxCrush_S_Bomb.scenova", 2,
+         3},
         {"cross", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandySmallCross(); },
-         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandySmallCross(layer(o)); }, "efxCrush_S_Cross.scenova", 0,
-         1},
+         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandySmallCross(layer(o)); },
+         "efxCrush_S_Cross.scenova", 0, 1},
         {"three rows", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyBigCrossHor(); },
          [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigCrossHor(layer(o)); },
          "efxCrush_L_Cross_Hor.scenova", 0, 0},
@@ -141,19 +142,23 @@ TEST_F(PoolTest, StockCapsAndReusePerKind)
          [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigCrossVer(layer(o)); },
          "efxCrush_L_Cross_Ver.scenova", 0, 0},
         {"big cross", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyBigCross(); },
-         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigCross(layer(o)); }, "efxCrush_L_Cross.scenova", 1, 1},
+         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigCross(layer(o)); },
+         "efxCrush_L_Cross.scenova", 1, 1},
         {"big bomb", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyBigBomb(); },
-         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigBomb(layer(o)); }, "efxCrush_L_Bomb.scenova", 1, 1},
+         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyBigBomb(layer(o)); }, "efxCrush_L_Bomb.scenova",
+         1, 1},
         {"whole board", [](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyRainbowAll(); },
-         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyRainbowAll(layer(o)); }, "efxRainbowBlastAll.scenova", 1,
-         2},
+         [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyRainbowAll(layer(o)); },
+         "efxRainbowBlastAll.scenova", 1, 2},
     };
     for (int colour = 1; colour <= 6; ++colour) {
         const std::string digit = std::to_string(colour);
-        cases.push_back({"normal " + digit, [colour](CtlGamePool* p) -> Ref* { return p->getCandyNormalDieEfx(colour); },
+        cases.push_back({"normal " + digit,
+                         [colour](CtlGamePool* p) -> Ref* { return p->getCandyNormalDieEfx(colour); },
                          [=](CtlGamePool* p, Ref* o) { p->collectCandyNormalDieEfx(layer(o), colour); },
                          "efx_die_Candy_1_" + digit + ".scenova", 3, 5});
-        cases.push_back({"rainbow " + digit, [colour](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyRainbow(colour); },
+        cases.push_back({"rainbow " + digit,
+                         [colour](CtlGamePool* p) -> Ref* { return p->getCCBIEfxCandyRainbow(colour); },
                          [=](CtlGamePool* p, Ref* o) { p->collectCCBIEfxCandyRainbow(layer(o), colour); },
                          "efxRainbowBlast_" + digit + ".scenova", 1, 2});
     }
@@ -167,7 +172,9 @@ TEST_F(PoolTest, StockCapsAndReusePerKind)
             Ref* o = c.get(pool);
             ASSERT_NE(o, nullptr) << c.kind << " #" << i;
             EXPECT_EQ(builtNow(o), i >= c.stock) << c.kind << " #" << i;
-            if (!c.file.empty()) EXPECT_EQ(fileOf(o), c.file) << c.kind;
+            if (!c.file.empty()) {
+                EXPECT_EQ(fileOf(o), c.file) << c.kind;
+            }
             taken.push_back(o);
         }
         AutoreleasePool::getInstance()->clear();
@@ -220,8 +227,8 @@ TEST_F(PoolTest, ColoursOutsideTheRangeUseColourOne)
         int stack; // the stack the get takes from and the collect gives to
     };
     const Case cases[] = {
-        {1, "efx_die_Candy_1_1.scenova", 1}, {6, "efx_die_Candy_1_6.scenova", 6},
-        {0, "efx_die_Candy_1_1.scenova", 1}, {7, "efx_die_Candy_1_1.scenova", 1},
+        {1, "efx_die_Candy_1_1.scenova", 1},  {6, "efx_die_Candy_1_6.scenova", 6},
+        {0, "efx_die_Candy_1_1.scenova", 1},  {7, "efx_die_Candy_1_1.scenova", 1},
         {-3, "efx_die_Candy_1_1.scenova", 1},
     };
     for (const Case& c : cases) {
@@ -284,7 +291,9 @@ TEST_F(PoolTest, FilesWithoutALayerGiveNothing)
         CtlGamePool* pool = freshPool();
         EXPECT_EQ(pool->getCCBIEfxCandySmallCross(), nullptr) << c.name;
         EXPECT_EQ(pool->getCCBIEfxCandySmallCross(), nullptr) << c.name;
-        if (!c.log.empty()) EXPECT_TRUE(logged(c.log)) << c.name;
+        if (!c.log.empty()) {
+            EXPECT_TRUE(logged(c.log)) << c.name;
+        }
         // Other kinds are unaffected.
         RIdezLayer* row = pool->getCCBIEfxCandyH();
         EXPECT_NE(row, nullptr) << c.name;

@@ -46,7 +46,8 @@ class ToolkitBackKey : public ToolkitTest
         // Heard after every layer (fixed priority above 0).
         auto* listener = fenmo2d::EventListenerKeyboard::create();
         listener->onKeyReleased = [this](KeyCode, fenmo2d::Event*) { ++behindReleases; };
-        fenmo2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        fenmo2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener,
+                                                                                                  1);
     }
 
     static void press(KeyCode key)

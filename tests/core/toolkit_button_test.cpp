@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "2d/ParticleSystemQuad.h"
 #include "RIdezBtn.h"
 #include "extension/Control.h"
 
@@ -134,7 +135,8 @@ TEST_F(ToolkitButton, SilencedButtonStillSqueezesAndFires)
 
 TEST_F(ToolkitButton, WithoutBtnTheFirstEventOfAnyKindFires)
 {
-    for (Event event : {Event::TOUCH_DOWN, Event::TOUCH_UP_INSIDE, Event::DRAG_INSIDE, Event::TOUCH_UP_OUTSIDE}) {
+    for (Event event :
+         {Event::TOUCH_DOWN, Event::TOUCH_UP_INSIDE, Event::DRAG_INSIDE, Event::TOUCH_UP_OUTSIDE}) {
         played.clear();
         auto* bare = load<RIdezBtn>("toolkit_button_bare");
         ASSERT_NE(bare, nullptr);
@@ -204,6 +206,18 @@ TEST_F(ToolkitButton, ResolvesOnlyItsOwnControlCallback)
     for (const Case& c : cases)
         EXPECT_EQ(button->onResolveSNVCCControlSelector(c.target, c.name) != nullptr, c.resolved) << c.name;
     EXPECT_FALSE(other->isArmed()); // armed by loading only
+}
+
+TEST_F(ToolkitButton, ResetParticleRestartsARecordedSystem)
+{
+    fenmo2d::ParticleSystemQuad* spark = button->getParticle("spark");
+    ASSERT_NE(spark, nullptr);
+    spark->stopSystem();
+    ASSERT_FALSE(spark->isActive());
+    button->resetParticle("spark");
+    EXPECT_TRUE(spark->isActive());
+    button->resetParticle("holder"); // no particle system: nothing happens
+    button->resetParticle("nothing");
 }
 
 TEST_F(ToolkitButton, ButtonFileReadByItsOwnBuilder)

@@ -50,7 +50,9 @@ TEST_F(ToolkitLayer, LayerReadsFilesWithTheToolkitTypes)
             EXPECT_EQ(layer->getAnimManager()->getSNVFileName(), c.managerFile) << c.file;
             EXPECT_EQ(layer->getAnimManager()->getRootNode(), layer) << c.file;
         }
-        if (!c.log.empty()) EXPECT_TRUE(logged(c.log)) << c.file;
+        if (!c.log.empty()) {
+            EXPECT_TRUE(logged(c.log)) << c.file;
+        }
     }
 }
 
@@ -72,20 +74,22 @@ TEST_F(ToolkitLayer, NamedMembersOfTheFile)
     };
     const Case cases[] = {
         {root, "title", true, -1},
-        {root, "dup", true, 1},            // the first node of a name stays
-        {root, "", false, -1},             // a member without a name is not recorded
-        {root, "ownerMember", false, -1},  // offered to the owner, not to the layer
-        {root, "_self", false, -1},        // the layer itself
-        {root, "innerChild", true, -1},    // the file's root takes the members of the whole file
+        {root, "dup", true, 1},           // the first node of a name stays
+        {root, "", false, -1},            // a member without a name is not recorded
+        {root, "ownerMember", false, -1}, // offered to the owner, not to the layer
+        {root, "_self", false, -1},       // the layer itself
+        {root, "innerChild", true, -1},   // the file's root takes the members of the whole file
         {inner, "innerChild", false, -1},
-        {root, "star", false, -1},         // an embedded file's members go to its own root
+        {root, "star", false, -1}, // an embedded file's members go to its own root
         {panel, "star", true, -1},
         {root, "never_bound", false, -1},
     };
     for (const Case& c : cases) {
         Node* node = c.layer->getByName(c.name);
         EXPECT_EQ(node != nullptr, c.recorded) << c.name;
-        if (node && c.tag >= 0) EXPECT_EQ(node->getTag(), c.tag) << c.name;
+        if (node && c.tag >= 0) {
+            EXPECT_EQ(node->getTag(), c.tag) << c.name;
+        }
     }
 
     // Typed lookups answer null for a node of another type.
@@ -147,8 +151,8 @@ TEST_F(ToolkitLayer, EveryFileRootKeepsItsOwnManager)
         float seconds;
     };
     const Case cases[] = {
-        {root, "in", 0.5f}, {root, "out", 0.5f}, {root, "pop", 0.f},
-        {panel, "pop", 0.3f}, {panel, "in", 0.f}, {inner, "in", 0.f},
+        {root, "in", 0.5f},   {root, "out", 0.5f}, {root, "pop", 0.f},
+        {panel, "pop", 0.3f}, {panel, "in", 0.f},  {inner, "in", 0.f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.layer->iAnimTime(c.sequence), c.seconds) << c.sequence;
@@ -168,7 +172,7 @@ TEST_F(ToolkitLayer, PlaysTimelinesByName)
     root->iPlayAnim("in");
     EXPECT_FLOAT_EQ(title->getRotation(), 0.f); // the first frame at once
     step(0.25f);
-    EXPECT_NEAR(title->getRotation(), 45.f, 1.f);
+    EXPECT_NEAR(title->getRotation(), 45.f, 4.f); // within a frame of halfway
     step(0.3f);
     EXPECT_NEAR(title->getRotation(), 90.f, 1e-3f);
 }
@@ -186,7 +190,8 @@ TEST_F(ToolkitLayer, CallbackOnceAfterTheSequence)
         RIdezLayer* root = load("toolkit_layer");
         ASSERT_NE(root, nullptr);
         int calls = 0;
-        root->iPlayAnim("in", [&calls](float) { ++calls; }, "SCHEDULE_ONCE_in_done");
+        root->iPlayAnim(
+            "in", [&calls](float) { ++calls; }, "SCHEDULE_ONCE_in_done");
         EXPECT_TRUE(root->isScheduled("SCHEDULE_ONCE_in_done")) << c.name;
         if (c.cancel) root->unschedule("SCHEDULE_ONCE_in_done");
         step(0.375f);

@@ -44,18 +44,45 @@ TEST_F(ToolkitScreen, FitsEachShape)
     };
     const Case cases[] = {
         // r = 2.17 > k = 1.479: fitted to the height.
-        {"tall phone", Size(1080, 2340), Size(768, 1136), Size(640, 1386.6666f),
-         {tall, tall, Size(300, 1386.6666f)}, {1.f, tall, Size(300, 1386.6666f)}, {1.f, 1.f, start}, 1.f, 0},
+        {"tall phone",
+         Size(1080, 2340),
+         Size(768, 1136),
+         Size(640, 1386.6666f),
+         {tall, tall, Size(300, 1386.6666f)},
+         {1.f, tall, Size(300, 1386.6666f)},
+         {1.f, 1.f, start},
+         1.f,
+         0},
         // r = 1.333 < k = 1.479: fitted to the width.
-        {"tablet", Size(1536, 2048), Size(768, 1136), Size(852, 1136),
-         {1.109375f, 1.109375f, Size(852, 400)}, {1.109375f, 1.f, Size(852, 400)},
-         {1.109375f, 1.f, Size(852, 400)}, 1.109375f, 1},
+        {"tablet",
+         Size(1536, 2048),
+         Size(768, 1136),
+         Size(852, 1136),
+         {1.109375f, 1.109375f, Size(852, 400)},
+         {1.109375f, 1.f, Size(852, 400)},
+         {1.109375f, 1.f, Size(852, 400)},
+         1.109375f,
+         1},
         // r = k = 2 exactly: nothing changes.
-        {"same shape", Size(1080, 2160), Size(568, 1136), Size(640, 1280),
-         {1.f, 1.f, start}, {1.f, 1.f, start}, {1.f, 1.f, start}, 1.f, 0},
+        {"same shape",
+         Size(1080, 2160),
+         Size(568, 1136),
+         Size(640, 1280),
+         {1.f, 1.f, start},
+         {1.f, 1.f, start},
+         {1.f, 1.f, start},
+         1.f,
+         0},
         // r = 1.775 in single precision is below k = 1.775 in double: the width branch, at scale 1.
-        {"design screen", Size(640, 1136), Size(640, 1136), Size(640, 1136),
-         {1.f, 1.f, Size(640, 400)}, {1.f, 1.f, Size(640, 400)}, {1.f, 1.f, Size(640, 400)}, 1.f, 1},
+        {"design screen",
+         Size(640, 1136),
+         Size(640, 1136),
+         Size(640, 1136),
+         {1.f, 1.f, Size(640, 400)},
+         {1.f, 1.f, Size(640, 400)},
+         {1.f, 1.f, Size(640, 400)},
+         1.f,
+         1},
     };
     for (const Case& c : cases) {
         setScreen(c.frame);
@@ -90,7 +117,8 @@ TEST_F(ToolkitScreen, FitsEachShape)
         int stretched = -1;
         EXPECT_FLOAT_EQ(RIdezLayer::SmartScaleHeightMapRatio(layer, c.design, &stretched), c.ratio) << c.name;
         EXPECT_EQ(stretched, c.stretched) << c.name;
-        expectFit(layer, {1.f, 1.f, start}, std::string(c.name) + " SmartScaleHeightMapRatio changes nothing");
+        expectFit(layer, {1.f, 1.f, start},
+                  std::string(c.name) + " SmartScaleHeightMapRatio changes nothing");
     }
 }
 

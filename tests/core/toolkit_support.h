@@ -90,8 +90,7 @@ class ToolkitTest : public ::testing::Test
     }
 
     // Reads a toolkit file and puts its root on the running scene.
-    template <typename T = RIdezLayer>
-    T* load(const std::string& file)
+    template <typename T = RIdezLayer> T* load(const std::string& file)
     {
         fenmo2d::Node* root = RIdezLayer::Layer(file);
         auto* layer = dynamic_cast<T*>(root);
