@@ -201,6 +201,10 @@ class SNVAnimationManager : public fenmo2d::Ref
     const fenmo2d::Value& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
     fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const fenmo2d::Value& value) const;
     void runRootAction(fenmo2d::Action* action);
+    // Stops the running sequence, telling its listeners when `notify` is set.
+    void stopRunning(bool notify);
+    // Stops until no sequence runs (listeners may start one while being told).
+    void stopSettled();
 
     SNVAnimationManagerDelegate* _delegate = nullptr;
     RetainedDelegate _retainedDelegate;

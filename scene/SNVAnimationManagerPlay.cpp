@@ -44,6 +44,8 @@ namespace {
 // points to a std::string holding the keyframe's name, valid during the dispatch.
 constexpr const char* kCallbackChannelEvent = "SNVAnimationManager_ActionForCallbackChannel_OrvWiseEvent";
 constexpr int kNoSequence = -1;
+// Stops in a row before a run gives up on stop listeners that keep starting sequences.
+constexpr int kMaxStopPasses = 4;
 
 float elementFloat(const Value& list, size_t index)
 {
@@ -235,7 +237,7 @@ void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
 {
     // Copied: the callback may belong to an action that the stop below releases.
     const AnimationCompleteCallback completion = callback;
-    stopRootNodeActionSelf();
+    stopSettled();
     resetAllChildrenAnimtion(sequenceId, tweenDuration, true);
 
     SNVSequence* sequence = getSequence(sequenceId);
@@ -292,6 +294,24 @@ void SNVAnimationManager::runAnimationsForSequenceNamed(const std::string& name)
 
 void SNVAnimationManager::stopRootNodeActionSelf()
 {
+    stopRunning(true);
+}
+
+void SNVAnimationManager::stopSettled()
+{
+    // A stop listener may start another sequence; the run or reset that
+    // stopped it wins, so that one is stopped too (told, as a chained run tells it).
+    stopRunning(true);
+    for (int pass = 1; pass < kMaxStopPasses && _runningSequence; ++pass) stopRunning(true);
+    if (_runningSequence) {
+        fenmo2d::log("SNVAnimationManager: stop listeners of '%s' keep starting sequences; the last is dropped",
+                     _fileName.c_str());
+        stopRunning(false);
+    }
+}
+
+void SNVAnimationManager::stopRunning(bool notify)
+{
     // The state is cleared and the root actions stopped before anyone is told,
     // so that a listener that starts a sequence keeps it running.
     SNVSequence* stopped = _runningSequence;
@@ -304,7 +324,7 @@ void SNVAnimationManager::stopRootNodeActionSelf()
     for (auto& [node, list] : actions)
         for (Action* action : list) node->stopAction(action);
 
-    if (!stopped) return;
+    if (!stopped || !notify) return;
     const std::string name = stopped->getName();
     if (callback) callback(_rootNode, AnimationCompleteType::ANIMATION_COMPLETE_TYPE_STOPPED);
     if (_delegate) _delegate->stopAnimationSequenceNamed(name.c_str());
@@ -395,7 +415,7 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
 
 void SNVAnimationManager::refreshStatusOnFirstFream(int sequenceId, float tweenDuration)
 {
-    stopRootNodeActionSelf();
+    stopSettled();
     resetAllChildrenAnimtion(sequenceId, tweenDuration, false);
 }
 
@@ -607,10 +627,12 @@ fenmo2d::Sequence* SNVAnimationManager::actionForCallbackChannel(SNVSequenceProp
             if (!target || callbackName.empty() || !resolver) continue;
             SEL_CallFuncN selector = resolver->onResolveSNVCCCallFuncSelector(target, callbackName);
             if (!selector) continue;
-            std::shared_ptr<Ref> keep = retainedTarget(target);
-            actions.pushBack(fenmo2d::CallFuncN::create([keep, selector, alive](Node* sender) {
+            // The root runs the action and the action manager keeps it alive while the action is queued;
+            // retaining it here as well would make a cycle root -> manager -> recorded action -> root.
+            std::shared_ptr<Ref> keep = target == _rootNode ? std::shared_ptr<Ref>() : retainedTarget(target);
+            actions.pushBack(fenmo2d::CallFuncN::create([keep, target, selector, alive](Node* sender) {
                 if (alive.expired()) return;
-                (keep.get()->*selector)(sender);
+                (target->*selector)(sender);
             }));
         } else if (targetType == SNVReader::TARGET_TYPE_CUSTOM_EVENT) {
             actions.pushBack(fenmo2d::CallFunc::create([callbackName, alive]() {

@@ -18,6 +18,8 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kFourPi = 12.566371f;
 // Roots are cut to four decimals before the progress is computed.
 constexpr float kRootCut = 10000.f;
+// Below this leading coefficient the cubic is solved as a quadratic.
+constexpr float kNearlyFlat = 1e-5f;
 
 bool inUnit(float v)
 {
@@ -40,11 +42,12 @@ float solveDegenerate(float a, float b, float c, float t)
     if (std::fabs(a) <= kTiny) return std::fabs(b) <= kTiny ? t : -c / b;
     const float disc = b * b - 4.f * a * c;
     if (disc < 0.f) return t;
-    const float sq = std::sqrt(disc);
-    const float r1 = (-b + sq) / (2.f * a);
-    const float r2 = (-b - sq) / (2.f * a);
-    if (inUnit(r1)) return r1;
+    // The cancellation-free pair of roots: q / a and c / q.
+    const float q = -0.5f * (b + std::copysign(std::sqrt(disc), b));
+    const float r1 = q / a;
+    const float r2 = q != 0.f ? c / q : r1;
     if (inUnit(r2)) return r2;
+    if (inUnit(r1)) return r1;
     return t;
 }
 
@@ -71,15 +74,17 @@ float crt(float v)
 
 float cardano(float x1, float x2, float t)
 {
+    // With pa = t, pb = t - x1, pc = t - x2, pd = t - 1 the cubic's
+    // coefficients -pa + 3pb - 3pc + pd, 3pa - 6pb + 3pc and 3pb - 3pa do not
+    // depend on t; they are formed from x1 and x2 alone so that no rounding of
+    // t leaks in (and a degenerate curve such as x1 = 1/3, x2 = 2/3 gives exactly 0).
     const float pa = t;
-    const float pb = t - x1;
-    const float pc = t - x2;
-    const float pd = t - 1.f;
-
-    const float d = -pa + 3.f * pb - 3.f * pc + pd;
-    const float ca = 3.f * pa - 6.f * pb + 3.f * pc;
-    const float cb = 3.f * pb - 3.f * pa;
-    if (d == 0.f) return solveDegenerate(ca, cb, pa, t);
+    const float d = 3.f * (x2 - x1) - 1.f;
+    const float ca = 6.f * x1 - 3.f * x2;
+    const float cb = -3.f * x1;
+    // Near zero the closed form divides by almost nothing and loses the digits
+    // that matter; there the curve is the quadratic to well within kNearlyFlat.
+    if (std::fabs(d) < kNearlyFlat) return solveDegenerate(ca, cb, pa, t);
 
     const float a = ca / d;
     const float b = cb / d;
