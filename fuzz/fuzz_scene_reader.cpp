@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "NodeLoaderLibrary.h"
+#include "SNVReader.h"
 #include "base/Data.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "platform/FileUtils.h"
-#include "NodeLoaderLibrary.h"
-#include "SNVReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

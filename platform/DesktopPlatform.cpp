@@ -67,7 +67,8 @@ std::string deviceLanguage()
 {
     std::string code = DesktopPlatform::setting("language");
     if (!code.empty()) return code;
-    if (const fenmo2d::Application* app = fenmo2d::Application::getInstance()) return app->getCurrentLanguageCode();
+    if (const fenmo2d::Application* app = fenmo2d::Application::getInstance())
+        return app->getCurrentLanguageCode();
     return "en";
 }
 
@@ -81,7 +82,8 @@ JniValue loggedDialog(const char* what)
 const JavaMethod kJavaMethods[] = {
     {kNativeUtils, "getPackageName", "()Ljava/lang/String;",
      [](const std::vector<JniValue>&) -> JniValue { return DesktopPlatform::setting("package_name"); }},
-    {kNativeUtils, "Java_IsNetwork", "()Z", [](const std::vector<JniValue>&) -> JniValue { return machineHasNetwork(); }},
+    {kNativeUtils, "Java_IsNetwork", "()Z",
+     [](const std::vector<JniValue>&) -> JniValue { return machineHasNetwork(); }},
     {kNativeUtils, "Java_showEvaluateDialog", "()V",
      [](const std::vector<JniValue>&) { return loggedDialog("rating dialog"); }},
     {kNativeUtils, "Java_showEvaluateGame", "()V",

@@ -132,7 +132,8 @@ void NodeLoaderLibrary::purge(bool releaseLoaders)
     std::map<std::string, NodeLoader*> old;
     old.swap(_loaders);
     if (releaseLoaders)
-        for (auto& entry : old) entry.second->release();
+        for (auto& entry : old)
+            entry.second->release();
 }
 
 } // namespace scenova

@@ -49,7 +49,10 @@ const char* GetText::getStr(const char* key)
     return key;
 }
 
-std::string GetText::getStr(const std::string& key) { return getStr(key.c_str()); }
+std::string GetText::getStr(const std::string& key)
+{
+    return getStr(key.c_str());
+}
 
 RefString* GetText::getStr(RefString* key)
 {
@@ -57,4 +60,7 @@ RefString* GetText::getStr(RefString* key)
     return RefString::create(getStr(key->getCString()));
 }
 
-std::string OrvLanStr(std::string key) { return GetText::Shared()->getStr(key); }
+std::string OrvLanStr(std::string key)
+{
+    return GetText::Shared()->getStr(key);
+}

@@ -24,17 +24,35 @@ void callVoid(const char* method)
 
 } // namespace
 
-bool QJAVA::isNetwork() { return callBool("Java_IsNetwork", true); }
+bool QJAVA::isNetwork()
+{
+    return callBool("Java_IsNetwork", true);
+}
 
-void QJAVA::ShowRateDialog() { callVoid("Java_showEvaluateDialog"); }
+void QJAVA::ShowRateDialog()
+{
+    callVoid("Java_showEvaluateDialog");
+}
 
-void QJAVA::ShowRateGame() { callVoid("Java_showEvaluateGame"); }
+void QJAVA::ShowRateGame()
+{
+    callVoid("Java_showEvaluateGame");
+}
 
-void QJAVA::ShowAdDeclare() { callVoid("Java_showAdDeclare"); }
+void QJAVA::ShowAdDeclare()
+{
+    callVoid("Java_showAdDeclare");
+}
 
-bool QJAVA::Java_isMaxVersion() { return callBool("Java_isMaxVersion", true); }
+bool QJAVA::Java_isMaxVersion()
+{
+    return callBool("Java_isMaxVersion", true);
+}
 
-void QJAVA::Java_showUpdateVersionDialog() { callVoid("Java_showUpdateVersionDialog"); }
+void QJAVA::Java_showUpdateVersionDialog()
+{
+    callVoid("Java_showUpdateVersionDialog");
+}
 
 void QJAVA::reportLog(std::string text)
 {
@@ -46,7 +64,7 @@ void QJAVA::reportLog(std::string text)
     t.env->DeleteLocalRef(t.classID);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_org_fenmo2dx_lib_Fenmo2dxRenderer_nativeSetAdPosGameLaunchFinished(JNIEnv*,
-                                                                                                      jobject)
+extern "C" JNIEXPORT void JNICALL
+Java_org_fenmo2dx_lib_Fenmo2dxRenderer_nativeSetAdPosGameLaunchFinished(JNIEnv*, jobject)
 {
 }

@@ -28,5 +28,5 @@ class QJAVA
 };
 
 // Native method of the engine's renderer Java class; does nothing.
-extern "C" JNIEXPORT void JNICALL Java_org_fenmo2dx_lib_Fenmo2dxRenderer_nativeSetAdPosGameLaunchFinished(JNIEnv* env,
-                                                                                                      jobject thiz);
+extern "C" JNIEXPORT void JNICALL
+Java_org_fenmo2dx_lib_Fenmo2dxRenderer_nativeSetAdPosGameLaunchFinished(JNIEnv* env, jobject thiz);

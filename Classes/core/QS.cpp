@@ -83,7 +83,8 @@ std::string QS::replace(std::string text, std::string pattern, int n)
     const size_t at = text.find_first_of(pattern);
     if (at == std::string::npos) return text;
     const size_t after = at + pattern.size();
-    return text.substr(0, at) + std::to_string(n) + (after < text.size() ? text.substr(after) : std::string());
+    return text.substr(0, at) + std::to_string(n) +
+           (after < text.size() ? text.substr(after) : std::string());
 }
 
 std::string QS::replace(std::string text, std::string pattern, const char* first, ...)
@@ -108,12 +109,39 @@ std::string QS::replace(std::string text, std::string pattern, const char* first
     return result;
 }
 
-std::string QS::_2S(int value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(unsigned int value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(long value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(unsigned long value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(long long value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(unsigned long long value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(float value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(double value, int width) { return toPaddedString(value, width); }
-std::string QS::_2S(long double value, int width) { return toPaddedString(value, width); }
+std::string QS::_2S(int value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(unsigned int value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(long value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(unsigned long value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(long long value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(unsigned long long value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(float value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(double value, int width)
+{
+    return toPaddedString(value, width);
+}
+std::string QS::_2S(long double value, int width)
+{
+    return toPaddedString(value, width);
+}

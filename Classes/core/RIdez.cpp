@@ -78,13 +78,25 @@ std::string RIdez::iVec3::des() const
     return "{x:" + std::to_string(x) + ",y:" + std::to_string(y) + ",z:" + std::to_string(z) + "}";
 }
 
-int RIdez::string2Int(const std::string& text) { return std::atoi(text.c_str()); }
+int RIdez::string2Int(const std::string& text)
+{
+    return std::atoi(text.c_str());
+}
 
-int RIdez::utf8ToInt(const char* text) { return text ? std::atoi(text) : 0; }
+int RIdez::utf8ToInt(const char* text)
+{
+    return text ? std::atoi(text) : 0;
+}
 
-void RIdez::setInt(const std::string& key, int value) { UserDefault::getInstance()->setIntegerForKey(key, value); }
+void RIdez::setInt(const std::string& key, int value)
+{
+    UserDefault::getInstance()->setIntegerForKey(key, value);
+}
 
-int RIdez::getInt(const std::string& key) { return UserDefault::getInstance()->getIntegerForKey(key, 0); }
+int RIdez::getInt(const std::string& key)
+{
+    return UserDefault::getInstance()->getIntegerForKey(key, 0);
+}
 
 int RIdez::getInt(const std::string& key, int defaultValue)
 {
@@ -148,7 +160,8 @@ bool RIdez::pointInNode(const Vec2& p, Node* node)
 {
     if (!node) return false;
     const Size size = node->getContentSize();
-    return p.x > 0.f && p.x < size.width * node->getScaleX() && p.y > 0.f && p.y < size.height * node->getScaleY();
+    return p.x > 0.f && p.x < size.width * node->getScaleX() && p.y > 0.f &&
+           p.y < size.height * node->getScaleY();
 }
 
 Vec2 RIdez::worldPos(Node* node)
@@ -199,9 +212,15 @@ void RIdez::Resume()
     Director::getInstance()->setAnimationInterval(0.02f);
 }
 
-int RIdez::dayInYear() { return Clock::localTime(Clock::time()).tm_yday; }
+int RIdez::dayInYear()
+{
+    return Clock::localTime(Clock::time()).tm_yday;
+}
 
-int RIdez::dayInWeek() { return Clock::localTime(Clock::time()).tm_wday; }
+int RIdez::dayInWeek()
+{
+    return Clock::localTime(Clock::time()).tm_wday;
+}
 
 ClippingRectangleNode* RIdez::createClipNode(Node* node)
 {
@@ -247,8 +266,8 @@ void RIdez::setButtonAllStateToSpriteFrame(ControlButton* button, const char* na
         frame = SpriteFrame::createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
         if (!frame) return;
     }
-    for (Control::State state :
-         {Control::State::SELECTED, Control::State::NORMAL, Control::State::DISABLED, Control::State::HIGH_LIGHTED})
+    for (Control::State state : {Control::State::SELECTED, Control::State::NORMAL, Control::State::DISABLED,
+                                 Control::State::HIGH_LIGHTED})
         button->setBackgroundSpriteFrameForState(frame, state);
 }
 
@@ -258,8 +277,8 @@ void RIdez::setButtonAllStateToTitle(ControlButton* button, const char* text)
         log("RIdez: setButtonAllStateToTitle needs a button and a text");
         return;
     }
-    for (Control::State state :
-         {Control::State::NORMAL, Control::State::DISABLED, Control::State::HIGH_LIGHTED, Control::State::SELECTED})
+    for (Control::State state : {Control::State::NORMAL, Control::State::DISABLED,
+                                 Control::State::HIGH_LIGHTED, Control::State::SELECTED})
         button->setTitleForState(text, state);
 }
 
@@ -297,9 +316,15 @@ void RIdez::preloadResources(const std::string& listFile)
     }
 }
 
-void RIdez::printBinary_32(unsigned int v) { printBits(v, 31, 0, 0); }
+void RIdez::printBinary_32(unsigned int v)
+{
+    printBits(v, 31, 0, 0);
+}
 
-void RIdez::printBinary_16(unsigned short v, int group) { printBits(v, 15, 0, group); }
+void RIdez::printBinary_16(unsigned short v, int group)
+{
+    printBits(v, 15, 0, group);
+}
 
 void RIdez::printBinary_16(unsigned short v, int high, int low)
 {

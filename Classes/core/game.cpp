@@ -78,8 +78,8 @@ void game::createShaderGLProgram()
     }
     // No vertex-shader file: the built-in position-texture-colour shader without MVP.
     const std::string vertexFile;
-    std::string vertex =
-        vertexFile.empty() ? std::string(fenmo2d::shaders::positionTextureColor_noMVP_vert) : shaderText(vertexFile);
+    std::string vertex = vertexFile.empty() ? std::string(fenmo2d::shaders::positionTextureColor_noMVP_vert)
+                                            : shaderText(vertexFile);
     fenmo2d::GLProgram* program = fenmo2d::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str());
     if (!program) {
         fenmo2d::log("game: program %s failed to build", kLaserProgramName);

@@ -15,9 +15,10 @@ using scenova::SNVReader;
 namespace {
 
 // 08 02 | 12 06 "CCNode" | 20 <-1 as ten bytes> | 2A 00
-const std::string kSmallestFile("\x08\x02\x12\x06\x43\x43\x4E\x6F\x64\x65\x20\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-                                "\x01\x2A\x00",
-                                23);
+const std::string
+    kSmallestFile("\x08\x02\x12\x06\x43\x43\x4E\x6F\x64\x65\x20\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                  "\x01\x2A\x00",
+                  23);
 
 class ReaderFileTest : public ReaderTest
 {
@@ -138,7 +139,8 @@ TEST_F(ReaderFileTest, BadBytesGiveNullAndALoggedError)
 {
     SceneBuilder deep;
     ScenovaInfo::Node* node = deep.root("CCNode");
-    for (int i = 0; i < 120; ++i) node = node->add_children();
+    for (int i = 0; i < 120; ++i)
+        node = node->add_children();
     node->set_classname(deep.str("CCNode"));
     const std::string deepBytes = deep.bytes();
 
@@ -154,7 +156,8 @@ TEST_F(ReaderFileTest, BadBytesGiveNullAndALoggedError)
         {"truncated", kSmallestFile.substr(0, 15), "not a readable scene file"},
         {"string length past the end", std::string("\x08\x02\x12\x7f\x43", 5), "not a readable scene file"},
         {"nested past the parser's limit", deepBytes, "not a readable scene file"},
-        {"invalid utf-8 in the table", std::string("\x08\x02\x12\x02\xc3\x28", 6), "not a readable scene file"},
+        {"invalid utf-8 in the table", std::string("\x08\x02\x12\x02\xc3\x28", 6),
+         "not a readable scene file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -169,7 +172,8 @@ TEST_F(ReaderFileTest, EveryTruncationOfARealFileIsSafe)
     ASSERT_FALSE(bytes.empty());
     fenmo2d::FileUtils::getInstance()->addSearchPath(std::string(PLUMORA_TEST_DATA) + "/sprites", true);
     LogCapture log;
-    for (size_t n = 0; n < bytes.size(); ++n) readBytes(bytes.substr(0, n));
+    for (size_t n = 0; n < bytes.size(); ++n)
+        readBytes(bytes.substr(0, n));
     EXPECT_NE(readBytes(bytes), nullptr);
 }
 

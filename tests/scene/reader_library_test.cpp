@@ -20,6 +20,7 @@ class ReaderLibraryTest : public ::testing::Test
     {
         NodeLoaderLibrary::destroyInstance();
         fenmo2d::Director::destroyInstance();
+        fenmo2d::AutoreleasePool::getInstance()->clear();
     }
 };
 

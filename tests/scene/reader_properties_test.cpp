@@ -153,7 +153,8 @@ TEST_F(ReaderPropertiesTest, EachTypeParsesItsMemberAndDefaultsOnAnother)
         {SNVReader::PROPERTY_TYPE_FLOAT, floatValue(2.5f), "p 2.5", boolValue(true), "p 0"},
         {SNVReader::PROPERTY_TYPE_FLOAT_VAR, vec2(3, 0.5f), "p 3,0.5", intValue(3), "p 0,0"},
         {SNVReader::PROPERTY_TYPE_CHECK, boolValue(true), "p true", intValue(1), "p false"},
-        {SNVReader::PROPERTY_TYPE_SPRITE_FRAME, frame("", "pattern.png"), "p frame 8,4", intValue(1), "p no frame"},
+        {SNVReader::PROPERTY_TYPE_SPRITE_FRAME, frame("", "pattern.png"), "p frame 8,4", intValue(1),
+         "p no frame"},
         {SNVReader::PROPERTY_TYPE_TEXTURE, text("pattern.png"), "p frame 8,4", frame("", "pattern.png"),
          "p no texture"},
         {SNVReader::PROPERTY_TYPE_BYTE, intValue(300), "p byte 44", floatValue(3), "p byte 0"},
@@ -162,7 +163,8 @@ TEST_F(ReaderPropertiesTest, EachTypeParsesItsMemberAndDefaultsOnAnother)
          "p rgba 0 0 0 0 var 0 0 0 0"},
         {SNVReader::PROPERTY_TYPE_FLIP, flip, "p flip x-", boolValue(true), "p flip --"},
         {SNVReader::PROPERTY_TYPE_BLENDMODE, blend, "p blend 770 771", intValue(770), "p blend 0 0"},
-        {SNVReader::PROPERTY_TYPE_FNT_FILE, text("fonts/a.fnt"), "p fnt 'fonts/a.fnt'", floatValue(1), "p fnt ''"},
+        {SNVReader::PROPERTY_TYPE_FNT_FILE, text("fonts/a.fnt"), "p fnt 'fonts/a.fnt'", floatValue(1),
+         "p fnt ''"},
         {SNVReader::PROPERTY_TYPE_TEXT, text("Hello"), "p text 'Hello'", vec2(1, 1), "p text ''"},
         {SNVReader::PROPERTY_TYPE_FONT_TTF, text("Arial"), "p ttf 'Arial'", boolValue(true), "p ttf ''"},
         {SNVReader::PROPERTY_TYPE_INTEGER_LABELED, intValue(2), "p labeled 2", floatValue(2), "p labeled 0"},
@@ -174,7 +176,8 @@ TEST_F(ReaderPropertiesTest, EachTypeParsesItsMemberAndDefaultsOnAnother)
         {SNVReader::PROPERTY_TYPE_FLOAT_XY, vec2(1, 2), "p 1,2", floatValue(1), "p 0,0"},
         {SNVReader::PROPERTY_TYPE_SKEL_FRAME, skel, "p skelframe 'spin' 0.5 loop", intValue(1),
          "p skelframe '' 0 once"},
-        {SNVReader::PROPERTY_TYPE_SPINE_SKEL, text("hero.json"), "p skel 'hero.json'", floatValue(1), "p skel ''"},
+        {SNVReader::PROPERTY_TYPE_SPINE_SKEL, text("hero.json"), "p skel 'hero.json'", floatValue(1),
+         "p skel ''"},
         {SNVReader::PROPERTY_TYPE_SPINE_ATLAS, text("hero.atlas"), "p atlas 'hero.atlas'", floatValue(1),
          "p atlas ''"},
     };
@@ -248,7 +251,8 @@ TEST_F(ReaderPropertiesTest, PlainNodeHandlers)
          [](Node* n) { return n->getSkewX() == 5.f && n->getSkewY() == 6.f; }},
         {SNVReader::PROPERTY_TYPE_BYTE, "opacity", intValue(256 + 128),
          [](Node* n) { return n->getOpacity() == 128; }},
-        {SNVReader::PROPERTY_TYPE_CHECK, "visible", boolValue(false), [](Node* n) { return !n->isVisible(); }},
+        {SNVReader::PROPERTY_TYPE_CHECK, "visible", boolValue(false),
+         [](Node* n) { return !n->isVisible(); }},
         {SNVReader::PROPERTY_TYPE_CHECK, "ignoreAnchorPointForPosition", boolValue(true),
          [](Node* n) { return n->isIgnoreAnchorPointForPosition(); }},
         {SNVReader::PROPERTY_TYPE_CHECK, "cascadeColorEnabled", boolValue(true),
@@ -275,10 +279,14 @@ TEST_F(ReaderPropertiesTest, NamesThePlainNodeDoesNotKnowAreLogged)
         const char* name;
     };
     const Case cases[] = {
-        {SNVReader::PROPERTY_TYPE_POSITION, "where"},    {SNVReader::PROPERTY_TYPE_POINT_LOCK, "anchorPoint"},
-        {SNVReader::PROPERTY_TYPE_FLOAT_SCALE, "scale"}, {SNVReader::PROPERTY_TYPE_SPRITE_FRAME, "displayFrame"},
-        {SNVReader::PROPERTY_TYPE_TEXT, "string"},       {SNVReader::PROPERTY_TYPE_BLOCK, "block"},
-        {SNVReader::PROPERTY_TYPE_BYTE, "alpha"},        {SNVReader::PROPERTY_TYPE_SKEL_FRAME, "frame"},
+        {SNVReader::PROPERTY_TYPE_POSITION, "where"},
+        {SNVReader::PROPERTY_TYPE_POINT_LOCK, "anchorPoint"},
+        {SNVReader::PROPERTY_TYPE_FLOAT_SCALE, "scale"},
+        {SNVReader::PROPERTY_TYPE_SPRITE_FRAME, "displayFrame"},
+        {SNVReader::PROPERTY_TYPE_TEXT, "string"},
+        {SNVReader::PROPERTY_TYPE_BLOCK, "block"},
+        {SNVReader::PROPERTY_TYPE_BYTE, "alpha"},
+        {SNVReader::PROPERTY_TYPE_SKEL_FRAME, "frame"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -326,7 +334,11 @@ TEST_F(ReaderPropertiesTest, UnitConversions)
         {{10, 20}, SNVReader::POSITION_REFERENCE_CORNER_TOP_LEFT, 0, 0, 1, {10, 1116}},
         {{10, 20}, SNVReader::POSITION_REFERENCE_CORNER_TOP_RIGHT, 0, 0, 1, {630, 1116}},
         {{10, 20}, SNVReader::POSITION_REFERENCE_CORNER_BOTTOM_RIGHT, 0, 0, 1, {630, 20}},
-        {{25, 20}, SNVReader::POSITION_REFERENCE_CORNER_TOP_RIGHT, SNVReader::POSITION_UNIT_PERCENT, 0, 1,
+        {{25, 20},
+         SNVReader::POSITION_REFERENCE_CORNER_TOP_RIGHT,
+         SNVReader::POSITION_UNIT_PERCENT,
+         0,
+         1,
          {480, 1116}},
         {{10, 50}, 0, SNVReader::POSITION_UNIT_UI_POINTS, SNVReader::POSITION_UNIT_PERCENT, 2, {20, 568}},
         {{10, 20}, 9, 0, 0, 1, {10, 20}},
@@ -352,7 +364,8 @@ TEST_F(ReaderPropertiesTest, UnitConversions)
         {{20, 30}, 5, -1, 1, {0, 0}},
     };
     for (const SizeCase& c : sizes)
-        EXPECT_EQ(scenova::getAbsoluteSize(c.uiScale, c.stored, c.widthUnit, c.heightUnit, container), c.expected)
+        EXPECT_EQ(scenova::getAbsoluteSize(c.uiScale, c.stored, c.widthUnit, c.heightUnit, container),
+                  c.expected)
             << c.stored.width << "x" << c.stored.height;
 
     // Points scale with the reader's resolution scale; percentages do not.
@@ -370,14 +383,16 @@ TEST_F(ReaderPropertiesTest, PositionsAndSizesUseTheParentAsContainer)
 {
     SceneBuilder scene;
     ScenovaInfo::Node* root = scene.root("CCNode");
-    ScenovaInfo::Value* rootSize = scene.property(root, "contentSize", SNVReader::PROPERTY_TYPE_SIZE)->mutable_value();
+    ScenovaInfo::Value* rootSize =
+        scene.property(root, "contentSize", SNVReader::PROPERTY_TYPE_SIZE)->mutable_value();
     rootSize->mutable_size()->set_width(50);
     rootSize->mutable_size()->set_height(50);
     rootSize->mutable_size()->set_widthunit(SNVReader::SIZE_UNIT_PERCENT);
     rootSize->mutable_size()->set_heightunit(SNVReader::SIZE_UNIT_PERCENT);
     ScenovaInfo::Node* child = root->add_children();
     child->set_classname(scene.str("CCNode"));
-    ScenovaInfo::Value* pos = scene.property(child, "position", SNVReader::PROPERTY_TYPE_POSITION)->mutable_value();
+    ScenovaInfo::Value* pos =
+        scene.property(child, "position", SNVReader::PROPERTY_TYPE_POSITION)->mutable_value();
     pos->mutable_position()->set_x(10);
     pos->mutable_position()->set_y(10);
     pos->mutable_position()->set_corner(SNVReader::POSITION_REFERENCE_CORNER_TOP_RIGHT);
@@ -423,7 +438,8 @@ TEST_F(ReaderPropertiesTest, SpriteFrameLookups)
     ASSERT_TRUE(frames->addSpriteFramesWithFile(spritesDir() + "/sheet_format2.plist"));
     EXPECT_EQ(parseOne(SNVReader::PROPERTY_TYPE_SPRITE_FRAME, frame("some/other.plist", "red.png")),
               std::vector<std::string>{"p frame 16,16"});
-    EXPECT_EQ(parseOne(SNVReader::PROPERTY_TYPE_SPRITE_FRAME, frame("", "")), std::vector<std::string>{"p no frame"})
+    EXPECT_EQ(parseOne(SNVReader::PROPERTY_TYPE_SPRITE_FRAME, frame("", "")),
+              std::vector<std::string>{"p no frame"})
         << "an empty frame name is no frame, not the default picture";
 }
 

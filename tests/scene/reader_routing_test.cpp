@@ -100,7 +100,9 @@ TEST_F(ReaderRoutingTest, NodesThatAreNoAssignerGetNoCustomProperties)
 {
     SceneBuilder scene;
     ScenovaInfo::Node* root = scene.root("CCNode");
-    scene.property(root, "speed", scenova::SNVReader::PROPERTY_TYPE_FLOAT)->mutable_value()->set_floatvalue(1.f);
+    scene.property(root, "speed", scenova::SNVReader::PROPERTY_TYPE_FLOAT)
+        ->mutable_value()
+        ->set_floatvalue(1.f);
     ASSERT_NE(readBytes(scene.bytes(), nullptr, &callbacks), nullptr);
     EXPECT_TRUE(callbacks.calls.empty());
 }
@@ -137,7 +139,8 @@ TEST_F(ReaderRoutingTest, EveryNodeCascadesOpacity)
         stack.pop_back();
         ++nodes;
         EXPECT_TRUE(node->isCascadeOpacityEnabled()) << node->getDescription();
-        for (Node* child : node->getChildren()) stack.push_back(child);
+        for (Node* child : node->getChildren())
+            stack.push_back(child);
     }
     EXPECT_EQ(nodes, 9);
 }
@@ -156,16 +159,12 @@ TEST_F(ReaderRoutingTest, BlocksResolveOnTheirTargetThenOnTheReader)
 {
     auto* root = dynamic_cast<ReaderLayer*>(readFile("reader_members", owner, &callbacks));
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(recorder->records, (std::vector<std::string>{
-                                     "tapRoot block",
-                                     "tapOwner block",
-                                     "tapReader block",
-                                     "tapMissing no block",
-                                     "tapNone no block",
-                                     "tapEmpty no block",
-                                     "pressRoot control 32",
-                                     // an unresolved control callback reaches no handler
-                                 }));
+    EXPECT_EQ(recorder->records,
+              (std::vector<std::string>{
+                  "tapRoot block", "tapOwner block", "tapReader block", "tapMissing no block",
+                  "tapNone no block", "tapEmpty no block", "pressRoot control 32",
+                  // an unresolved control callback reaches no handler
+              }));
     // The target's resolver is asked first; the reader's only when it finds nothing.
     EXPECT_TRUE(has(root->calls, "menuSelector onTap"));
     EXPECT_FALSE(has(callbacks.calls, "menuSelector onTap"));
@@ -191,7 +190,8 @@ TEST_F(ReaderRoutingTest, AfterTheReadOnlyRootsCarryUserObjects)
     Node* root = readFile("reader_members", owner);
     ASSERT_NE(root, nullptr);
     EXPECT_NE(SNVAnimationManager::fromNode(root), nullptr);
-    for (Node* child : root->getChildren()) EXPECT_EQ(child->getUserObject(), nullptr);
+    for (Node* child : root->getChildren())
+        EXPECT_EQ(child->getUserObject(), nullptr);
     EXPECT_EQ(SNVAnimationManager::fromNode(root)->getOwner(), owner);
 }
 

@@ -17,16 +17,16 @@
 
 #include "2d/Layer.h"
 #include "2d/SpriteFrame.h"
+#include "LayerLoader.h"
+#include "NodeLoader.h"
+#include "NodeLoaderLibrary.h"
+#include "SNVReader.h"
+#include "ScenovaInfo.pb.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
-#include "LayerLoader.h"
-#include "NodeLoader.h"
-#include "NodeLoaderLibrary.h"
-#include "ScenovaInfo.pb.h"
-#include "SNVReader.h"
 
 namespace reader_test {
 
@@ -126,7 +126,8 @@ class ReaderLayer : public fenmo2d::Layer,
     {
         calls.push_back("memberWithClass " + name + " " + className);
     }
-    bool onAssignSNVCustomProperty(fenmo2d::Ref*, const std::string& name, const fenmo2d::Value& value) override
+    bool onAssignSNVCustomProperty(fenmo2d::Ref*, const std::string& name,
+                                   const fenmo2d::Value& value) override
     {
         if (name.rfind("_refuse", 0) == 0) return false;
         custom[name] = value;
@@ -187,11 +188,16 @@ class ListeningNodeLoader : public scenova::NodeLoader
 {
   public:
     SCENOVA_NODELOADER_CREATE(ListeningNodeLoader)
-    fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader*) override { return ListeningNode::create(); }
+    fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader*) override
+    {
+        return ListeningNode::create();
+    }
 };
 
 // An owner object: takes members, resolves selectors, records calls.
-class ReaderOwner : public fenmo2d::Ref, public scenova::SNVMemberVariableAssigner, public scenova::SNVSelectorResolver
+class ReaderOwner : public fenmo2d::Ref,
+                    public scenova::SNVMemberVariableAssigner,
+                    public scenova::SNVSelectorResolver
 {
   public:
     bool onAssignSNVMemberVariable(fenmo2d::Ref*, const std::string& name, fenmo2d::Node* node) override
@@ -232,7 +238,8 @@ class ReaderCallbacks : public scenova::SNVMemberVariableAssigner,
     {
         calls.push_back("memberWithClass " + name + " " + className);
     }
-    bool onAssignSNVCustomProperty(fenmo2d::Ref*, const std::string& name, const fenmo2d::Value& value) override
+    bool onAssignSNVCustomProperty(fenmo2d::Ref*, const std::string& name,
+                                   const fenmo2d::Value& value) override
     {
         calls.push_back("custom " + name + "=" + value.asString());
         return true;
@@ -262,8 +269,8 @@ class RecordingLoader : public scenova::NodeLoader
 
     std::vector<std::string> records;
 
-    void onHandlePropTypePosition(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const fenmo2d::Vec2& v,
-                                  scenova::SNVReader*) override
+    void onHandlePropTypePosition(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                  const fenmo2d::Vec2& v, scenova::SNVReader*) override
     {
         add(n, pair(v.x, v.y));
     }
@@ -272,8 +279,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, pair(v.x, v.y));
     }
-    void onHandlePropTypePointLock(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const fenmo2d::Vec2& v,
-                                   scenova::SNVReader*) override
+    void onHandlePropTypePointLock(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                   const fenmo2d::Vec2& v, scenova::SNVReader*) override
     {
         add(n, pair(v.x, v.y));
     }
@@ -282,8 +289,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, pair(v.width, v.height));
     }
-    void onHandlePropTypeScaleLock(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const fenmo2d::Vec2& v,
-                                   scenova::SNVReader*) override
+    void onHandlePropTypeScaleLock(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                   const fenmo2d::Vec2& v, scenova::SNVReader*) override
     {
         add(n, pair(v.x, v.y));
     }
@@ -312,8 +319,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, "labeled " + std::to_string(v));
     }
-    void onHandlePropTypeFloatVar(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const fenmo2d::Vec2& v,
-                                  scenova::SNVReader*) override
+    void onHandlePropTypeFloatVar(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                  const fenmo2d::Vec2& v, scenova::SNVReader*) override
     {
         add(n, pair(v.x, v.y));
     }
@@ -327,8 +334,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, v ? "true" : "false");
     }
-    void onHandlePropTypeSpriteFrame(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, fenmo2d::SpriteFrame* v,
-                                     scenova::SNVReader*) override
+    void onHandlePropTypeSpriteFrame(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                     fenmo2d::SpriteFrame* v, scenova::SNVReader*) override
     {
         add(n, v ? "frame " + size(v->getRect().size) : "no frame");
     }
@@ -347,8 +354,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, "byte " + std::to_string(v));
     }
-    void onHandlePropTypeColor3(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const fenmo2d::Color3B& v,
-                                scenova::SNVReader*) override
+    void onHandlePropTypeColor3(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                const fenmo2d::Color3B& v, scenova::SNVReader*) override
     {
         add(n, "rgb " + std::to_string(v.r) + " " + std::to_string(v.g) + " " + std::to_string(v.b));
     }
@@ -359,8 +366,8 @@ class RecordingLoader : public scenova::NodeLoader
                    " var " + num(v.variance.r) + " " + num(v.variance.g) + " " + num(v.variance.b) + " " +
                    num(v.variance.a));
     }
-    void onHandlePropTypeFlip(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const scenova::FlipFlags& v,
-                              scenova::SNVReader*) override
+    void onHandlePropTypeFlip(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                              const scenova::FlipFlags& v, scenova::SNVReader*) override
     {
         add(n, std::string("flip ") + (v.flipX ? "x" : "-") + (v.flipY ? "y" : "-"));
     }
@@ -411,8 +418,8 @@ class RecordingLoader : public scenova::NodeLoader
     {
         add(n, "skel '" + v + "'");
     }
-    void onHandlePropTypeSpineAtlas(fenmo2d::Node*, fenmo2d::Node*, const std::string& n, const std::string& v,
-                                    scenova::SNVReader*) override
+    void onHandlePropTypeSpineAtlas(fenmo2d::Node*, fenmo2d::Node*, const std::string& n,
+                                    const std::string& v, scenova::SNVReader*) override
     {
         add(n, "atlas '" + v + "'");
     }
@@ -492,6 +499,7 @@ class ReaderTest : public ::testing::Test
         library->release();
         scenova::SNVReader::releaseAllSNVFileCache();
         fenmo2d::Director::destroyInstance();
+        fenmo2d::AutoreleasePool::getInstance()->clear();
         fenmo2d::FileUtils::destroyInstance();
     }
 

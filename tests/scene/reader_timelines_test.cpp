@@ -109,7 +109,8 @@ TEST_F(ReaderTimelinesTest, KeyframeValuesByTrackType)
         ASSERT_FALSE(t->getKeyframes().empty()) << c.name;
         EXPECT_EQ(t->getKeyframes().at(0)->getValue(), c.value) << c.name;
     }
-    auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(track(0, "displayFrame")->getKeyframes().at(0)->getObject());
+    auto* frame =
+        dynamic_cast<fenmo2d::SpriteFrame*>(track(0, "displayFrame")->getKeyframes().at(0)->getObject());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getRect().size, fenmo2d::Size(8.f, 4.f));
     EXPECT_EQ(track(4, "rotation")->getKeyframes().size(), 2u);
@@ -153,7 +154,8 @@ TEST_F(ReaderTimelinesTest, BaseValuesOfAnimatedProperties)
         {"frame", spine::SkeletonFrame{"idle", 0.25f, false}.toValue()},
         {"skew", Value()},
     };
-    for (const Case& c : cases) EXPECT_EQ(manager->getBaseValue(node, c.name), c.base) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(manager->getBaseValue(node, c.name), c.base) << c.name;
     auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(manager->getObject(node, "displayFrame"));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(manager->getObject(node, "position"), nullptr);
