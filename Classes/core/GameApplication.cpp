@@ -1,0 +1,284 @@
+#include "GameApplication.h"
+
+#include "2d/Scene.h"
+#include "2d/SpriteFrameCache.h"
+#include "BigFile.h"
+#include "CtlAudioMgr.h"
+#include "CtlGamePool.h"
+#include "GameTables.h"
+#include "PlayerData.h"
+#include "base/Clock.h"
+#include "base/Director.h"
+#include "base/FenmoConfig.h"
+#include "base/Log.h"
+#include "game.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/GLViewImpl.h"
+
+using namespace fenmo2d;
+
+namespace {
+
+// The steps whose services land with later subsystems (SDK, ads, level data,
+// loading overlay, title screen) say so instead of running.
+void notBuilt(int step, const char* what)
+{
+    log("startup: step %d (%s) not built yet", step, what);
+}
+
+void setEngineSwitches(GameApplication&)
+{
+    FenmoConfig::setCCBParticleUseEmitrate(true);
+    FenmoConfig::setIgnoreCCBPath(true);
+    FenmoConfig::setParticleVisibleReset(true);
+    FenmoConfig::setParticleOpacity(true);
+    FenmoConfig::setOpacityCCBEnable(true);
+    FenmoConfig::setAndroidMp3ReplaceOgg(true);
+}
+
+void setDefaultPicture(GameApplication&)
+{
+    FenmoConfig::setDefaultEmptyPic(GameApplication::kDefaultEmptyPic);
+}
+
+void openResourceStore(GameApplication&)
+{
+    BigFile::getInstance();
+}
+
+void seedRandom(GameApplication&)
+{
+    engineSrand(static_cast<unsigned int>(Clock::time()));
+}
+
+void readLevelType(GameApplication&)
+{
+    game::_levelType = PlayerData::getInstance()->getLevelTypeAndroid();
+}
+
+void sdkLogMode(GameApplication&)
+{
+    notBuilt(6, "SDK log mode");
+}
+
+void resumeAdPage(GameApplication&)
+{
+    notBuilt(7, "resume ad page");
+}
+
+void initSdk(GameApplication&)
+{
+    notBuilt(8, "SDK init");
+}
+
+void initHouseAds(GameApplication&)
+{
+    notBuilt(9, "house-ad controllers");
+}
+
+void requestDeviceId(GameApplication&)
+{
+    notBuilt(10, "device id request");
+}
+
+void createView(GameApplication&)
+{
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView()) return;
+    GLViewImpl* view = GLViewImpl::create(GameApplication::kViewName);
+    if (!view) {
+        log("startup: the GL view could not be created");
+        return;
+    }
+    director->setOpenGLView(view);
+}
+
+void setDesignResolution(GameApplication&)
+{
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view) {
+        log("startup: no GL view; design resolution not set");
+        return;
+    }
+    const Size visible = director->getVisibleSize();
+    if (!(visible.width > 0.f)) {
+        log("startup: visible width %.1f; design resolution not set", double(visible.width));
+        return;
+    }
+    const float ratio = visible.height / visible.width;
+    if (ratio > GameApplication::kTallScreenRatio)
+        view->setDesignResolutionSize(GameApplication::kDesignWidth, GameApplication::kDesignWidth * ratio,
+                                      ResolutionPolicy::FIXED_WIDTH);
+    else
+        view->setDesignResolutionSize(GameApplication::kDesignWidth, GameApplication::kDesignHeight,
+                                      ResolutionPolicy::FIXED_HEIGHT);
+}
+
+// Downloaded files under the writable directory win over packaged ones of the same name.
+void putWritableFirst(GameApplication&)
+{
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), files->getWritablePath());
+    files->setSearchPaths(paths);
+}
+
+void setFrameInterval(GameApplication&)
+{
+    Director::getInstance()->setAnimationInterval(GameApplication::kFrameInterval);
+}
+
+void loadFirstSheet(GameApplication&)
+{
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(GameApplication::kFirstSheet);
+}
+
+void setPowerSystem(GameApplication&)
+{
+    game::_powerSystemEnable = true;
+    game::_game_cd_life = GameApplication::kLifeRegenerationSeconds;
+}
+
+void loadOtherSheets(GameApplication&)
+{
+    for (const char* sheet : GameApplication::kOtherSheets)
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+}
+
+void preloadEffects(GameApplication&)
+{
+    for (const std::string& name : PRELOAD_AUDIO_EFFECT)
+        CtlAudioMgr::getInstance()->preLoadEffect(name);
+}
+
+void fillPools(GameApplication&)
+{
+    CtlGamePool::getInstance()->initPool();
+}
+
+void setReachedLevels(GameApplication&)
+{
+    game::_lvId = PlayerData::getInstance()->getMaxLevel();
+    game::_heroLevelId = PlayerData::getInstance()->getMaxLevel();
+}
+
+void setDropBalance(GameApplication&)
+{
+    const int type = game::_levelType;
+    if (type >= 1 && type <= 3) {
+        game::_dropRateBalanceEnable = true;
+        game::_banlance_drop_enable_lv =
+            type == 3 ? GameApplication::kBalanceFromLevelType3 : GameApplication::kBalanceFromLevel;
+    } else {
+        game::_banlance_drop_enable_lv = GameApplication::kBalanceFromLevel;
+    }
+}
+
+void setLevelGlobals(GameApplication&)
+{
+    game::_popPlayerMarkCnt = 0;
+    game::_inputForbiddenDisable = true;
+    game::_game_level_len = GameApplication::kLevelCount;
+}
+
+void buildShaderProgram(GameApplication&)
+{
+    game::createShaderGLProgram();
+}
+
+// A fresh install goes through the loading overlay straight into level 1; anyone else sees the title screen.
+void runFirstScene(GameApplication&)
+{
+    Scene* scene = Scene::create();
+    if (!scene) {
+        log("startup: the first scene could not be created");
+        return;
+    }
+    if (game::_lvId == 1) {
+        notBuilt(24, "level 1's data");
+        notBuilt(24, "loading overlay into level 1");
+    } else {
+        notBuilt(24, "title screen");
+    }
+    Director::getInstance()->runWithScene(scene);
+}
+
+} // namespace
+
+const std::vector<GameApplication::LaunchStep>& GameApplication::launchSteps()
+{
+    static const std::vector<LaunchStep> steps = {
+        {1, "engine switches", setEngineSwitches},
+        {2, "default picture", setDefaultPicture},
+        {3, "resource store", openResourceStore},
+        {4, "random seed", seedRandom},
+        {5, "level type", readLevelType},
+        {6, "SDK log mode", sdkLogMode},
+        {7, "resume ad page", resumeAdPage},
+        {8, "SDK init", initSdk},
+        {9, "house-ad controllers", initHouseAds},
+        {10, "device id request", requestDeviceId},
+        {11, "GL view", createView},
+        {12, "design resolution", setDesignResolution},
+        {13, "search paths", putWritableFirst},
+        {14, "frame interval", setFrameInterval},
+        {15, "first sprite sheet", loadFirstSheet},
+        {16, "power system", setPowerSystem},
+        {17, "other sprite sheets", loadOtherSheets},
+        {18, "sound effects", preloadEffects},
+        {19, "object pools", fillPools},
+        {20, "levels reached", setReachedLevels},
+        {21, "drop-rate balancing", setDropBalance},
+        {22, "level globals", setLevelGlobals},
+        {23, "shader program", buildShaderProgram},
+        {24, "first scene", runFirstScene},
+    };
+    return steps;
+}
+
+void GameApplication::initGLContextAttrs()
+{
+    GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    for (const LaunchStep& step : launchSteps())
+        step.run(*this);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground()
+{
+    Director::getInstance()->stopAnimation();
+    log("startup: SDK background pause not built yet");
+    CtlAudioMgr::getInstance()->pauseMusic();
+}
+
+void GameApplication::applicationWillEnterForeground()
+{
+    Director::getInstance()->startAnimation();
+    log("startup: SDK foreground resume not built yet");
+    CtlAudioMgr::getInstance()->resumeMusic();
+}
+
+// The three callbacks' debug lines go through the SDK's logger once it exists;
+// its log mode is off after the launch, so they would print nothing.
+void GameApplication::tamblinInterstitialAdCallback(std::string) {}
+
+void GameApplication::tamblinInterstitialAdOpen()
+{
+    CtlAudioMgr::getInstance()->pauseMusic();
+}
+
+void GameApplication::tamblinInterstitialAdClose()
+{
+    CtlAudioMgr::getInstance()->resumeMusic();
+}

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "2d/Scene.h"
+#include "2d/SpriteFrameCache.h"
+#include "GameTables.h"
+#include "platform/GLView.h"
+#include "platform/GLViewImpl.h"
+#include "renderer/GLProgramCache.h"
+#include "startup_fixture.h"
+
+using fenmo2d::Director;
+using fenmo2d::FileUtils;
+using fenmo2d::ResolutionPolicy;
+using fenmo2d::Size;
+using fenmo2d::SpriteFrameCache;
+using fenmo2d::test::GLTestEnv;
+using startup_test::Stored;
+
+namespace {
+
+class StartupLaunch : public startup_test::StartupTest
+{
+  protected:
+    // A score font and a shadowing copy of a packaged file, both in the writable directory.
+    void seedWritableDirectory()
+    {
+        namespace fs = std::filesystem;
+        const std::string labels = std::string(PLUMORA_TEST_DATA) + "/labels/";
+        fs::copy_file(labels + "mono16.fnt", dir + CtlGamePool::kScoreFont);
+        fs::copy_file(labels + "mono16.png", dir + "mono16.png");
+        fs::copy_file(std::string(PLUMORA_PACKAGE_DIR) + "/assets/laser.fsh", dir + "laser.fsh");
+    }
+};
+
+bool sheetLoaded(const char* sheet)
+{
+    return SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet);
+}
+
+TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
+{
+    GLTestEnv::shutdown(); // no view yet: the launch makes its own
+    seedWritableDirectory();
+    Director::getInstance()->setAnimationInterval(0.5f);
+    const std::string writable = dir;
+    auto notBuilt = [this](const char* line) { return [this, line] { return logged(line); }; };
+
+    struct Case
+    {
+        int step; // false before this step runs, true from its end on
+        const char* what;
+        std::function<bool()> holds;
+    };
+    const std::vector<Case> cases = {
+        {1, "six engine switches on",
+         [] {
+             return FC::isCCBParticleUseEmitrate() && FC::getIgnoreCCBPath() &&
+                    FC::getParticleVisibleReset() && FC::getParticleOpacity() && FC::getOpacityCCBEnable() &&
+                    FC::isAndroidMp3ReplaceOgg();
+         }},
+        {2, "default picture", [] { return FC::getDefaultEmptyPic() == "empty_for_crash.png"; }},
+        {3, "resource store open", [] { return BigFile::inited; }},
+        {5, "stored level type", [] { return game::_levelType == 2; }},
+        {6, "SDK log mode", notBuilt("startup: step 6 (SDK log mode) not built yet")},
+        {7, "resume ad page", notBuilt("startup: step 7 (resume ad page) not built yet")},
+        {8, "SDK init", notBuilt("startup: step 8 (SDK init) not built yet")},
+        {9, "house-ad controllers", notBuilt("startup: step 9 (house-ad controllers) not built yet")},
+        {10, "device id", notBuilt("startup: step 10 (device id request) not built yet")},
+        {11, "view named Plumora",
+         [] {
+             auto* view = Director::getInstance()->getOpenGLView();
+             return view && view->getViewName() == "Plumora" && view->hasGLContext();
+         }},
+        {12, "design resolution",
+         [] {
+             auto* view = Director::getInstance()->getOpenGLView();
+             return view && view->getResolutionPolicy() == ResolutionPolicy::FIXED_HEIGHT &&
+                    view->getDesignResolutionSize().height == 1136.f;
+         }},
+        {13, "writable directory first",
+         [writable] {
+             return FileUtils::getInstance()->getSearchPaths().front() == writable &&
+                    FileUtils::getInstance()->fullPathForFilename("laser.fsh") == writable + "laser.fsh";
+         }},
+        {14, "frame interval", [] { return Director::getInstance()->getAnimationInterval() == 1.f / 60.f; }},
+        {15, "first sheet",
+         [] {
+             return sheetLoaded("img_ig_candy.plist") &&
+                    SpriteFrameCache::getInstance()->hasSpriteFrame("img_ig_candy_placeholder_1.png");
+         }},
+        {16, "power system and life time",
+         [] { return game::_powerSystemEnable && game::_game_cd_life == 1800; }},
+        {17, "other thirteen sheets",
+         [] {
+             for (const char* sheet : GameApplication::kOtherSheets)
+                 if (!sheetLoaded(sheet)) return false;
+             return true;
+         }},
+        {18, "sound effects preloaded",
+         [] { return fenmo2d::AudioEngine::getCachedFileCount() == PRELOAD_AUDIO_EFFECT.size(); }},
+        {19, "score labels pooled",
+         [] {
+             return CtlGamePool::getInstance()->scoreLabelCount() == size_t(CtlGamePool::kScoreLabelStock);
+         }},
+        {20, "levels reached", [] { return game::_lvId == 1 && game::_heroLevelId == 1; }},
+        {21, "drop balancing",
+         [] { return game::_dropRateBalanceEnable && game::_banlance_drop_enable_lv == 15; }},
+        {22, "level globals",
+         [] {
+             return game::_popPlayerMarkCnt == 0 && game::_inputForbiddenDisable &&
+                    game::_game_level_len == 1630;
+         }},
+        {23, "laser program",
+         [] {
+             return fenmo2d::GLProgramCache::getInstance()->getGLProgram(game::kLaserProgramName) != nullptr;
+         }},
+        {24, "first scene", notBuilt("startup: step 24 (loading overlay into level 1) not built yet")},
+    };
+
+    GameApplication app;
+    const auto& steps = GameApplication::launchSteps();
+    ASSERT_EQ(steps.size(), 24u);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_EQ(steps[i].number, int(i) + 1);
+        steps[i].run(app);
+        for (const Case& c : cases)
+            EXPECT_EQ(c.holds(), c.step <= steps[i].number) << c.what << " after step " << steps[i].number;
+    }
+
+    Director::getInstance()->stepFrame(1.f / 60.f);
+    fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
+    EXPECT_FALSE(logged("title screen"));
+}
+
+TEST_F(StartupLaunch, RandomSeedIsTheWallClockSecond)
+{
+    GameApplication app;
+    runStep(app, 4);
+    std::vector<int> drawn;
+    for (int i = 0; i < 4; ++i)
+        drawn.push_back(fenmo2d::engineRand());
+    fenmo2d::engineSrand(startup_test::kWallSecond);
+    for (int v : drawn)
+        EXPECT_EQ(fenmo2d::engineRand(), v);
+}
+
+TEST_F(StartupLaunch, DesignResolutionFollowsTheScreenShape)
+{
+    struct Case
+    {
+        float width, height;
+        ResolutionPolicy policy;
+        float designHeight; // the design width is 640 in both branches of the rule
+    };
+    const std::vector<Case> cases = {
+        {720, 1280, ResolutionPolicy::FIXED_WIDTH, 640.f * 1280.f / 720.f},
+        {1080, 1920, ResolutionPolicy::FIXED_WIDTH, 640.f * 1920.f / 1080.f},
+        {1080, 2340, ResolutionPolicy::FIXED_WIDTH, 640.f * 2340.f / 1080.f},
+        {640, 1137, ResolutionPolicy::FIXED_WIDTH, 1137.f},  // just taller than 1.775
+        {640, 1136, ResolutionPolicy::FIXED_HEIGHT, 1136.f}, // exactly 1.775
+        {1280, 2272, ResolutionPolicy::FIXED_HEIGHT, 1136.f},
+        {768, 1024, ResolutionPolicy::FIXED_HEIGHT, 1136.f},
+        {1280, 720, ResolutionPolicy::FIXED_HEIGHT, 1136.f}, // landscape window
+    };
+    GameApplication app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        fenmo2d::GLView* view = fenmo2d::GLView::createHeadless("shape", Size(c.width, c.height));
+        ASSERT_NE(view, nullptr);
+        Director::getInstance()->setOpenGLView(view);
+        runStep(app, 12);
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        const Size design = view->getDesignResolutionSize();
+        // The fixed side is exact; the other follows the screen's shape.
+        if (c.policy == ResolutionPolicy::FIXED_WIDTH) {
+            EXPECT_EQ(design.width, 640.f);
+            EXPECT_NEAR(design.height, c.designHeight, 0.01f);
+        } else {
+            EXPECT_EQ(design.height, 1136.f);
+            EXPECT_NEAR(design.width, 1136.f * c.width / c.height, 0.01f);
+        }
+    }
+    Director::getInstance()->setOpenGLView(nullptr);
+}
+
+TEST_F(StartupLaunch, DropRateBalancingByLevelType)
+{
+    struct Case
+    {
+        int levelType;
+        bool enabled;
+        int fromLevel;
+    };
+    const std::vector<Case> cases = {{1, true, 15},  {2, true, 15},  {3, true, 1},
+                                     {4, false, 15}, {5, false, 15}, {0, false, 15}};
+    GameApplication app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level type " + std::to_string(c.levelType));
+        game::_levelType = c.levelType;
+        game::_dropRateBalanceEnable = false;
+        game::_banlance_drop_enable_lv = 0;
+        runStep(app, 21);
+        EXPECT_EQ(game::_dropRateBalanceEnable, c.enabled);
+        EXPECT_EQ(game::_banlance_drop_enable_lv, c.fromLevel);
+    }
+}
+
+TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevel)
+{
+    struct Case
+    {
+        int maxLevel;
+        bool levelOneRoute; // level 1's data and the loading overlay; otherwise the title screen
+    };
+    const std::vector<Case> cases = {{1, true}, {2, false}, {57, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("highest level " + std::to_string(c.maxLevel));
+        finish();
+        begin(Stored{4, c.maxLevel});
+        fenmo2d::GLViewImpl* view = GLTestEnv::setUp(Size(360, 640));
+        ASSERT_NE(view, nullptr);
+        GameApplication app;
+        EXPECT_TRUE(app.applicationDidFinishLaunching());
+        EXPECT_EQ(Director::getInstance()->getOpenGLView(), static_cast<fenmo2d::GLView*>(view)); // kept
+        EXPECT_EQ(game::_lvId, c.maxLevel);
+        EXPECT_EQ(game::_heroLevelId, c.maxLevel);
+        EXPECT_EQ(game::_levelType, 4);
+        EXPECT_EQ(logged("startup: step 24 (level 1's data) not built yet"), c.levelOneRoute);
+        EXPECT_EQ(logged("startup: step 24 (loading overlay into level 1) not built yet"), c.levelOneRoute);
+        EXPECT_EQ(logged("startup: step 24 (title screen) not built yet"), !c.levelOneRoute);
+        Director::getInstance()->stepFrame(1.f / 60.f);
+        ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+        EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 0);
+    }
+}
+
+} // namespace

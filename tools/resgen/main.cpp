@@ -1,0 +1,62 @@
+// resgen: writes the generated part of the game's package.
+//   resgen SOURCE_DIR ASSETS_DIR
+// SOURCE_DIR/pictures.json -> single pictures, SOURCE_DIR/sheets/NAME.json ->
+// NAME.png and NAME.plist, SOURCE_DIR/sounds.json -> sound effects. A part
+// whose description is absent is skipped. Exit code 1 on the first error.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "SheetMaker.h"
+#include "ToneMaker.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: resgen SOURCE_DIR ASSETS_DIR\n");
+        return 1;
+    }
+    const fs::path src = argv[1];
+    const std::string out = argv[2];
+    std::error_code ec;
+    if (!fs::is_directory(src, ec)) {
+        std::fprintf(stderr, "resgen: %s is not a directory\n", src.c_str());
+        return 1;
+    }
+    fs::create_directories(out, ec);
+    if (!fs::is_directory(out, ec)) {
+        std::fprintf(stderr, "resgen: cannot create %s\n", out.c_str());
+        return 1;
+    }
+
+    std::string error;
+    if (fs::exists(src / "pictures.json", ec) &&
+        !makePictures((src / "pictures.json").string(), out, &error)) {
+        std::fprintf(stderr, "resgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<fs::path> sheets;
+    if (fs::is_directory(src / "sheets", ec)) {
+        for (const auto& entry : fs::directory_iterator(src / "sheets", ec))
+            if (entry.path().extension() == ".json") sheets.push_back(entry.path());
+    }
+    std::sort(sheets.begin(), sheets.end());
+    for (const fs::path& sheet : sheets) {
+        if (!SheetMaker::make(sheet.string(), out, &error)) {
+            std::fprintf(stderr, "resgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (fs::exists(src / "sounds.json", ec) &&
+        !ToneMaker::make((src / "sounds.json").string(), out, &error)) {
+        std::fprintf(stderr, "resgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("resgen: %zu sheets written to %s\n", sheets.size(), out.c_str());
+    return 0;
+}
