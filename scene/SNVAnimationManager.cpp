@@ -109,13 +109,4 @@ void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2
     moveEntry(_nodeSequences, fromNode, toNode);
 }
 
-void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId, float,
-                                                                  const AnimationCompleteCallback&)
-{
-    if (!getSequence(sequenceId)) {
-        fenmo2d::log("SNVAnimationManager: no sequence %d in '%s'", sequenceId, _fileName.c_str());
-        return;
-    }
-}
-
 } // namespace scenova

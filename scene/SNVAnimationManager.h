@@ -6,13 +6,22 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "2d/Node.h"
-#include "SNVSequence.h"
 #include "base/RefMap.h"
 #include "base/RefVector.h"
 #include "base/Value.h"
+#include "SNVSequence.h"
+
+// Playing block: engine actions the player builds.
+#include "2d/Action.h"
+namespace fenmo2d {
+class ActionInterval;
+class Sequence;
+class Spawn;
+} // namespace fenmo2d
 
 namespace scenova {
 
@@ -25,6 +34,22 @@ enum class AnimationCompleteType
 
 // Called with the file's root node when a run ends.
 using AnimationCompleteCallback = std::function<void(fenmo2d::Node* root, AnimationCompleteType type)>;
+
+// ---- Playing: completion listener (SNVAnimationManagerPlay.cpp) ----
+
+// Told when a sequence of a manager ends or is stopped; names are the
+// sequences' names. A delegate that is also a fenmo2d::Ref is retained while set.
+class SNVAnimationManagerDelegate
+{
+  public:
+    virtual ~SNVAnimationManagerDelegate() = default;
+    virtual void completedAnimationSequenceNamed(const char* name) = 0;
+    // Before completedAnimationSequenceNamed when a chained sequence follows.
+    virtual void completedAnimationAndPlayNextSequenceNamed(const char* /*name*/) {}
+    virtual void stopAnimationSequenceNamed(const char* /*name*/) {}
+};
+
+// ---- end of the playing block ----
 
 // Tracks of one node in one sequence, by property name (retained).
 using SNVTrackMap = fenmo2d::Map<std::string, SNVSequenceProperty*>;
@@ -86,10 +111,65 @@ class SNVAnimationManager : public fenmo2d::Ref
     // Hands base values, objects and tracks of one node to another (sub-file placeholders).
     void moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode);
 
-    // Runs a sequence by id; an id that names no sequence of the file is
-    // logged and runs nothing. Playback itself is not built yet.
+    // ---- Playing (SNVAnimationManagerPlay.cpp) ----
+
+    // The tag of the speed action around every property track.
+    static constexpr int kTrackSpeedTag = 101;
+    // The tag of a sequence's completion action and its channel actions.
+    static constexpr int kRootActionTag = 0x63636269;
+
+    // Stops the running sequence, puts every animated node on the sequence's
+    // first frame and starts its tracks and channels; the callback (may be
+    // empty) hears how the run ends. An id naming no sequence (logged) only
+    // stops and resets to base values.
     void runAnimationsForSequenceIdTweenDuration(int sequenceId, float tweenDuration,
                                                  const AnimationCompleteCallback& callback);
+    // The same by name; nothing happens for a name that is no sequence.
+    void runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tweenDuration,
+                                                    const AnimationCompleteCallback& callback);
+    void runAnimations(int sequenceId, float tweenDuration);
+    void runAnimations(const std::string& name, float tweenDuration);
+    void runAnimations(const std::string& name);
+    void runAnimationsForSequenceNamed(const std::string& name);
+
+    SNVAnimationManagerDelegate* getDelegate() const { return _delegate; }
+    void setDelegate(SNVAnimationManagerDelegate* delegate);
+    // The running sequence's name, or null when nothing runs.
+    const char* getRunningSequenceName() const;
+
+    // Stores the speed and retunes the running tracks under the root (their speed actions).
+    void updateSpeed(float speed);
+    // Stops the running sequence (stop notification) and its root actions.
+    void stopRootNodeActionSelf();
+    // Stops every animated node's actions and puts it on the first frame of
+    // the sequence (base values for what it does not animate), starting the
+    // tracks when `runActions` is set.
+    void resetAllChildrenAnimtion(int sequenceId, float tweenDuration, bool runActions);
+    // Stops the running sequence and shows the first frame of another; -1 shows the base values.
+    void refreshStatusOnFirstFream(int sequenceId, float tweenDuration);
+    // The unstarted spawn of one node's tracks of a named sequence with its
+    // positions moved by `offset`; null when there is nothing to play.
+    fenmo2d::Spawn* getNodeAniByName(const std::string& name, fenmo2d::Node* node, const fenmo2d::Vec2& offset);
+
+    // Building blocks of the operations above.
+    void setFirstFrame(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
+    // Applies a value at once, or tweens to it linearly over a positive tween.
+    void setAnimatedProperty(const std::string& propertyName, fenmo2d::Node* node, const fenmo2d::Value& value,
+                             fenmo2d::Ref* object, float tweenDuration);
+    // Runs a track's chain of keyframe actions under a speed action tagged kTrackSpeedTag.
+    void runAction(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
+    // The action from one keyframe to the next (earlier may be null); null (logged) for unknown properties.
+    fenmo2d::ActionInterval* getAction(SNVKeyframe* earlier, SNVKeyframe* later, const std::string& propertyName,
+                                       fenmo2d::Node* node);
+    fenmo2d::ActionInterval* getEaseAction(fenmo2d::ActionInterval* action, int easingType,
+                                           const float* options) const;
+    // Null when no keyframe yields an action.
+    fenmo2d::Sequence* actionForCallbackChannel(SNVSequenceProperty* channel);
+    fenmo2d::Sequence* actionForSoundChannel(SNVSequenceProperty* channel);
+    // Called by the completion action when the running sequence reaches its end.
+    void sequenceCompleted(const AnimationCompleteCallback& callback);
+
+    // ---- end of the playing block ----
 
   protected:
     SNVAnimationManager() = default;
@@ -105,6 +185,35 @@ class SNVAnimationManager : public fenmo2d::Ref
     fenmo2d::Node* _rootNode = nullptr;
     fenmo2d::Size _rootContainerSize;
     std::string _fileName;
+
+    // ---- Playing state (SNVAnimationManagerPlay.cpp) ----
+    // Retains a reference-counted delegate and releases it when replaced or with the manager.
+    struct RetainedDelegate
+    {
+        fenmo2d::Ref* ref = nullptr;
+        RetainedDelegate() = default;
+        RetainedDelegate(const RetainedDelegate&) = delete;
+        RetainedDelegate& operator=(const RetainedDelegate&) = delete;
+        ~RetainedDelegate() { FENMO_SAFE_RELEASE(ref); }
+    };
+
+    const fenmo2d::ValueMap* findBaseValues(fenmo2d::Node* node) const;
+    const fenmo2d::Value& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
+    fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const fenmo2d::Value& value) const;
+    void runRootAction(fenmo2d::Action* action);
+    // Stops the running sequence, telling its listeners when `notify` is set.
+    void stopRunning(bool notify);
+    // Stops until no sequence runs (listeners may start one while being told).
+    void stopSettled();
+
+    SNVAnimationManagerDelegate* _delegate = nullptr;
+    RetainedDelegate _retainedDelegate;
+    SNVSequence* _runningSequence = nullptr;
+    AnimationCompleteCallback _completeCallback;
+    std::map<fenmo2d::Node*, fenmo2d::Vector<fenmo2d::Action*>> _rootActions;
+    // Actions that call back into the manager hold this weakly and do nothing once it is gone.
+    std::shared_ptr<char> _alive = std::make_shared<char>(0);
+    // ---- end of the playing state ----
 };
 
 } // namespace scenova

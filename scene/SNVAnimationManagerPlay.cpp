@@ -1,0 +1,707 @@
+// The playing half of SNVAnimationManager: sequences turned into engine
+// actions, the first-frame reset, completion, chaining and speed.
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
+#include "2d/ActionManager.h"
+#include "2d/ParticleSystem.h"
+#include "2d/QRTCCParticleSystem.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "2d/VXFrameActionSprite.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Log.h"
+#include "NodeLoader.h"
+#include "SNVActions.h"
+#include "SNVAnimationManager.h"
+#include "SNVCallbacks.h"
+#include "SNVEasing.h"
+#include "SNVReader.h"
+#include "SkeletonFrame.h"
+#include "SpineActionInstant.h"
+#include "spine/SkeletonAnimation.h"
+
+using fenmo2d::Action;
+using fenmo2d::ActionInterval;
+using fenmo2d::FiniteTimeAction;
+using fenmo2d::Node;
+using fenmo2d::Ref;
+using fenmo2d::Value;
+using fenmo2d::ValueMap;
+using fenmo2d::ValueVector;
+using fenmo2d::Vec2;
+
+namespace scenova {
+
+namespace {
+
+// The event a callback keyframe of target type 3 dispatches; its user data
+// points to a std::string holding the keyframe's name, valid during the dispatch.
+constexpr const char* kCallbackChannelEvent = "SNVAnimationManager_ActionForCallbackChannel_OrvWiseEvent";
+constexpr int kNoSequence = -1;
+// Stops in a row before a run gives up on stop listeners that keep starting sequences.
+constexpr int kMaxStopPasses = 4;
+
+float elementFloat(const Value& list, size_t index)
+{
+    const ValueVector& v = list.asValueVector();
+    return index < v.size() ? v[index].asFloat() : 0.f;
+}
+
+int elementInt(const Value& list, size_t index)
+{
+    const ValueVector& v = list.asValueVector();
+    return index < v.size() ? v[index].asInt() : 0;
+}
+
+std::string elementString(const Value& list, size_t index)
+{
+    const ValueVector& v = list.asValueVector();
+    return index < v.size() ? v[index].asString() : std::string();
+}
+
+Vec2 pairOf(const Value& value)
+{
+    return Vec2(elementFloat(value, 0), elementFloat(value, 1));
+}
+
+uint8_t mapByte(const ValueMap& map, const char* key)
+{
+    auto it = map.find(key);
+    return it == map.end() ? 0 : it->second.asByte();
+}
+
+fenmo2d::Color3B colorOf(const Value& value)
+{
+    const ValueMap& map = value.asValueMap();
+    return fenmo2d::Color3B(mapByte(map, "r"), mapByte(map, "g"), mapByte(map, "b"));
+}
+
+spine::SkeletonFrame skeletonFrameOf(const Value& value)
+{
+    const ValueMap& map = value.asValueMap();
+    spine::SkeletonFrame frame;
+    if (auto it = map.find("animation"); it != map.end()) frame.animation = it->second.asString();
+    if (auto it = map.find("loop"); it != map.end()) frame.loop = it->second.asBool();
+    frame.progress = 0.f;
+    return frame;
+}
+
+bool isInstantTrack(const std::string& name)
+{
+    return name == "animation" || name == "frame";
+}
+
+// The particle properties keyframes animate; "posVar" and "gravity" are vectors, the rest (value, variance).
+bool isParticleProperty(const std::string& name)
+{
+    static const char* const kNames[] = {"posVar",    "gravity",         "speed",       "life",
+                                         "startSize", "endSize",         "startSpin",   "endSpin",
+                                         "angle",     "tangentialAccel", "radialAccel", "startRadius",
+                                         "endRadius", "rotatePerSecond"};
+    for (const char* known : kNames)
+        if (name == known) return true;
+    return false;
+}
+
+// Sets a particle property on either particle system kind (the same setter names).
+template <class System>
+void applyParticleProperty(System* system, const std::string& name, const Vec2& pair)
+{
+    if (name == "posVar") system->setPosVar(pair);
+    else if (name == "gravity") system->setGravity(pair);
+    else if (name == "speed") { system->setSpeed(pair.x); system->setSpeedVar(pair.y); }
+    else if (name == "life") { system->setLife(pair.x); system->setLifeVar(pair.y); }
+    else if (name == "startSize") { system->setStartSize(pair.x); system->setStartSizeVar(pair.y); }
+    else if (name == "endSize") { system->setEndSize(pair.x); system->setEndSizeVar(pair.y); }
+    else if (name == "startSpin") { system->setStartSpin(pair.x); system->setStartSpinVar(pair.y); }
+    else if (name == "endSpin") { system->setEndSpin(pair.x); system->setEndSpinVar(pair.y); }
+    else if (name == "angle") { system->setAngle(pair.x); system->setAngleVar(pair.y); }
+    else if (name == "tangentialAccel") { system->setTangentialAccel(pair.x); system->setTangentialAccelVar(pair.y); }
+    else if (name == "radialAccel") { system->setRadialAccel(pair.x); system->setRadialAccelVar(pair.y); }
+    else if (name == "startRadius") { system->setStartRadius(pair.x); system->setStartRadiusVar(pair.y); }
+    else if (name == "endRadius") { system->setEndRadius(pair.x); system->setEndRadiusVar(pair.y); }
+    else if (name == "rotatePerSecond") { system->setRotatePerSecond(pair.x); system->setRotatePerSecondVar(pair.y); }
+}
+
+ActionInterval* particleTween(const std::string& name, float duration, const Vec2& end)
+{
+    if (name == "posVar") return SNVParticlePosVarTo::create(duration, end);
+    if (name == "gravity") return SNVGravityTo::create(duration, end);
+    if (name == "speed") return SNVParticleSpeedTo::create(duration, end);
+    if (name == "life") return SNVParticleLifeTo::create(duration, end);
+    if (name == "startSize") return SNVParticleStartSizeTo::create(duration, end);
+    if (name == "startSpin") return SNVParticleStartSpinTo::create(duration, end);
+    if (name == "endSpin") return SNVParticleEndSpinTo::create(duration, end);
+    if (name == "endSize") return SNVParticleEndSizeTo::create(duration, end);
+    if (name == "angle") return SNVParticleAngleTo::create(duration, end);
+    if (name == "tangentialAccel") return SNVParticleTangentialAccelTo::create(duration, end);
+    if (name == "startRadius") return SNVParticleStartRadiusTo::create(duration, end);
+    if (name == "radialAccel") return SNVParticleRadialAccelTo::create(duration, end);
+    if (name == "endRadius") return SNVParticleEndRadiusTo::create(duration, end);
+    if (name == "rotatePerSecond") return SNVParticleRotatePerSecondTo::create(duration, end);
+    return nullptr;
+}
+
+// A stored point placed by a loader position type (0 to 3 the corners, 4
+// percent of the container truncated to whole units, 5 times the resolution scale).
+Vec2 positionOfType(const Vec2& point, int positionType, const fenmo2d::Size& container)
+{
+    switch (positionType) {
+    case SNVReader::POSITION_TYPE_RELATIVE_BOTTOM_LEFT: return point;
+    case SNVReader::POSITION_TYPE_RELATIVE_TOP_LEFT: return Vec2(point.x, container.height - point.y);
+    case SNVReader::POSITION_TYPE_RELATIVE_TOP_RIGHT:
+        return Vec2(container.width - point.x, container.height - point.y);
+    case SNVReader::POSITION_TYPE_RELATIVE_BOTTOM_RIGHT: return Vec2(container.width - point.x, point.y);
+    case SNVReader::POSITION_TYPE_PERCENT:
+        return Vec2(std::trunc(container.width * point.x / 100.f), std::trunc(container.height * point.y / 100.f));
+    case SNVReader::POSITION_TYPE_MULTIPLY_RESOLUTION: {
+        const float scale = SNVReader::getResolutionScale();
+        return Vec2(point.x * scale, point.y * scale);
+    }
+    default: return Vec2(0.f, 0.f);
+    }
+}
+
+// Keeps a callback target retained for as long as the action calling it lives.
+std::shared_ptr<Ref> retainedTarget(Ref* target)
+{
+    target->retain();
+    return std::shared_ptr<Ref>(target, [](Ref* r) { r->release(); });
+}
+
+FiniteTimeAction* delayThen(float delay, FiniteTimeAction* action)
+{
+    if (!action) return nullptr;
+    return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(delay), action);
+}
+
+} // namespace
+
+// ---- Delegate and state ----
+
+void SNVAnimationManager::setDelegate(SNVAnimationManagerDelegate* delegate)
+{
+    if (delegate == _delegate) return;
+    Ref* ref = dynamic_cast<Ref*>(delegate);
+    FENMO_SAFE_RETAIN(ref);
+    FENMO_SAFE_RELEASE(_retainedDelegate.ref);
+    _retainedDelegate.ref = ref;
+    _delegate = delegate;
+}
+
+const char* SNVAnimationManager::getRunningSequenceName() const
+{
+    return _runningSequence ? _runningSequence->getName() : nullptr;
+}
+
+const ValueMap* SNVAnimationManager::findBaseValues(Node* node) const
+{
+    auto it = _baseValues.find(node);
+    return it == _baseValues.end() ? nullptr : &it->second;
+}
+
+const Value& SNVAnimationManager::findBaseValue(Node* node, const std::string& propertyName) const
+{
+    if (const ValueMap* values = findBaseValues(node)) {
+        auto it = values->find(propertyName);
+        if (it != values->end()) return it->second;
+    }
+    return Value::Null;
+}
+
+Vec2 SNVAnimationManager::trackPosition(Node* node, const Value& value) const
+{
+    const Value& base = findBaseValue(node, "position");
+    return getAbsolutePosition(1.f, pairOf(value), elementInt(base, 2), elementInt(base, 3), elementInt(base, 4),
+                               getContainerSize(node->getParent()));
+}
+
+void SNVAnimationManager::runRootAction(Action* action)
+{
+    if (!action || !_rootNode) return;
+    action->setTag(kRootActionTag);
+    _rootNode->runAction(action);
+    _rootActions[_rootNode].pushBack(action);
+}
+
+// ---- Running ----
+
+void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId, float tweenDuration,
+                                                                  const AnimationCompleteCallback& callback)
+{
+    // Copied: the callback may belong to an action that the stop below releases.
+    const AnimationCompleteCallback completion = callback;
+    stopSettled();
+    resetAllChildrenAnimtion(sequenceId, tweenDuration, true);
+
+    SNVSequence* sequence = getSequence(sequenceId);
+    if (!sequence) {
+        fenmo2d::log("SNVAnimationManager: no sequence %d in '%s'; nothing runs", sequenceId, _fileName.c_str());
+        return;
+    }
+    if (!_rootNode) fenmo2d::log("SNVAnimationManager: '%s' has no root node to run on", _fileName.c_str());
+
+    std::weak_ptr<char> alive = _alive;
+    auto* done = fenmo2d::CallFunc::create([this, alive, completion]() {
+        if (alive.expired()) return;
+        const AnimationCompleteCallback copy = completion;
+        sequenceCompleted(copy);
+    });
+    runRootAction(delayThen(tweenDuration + sequence->getDuration(), done));
+    if (SNVSequenceProperty* channel = sequence->getCallbackChannel())
+        runRootAction(actionForCallbackChannel(channel));
+    if (SNVSequenceProperty* channel = sequence->getSoundChannel()) runRootAction(actionForSoundChannel(channel));
+
+    _runningSequence = sequence;
+    _completeCallback = completion;
+}
+
+void SNVAnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tweenDuration,
+                                                                     const AnimationCompleteCallback& callback)
+{
+    for (SNVSequence* sequence : _sequences) {
+        if (name != sequence->getName()) continue;
+        runAnimationsForSequenceIdTweenDuration(sequence->getSequenceId(), tweenDuration, callback);
+        return;
+    }
+}
+
+void SNVAnimationManager::runAnimations(int sequenceId, float tweenDuration)
+{
+    runAnimationsForSequenceIdTweenDuration(sequenceId, tweenDuration, nullptr);
+}
+
+void SNVAnimationManager::runAnimations(const std::string& name, float tweenDuration)
+{
+    runAnimationsForSequenceNamedTweenDuration(name, tweenDuration, nullptr);
+}
+
+void SNVAnimationManager::runAnimations(const std::string& name)
+{
+    runAnimationsForSequenceNamedTweenDuration(name, 0.f, nullptr);
+}
+
+void SNVAnimationManager::runAnimationsForSequenceNamed(const std::string& name)
+{
+    runAnimationsForSequenceNamedTweenDuration(name, 0.f, nullptr);
+}
+
+void SNVAnimationManager::stopRootNodeActionSelf()
+{
+    stopRunning(true);
+}
+
+void SNVAnimationManager::stopSettled()
+{
+    // A stop listener may start another sequence; the run or reset that
+    // stopped it wins, so that one is stopped too (told, as a chained run tells it).
+    stopRunning(true);
+    for (int pass = 1; pass < kMaxStopPasses && _runningSequence; ++pass) stopRunning(true);
+    if (_runningSequence) {
+        fenmo2d::log("SNVAnimationManager: stop listeners of '%s' keep starting sequences; the last is dropped",
+                     _fileName.c_str());
+        stopRunning(false);
+    }
+}
+
+void SNVAnimationManager::stopRunning(bool notify)
+{
+    // The state is cleared and the root actions stopped before anyone is told,
+    // so that a listener that starts a sequence keeps it running.
+    SNVSequence* stopped = _runningSequence;
+    const AnimationCompleteCallback callback = std::move(_completeCallback);
+    _runningSequence = nullptr;
+    _completeCallback = nullptr;
+
+    std::map<Node*, fenmo2d::Vector<Action*>> actions;
+    actions.swap(_rootActions);
+    for (auto& [node, list] : actions)
+        for (Action* action : list) node->stopAction(action);
+
+    if (!stopped || !notify) return;
+    const std::string name = stopped->getName();
+    if (callback) callback(_rootNode, AnimationCompleteType::ANIMATION_COMPLETE_TYPE_STOPPED);
+    if (_delegate) _delegate->stopAnimationSequenceNamed(name.c_str());
+}
+
+void SNVAnimationManager::sequenceCompleted(const AnimationCompleteCallback& callback)
+{
+    if (!_runningSequence) return;
+    const std::string name = _runningSequence->getName();
+    const int chainedId = _runningSequence->getChainedSequenceId();
+    _runningSequence = nullptr;
+    _completeCallback = nullptr;
+
+    if (chainedId != kNoSequence) {
+        if (callback) callback(_rootNode, AnimationCompleteType::ANIMATION_COMPLETE_TYPE_CHAINED);
+        if (_delegate) _delegate->completedAnimationAndPlayNextSequenceNamed(name.c_str());
+        if (_delegate) _delegate->completedAnimationSequenceNamed(name.c_str());
+        runAnimationsForSequenceIdTweenDuration(chainedId, 0.f, callback);
+        return;
+    }
+    if (callback) callback(_rootNode, AnimationCompleteType::ANIMATION_COMPLETE_TYPE_END);
+    if (_delegate) _delegate->completedAnimationSequenceNamed(name.c_str());
+}
+
+void SNVAnimationManager::updateSpeed(float speed)
+{
+    _animationSpeed = speed;
+    if (!_rootNode) return;
+    std::vector<Action*> tagged;
+    std::vector<Node*> pending{_rootNode};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        tagged.clear();
+        if (fenmo2d::ActionManager* actions = node->getActionManager())
+            actions->getActionsByTag(kTrackSpeedTag, node, tagged);
+        for (Action* action : tagged)
+            if (auto* speedAction = dynamic_cast<fenmo2d::Speed*>(action)) speedAction->setSpeed(_animationSpeed);
+        const auto& children = node->getChildren();
+        for (size_t i = children.size(); i-- > 0;) pending.push_back(children.at(i));
+    }
+}
+
+// ---- First frames ----
+
+void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDuration, bool runActions)
+{
+    // A snapshot: sub-file managers reached through "animation" values may call
+    // out to listeners while the nodes are walked.
+    std::vector<Node*> nodes;
+    nodes.reserve(_nodeSequences.size());
+    for (auto& entry : _nodeSequences) nodes.push_back(entry.first);
+
+    for (Node* node : nodes) {
+        auto found = _nodeSequences.find(node);
+        if (found == _nodeSequences.end()) continue;
+        node->stopAllActions();
+
+        std::vector<std::string> animated;
+        auto tracks = found->second.find(sequenceId);
+        if (tracks != found->second.end()) {
+            const SNVTrackMap byName = tracks->second; // retains the tracks while they are applied
+            for (auto& [name, track] : byName) {
+                animated.push_back(name);
+                setFirstFrame(node, track, tweenDuration);
+                if (runActions) runAction(node, track, tweenDuration);
+            }
+        }
+        auto isAnimated = [&animated](const std::string& name) {
+            for (const std::string& known : animated)
+                if (known == name) return true;
+            return false;
+        };
+
+        if (const ValueMap* bases = findBaseValues(node)) {
+            const ValueMap values = *bases;
+            for (const auto& [name, value] : values)
+                if (!isAnimated(name)) setAnimatedProperty(name, node, value, nullptr, tweenDuration);
+        }
+        auto objects = _objects.find(node);
+        if (objects != _objects.end()) {
+            const fenmo2d::Map<std::string, Ref*> values = objects->second;
+            for (const auto& [name, object] : values)
+                if (!isAnimated(name)) setAnimatedProperty(name, node, Value::Null, object, tweenDuration);
+        }
+    }
+}
+
+void SNVAnimationManager::refreshStatusOnFirstFream(int sequenceId, float tweenDuration)
+{
+    stopSettled();
+    resetAllChildrenAnimtion(sequenceId, tweenDuration, false);
+}
+
+void SNVAnimationManager::setFirstFrame(Node* node, SNVSequenceProperty* track, float tweenDuration)
+{
+    if (!node || !track) return;
+    const std::string name = track->getName();
+    const auto& keyframes = track->getKeyframes();
+    if (!keyframes.empty()) {
+        SNVKeyframe* first = keyframes.front();
+        setAnimatedProperty(name, node, first->getValue(), first->getObject(), tweenDuration);
+        return;
+    }
+    setAnimatedProperty(name, node, findBaseValue(node, name), getObject(node, name), tweenDuration);
+}
+
+void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* node, const Value& value, Ref* object,
+                                              float tweenDuration)
+{
+    if (!node) return;
+    if (tweenDuration > 0.f) {
+        SNVKeyframe* keyframe = SNVKeyframe::create();
+        if (!keyframe) return;
+        keyframe->setValue(value);
+        keyframe->setObject(object);
+        keyframe->setTime(tweenDuration);
+        keyframe->setEasingType(SNVKeyframe::EasingType::LINEAR);
+        if (ActionInterval* action = getAction(nullptr, keyframe, name, node)) node->runAction(action);
+        return;
+    }
+
+    if (name == "position") {
+        node->setPosition(trackPosition(node, value));
+    } else if (name == "scale") {
+        const Vec2 scale = pairOf(value);
+        setRelativeScale(node, scale.x, scale.y, elementInt(findBaseValue(node, name), 2), name);
+    } else if (name == "skew") {
+        const Vec2 skew = pairOf(value);
+        node->setSkewX(skew.x);
+        node->setSkewY(skew.y);
+    } else if (name == "rotation") {
+        node->setRotation(value.asFloat());
+    } else if (name == "rotationX") {
+        node->setRotationSkewX(value.asFloat());
+    } else if (name == "rotationY") {
+        node->setRotationSkewY(value.asFloat());
+    } else if (name == "opacity") {
+        node->setOpacity(value.asByte());
+    } else if (name == "color") {
+        node->setColor(colorOf(value));
+    } else if (name == "visible") {
+        node->setVisible(value.asBool());
+    } else if (name == "displayFrame") {
+        auto* sprite = dynamic_cast<fenmo2d::Sprite*>(node);
+        auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(object);
+        if (sprite && frame) sprite->setSpriteFrame(frame);
+    } else if (name == "frameIndex") {
+        if (auto* sprite = dynamic_cast<fenmo2d::VXFrameActionSprite*>(node)) sprite->setFrameIndex(value.asByte());
+    } else if (name == "animation") {
+        SNVAnimationManager* manager = fromNode(node);
+        if (!manager) return;
+        if (manager == this) {
+            fenmo2d::log("SNVAnimationManager: an \"animation\" value on the root of '%s' itself is ignored",
+                         _fileName.c_str());
+            return;
+        }
+        int sequenceId = value.asInt();
+        if (sequenceId == SNVAnimation::kAutoPlayId || sequenceId == SNVAnimation::kAutoPlayIdAlt)
+            sequenceId = manager->getAutoPlaySequenceId();
+        manager->refreshStatusOnFirstFream(sequenceId, 0.f);
+    } else if (name == "frame") {
+        auto* skeleton = dynamic_cast<spine::SkeletonAnimation*>(node);
+        if (!skeleton) return;
+        const spine::SkeletonFrame frame = skeletonFrameOf(value);
+        if (frame.isNone()) {
+            skeleton->setEmptyAnimations(0.f);
+            skeleton->update(0.f);
+        } else {
+            skeleton->clearTrack(0);
+            skeleton->setAnimation(0, frame.animation, false);
+            skeleton->update(0.f);
+            skeleton->clearTrack(0);
+        }
+    } else if (isParticleProperty(name)) {
+        if (auto* copy = dynamic_cast<fenmo2d::QRTCCParticleSystem*>(node))
+            applyParticleProperty(copy, name, pairOf(value));
+        else if (auto* system = dynamic_cast<fenmo2d::ParticleSystem*>(node))
+            applyParticleProperty(system, name, pairOf(value));
+    } else {
+        fenmo2d::log("unsupported property name is %s", name.c_str());
+    }
+}
+
+// ---- Tracks to actions ----
+
+void SNVAnimationManager::runAction(Node* node, SNVSequenceProperty* track, float tweenDuration)
+{
+    if (!node || !track) return;
+    const auto& keyframes = track->getKeyframes();
+    const size_t count = keyframes.size();
+    if (count == 0) return;
+    const std::string name = track->getName();
+    const bool instant = isInstantTrack(name);
+    // A single keyframe of any other property was shown by the first frame.
+    if (count == 1 && !instant) return;
+
+    fenmo2d::Vector<FiniteTimeAction*> actions;
+    SNVKeyframe* first = keyframes.front();
+    const float delay = tweenDuration + first->getTime();
+    if (delay > 0.f) actions.pushBack(fenmo2d::DelayTime::create(delay));
+    if (instant) actions.pushBack(getAction(first, first, name, node));
+    for (size_t i = 0; i + 1 < count; ++i) {
+        SNVKeyframe* earlier = keyframes.at(i);
+        ActionInterval* action = getAction(earlier, keyframes.at(i + 1), name, node);
+        if (!action) continue;
+        actions.pushBack(getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
+    }
+    if (actions.empty()) return;
+
+    fenmo2d::Sequence* chain = fenmo2d::Sequence::create(actions);
+    fenmo2d::Speed* speed = chain ? fenmo2d::Speed::create(chain, _animationSpeed) : nullptr;
+    if (!speed) return;
+    speed->setTag(kTrackSpeedTag);
+    node->runAction(speed);
+}
+
+ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe* later,
+                                               const std::string& name, Node* node)
+{
+    if (!later || !node) return nullptr;
+    const float duration = earlier ? later->getTime() - earlier->getTime() : later->getTime();
+    const Value& value = later->getValue();
+
+    if (name == "rotation") return SNVRotateTo::create(duration, value.asFloat());
+    if (name == "rotationX") return SNVRotateXTo::create(duration, value.asFloat());
+    if (name == "rotationY") return SNVRotateYTo::create(duration, value.asFloat());
+    if (name == "opacity") return fenmo2d::FadeTo::create(duration, value.asByte());
+    if (name == "color") return fenmo2d::TintTo::create(duration, colorOf(value));
+    if (name == "visible") {
+        FiniteTimeAction* toggle = value.asBool() ? static_cast<FiniteTimeAction*>(fenmo2d::Show::create())
+                                                  : static_cast<FiniteTimeAction*>(fenmo2d::Hide::create());
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration), toggle);
+    }
+    if (name == "displayFrame") {
+        auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(later->getObject());
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration), SNVSetSpriteFrame::create(frame));
+    }
+    if (name == "position") return fenmo2d::MoveTo::create(duration, trackPosition(node, value));
+    if (name == "scale") {
+        Vec2 scale = pairOf(value);
+        if (elementInt(findBaseValue(node, name), 2) == SNVReader::SCALE_TYPE_MULTIPLY_RESOLUTION) {
+            scale.x *= SNVReader::getResolutionScale();
+            scale.y *= SNVReader::getResolutionScale();
+        }
+        return fenmo2d::ScaleTo::create(duration, scale.x, scale.y);
+    }
+    if (name == "skew") {
+        const Vec2 skew = pairOf(value);
+        return fenmo2d::SkewTo::create(duration, skew.x, skew.y);
+    }
+    if (name == "animation")
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration), SNVAnimation::create(value.asInt()));
+    if (name == "frame") {
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration),
+                                         spine::SpineActionInstant::create(skeletonFrameOf(value)));
+    }
+    if (name == "frameIndex") {
+        // Without an earlier keyframe (a tween into the first frame) the sprite's current index is the start.
+        int firstIndex = value.asByte();
+        if (earlier)
+            firstIndex = earlier->getValue().asByte();
+        else if (auto* sprite = dynamic_cast<fenmo2d::VXFrameActionSprite*>(node))
+            firstIndex = sprite->getFrameIndex();
+        return SNVFrameIndexTo::create(duration, firstIndex, value.asByte());
+    }
+    if (ActionInterval* tween = particleTween(name, duration, pairOf(value))) return tween;
+
+    fenmo2d::log("SNVReader: Failed to create animation for property: %s", name.c_str());
+    return nullptr;
+}
+
+ActionInterval* SNVAnimationManager::getEaseAction(ActionInterval* action, int easingType,
+                                                   const float* options) const
+{
+    return scenova::getEaseAction(action, easingType, options);
+}
+
+// ---- Channels ----
+
+fenmo2d::Sequence* SNVAnimationManager::actionForCallbackChannel(SNVSequenceProperty* channel)
+{
+    if (!channel) return nullptr;
+    fenmo2d::Vector<FiniteTimeAction*> actions;
+    float previous = 0.f;
+    std::weak_ptr<char> alive = _alive;
+    for (SNVKeyframe* keyframe : channel->getKeyframes()) {
+        const float gap = keyframe->getTime() - previous;
+        if (gap > 0.f) {
+            actions.pushBack(fenmo2d::DelayTime::create(gap));
+            previous = keyframe->getTime();
+        }
+        const Value& value = keyframe->getValue();
+        const std::string callbackName = elementString(value, 0);
+        const int targetType = elementInt(value, 1);
+
+        if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT || targetType == SNVReader::TARGET_TYPE_OWNER) {
+            Ref* target = targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT ? _rootNode : _owner;
+            auto* resolver = dynamic_cast<SNVSelectorResolver*>(target);
+            if (!target || callbackName.empty() || !resolver) continue;
+            SEL_CallFuncN selector = resolver->onResolveSNVCCCallFuncSelector(target, callbackName);
+            if (!selector) continue;
+            // The root runs the action and the action manager keeps it alive while the action is queued;
+            // retaining it here as well would make a cycle root -> manager -> recorded action -> root.
+            std::shared_ptr<Ref> keep = target == _rootNode ? std::shared_ptr<Ref>() : retainedTarget(target);
+            actions.pushBack(fenmo2d::CallFuncN::create([keep, target, selector, alive](Node* sender) {
+                if (alive.expired()) return;
+                (target->*selector)(sender);
+            }));
+        } else if (targetType == SNVReader::TARGET_TYPE_CUSTOM_EVENT) {
+            actions.pushBack(fenmo2d::CallFunc::create([callbackName, alive]() {
+                if (alive.expired()) return;
+                std::string name = callbackName;
+                fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kCallbackChannelEvent,
+                                                                                            &name);
+            }));
+        }
+    }
+    return actions.empty() ? nullptr : fenmo2d::Sequence::create(actions);
+}
+
+fenmo2d::Sequence* SNVAnimationManager::actionForSoundChannel(SNVSequenceProperty* channel)
+{
+    if (!channel) return nullptr;
+    fenmo2d::Vector<FiniteTimeAction*> actions;
+    float previous = 0.f;
+    for (SNVKeyframe* keyframe : channel->getKeyframes()) {
+        const float gap = keyframe->getTime() - previous;
+        if (gap > 0.f) {
+            actions.pushBack(fenmo2d::DelayTime::create(gap));
+            previous = keyframe->getTime();
+        }
+        const Value& value = keyframe->getValue();
+        actions.pushBack(SNVSoundEffect::actionWithSoundFile(elementString(value, 0), elementFloat(value, 1),
+                                                             elementFloat(value, 2), elementFloat(value, 3)));
+    }
+    return actions.empty() ? nullptr : fenmo2d::Sequence::create(actions);
+}
+
+// ---- Node animation ----
+
+fenmo2d::Spawn* SNVAnimationManager::getNodeAniByName(const std::string& name, Node* node, const Vec2& offset)
+{
+    const int sequenceId = getSequenceId(name);
+    auto found = _nodeSequences.find(node);
+    if (found == _nodeSequences.end()) return nullptr;
+    auto tracks = found->second.find(sequenceId);
+    if (tracks == found->second.end()) return nullptr;
+
+    fenmo2d::Vector<FiniteTimeAction*> trackActions;
+    for (auto& [propertyName, track] : tracks->second) {
+        const auto& keyframes = track->getKeyframes();
+        if (keyframes.size() < 2) continue;
+        fenmo2d::Vector<FiniteTimeAction*> actions;
+        bool hasAction = false;
+        if (keyframes.front()->getTime() > 0.f)
+            actions.pushBack(fenmo2d::DelayTime::create(keyframes.front()->getTime()));
+        for (size_t k = 1; k < keyframes.size(); ++k) {
+            SNVKeyframe* earlier = keyframes.at(k - 1);
+            SNVKeyframe* later = keyframes.at(k);
+            ActionInterval* action = nullptr;
+            if (propertyName == "position") {
+                const int corner = elementInt(findBaseValue(node, propertyName), 2);
+                const Vec2 target = positionOfType(pairOf(later->getValue()), corner,
+                                                   getContainerSize(node->getParent()));
+                action = fenmo2d::MoveTo::create(later->getTime() - earlier->getTime(),
+                                                 Vec2(target.x + offset.x, target.y + offset.y));
+            } else {
+                action = getAction(earlier, later, propertyName, node);
+            }
+            if (!action) continue;
+            actions.pushBack(getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
+            hasAction = true;
+        }
+        if (hasAction) trackActions.pushBack(fenmo2d::Sequence::create(actions));
+    }
+    return trackActions.empty() ? nullptr : fenmo2d::Spawn::create(trackActions);
+}
+
+} // namespace scenova
