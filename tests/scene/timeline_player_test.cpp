@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "2d/ActionInterval.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "renderer/TextureCache.h"
 #include "audio/AudioEngine.h"
 #include "base/EventDispatcher.h"
 #include "base/EventCustom.h"
@@ -74,6 +77,8 @@ class TimelinePlayerTest : public timeline_test::TimelineFixture
 
   private:
     Node* _root = nullptr;
+    // The order file's sounds do not exist; their play failures are logged.
+    LogCapture _quiet;
 };
 
 using Events = std::vector<std::string>;
@@ -341,6 +346,36 @@ TEST_F(TimelinePlayerTest, InstantKeyframesSwitchAtTheLaterKeyframeAndAreNeverEa
         now = c.until;
         EXPECT_EQ(flag->isVisible(), c.visible) << "at " << c.until;
     }
+}
+
+TEST_F(TimelinePlayerTest, SpriteFrameKeyframesAndTheirBaseObject)
+{
+    Texture2D* texture =
+        director->getTextureCache()->addImage(std::string(PLUMORA_TEST_DATA) + "/fx/fx_particle.png");
+    ASSERT_NE(texture, nullptr);
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    const char* names[] = {"tl_base.png", "tl_a.png", "tl_b.png"};
+    SpriteFrame* frames[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        frames[i] = SpriteFrame::createWithTexture(texture, Rect(static_cast<float>(i), 0, 1, 1));
+        cache->addSpriteFrame(frames[i], names[i]);
+    }
+    Node* root = load("timeline_frames");
+    ASSERT_NE(root, nullptr);
+    auto* sprite = dynamic_cast<Sprite*>(findTag(root, 1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[0]));
+
+    managerOf(root)->runAnimationsForSequenceNamed("flip");
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
+    step(0.95f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
+    step(0.1f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[2]));
+    // "rest" does not animate the frame: the scene file's frame comes back.
+    managerOf(root)->runAnimationsForSequenceNamed("rest");
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[0]));
+    SpriteFrameCache::destroyInstance();
 }
 
 TEST_F(TimelinePlayerTest, NodeAnimationByNameMovesByTheOffset)

@@ -132,11 +132,27 @@ inline std::string skeletonFile(const char* ext)
 TIMELINE_TEST_LOADER(StageLoader, TimelineStage::create())
 TIMELINE_TEST_LOADER(ParticleLoader, fenmo2d::QRTCCParticleSystem::createWithTotalParticles(8))
 TIMELINE_TEST_LOADER(FrameSpriteLoader, fenmo2d::VXFrameActionSprite::create())
-TIMELINE_TEST_LOADER(SpriteLoader, fenmo2d::Sprite::create())
 TIMELINE_TEST_LOADER(SkeletonLoader,
                      spine::SkeletonAnimation::createWithFile(skeletonFile("json"), skeletonFile("atlas")))
 
 #undef TIMELINE_TEST_LOADER
+
+// A sprite that takes its "displayFrame".
+class SpriteLoader : public scenova::NodeLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(SpriteLoader)
+    fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader*) override { return fenmo2d::Sprite::create(); }
+    void onHandlePropTypeSpriteFrame(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& name,
+                                     fenmo2d::SpriteFrame* frame, scenova::SNVReader* reader) override
+    {
+        auto* sprite = dynamic_cast<fenmo2d::Sprite*>(node);
+        if (sprite && frame && name == "displayFrame")
+            sprite->setSpriteFrame(frame);
+        else
+            NodeLoader::onHandlePropTypeSpriteFrame(node, parent, name, frame, reader);
+    }
+};
 
 // The first node of that tag under `node` (depth first), or null.
 inline fenmo2d::Node* findTag(fenmo2d::Node* node, int tag)
