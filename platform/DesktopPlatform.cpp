@@ -5,7 +5,12 @@
 #include <map>
 #include <sstream>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include "base/Log.h"
+#include "platform/Application.h"
 #include "platform/JniHelper.h"
 
 using fenmo2d::JniHelper;
@@ -15,6 +20,7 @@ using fenmo2d::log;
 namespace {
 
 constexpr const char* kNativeUtils = "org/fenmo2dx/cpp/NativeUtils";
+constexpr const char* kEngineHelper = "org/fenmo2dx/lib/Fenmo2dxHelper";
 
 struct SettingDefault
 {
@@ -25,6 +31,8 @@ struct SettingDefault
 
 constexpr SettingDefault kSettingDefaults[] = {
     {"package_name", "com.plumora.candy", "PLUMORA_PACKAGE_NAME"},
+    // Two-letter device language; empty takes the application's (from LANG), else "en".
+    {"language", "", "PLUMORA_LANGUAGE"},
 };
 
 struct JavaMethod
@@ -35,9 +43,64 @@ struct JavaMethod
     JniValue (*handler)(const std::vector<JniValue>& args);
 };
 
+// True when an interface other than loopback is up and running with an IP address.
+bool machineHasNetwork()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        log("DesktopPlatform: cannot list the network interfaces");
+        return false;
+    }
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+        if (!i->ifa_addr) continue;
+        const int family = i->ifa_addr->sa_family;
+        const unsigned flags = i->ifa_flags;
+        up = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+             !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+std::string deviceLanguage()
+{
+    std::string code = DesktopPlatform::setting("language");
+    if (!code.empty()) return code;
+    if (const fenmo2d::Application* app = fenmo2d::Application::getInstance())
+        return app->getCurrentLanguageCode();
+    return "en";
+}
+
+// A dialog the desktop does not show: the call is logged.
+JniValue loggedDialog(const char* what)
+{
+    log("DesktopPlatform: %s (not shown on the desktop)", what);
+    return {};
+}
+
 const JavaMethod kJavaMethods[] = {
     {kNativeUtils, "getPackageName", "()Ljava/lang/String;",
      [](const std::vector<JniValue>&) -> JniValue { return DesktopPlatform::setting("package_name"); }},
+    {kNativeUtils, "Java_IsNetwork", "()Z",
+     [](const std::vector<JniValue>&) -> JniValue { return machineHasNetwork(); }},
+    {kNativeUtils, "Java_showEvaluateDialog", "()V",
+     [](const std::vector<JniValue>&) { return loggedDialog("rating dialog"); }},
+    {kNativeUtils, "Java_showEvaluateGame", "()V",
+     [](const std::vector<JniValue>&) { return loggedDialog("store rating page"); }},
+    {kNativeUtils, "Java_showAdDeclare", "()V",
+     [](const std::vector<JniValue>&) { return loggedDialog("ad declaration"); }},
+    // The desktop build is always the newest.
+    {kNativeUtils, "Java_isMaxVersion", "()Z", [](const std::vector<JniValue>&) -> JniValue { return true; }},
+    {kNativeUtils, "Java_showUpdateVersionDialog", "()V",
+     [](const std::vector<JniValue>&) { return loggedDialog("update prompt"); }},
+    {kNativeUtils, "Java_reportLog", "(Ljava/lang/String;)V",
+     [](const std::vector<JniValue>& args) -> JniValue {
+         log("DesktopPlatform: report log: %s", args.empty() ? "" : args[0].asString().c_str());
+         return {};
+     }},
+    {kEngineHelper, "getCurrentLanguage", "()Ljava/lang/String;",
+     [](const std::vector<JniValue>&) -> JniValue { return deviceLanguage(); }},
 };
 
 std::map<std::string, std::string> defaultSettings()

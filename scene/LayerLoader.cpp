@@ -9,8 +9,8 @@ fenmo2d::Node* LayerLoader::createNode(fenmo2d::Node*, SNVReader*)
     return fenmo2d::Layer::create();
 }
 
-void LayerLoader::onHandlePropTypeCheck(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                        bool check, SNVReader* reader)
+void LayerLoader::onHandlePropTypeCheck(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                        const std::string& propertyName, bool check, SNVReader* reader)
 {
     auto* layer = dynamic_cast<fenmo2d::Layer*>(node);
     if (layer && propertyName == "isTouchEnabled") {

@@ -4,20 +4,16 @@
 
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "SNVAnimationManager.h"
+#include "SNVFile.h"
+#include "SNVReader.h"
+#include "ScenovaInfo.pb.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "base/RefValues.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
-#include "ScenovaInfo.pb.h"
-#include "SNVAnimationManager.h"
-#include "SNVFile.h"
-#include "SNVReader.h"
-
-#if __has_include("base/FenmoConfig.h")
-#include "base/FenmoConfig.h"
-#define SCENOVA_HAS_FENMO_CONFIG 1
-#endif
 
 using fenmo2d::Color3B;
 using fenmo2d::Node;
@@ -51,10 +47,14 @@ float convertPositionUnit(float value, int unit, float uiScale, float containerL
 {
     const float resolution = SNVReader::getResolutionScale();
     switch (unit) {
-    case SNVReader::POSITION_UNIT_POINTS: return value * resolution;
-    case SNVReader::POSITION_UNIT_UI_POINTS: return uiScale * value * resolution;
-    case SNVReader::POSITION_UNIT_PERCENT: return value * containerLength / 100.f;
-    default: return 0.f;
+    case SNVReader::POSITION_UNIT_POINTS:
+        return value * resolution;
+    case SNVReader::POSITION_UNIT_UI_POINTS:
+        return uiScale * value * resolution;
+    case SNVReader::POSITION_UNIT_PERCENT:
+        return value * containerLength / 100.f;
+    default:
+        return 0.f;
     }
 }
 
@@ -62,19 +62,26 @@ float convertSizeUnit(float value, int unit, float uiScale, float containerLengt
 {
     const float resolution = SNVReader::getResolutionScale();
     switch (unit) {
-    case SNVReader::SIZE_UNIT_POINTS: return value * resolution;
-    case SNVReader::SIZE_UNIT_UI_POINTS: return value * uiScale * resolution;
-    case SNVReader::SIZE_UNIT_PERCENT: return value * containerLength / 100.f;
-    case SNVReader::SIZE_UNIT_INSET_POINTS: return containerLength - value * resolution;
-    case SNVReader::SIZE_UNIT_INSET_UI_POINTS: return containerLength - uiScale * value * resolution;
-    default: return 0.f;
+    case SNVReader::SIZE_UNIT_POINTS:
+        return value * resolution;
+    case SNVReader::SIZE_UNIT_UI_POINTS:
+        return value * uiScale * resolution;
+    case SNVReader::SIZE_UNIT_PERCENT:
+        return value * containerLength / 100.f;
+    case SNVReader::SIZE_UNIT_INSET_POINTS:
+        return containerLength - value * resolution;
+    case SNVReader::SIZE_UNIT_INSET_UI_POINTS:
+        return containerLength - uiScale * value * resolution;
+    default:
+        return 0.f;
     }
 }
 
 // The document root for type 1, the owner for type 2, else null.
 Ref* callbackTarget(SNVReader* reader, int targetType)
 {
-    if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT) return reader->getAnimationManager()->getRootNode();
+    if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT)
+        return reader->getAnimationManager()->getRootNode();
     if (targetType == SNVReader::TARGET_TYPE_OWNER) return reader->getOwner();
     return nullptr;
 }
@@ -101,24 +108,6 @@ void declareExtraProperty(Node* root, const std::string& name)
     list->addObject(fenmo2d::RefString::create(name));
 }
 
-bool ignoreSheetPaths()
-{
-#ifdef SCENOVA_HAS_FENMO_CONFIG
-    return fenmo2d::FenmoConfig::getIgnoreCCBPath();
-#else
-    return false;
-#endif
-}
-
-std::string defaultEmptyPicture()
-{
-#ifdef SCENOVA_HAS_FENMO_CONFIG
-    return fenmo2d::FenmoConfig::getDefaultEmptyPic();
-#else
-    return std::string();
-#endif
-}
-
 SpriteFrame* cachedFrame(const std::string& name)
 {
     fenmo2d::SpriteFrameCache* frames = fenmo2d::SpriteFrameCache::getInstance();
@@ -139,7 +128,7 @@ SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, 
 {
     SpriteFrame* frame = nullptr;
     if (!frameName.empty()) {
-        if (ignoreSheetPaths() || sheetName.empty()) {
+        if (fenmo2d::FenmoConfig::getIgnoreCCBPath() || sheetName.empty()) {
             frame = cachedFrame(frameName);
             if (!frame) frame = wholeTextureFrame(reader->getSNVRootPath() + frameName);
         } else {
@@ -149,7 +138,7 @@ SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, 
             frame = cachedFrame(frameName);
         }
     }
-    if (!frame) frame = wholeTextureFrame(defaultEmptyPicture());
+    if (!frame) frame = wholeTextureFrame(fenmo2d::FenmoConfig::getDefaultEmptyPic());
     return frame;
 }
 
@@ -159,11 +148,14 @@ fenmo2d::Vec2 getAbsolutePosition(float uiScale, const Vec2& point, int corner, 
     const float x = convertPositionUnit(point.x, xUnit, uiScale, containerSize.width);
     const float y = convertPositionUnit(point.y, yUnit, uiScale, containerSize.height);
     switch (corner) {
-    case SNVReader::POSITION_REFERENCE_CORNER_TOP_LEFT: return Vec2(x, containerSize.height - y);
+    case SNVReader::POSITION_REFERENCE_CORNER_TOP_LEFT:
+        return Vec2(x, containerSize.height - y);
     case SNVReader::POSITION_REFERENCE_CORNER_TOP_RIGHT:
         return Vec2(containerSize.width - x, containerSize.height - y);
-    case SNVReader::POSITION_REFERENCE_CORNER_BOTTOM_RIGHT: return Vec2(containerSize.width - x, y);
-    default: return Vec2(x, y);
+    case SNVReader::POSITION_REFERENCE_CORNER_BOTTOM_RIGHT:
+        return Vec2(containerSize.width - x, y);
+    default:
+        return Vec2(x, y);
     }
 }
 
@@ -212,7 +204,8 @@ const ValueMap& NodeLoader::getCustomProperties()
     return _customProperties;
 }
 
-void NodeLoader::parseProperties(Node* node, Node* parent, SNVReader* reader, const ScenovaInfo::Node& nodeMessage)
+void NodeLoader::parseProperties(Node* node, Node* parent, SNVReader* reader,
+                                 const ScenovaInfo::Node& nodeMessage)
 {
     for (const ScenovaInfo::Property& property : nodeMessage.properties())
         handleProperties(node, parent, reader, reader->readCachedString(property.name()), property.type(),
@@ -235,8 +228,8 @@ void NodeLoader::parseProperties(Node* node, Node* parent, SNVReader* reader, co
     }
 }
 
-void NodeLoader::handleProperties(Node* node, Node* parent, SNVReader* reader, const std::string& name, int type,
-                                  const ScenovaInfo::Value& value, bool apply)
+void NodeLoader::handleProperties(Node* node, Node* parent, SNVReader* reader, const std::string& name,
+                                  int type, const ScenovaInfo::Value& value, bool apply)
 {
     switch (type) {
     case SNVReader::PROPERTY_TYPE_POSITION: {
@@ -398,14 +391,16 @@ void NodeLoader::handleProperties(Node* node, Node* parent, SNVReader* reader, c
         if (apply) onHandlePropTypeSkelFrame(node, parent, name, v, reader);
         break;
     }
-    default: fenmo2d::log("Unexpected property type: '%d'!", type); break;
+    default:
+        fenmo2d::log("Unexpected property type: '%d'!", type);
+        break;
     }
 }
 
 // ---- Parsers ----
 
-Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, SNVReader* reader, const ScenovaInfo::Value& value,
-                                       const std::string& propertyName)
+Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, SNVReader* reader,
+                                       const ScenovaInfo::Value& value, const std::string& propertyName)
 {
     const ScenovaInfo::Position& position = value.position();
     const Size container = reader->getAnimationManager()->getContainerSize(parent);
@@ -433,7 +428,8 @@ Size NodeLoader::parsePropTypeSize(Node*, Node* parent, SNVReader* reader, const
 {
     const ScenovaInfo::Size& size = value.size();
     const Size container = reader->getAnimationManager()->getContainerSize(parent);
-    return getAbsoluteSize(1.f, Size(size.width(), size.height()), size.widthunit(), size.heightunit(), container);
+    return getAbsoluteSize(1.f, Size(size.width(), size.height()), size.widthunit(), size.heightunit(),
+                           container);
 }
 
 Vec2 NodeLoader::parsePropTypeScaleLock(Node* node, Node*, SNVReader* reader, const ScenovaInfo::Value& value,
@@ -491,7 +487,8 @@ bool NodeLoader::parsePropTypeCheck(Node* node, Node*, SNVReader* reader, const 
 }
 
 SpriteFrame* NodeLoader::parsePropTypeSpriteFrame(Node* node, Node*, SNVReader* reader,
-                                                  const ScenovaInfo::Value& value, const std::string& propertyName)
+                                                  const ScenovaInfo::Value& value,
+                                                  const std::string& propertyName)
 {
     const std::string frameName = reader->readCachedString(value.spriteframe().frame());
     if (frameName.empty()) return nullptr;
@@ -508,7 +505,8 @@ Texture2D* NodeLoader::parsePropTypeTexture(Node*, Node*, SNVReader* reader, con
     return fenmo2d::Director::getInstance()->getTextureCache()->addImage(path);
 }
 
-SpriteFrame* NodeLoader::parsePropTypeTexture2(Node*, Node*, SNVReader* reader, const ScenovaInfo::Value& value)
+SpriteFrame* NodeLoader::parsePropTypeTexture2(Node*, Node*, SNVReader* reader,
+                                               const ScenovaInfo::Value& value)
 {
     const std::string name = reader->readCachedString(value.intvalue());
     if (name.empty()) return nullptr;
@@ -557,7 +555,8 @@ FlipFlags NodeLoader::parsePropTypeFlip(Node*, Node*, SNVReader*, const ScenovaI
     return flip;
 }
 
-fenmo2d::BlendFunc NodeLoader::parsePropTypeBlendFunc(Node*, Node*, SNVReader*, const ScenovaInfo::Value& value)
+fenmo2d::BlendFunc NodeLoader::parsePropTypeBlendFunc(Node*, Node*, SNVReader*,
+                                                      const ScenovaInfo::Value& value)
 {
     fenmo2d::BlendFunc blend;
     blend.src = static_cast<uint32_t>(value.mode().src());
@@ -626,7 +625,8 @@ std::unique_ptr<BlockControlData> NodeLoader::parsePropTypeBlockControl(Node*, N
     return data;
 }
 
-Node* NodeLoader::parsePropTypeSNVFile(Node*, Node* parent, SNVReader* reader, const ScenovaInfo::Value& value)
+Node* NodeLoader::parsePropTypeSNVFile(Node*, Node* parent, SNVReader* reader,
+                                       const ScenovaInfo::Value& value)
 {
     return reader->readSubFile(reader->readCachedString(value.intvalue()), parent);
 }
@@ -636,12 +636,14 @@ Vec2 NodeLoader::parsePropTypeFloatXY(Node*, Node*, SNVReader*, const ScenovaInf
     return Vec2(value.vec2().x(), value.vec2().y());
 }
 
-std::string NodeLoader::parsePropTypeSpineSkel(Node*, Node*, SNVReader* reader, const ScenovaInfo::Value& value)
+std::string NodeLoader::parsePropTypeSpineSkel(Node*, Node*, SNVReader* reader,
+                                               const ScenovaInfo::Value& value)
 {
     return reader->readCachedString(value.intvalue());
 }
 
-std::string NodeLoader::parsePropTypeSpineAtlas(Node*, Node*, SNVReader* reader, const ScenovaInfo::Value& value)
+std::string NodeLoader::parsePropTypeSpineAtlas(Node*, Node*, SNVReader* reader,
+                                                const ScenovaInfo::Value& value)
 {
     return reader->readCachedString(value.intvalue());
 }
@@ -660,8 +662,8 @@ spine::SkeletonFrame NodeLoader::parsePropTypeSkelFrame(Node* node, Node*, SNVRe
 
 // ---- Default handlers ----
 
-void NodeLoader::onHandlePropTypePosition(Node* node, Node*, const std::string& propertyName, const Vec2& position,
-                                          SNVReader*)
+void NodeLoader::onHandlePropTypePosition(Node* node, Node*, const std::string& propertyName,
+                                          const Vec2& position, SNVReader*)
 {
     if (propertyName == "position")
         node->setPosition(position);
@@ -678,7 +680,8 @@ void NodeLoader::onHandlePropTypePoint(Node* node, Node*, const std::string& pro
         logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypePointLock(Node*, Node*, const std::string& propertyName, const Vec2&, SNVReader*)
+void NodeLoader::onHandlePropTypePointLock(Node*, Node*, const std::string& propertyName, const Vec2&,
+                                           SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
@@ -726,7 +729,8 @@ void NodeLoader::onHandlePropTypeFloatScale(Node*, Node*, const std::string& pro
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeInteger(Node* node, Node*, const std::string& propertyName, int value, SNVReader*)
+void NodeLoader::onHandlePropTypeInteger(Node* node, Node*, const std::string& propertyName, int value,
+                                         SNVReader*)
 {
     if (propertyName == "tag")
         node->setTag(value);
@@ -734,18 +738,20 @@ void NodeLoader::onHandlePropTypeInteger(Node* node, Node*, const std::string& p
         _customProperties[propertyName] = Value(value);
 }
 
-void NodeLoader::onHandlePropTypeIntegerLabeled(Node*, Node*, const std::string& propertyName, int, SNVReader*)
+void NodeLoader::onHandlePropTypeIntegerLabeled(Node*, Node*, const std::string& propertyName, int,
+                                                SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeFloatVar(Node*, Node*, const std::string& propertyName, const Vec2&, SNVReader*)
+void NodeLoader::onHandlePropTypeFloatVar(Node*, Node*, const std::string& propertyName, const Vec2&,
+                                          SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeFloatXY(Node* node, Node*, const std::string& propertyName, const Vec2& floatXY,
-                                         SNVReader*)
+void NodeLoader::onHandlePropTypeFloatXY(Node* node, Node*, const std::string& propertyName,
+                                         const Vec2& floatXY, SNVReader*)
 {
     if (propertyName == "skew") {
         node->setSkewX(floatXY.x);
@@ -755,7 +761,8 @@ void NodeLoader::onHandlePropTypeFloatXY(Node* node, Node*, const std::string& p
     }
 }
 
-void NodeLoader::onHandlePropTypeCheck(Node* node, Node*, const std::string& propertyName, bool check, SNVReader*)
+void NodeLoader::onHandlePropTypeCheck(Node* node, Node*, const std::string& propertyName, bool check,
+                                       SNVReader*)
 {
     if (propertyName == "visible")
         node->setVisible(check);
@@ -780,12 +787,14 @@ void NodeLoader::onHandlePropTypeAnimation(Node*, Node*, const std::string& prop
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeTexture(Node*, Node*, const std::string& propertyName, Texture2D*, SNVReader*)
+void NodeLoader::onHandlePropTypeTexture(Node*, Node*, const std::string& propertyName, Texture2D*,
+                                         SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeByte(Node* node, Node*, const std::string& propertyName, uint8_t byte, SNVReader*)
+void NodeLoader::onHandlePropTypeByte(Node* node, Node*, const std::string& propertyName, uint8_t byte,
+                                      SNVReader*)
 {
     if (propertyName == "opacity")
         node->setOpacity(byte);
@@ -793,8 +802,8 @@ void NodeLoader::onHandlePropTypeByte(Node* node, Node*, const std::string& prop
         logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeColor3(Node* node, Node*, const std::string& propertyName, const Color3B& color,
-                                        SNVReader*)
+void NodeLoader::onHandlePropTypeColor3(Node* node, Node*, const std::string& propertyName,
+                                        const Color3B& color, SNVReader*)
 {
     if (propertyName == "color")
         node->setColor(color);
@@ -802,19 +811,20 @@ void NodeLoader::onHandlePropTypeColor3(Node* node, Node*, const std::string& pr
         logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeColor4FVar(Node*, Node*, const std::string& propertyName, const ColorVariance&,
-                                            SNVReader*)
+void NodeLoader::onHandlePropTypeColor4FVar(Node*, Node*, const std::string& propertyName,
+                                            const ColorVariance&, SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeFlip(Node*, Node*, const std::string& propertyName, const FlipFlags&, SNVReader*)
+void NodeLoader::onHandlePropTypeFlip(Node*, Node*, const std::string& propertyName, const FlipFlags&,
+                                      SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeBlendFunc(Node*, Node*, const std::string& propertyName, const fenmo2d::BlendFunc&,
-                                           SNVReader*)
+void NodeLoader::onHandlePropTypeBlendFunc(Node*, Node*, const std::string& propertyName,
+                                           const fenmo2d::BlendFunc&, SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
@@ -825,13 +835,14 @@ void NodeLoader::onHandlePropTypeFntFile(Node*, Node*, const std::string& proper
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeString(Node*, Node*, const std::string& propertyName, const std::string& value,
-                                        SNVReader*)
+void NodeLoader::onHandlePropTypeString(Node*, Node*, const std::string& propertyName,
+                                        const std::string& value, SNVReader*)
 {
     _customProperties[propertyName] = Value(value);
 }
 
-void NodeLoader::onHandlePropTypeText(Node*, Node*, const std::string& propertyName, const std::string&, SNVReader*)
+void NodeLoader::onHandlePropTypeText(Node*, Node*, const std::string& propertyName, const std::string&,
+                                      SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }
@@ -847,8 +858,8 @@ void NodeLoader::onHandlePropTypeBlock(Node*, Node*, const std::string& property
     logUnexpectedProperty(propertyName);
 }
 
-void NodeLoader::onHandlePropTypeBlockControl(Node*, Node*, const std::string& propertyName, BlockControlData*,
-                                              SNVReader*)
+void NodeLoader::onHandlePropTypeBlockControl(Node*, Node*, const std::string& propertyName,
+                                              BlockControlData*, SNVReader*)
 {
     logUnexpectedProperty(propertyName);
 }

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "2d/Node.h"
-#include "base/Types.h"
-#include "base/Value.h"
 #include "SNVCallbacks.h"
 #include "SkeletonFrame.h"
+#include "base/Types.h"
+#include "base/Value.h"
 
 namespace ScenovaInfo {
 class Node;
@@ -87,16 +87,18 @@ class NodeLoader : public fenmo2d::Ref
 
     // Parsers. A value holding another member than the type reads gives that member's default.
     virtual fenmo2d::Vec2 parsePropTypePosition(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
-                                                const ScenovaInfo::Value& value, const std::string& propertyName);
+                                                const ScenovaInfo::Value& value,
+                                                const std::string& propertyName);
     virtual fenmo2d::Vec2 parsePropTypePoint(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
                                              const ScenovaInfo::Value& value);
-    virtual fenmo2d::Vec2 parsePropTypePointLock(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
-                                                 const ScenovaInfo::Value& value);
+    virtual fenmo2d::Vec2 parsePropTypePointLock(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                                 SNVReader* reader, const ScenovaInfo::Value& value);
     virtual fenmo2d::Size parsePropTypeSize(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
                                             const ScenovaInfo::Value& value);
     // Also sets the node's scale at once. Returns (scale x, scale y).
-    virtual fenmo2d::Vec2 parsePropTypeScaleLock(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
-                                                 const ScenovaInfo::Value& value, const std::string& propertyName);
+    virtual fenmo2d::Vec2 parsePropTypeScaleLock(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                                 SNVReader* reader, const ScenovaInfo::Value& value,
+                                                 const std::string& propertyName);
     virtual float parsePropTypeFloat(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
                                      const ScenovaInfo::Value& value);
     virtual float parsePropTypeDegrees(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
@@ -124,10 +126,11 @@ class NodeLoader : public fenmo2d::Ref
                                                         SNVReader* reader, const ScenovaInfo::Value& value);
     virtual uint8_t parsePropTypeByte(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
                                       const ScenovaInfo::Value& value, const std::string& propertyName);
-    virtual fenmo2d::Color3B parsePropTypeColor3(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
-                                                 const ScenovaInfo::Value& value, const std::string& propertyName);
-    virtual ColorVariance parsePropTypeColor4FVar(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
-                                                  const ScenovaInfo::Value& value);
+    virtual fenmo2d::Color3B parsePropTypeColor3(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                                 SNVReader* reader, const ScenovaInfo::Value& value,
+                                                 const std::string& propertyName);
+    virtual ColorVariance parsePropTypeColor4FVar(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                                  SNVReader* reader, const ScenovaInfo::Value& value);
     virtual FlipFlags parsePropTypeFlip(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
                                         const ScenovaInfo::Value& value);
     virtual fenmo2d::BlendFunc parsePropTypeBlendFunc(fenmo2d::Node* node, fenmo2d::Node* parent,
@@ -145,7 +148,8 @@ class NodeLoader : public fenmo2d::Ref
     virtual std::unique_ptr<BlockData> parsePropTypeBlock(fenmo2d::Node* node, fenmo2d::Node* parent,
                                                           SNVReader* reader, const ScenovaInfo::Value& value);
     virtual std::unique_ptr<BlockControlData> parsePropTypeBlockControl(fenmo2d::Node* node,
-                                                                        fenmo2d::Node* parent, SNVReader* reader,
+                                                                        fenmo2d::Node* parent,
+                                                                        SNVReader* reader,
                                                                         const ScenovaInfo::Value& value);
     // Reads the embedded file; its root (autoreleased) or null.
     virtual fenmo2d::Node* parsePropTypeSNVFile(fenmo2d::Node* node, fenmo2d::Node* parent, SNVReader* reader,
@@ -165,38 +169,42 @@ class NodeLoader : public fenmo2d::Ref
     virtual void onHandlePropTypePosition(fenmo2d::Node* node, fenmo2d::Node* parent,
                                           const std::string& propertyName, const fenmo2d::Vec2& position,
                                           SNVReader* reader);
-    virtual void onHandlePropTypePoint(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                       const fenmo2d::Vec2& point, SNVReader* reader);
+    virtual void onHandlePropTypePoint(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                       const std::string& propertyName, const fenmo2d::Vec2& point,
+                                       SNVReader* reader);
     virtual void onHandlePropTypePointLock(fenmo2d::Node* node, fenmo2d::Node* parent,
                                            const std::string& propertyName, const fenmo2d::Vec2& pointLock,
                                            SNVReader* reader);
-    virtual void onHandlePropTypeSize(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                      const fenmo2d::Size& size, SNVReader* reader);
+    virtual void onHandlePropTypeSize(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                      const std::string& propertyName, const fenmo2d::Size& size,
+                                      SNVReader* reader);
     virtual void onHandlePropTypeScaleLock(fenmo2d::Node* node, fenmo2d::Node* parent,
                                            const std::string& propertyName, const fenmo2d::Vec2& scaleLock,
                                            SNVReader* reader);
-    virtual void onHandlePropTypeFloat(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                       float value, SNVReader* reader);
+    virtual void onHandlePropTypeFloat(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                       const std::string& propertyName, float value, SNVReader* reader);
     virtual void onHandlePropTypeDegrees(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, float degrees, SNVReader* reader);
     virtual void onHandlePropTypeFloatScale(fenmo2d::Node* node, fenmo2d::Node* parent,
-                                            const std::string& propertyName, float floatScale, SNVReader* reader);
+                                            const std::string& propertyName, float floatScale,
+                                            SNVReader* reader);
     virtual void onHandlePropTypeInteger(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, int value, SNVReader* reader);
     virtual void onHandlePropTypeIntegerLabeled(fenmo2d::Node* node, fenmo2d::Node* parent,
-                                                const std::string& propertyName, int value, SNVReader* reader);
+                                                const std::string& propertyName, int value,
+                                                SNVReader* reader);
     virtual void onHandlePropTypeFloatVar(fenmo2d::Node* node, fenmo2d::Node* parent,
                                           const std::string& propertyName, const fenmo2d::Vec2& floatVar,
                                           SNVReader* reader);
     virtual void onHandlePropTypeFloatXY(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, const fenmo2d::Vec2& floatXY,
                                          SNVReader* reader);
-    virtual void onHandlePropTypeCheck(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                       bool check, SNVReader* reader);
+    virtual void onHandlePropTypeCheck(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                       const std::string& propertyName, bool check, SNVReader* reader);
     // The frame may be null.
     virtual void onHandlePropTypeSpriteFrame(fenmo2d::Node* node, fenmo2d::Node* parent,
-                                             const std::string& propertyName, fenmo2d::SpriteFrame* spriteFrame,
-                                             SNVReader* reader);
+                                             const std::string& propertyName,
+                                             fenmo2d::SpriteFrame* spriteFrame, SNVReader* reader);
     // Never called: animation properties go to onHandlePropTypeInteger.
     virtual void onHandlePropTypeAnimation(fenmo2d::Node* node, fenmo2d::Node* parent,
                                            const std::string& propertyName, int animation, SNVReader* reader);
@@ -204,37 +212,40 @@ class NodeLoader : public fenmo2d::Ref
     virtual void onHandlePropTypeTexture(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, fenmo2d::Texture2D* texture,
                                          SNVReader* reader);
-    virtual void onHandlePropTypeByte(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                      uint8_t byte, SNVReader* reader);
+    virtual void onHandlePropTypeByte(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                      const std::string& propertyName, uint8_t byte, SNVReader* reader);
     virtual void onHandlePropTypeColor3(fenmo2d::Node* node, fenmo2d::Node* parent,
                                         const std::string& propertyName, const fenmo2d::Color3B& color,
                                         SNVReader* reader);
     virtual void onHandlePropTypeColor4FVar(fenmo2d::Node* node, fenmo2d::Node* parent,
                                             const std::string& propertyName, const ColorVariance& colorVar,
                                             SNVReader* reader);
-    virtual void onHandlePropTypeFlip(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                      const FlipFlags& flip, SNVReader* reader);
+    virtual void onHandlePropTypeFlip(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                      const std::string& propertyName, const FlipFlags& flip,
+                                      SNVReader* reader);
     virtual void onHandlePropTypeBlendFunc(fenmo2d::Node* node, fenmo2d::Node* parent,
-                                           const std::string& propertyName, const fenmo2d::BlendFunc& blendFunc,
-                                           SNVReader* reader);
+                                           const std::string& propertyName,
+                                           const fenmo2d::BlendFunc& blendFunc, SNVReader* reader);
     virtual void onHandlePropTypeFntFile(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, const std::string& fntFile,
                                          SNVReader* reader);
     virtual void onHandlePropTypeString(fenmo2d::Node* node, fenmo2d::Node* parent,
                                         const std::string& propertyName, const std::string& value,
                                         SNVReader* reader);
-    virtual void onHandlePropTypeText(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                      const std::string& text, SNVReader* reader);
+    virtual void onHandlePropTypeText(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                      const std::string& propertyName, const std::string& text,
+                                      SNVReader* reader);
     virtual void onHandlePropTypeFontTTF(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, const std::string& fontTTF,
                                          SNVReader* reader);
     // Called also when the block did not resolve (null); the data lives until the handler returns.
-    virtual void onHandlePropTypeBlock(fenmo2d::Node* node, fenmo2d::Node* parent, const std::string& propertyName,
-                                       BlockData* blockData, SNVReader* reader);
+    virtual void onHandlePropTypeBlock(fenmo2d::Node* node, fenmo2d::Node* parent,
+                                       const std::string& propertyName, BlockData* blockData,
+                                       SNVReader* reader);
     // Called only with resolved data; it lives until the handler returns.
     virtual void onHandlePropTypeBlockControl(fenmo2d::Node* node, fenmo2d::Node* parent,
-                                              const std::string& propertyName, BlockControlData* blockControlData,
-                                              SNVReader* reader);
+                                              const std::string& propertyName,
+                                              BlockControlData* blockControlData, SNVReader* reader);
     // The embedded root may be null.
     virtual void onHandlePropTypeSNVFile(fenmo2d::Node* node, fenmo2d::Node* parent,
                                          const std::string& propertyName, fenmo2d::Node* fileNode,
@@ -262,7 +273,7 @@ class NodeLoader : public fenmo2d::Ref
 
 // Declares `static T* create()` returning a new autoreleased loader of a
 // NodeLoader subclass T with a default constructor.
-#define SCENOVA_NODELOADER_CREATE(T)                                                                        \
+#define SCENOVA_NODELOADER_CREATE(T)                                                                         \
     static T* create()                                                                                       \
     {                                                                                                        \
         T* loader = new (std::nothrow) T();                                                                  \

@@ -6,6 +6,21 @@
 #include "MenuLoader.h"
 #include "NodeLoader.h"
 #include "SNVFile.h"
+#include "loaders/ControlButtonLoader.h"
+#include "loaders/LabelBMFontLoader.h"
+#include "loaders/LabelTTFLoader.h"
+#include "loaders/LayerColorLoader.h"
+#include "loaders/LayerGradientLoader.h"
+#include "loaders/MenuItemImageLoader.h"
+#include "loaders/ParticleSystemQuadLoader.h"
+#include "loaders/ProgressTimerLoader.h"
+#include "loaders/QRTCCParticleSystemQuadLoader.h"
+#include "loaders/SNVNodeButtonLoader.h"
+#include "loaders/Scale9SpriteLoader.h"
+#include "loaders/ScrollViewLoader.h"
+#include "loaders/SkeletonAnimationLoader.h"
+#include "loaders/SpriteLoader.h"
+#include "loaders/VXFrameActionSpriteLoader.h"
 
 namespace scenova {
 
@@ -71,10 +86,23 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders()
 {
     registerNodeLoader("CCNode", NodeLoader::create());
     registerNodeLoader("CCLayer", LayerLoader::create());
-    // 3 to 9 go here.
+    registerNodeLoader("CCLayerColor", LayerColorLoader::create());
+    registerNodeLoader("CCLayerGradient", LayerGradientLoader::create());
+    registerNodeLoader("CCSprite", SpriteLoader::create());
+    registerNodeLoader("CCLabelBMFont", LabelBMFontLoader::create());
+    registerNodeLoader("CCLabelTTF", LabelTTFLoader::create());
+    registerNodeLoader("CCScale9Sprite", Scale9SpriteLoader::create());
+    registerNodeLoader("CCScrollView", ScrollViewLoader::create());
     registerNodeLoader("SNVFile", SNVFileLoader::create());
     registerNodeLoader("CCMenu", MenuLoader::create());
-    // 12 to 19 go here.
+    registerNodeLoader("CCMenuItemImage", MenuItemImageLoader::create());
+    registerNodeLoader("CCControlButton", ControlButtonLoader::create());
+    registerNodeLoader("CCParticleSystemQuad", ParticleSystemQuadLoader::create());
+    registerNodeLoader("SkeletonAnimation", SkeletonAnimationLoader::create());
+    registerNodeLoader("VXFrameActionSprite", VXFrameActionSpriteLoader::create());
+    registerNodeLoader("QRTParticleSystem", QRTCCParticleSystemQuadLoader::create());
+    registerNodeLoader("SNVNodeButton", SNVNodeButtonLoader::create());
+    registerNodeLoader("CCProgressTimer", ProgressTimerLoader::create());
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader)
@@ -104,7 +132,8 @@ void NodeLoaderLibrary::purge(bool releaseLoaders)
     std::map<std::string, NodeLoader*> old;
     old.swap(_loaders);
     if (releaseLoaders)
-        for (auto& entry : old) entry.second->release();
+        for (auto& entry : old)
+            entry.second->release();
 }
 
 } // namespace scenova

@@ -72,7 +72,8 @@ const fenmo2d::Value& SNVAnimationManager::getBaseValue(fenmo2d::Node* node, con
     return _baseValues[node][propertyName];
 }
 
-void SNVAnimationManager::setObject(fenmo2d::Ref* object, fenmo2d::Node* node, const std::string& propertyName)
+void SNVAnimationManager::setObject(fenmo2d::Ref* object, fenmo2d::Node* node,
+                                    const std::string& propertyName)
 {
     fenmo2d::Map<std::string, fenmo2d::Ref*>& objects = _objects[node];
     if (object)
@@ -89,8 +90,7 @@ fenmo2d::Ref* SNVAnimationManager::getObject(fenmo2d::Node* node, const std::str
 
 namespace {
 
-template <class M>
-void moveEntry(M& map, fenmo2d::Node* fromNode, fenmo2d::Node* toNode)
+template <class M> void moveEntry(M& map, fenmo2d::Node* fromNode, fenmo2d::Node* toNode)
 {
     auto it = map.find(fromNode);
     if (it == map.end()) return;

@@ -53,7 +53,8 @@ class SNVMemberVariableAssigner
     virtual bool onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::string& memberName,
                                            fenmo2d::Node* node) = 0;
     // The same offer with the node's type key; always made after the one above.
-    virtual void onAssignSNVMemberVariableWithClass(fenmo2d::Ref* /*target*/, const std::string& /*memberName*/,
+    virtual void onAssignSNVMemberVariableWithClass(fenmo2d::Ref* /*target*/,
+                                                    const std::string& /*memberName*/,
                                                     fenmo2d::Node* /*node*/, const std::string& /*className*/)
     {
     }

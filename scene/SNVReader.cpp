@@ -5,14 +5,14 @@
 
 #include "2d/Scene.h"
 #include "2d/SpriteFrame.h"
-#include "base/Director.h"
-#include "base/Log.h"
 #include "NodeLoader.h"
 #include "NodeLoaderLibrary.h"
-#include "platform/FileUtils.h"
-#include "ScenovaInfo.pb.h"
 #include "SNVFile.h"
+#include "ScenovaInfo.pb.h"
 #include "SkeletonFrame.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "platform/FileUtils.h"
 
 using fenmo2d::Node;
 using fenmo2d::Ref;
@@ -42,9 +42,7 @@ Size windowSize()
 
 SNVReader::SNVReader(NodeLoaderLibrary* library, SNVMemberVariableAssigner* assigner,
                      SNVSelectorResolver* resolver, NodeLoaderListener* listener)
-    : _nodeLoaderLibrary(library),
-      _nodeLoaderListener(listener),
-      _memberVariableAssigner(assigner),
+    : _nodeLoaderLibrary(library), _nodeLoaderListener(listener), _memberVariableAssigner(assigner),
       _selectorResolver(resolver)
 {
     FENMO_SAFE_RETAIN(_nodeLoaderLibrary);
@@ -124,7 +122,8 @@ Node* SNVReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const S
     return readNodeGraphFromData(getBytesFromSNVFileByName(_filePath), owner, parentSize);
 }
 
-Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref* owner, const Size& parentSize)
+Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref* owner,
+                                       const Size& parentSize)
 {
     if (!_animationManager) return nullptr;
     setData(std::move(data));
@@ -136,9 +135,11 @@ Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref*
     Node* root = readFileWithCleanUp(true, managers);
     if (!root) return nullptr;
 
-    for (auto& entry : *managers) entry.first->setUserObject(entry.second);
+    for (auto& entry : *managers)
+        entry.first->setUserObject(entry.second);
     const int autoPlayId = _animationManager->getAutoPlaySequenceId();
-    if (autoPlayId != -1) _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
+    if (autoPlayId != -1)
+        _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
     return root;
 }
 
@@ -153,7 +154,7 @@ fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName
 }
 
 fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName, Ref* owner,
-                                                           const Size& parentSize)
+                                                            const Size& parentSize)
 {
     Node* root = readNodeGraphFromFile(fileName, owner, parentSize);
     if (!root) return nullptr;
@@ -198,7 +199,8 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
 bool SNVReader::readHeader(const ScenovaInfo::OrvFile& file)
 {
     if (file.version() != kVersion) {
-        fenmo2d::log("WARNING! Incompatible ccbi file version (file: %d reader: %d)", file.version(), kVersion);
+        fenmo2d::log("WARNING! Incompatible ccbi file version (file: %d reader: %d)", file.version(),
+                     kVersion);
         return false;
     }
     return true;
@@ -230,7 +232,8 @@ void SNVReader::readCallbackKeyframesForSeq(SNVSequence* sequence, const Scenova
         SNVKeyframe* keyframe = SNVKeyframe::create();
         if (!keyframe) continue;
         keyframe->setTime(stored.time());
-        keyframe->setValue(Value(ValueVector{Value(readCachedString(stored.name())), Value(stored.targettype())}));
+        keyframe->setValue(
+            Value(ValueVector{Value(readCachedString(stored.name())), Value(stored.targettype())}));
         channel->getKeyframes().pushBack(keyframe);
     }
     sequence->setCallbackChannel(channel);
@@ -256,7 +259,8 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
 {
     const std::string className = readCachedString(message.classname());
     const int assignType = message.memberassigntype();
-    const std::string memberName = assignType != TARGET_TYPE_NONE ? readCachedString(message.membername()) : "";
+    const std::string memberName =
+        assignType != TARGET_TYPE_NONE ? readCachedString(message.membername()) : "";
 
     NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className) : nullptr;
     if (!loader) {
@@ -363,7 +367,8 @@ void SNVReader::assignCustomProperties(Node* node, const ValueMap& properties)
     if (!assigner) return;
     for (const auto& [name, value] : properties) {
         const bool taken = assigner->onAssignSNVCustomProperty(node, name, value);
-        if (!taken && _memberVariableAssigner) _memberVariableAssigner->onAssignSNVCustomProperty(node, name, value);
+        if (!taken && _memberVariableAssigner)
+            _memberVariableAssigner->onAssignSNVCustomProperty(node, name, value);
     }
 }
 
@@ -375,8 +380,8 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
     const int easing = message.easing().type();
     keyframe->setEasingType(static_cast<SNVKeyframe::EasingType>(easing));
     if (easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) {
-        const float opt[SNVKeyframe::kEasingOptCount] = {message.easing().opt().easing1fopt().param(), 0.f, 0.f,
-                                                         0.f};
+        const float opt[SNVKeyframe::kEasingOptCount] = {message.easing().opt().easing1fopt().param(), 0.f,
+                                                         0.f, 0.f};
         keyframe->setEasingOpt(opt);
     } else if (easing == kFourOptionEasing) {
         const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
@@ -387,10 +392,16 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
     const ScenovaInfo::Value& stored = message.value();
     Value value;
     switch (propertyType) {
-    case PROPERTY_TYPE_DEGREES: value = Value(stored.floatvalue()); break;
-    case PROPERTY_TYPE_CHECK: value = Value(stored.boolvalue()); break;
+    case PROPERTY_TYPE_DEGREES:
+        value = Value(stored.floatvalue());
+        break;
+    case PROPERTY_TYPE_CHECK:
+        value = Value(stored.boolvalue());
+        break;
     case PROPERTY_TYPE_BYTE:
-    case PROPERTY_TYPE_ANIMATION: value = Value(stored.intvalue()); break;
+    case PROPERTY_TYPE_ANIMATION:
+        value = Value(stored.intvalue());
+        break;
     case PROPERTY_TYPE_COLOR3: {
         ValueMap color;
         color["r"] = Value(static_cast<unsigned char>(stored.color3().r() & 0xFF));
@@ -418,7 +429,8 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
         keyframe->setObject(lookUpSpriteFrame(this, readCachedString(stored.spriteframe().sheet()),
                                               readCachedString(stored.spriteframe().frame())));
         break;
-    default: break;
+    default:
+        break;
     }
     if (!value.isNull()) keyframe->setValue(value);
     return keyframe;
@@ -426,6 +438,11 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
 
 Node* SNVReader::readSubFile(const std::string& name, Node* parent)
 {
+    if (name.empty()) {
+        fenmo2d::log("SNVReader: an embedded file of '%s' has no name",
+                     _animationManager->getSNVFileName().c_str());
+        return nullptr;
+    }
     const std::string path = deletePathExtension(_rootPath + name) + kExtension;
     if (_subFileDepth + 1 > kMaxSubFileDepth) {
         fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
@@ -446,7 +463,8 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         child->_filePath = fullPath;
         child->_animationManager->setRootContainerSize(_animationManager->getContainerSize(parent));
         child->_animationManager->setSNVFileName(path);
-        child->setData(std::make_shared<fenmo2d::Data>(files->getDataFromFile(fullPath.empty() ? path : fullPath)));
+        child->setData(
+            std::make_shared<fenmo2d::Data>(files->getDataFromFile(fullPath.empty() ? path : fullPath)));
         child->setOwner(_owner);
         child->_animationManager->setOwner(_owner);
         if (!_animationManagers) _animationManagers = std::make_shared<SNVAnimationManagerMap>();
@@ -484,7 +502,8 @@ void SNVReader::cleanUpNodeGraph(Node* node)
 {
     if (!node) return;
     node->setUserObject(nullptr);
-    for (Node* child : node->getChildren()) cleanUpNodeGraph(child);
+    for (Node* child : node->getChildren())
+        cleanUpNodeGraph(child);
 }
 
 // ---- Statics ----
@@ -515,7 +534,8 @@ void SNVReader::releaseAllSNVFileCache()
 
 bool SNVReader::endsWith(const std::string& text, const std::string& ending)
 {
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 std::string SNVReader::deletePathExtension(const std::string& path)

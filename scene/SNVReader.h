@@ -12,10 +12,10 @@
 #include <unordered_map>
 
 #include "2d/Node.h"
-#include "base/Data.h"
-#include "base/RefMap.h"
 #include "SNVAnimationManager.h"
 #include "SNVCallbacks.h"
+#include "base/Data.h"
+#include "base/RefMap.h"
 
 namespace ScenovaInfo {
 class OrvFile;

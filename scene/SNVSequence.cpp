@@ -7,8 +7,7 @@ namespace scenova {
 
 namespace {
 
-template <class T>
-void replaceRetained(T*& slot, T* value)
+template <class T> void replaceRetained(T*& slot, T* value)
 {
     if (slot == value) return;
     FENMO_SAFE_RETAIN(value);

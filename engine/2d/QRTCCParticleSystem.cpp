@@ -125,87 +125,69 @@ void QRTParticleData::deallocate(void* block)
     std::free(block);
 }
 
-template <typename Fn> void QRTParticleData::forEachArray(Fn&& fn)
-{
-    float** floats[] = {&posx,
-                        &posy,
-                        &startPosX,
-                        &startPosY,
-                        &colorR,
-                        &colorG,
-                        &colorB,
-                        &colorA,
-                        &deltaColorR,
-                        &deltaColorG,
-                        &deltaColorB,
-                        &deltaColorA,
-                        &size,
-                        &deltaSize,
-                        &rotation,
-                        &deltaRotation,
-                        &timeToLive,
-                        &modeA.dirX,
-                        &modeA.dirY,
-                        &modeA.radialAccel,
-                        &modeA.tangentialAccel,
-                        &modeB.angle,
-                        &modeB.degreesPerSecond,
-                        &modeB.radius,
-                        &modeB.deltaRadius};
-    for (float** array : floats)
-        fn(reinterpret_cast<void**>(array));
-    fn(reinterpret_cast<void**>(&atlasIndex));
-}
+// Every per-particle array, once.
+// clang-format off
+#define QRT_PARTICLE_ARRAYS(X)                                                                  \
+    X(posx) X(posy) X(startPosX) X(startPosY)                                                   \
+    X(colorR) X(colorG) X(colorB) X(colorA)                                                     \
+    X(deltaColorR) X(deltaColorG) X(deltaColorB) X(deltaColorA)                                 \
+    X(size) X(deltaSize) X(rotation) X(deltaRotation) X(timeToLive) X(atlasIndex)               \
+    X(modeA.dirX) X(modeA.dirY) X(modeA.radialAccel) X(modeA.tangentialAccel)                   \
+    X(modeB.angle) X(modeB.degreesPerSecond) X(modeB.radius) X(modeB.deltaRadius)
+// clang-format on
 
 bool QRTParticleData::init(unsigned int count)
 {
     static_assert(sizeof(float) == 4 && sizeof(unsigned int) == 4, "particle entries are 4 bytes");
     maxCount = count;
     if (count == 0) return true;
+    const size_t bytes = size_t(count) * 4u;
     bool ok = true;
-    forEachArray([&](void** array) {
-        *array = allocate(size_t(count) * 4u);
-        if (!*array) ok = false;
-    });
+#define QRT_ALLOC(a)                                                                                         \
+    a = static_cast<decltype(a)>(allocate(bytes));                                                           \
+    ok = ok && a != nullptr;
+    QRT_PARTICLE_ARRAYS(QRT_ALLOC)
+#undef QRT_ALLOC
     return ok;
 }
 
 void QRTParticleData::release()
 {
-    forEachArray([](void** array) {
-        deallocate(*array);
-        *array = nullptr;
-    });
+#define QRT_FREE(a)                                                                                          \
+    deallocate(a);                                                                                           \
+    a = nullptr;
+    QRT_PARTICLE_ARRAYS(QRT_FREE)
+#undef QRT_FREE
     maxCount = 0;
 }
 
 void QRTParticleData::copyParticle(unsigned int to, unsigned int from)
 {
     if (to == from || to >= maxCount || from >= maxCount) return;
-    forEachArray([&](void** array) {
-        auto* bytes = static_cast<unsigned char*>(*array);
-        std::memcpy(bytes + size_t(to) * 4u, bytes + size_t(from) * 4u, 4u);
-    });
+#define QRT_COPY_ONE(a) a[to] = a[from];
+    QRT_PARTICLE_ARRAYS(QRT_COPY_ONE)
+#undef QRT_COPY_ONE
 }
 
 void QRTParticleData::copyFrom(const QRTParticleData& other, unsigned int count)
 {
     count = std::min({count, maxCount, other.maxCount});
     if (count == 0) return;
-    std::vector<void*> sources;
-    const_cast<QRTParticleData&>(other).forEachArray([&](void** array) { sources.push_back(*array); });
-    size_t i = 0;
-    forEachArray([&](void** array) { std::memcpy(*array, sources[i++], size_t(count) * 4u); });
+    const size_t bytes = size_t(count) * 4u;
+#define QRT_COPY_ALL(a) std::memcpy(a, other.a, bytes);
+    QRT_PARTICLE_ARRAYS(QRT_COPY_ALL)
+#undef QRT_COPY_ALL
 }
 
 void QRTParticleData::swap(QRTParticleData& other) noexcept
 {
     std::swap(maxCount, other.maxCount);
-    std::vector<void**> mine;
-    forEachArray([&](void** array) { mine.push_back(array); });
-    size_t i = 0;
-    other.forEachArray([&](void** array) { std::swap(*array, *mine[i++]); });
+#define QRT_SWAP(a) std::swap(a, other.a);
+    QRT_PARTICLE_ARRAYS(QRT_SWAP)
+#undef QRT_SWAP
 }
+
+#undef QRT_PARTICLE_ARRAYS
 
 // ---- QRTCCParticleSystem: creation ----------------------------------------
 
@@ -634,6 +616,9 @@ void QRTCCParticleSystem::update(float dt)
         // (the scan stops at i: a live particle below it is never dropped).
         int last = _particleCount - 1;
         while (last > i && d.timeToLive[last] <= 0.f) {
+            // A batch draws every atlas slot: hide the dropped one too.
+            if (_batchNode)
+                _batchNode->disableParticle(static_cast<unsigned int>(_atlasIndex) + d.atlasIndex[last]);
             --_particleCount;
             --last;
         }

@@ -77,10 +77,6 @@ class QRTParticleData
         float* radius = nullptr;
         float* deltaRadius = nullptr;
     } modeB;
-
-  private:
-    // Every array, for the bulk operations.
-    template <typename Fn> void forEachArray(Fn&& fn);
 };
 
 // Where a batched system's quads live: an atlas shared by several systems and

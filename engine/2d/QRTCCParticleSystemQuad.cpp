@@ -232,6 +232,7 @@ void QRTCCParticleSystemQuad::deleteBuffers()
 
 void QRTCCParticleSystemQuad::listenRendererRecreated()
 {
+    if (_batchNode) return; // the batch owns the drawing state
     // The old names died with the lost context.
     _buffersVBO[0] = _buffersVBO[1] = 0;
     if (useVAO()) _VAOname = 0;

@@ -1,5 +1,7 @@
 #include "base/UserDefault.h"
 
+#include "base/Clock.h"
+
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -24,7 +26,7 @@ bool pathExists(const std::string& path)
 // Moves a file that cannot be read as the store out of the way, keeping it for inspection.
 void setAside(const std::string& path, const char* reason)
 {
-    std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(Clock::time()));
     std::string target = aside;
     for (int n = 1; pathExists(target) && n < 1000; ++n)
         target = aside + "-" + std::to_string(n);

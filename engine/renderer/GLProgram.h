@@ -44,9 +44,9 @@ class GLProgram : public Ref
     static constexpr const char* UNIFORM_NAME_P_MATRIX = "u_PMatrix";
     static constexpr const char* UNIFORM_NAME_MV_MATRIX = "u_MVMatrix";
     static constexpr const char* UNIFORM_NAME_MVP_MATRIX = "u_MVPMatrix";
-    static constexpr const char* UNIFORM_NAME_TIME = "u_time";
-    static constexpr const char* UNIFORM_NAME_SIN_TIME = "u_sinTime";
-    static constexpr const char* UNIFORM_NAME_COS_TIME = "u_cosTime";
+    static constexpr const char* UNIFORM_NAME_TIME = "u_engineTime";
+    static constexpr const char* UNIFORM_NAME_SIN_TIME = "u_engineSinTime";
+    static constexpr const char* UNIFORM_NAME_COS_TIME = "u_engineCosTime";
     static constexpr const char* UNIFORM_NAME_SAMPLER0 = "u_texture";
     static constexpr const char* UNIFORM_NAME_SAMPLER1 = "u_texture1";
     // Uniforms of particular built-in programs.

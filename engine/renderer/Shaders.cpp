@@ -6,17 +6,17 @@ const char* const VERTEX_HEADER = R"(
 uniform highp mat4 u_PMatrix;
 uniform highp mat4 u_MVMatrix;
 uniform highp mat4 u_MVPMatrix;
-uniform mediump vec4 u_time;
-uniform mediump vec4 u_sinTime;
-uniform mediump vec4 u_cosTime;
+uniform mediump vec4 u_engineTime;
+uniform mediump vec4 u_engineSinTime;
+uniform mediump vec4 u_engineCosTime;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 )";
 
 const char* const FRAGMENT_HEADER = R"(
-uniform mediump vec4 u_time;
-uniform mediump vec4 u_sinTime;
-uniform mediump vec4 u_cosTime;
+uniform mediump vec4 u_engineTime;
+uniform mediump vec4 u_engineSinTime;
+uniform mediump vec4 u_engineCosTime;
 uniform sampler2D u_texture;
 uniform sampler2D u_texture1;
 )";

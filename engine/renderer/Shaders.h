@@ -8,9 +8,9 @@
 //   vertex:   uniform highp mat4 u_PMatrix;    projection (design space -> clip)
 //             uniform highp mat4 u_MVMatrix;   model-view (node -> design space)
 //             uniform highp mat4 u_MVPMatrix;  u_PMatrix * u_MVMatrix
-//   both:     uniform mediump vec4 u_time;     (t/10, t, 2t, 4t), t in seconds of frames drawn
-//             uniform mediump vec4 u_sinTime;  (sin t/8, sin t/4, sin t/2, sin t)
-//             uniform mediump vec4 u_cosTime;  (cos t/8, cos t/4, cos t/2, cos t)
+//   both:     uniform mediump vec4 u_engineTime;     (t/10, t, 2t, 4t), t in seconds of frames drawn
+//             uniform mediump vec4 u_engineSinTime;  (sin t/8, sin t/4, sin t/2, sin t)
+//             uniform mediump vec4 u_engineCosTime;  (cos t/8, cos t/4, cos t/2, cos t)
 //             uniform sampler2D u_texture;     texture unit 0 (the command's texture)
 //             uniform sampler2D u_texture1;    texture unit 1
 // Attributes: a_position (location 0), a_color (1), a_texCoord (2).

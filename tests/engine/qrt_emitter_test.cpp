@@ -40,11 +40,14 @@ class QrtEmitterTest : public qrt_test::ParticleFixture
         s->setPositionType(QRTCCParticleSystem::POSITION_TYPE_GROUPED);
         s->setLife(2.f), s->setLifeVar(0.5f);
         s->setSourcePosition(Vec2(5.f, 6.f)), s->setPosVar(Vec2(3.f, 4.f));
-        s->setStartColor(Color4F(0.5f, 0.5f, 0.5f, 0.5f)), s->setStartColorVar(Color4F(0.25f, 0.25f, 0.25f, 0.25f));
-        s->setEndColor(Color4F(0.25f, 0.25f, 0.25f, 0.25f)), s->setEndColorVar(Color4F(0.125f, 0.125f, 0.125f, 0.125f));
+        s->setStartColor(Color4F(0.5f, 0.5f, 0.5f, 0.5f)),
+            s->setStartColorVar(Color4F(0.25f, 0.25f, 0.25f, 0.25f));
+        s->setEndColor(Color4F(0.25f, 0.25f, 0.25f, 0.25f)),
+            s->setEndColorVar(Color4F(0.125f, 0.125f, 0.125f, 0.125f));
         s->setStartSize(10.f), s->setStartSizeVar(2.f), s->setEndSize(4.f), s->setEndSizeVar(1.f);
         s->setStartSpin(30.f), s->setStartSpinVar(10.f), s->setEndSpin(60.f), s->setEndSpinVar(5.f);
-        s->setRadialAccel(7.f), s->setRadialAccelVar(1.f), s->setTangentialAccel(3.f), s->setTangentialAccelVar(2.f);
+        s->setRadialAccel(7.f), s->setRadialAccelVar(1.f), s->setTangentialAccel(3.f),
+            s->setTangentialAccelVar(2.f);
         s->setAngle(45.f), s->setAngleVar(15.f), s->setSpeed(100.f), s->setSpeedVar(10.f);
         s->setStartRadius(50.f), s->setStartRadiusVar(5.f), s->setEndRadius(20.f), s->setEndRadiusVar(3.f);
         s->setRotatePerSecond(90.f), s->setRotatePerSecondVar(9.f);
@@ -220,11 +223,9 @@ TEST_F(QrtEmitterTest, CountFactorCapsTheLiveParticles)
         int total, capacity, expected;
     };
     const Case cases[] = {
-        {1.f, 100, 100, 100},
-        {0.5f, 100, 100, 50},
-        {0.f, 100, 100, 0},
-        {3.f, 100, 100, 100}, // the storage bounds the target
-        {1.f, 300, 100, 100}, // a count above the capacity too
+        {1.f, 100, 100, 100}, {0.5f, 100, 100, 50},
+        {0.f, 100, 100, 0},   {3.f, 100, 100, 100}, // the storage bounds the target
+        {1.f, 300, 100, 100},                       // a count above the capacity too
     };
     for (const Case& c : cases) {
         QRTCCParticleSystem::setTotalParticleCountFactor(c.factor);
@@ -290,7 +291,8 @@ TEST_F(QrtEmitterTest, EmitFirstFrameFillsAtTheNextUpdate)
         int expected;
     };
     // (rate + dt) x rate particles, within the free places.
-    const Case cases[] = {{30.f, 50, true, 50}, {5.f, 50, true, 25}, {5.f, 50, false, 0}, {30.f, 50, false, 0}};
+    const Case cases[] = {
+        {30.f, 50, true, 50}, {5.f, 50, true, 25}, {5.f, 50, false, 0}, {30.f, 50, false, 0}};
     for (const Case& c : cases) {
         QRTCCParticleSystem* s = make(c.total);
         s->setLife(10.f), s->setEmissionRate(c.rate), s->setDuration(-1.f);
@@ -309,10 +311,7 @@ TEST_F(QrtEmitterTest, DeadParticlesAreReplacedByLiveOnesFromTheTop)
     };
     const Case cases[] = {
         {{2, 2, 0.5, 0.5, 0.5}, {1, 2}}, // a live particle below trailing dead ones stays
-        {{0.5, 2, 0.5, 2, 0.5}, {2, 4}},
-        {{2, 0.5, 2}, {1, 3}},
-        {{0.5, 0.5, 0.5}, {}},
-        {{2, 2, 2}, {1, 2, 3}},
+        {{0.5, 2, 0.5, 2, 0.5}, {2, 4}}, {{2, 0.5, 2}, {1, 3}}, {{0.5, 0.5, 0.5}, {}}, {{2, 2, 2}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         QRTCCParticleSystem* s = make(10);
@@ -326,7 +325,8 @@ TEST_F(QrtEmitterTest, DeadParticlesAreReplacedByLiveOnesFromTheTop)
         const QRTParticleData& d = s->getParticleData();
         std::vector<float> alive(d.size, d.size + s->getParticleCount());
         std::sort(alive.begin(), alive.end());
-        EXPECT_EQ(alive, c.survivors) << "first life " << c.lives[0] << ", " << c.lives.size() << " particles";
+        EXPECT_EQ(alive, c.survivors)
+            << "first life " << c.lives[0] << ", " << c.lives.size() << " particles";
     }
 }
 
@@ -468,8 +468,8 @@ TEST_F(QrtEmitterTest, BlendRulesFollowTheTexturesAlpha)
     const BlendFunc pre = BlendFunc::ALPHA_PREMULTIPLIED, straight = BlendFunc::ALPHA_NON_PREMULTIPLIED,
                     add = BlendFunc::ADDITIVE;
     const Case cases[] = {
-        {0, add, add, false},          {1, pre, pre, true},           {2, pre, straight, false},
-        {1, add, add, false},          {2, add, add, false},
+        {0, add, add, false}, {1, pre, pre, true},  {2, pre, straight, false},
+        {1, add, add, false}, {2, add, add, false},
     };
     for (const Case& c : cases) {
         QRTCCParticleSystem* s = make(4);
@@ -612,23 +612,34 @@ TEST_F(QrtEmitterTest, BadDictionariesFailWithALoggedError)
         const char* logged;
     };
     const Case cases[] = {
-        {"unknown emitter type", {{"maxParticles", Value(5)}, {"emitterType", Value(2)}}, false, "emitter type"},
+        {"unknown emitter type",
+         {{"maxParticles", Value(5)}, {"emitterType", Value(2)}},
+         false,
+         "emitter type"},
         {"negative capacity", {{"maxParticles", Value(-3)}}, false, "capacity"},
         {"huge capacity", {{"maxParticles", Value(1 << 30)}}, false, "capacity"},
         {"image data not base64",
-         {{"maxParticles", Value(5)}, {"particleLifespan", Value(1.f)}, {"textureImageData", Value("**$$**")}},
+         {{"maxParticles", Value(5)},
+          {"particleLifespan", Value(1.f)},
+          {"textureImageData", Value("**$$**")}},
          false,
          "base64"},
         {"image data not compressed",
-         {{"maxParticles", Value(5)}, {"particleLifespan", Value(1.f)}, {"textureImageData", Value("aGVsbG8gd29ybGQ=")}},
+         {{"maxParticles", Value(5)},
+          {"particleLifespan", Value(1.f)},
+          {"textureImageData", Value("aGVsbG8gd29ybGQ=")}},
          false,
          "inflate"},
         {"image data not a picture",
-         {{"maxParticles", Value(5)}, {"particleLifespan", Value(1.f)}, {"textureImageData", Value("eJzLSM3JyQcABiwCFQ==")}},
+         {{"maxParticles", Value(5)},
+          {"particleLifespan", Value(1.f)},
+          {"textureImageData", Value("eJzLSM3JyQcABiwCFQ==")}},
          false,
          "picture"},
         {"missing texture",
-         {{"maxParticles", Value(5)}, {"particleLifespan", Value(1.f)}, {"textureFileName", Value("no_such.png")}},
+         {{"maxParticles", Value(5)},
+          {"particleLifespan", Value(1.f)},
+          {"textureFileName", Value("no_such.png")}},
          true,
          "no_such.png"},
     };
@@ -658,10 +669,8 @@ TEST_F(QrtEmitterTest, TextureNamesAreTakenRelativeToTheDirectory)
         const char* frame;
     };
     const Case cases[] = {
-        {"other/spark.png", "fx/", "fx/spark.png"},
-        {"spark.png", "fx/", "fx/spark.png"},
-        {"fx/spark.png", "fx/", "fx/spark.png"},
-        {"spark.png", "", "spark.png"},
+        {"other/spark.png", "fx/", "fx/spark.png"},     {"spark.png", "fx/", "fx/spark.png"},
+        {"fx/spark.png", "fx/", "fx/spark.png"},        {"spark.png", "", "spark.png"},
         {"deep/er/spark.png", "", "deep/er/spark.png"},
     };
     for (const Case& c : cases) {
@@ -671,7 +680,8 @@ TEST_F(QrtEmitterTest, TextureNamesAreTakenRelativeToTheDirectory)
         SpriteFrame* frame = SpriteFrame::createWithTexture(t, Rect(0, 0, 2, 2));
         SpriteFrameCache::getInstance()->addSpriteFrame(frame, c.frame);
         QRTCCParticleSystem* s = make(1);
-        ValueMap dict{{"maxParticles", Value(3)}, {"particleLifespan", Value(1.f)}, {"textureFileName", Value(c.name)}};
+        ValueMap dict{
+            {"maxParticles", Value(3)}, {"particleLifespan", Value(1.f)}, {"textureFileName", Value(c.name)}};
         EXPECT_TRUE(s->initWithDictionary(dict, c.directory));
         EXPECT_EQ(s->getTexture(), t) << c.name << " in " << c.directory;
         SpriteFrameCache::getInstance()->removeSpriteFrameByName(c.frame);

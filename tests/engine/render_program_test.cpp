@@ -124,7 +124,7 @@ TEST_F(GLProgramTest, VersionAndExtensionLinesStayFirst)
     const char* frag =
         "#version 100\n#extension GL_OES_standard_derivatives : enable\nprecision mediump float;\n"
         "varying vec2 v_texCoord;\n"
-        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * (1.0 + u_time.x); }\n";
+        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * (1.0 + u_engineTime.x); }\n";
     GLProgram* program = GLProgram::createWithByteArrays(PLAIN_VERT, frag);
     ASSERT_NE(program, nullptr);
     EXPECT_NE(program->getBuiltinUniformLocation(GLProgram::UNIFORM_TIME), -1);

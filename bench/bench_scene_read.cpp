@@ -1,0 +1,142 @@
+// Reads a scene of a few hundred nodes with timelines from memory, beside the
+// time the protobuf parse of the same bytes takes alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "ScenovaInfo.pb.h"
+#include "2d/Node.h"
+#include "base/Data.h"
+#include "base/Director.h"
+#include "base/Ref.h"
+#include "NodeLoaderLibrary.h"
+#include "SNVReader.h"
+
+using namespace fenmo2d;
+using scenova::SNVReader;
+
+namespace {
+
+constexpr int kGroups = 30;
+constexpr int kChildrenPerGroup = 10; // 331 nodes with the root and the groups
+
+struct Strings
+{
+    ScenovaInfo::OrvFile* file;
+    int index(const std::string& s)
+    {
+        for (int i = 0; i < file->stringcache_size(); ++i)
+            if (file->stringcache(i) == s) return i;
+        file->add_stringcache(s);
+        return file->stringcache_size() - 1;
+    }
+};
+
+void addPosition(ScenovaInfo::Node* node, Strings& st, float x, float y)
+{
+    auto* p = node->add_properties();
+    p->set_name(st.index("position"));
+    p->set_type(SNVReader::PROPERTY_TYPE_POSITION);
+    p->mutable_value()->mutable_position()->set_x(x);
+    p->mutable_value()->mutable_position()->set_y(y);
+}
+
+void addFloat(ScenovaInfo::Node* node, Strings& st, const char* name, int type, float v)
+{
+    auto* p = node->add_properties();
+    p->set_name(st.index(name));
+    p->set_type(type);
+    p->mutable_value()->set_floatvalue(v);
+}
+
+// Position and opacity tracks of two keyframes each in sequence 0.
+void addTracks(ScenovaInfo::Node* node, Strings& st, float x)
+{
+    auto* map = node->add_sequencepropertymaps();
+    map->set_sequenceid(0);
+    auto* pos = map->add_properties();
+    pos->set_type(SNVReader::PROPERTY_TYPE_POSITION);
+    pos->set_name(st.index("position"));
+    for (int k = 0; k < 2; ++k) {
+        auto* kf = pos->add_keyframes();
+        kf->set_time(float(k));
+        kf->mutable_easing()->set_type(k == 0 ? 5 : 1);
+        kf->mutable_value()->mutable_vec2()->set_x(x + 40.f * float(k));
+        kf->mutable_value()->mutable_vec2()->set_y(20.f * float(k));
+    }
+    auto* opacity = map->add_properties();
+    opacity->set_type(SNVReader::PROPERTY_TYPE_BYTE);
+    opacity->set_name(st.index("opacity"));
+    for (int k = 0; k < 2; ++k) {
+        auto* kf = opacity->add_keyframes();
+        kf->set_time(float(k));
+        kf->mutable_value()->set_intvalue(k == 0 ? 0 : 255);
+    }
+}
+
+std::string makeScene()
+{
+    ScenovaInfo::OrvFile file;
+    Strings st{&file};
+    st.index("");
+    file.set_version(2);
+    file.set_autoplaysequenceid(-1);
+    auto* seq = file.add_sequences();
+    seq->set_name(st.index("in"));
+    seq->set_duration(1.f);
+    seq->set_sequenceid(0);
+    seq->set_chainedsequenceid(-1);
+
+    auto* root = file.mutable_root();
+    root->set_classname(st.index("CCNode"));
+    for (int g = 0; g < kGroups; ++g) {
+        auto* group = root->add_children();
+        group->set_classname(st.index("CCNode"));
+        addPosition(group, st, float(g * 20), 100.f);
+        for (int c = 0; c < kChildrenPerGroup; ++c) {
+            auto* child = group->add_children();
+            child->set_classname(st.index("CCNode"));
+            addPosition(child, st, float(c * 8), float(c * 4));
+            addFloat(child, st, "rotation", SNVReader::PROPERTY_TYPE_DEGREES, float(c * 9));
+            addTracks(child, st, float(c * 8));
+        }
+    }
+    return file.SerializeAsString();
+}
+
+const std::string& sceneBytes()
+{
+    static const std::string bytes = makeScene();
+    return bytes;
+}
+
+void BM_ProtobufParseOnly(benchmark::State& state)
+{
+    const std::string& bytes = sceneBytes();
+    for (auto _ : state) {
+        ScenovaInfo::OrvFile file;
+        benchmark::DoNotOptimize(file.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_ProtobufParseOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSceneFromMemory(benchmark::State& state)
+{
+    const std::string& bytes = sceneBytes();
+    Director::getInstance();
+    for (auto _ : state) {
+        auto data = std::make_shared<Data>();
+        data->copy(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        auto* reader = new SNVReader(scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+        Node* root = reader->readNodeGraphFromData(data, nullptr, Size(640, 1136));
+        if (!root) state.SkipWithError("the scene did not read");
+        reader->release();
+        AutoreleasePool::getInstance()->clear();
+    }
+    Director::destroyInstance();
+}
+BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
+
+} // namespace
