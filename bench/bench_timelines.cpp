@@ -61,7 +61,8 @@ struct TimelineScene
             found.clear();
             director->getActionManager()->getActionsByTag(SNVAnimationManager::kTrackSpeedTag, node, found);
             count += found.size();
-            for (Node* child : node->getChildren()) pending.push_back(child);
+            for (Node* child : node->getChildren())
+                pending.push_back(child);
         }
         return count;
     }
@@ -79,7 +80,8 @@ void BM_TimelineFrame(benchmark::State& state)
         state.SkipWithError("timeline_bench.scenova did not load");
         return;
     }
-    for (auto _ : state) bench.director->stepFrame(FRAME);
+    for (auto _ : state)
+        bench.director->stepFrame(FRAME);
     state.counters["managers"] = static_cast<double>(bench.managers ? bench.managers->size() : 0);
     state.counters["tracks"] = static_cast<double>(bench.runningTracks());
 }
@@ -94,7 +96,8 @@ void BM_TimelineStart(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        for (auto& entry : *bench.managers) entry.second->runAnimations(entry.second->getAutoPlaySequenceId(), 0.f);
+        for (auto& entry : *bench.managers)
+            entry.second->runAnimations(entry.second->getAutoPlaySequenceId(), 0.f);
         bench.director->stepFrame(FRAME);
     }
     state.counters["managers"] = static_cast<double>(bench.managers->size());
