@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "2d/TMXTiledMap.h"
+#include "2d/TMXMap.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
 
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (fenmo2d::TMXTiledMap* map = fenmo2d::TMXTiledMap::createWithXML(text)) {
+    if (fenmo2d::TMXMap* map = fenmo2d::TMXMap::createWithXML(text)) {
         for (fenmo2d::TMXObjectGroup* group : map->getObjectGroups())
             (void)group->getObject("a");
     }

@@ -5,10 +5,10 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/VXFrameActionSprite.h"
+#include "SNVAnimationManager.h"
 #include "audio/AudioEngine.h"
 #include "base/FenmoConfig.h"
 #include "base/Log.h"
-#include "SNVAnimationManager.h"
 
 using fenmo2d::Node;
 using fenmo2d::QRTCCParticleSystem;
@@ -18,8 +18,7 @@ namespace scenova {
 
 namespace {
 
-template <class T, class Init>
-T* make(Init&& init)
+template <class T, class Init> T* make(Init&& init)
 {
     return fenmo2d::detail::createAction<T>(std::forward<Init>(init));
 }
@@ -175,7 +174,8 @@ void SNVParticleTween::update(float time)
 
 SNVParticlePosVarTo* SNVParticlePosVarTo::create(float duration, const Vec2& end)
 {
-    return make<SNVParticlePosVarTo>([&](SNVParticlePosVarTo* a) { return a->initWithDuration(duration, end); });
+    return make<SNVParticlePosVarTo>(
+        [&](SNVParticlePosVarTo* a) { return a->initWithDuration(duration, end); });
 }
 
 SNVParticlePosVarTo* SNVParticlePosVarTo::clone() const
@@ -290,9 +290,11 @@ void SNVAnimation::update(float)
 
 // ---- SNVSoundEffect ----
 
-SNVSoundEffect* SNVSoundEffect::actionWithSoundFile(const std::string& file, float pitch, float pan, float gain)
+SNVSoundEffect* SNVSoundEffect::actionWithSoundFile(const std::string& file, float pitch, float pan,
+                                                    float gain)
 {
-    return make<SNVSoundEffect>([&](SNVSoundEffect* a) { return a->initWithSoundFile(file, pitch, pan, gain); });
+    return make<SNVSoundEffect>(
+        [&](SNVSoundEffect* a) { return a->initWithSoundFile(file, pitch, pan, gain); });
 }
 
 bool SNVSoundEffect::initWithSoundFile(const std::string& file, float pitch, float pan, float gain)

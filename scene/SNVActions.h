@@ -137,7 +137,8 @@ class SNVParticlePairTween : public SNVParticleTween
   public:
     static Self* create(float duration, const fenmo2d::Vec2& end)
     {
-        return fenmo2d::detail::createAction<Self>([&](Self* a) { return a->initWithDuration(duration, end); });
+        return fenmo2d::detail::createAction<Self>(
+            [&](Self* a) { return a->initWithDuration(duration, end); });
     }
     SNVParticleTween* clone() const override { return create(_duration, _end); }
 
@@ -153,11 +154,10 @@ class SNVParticlePairTween : public SNVParticleTween
     }
 };
 
-#define SCENOVA_PARTICLE_TWEEN(Name, Get, Set, GetVar, SetVar)                                              \
-    class Name : public SNVParticlePairTween<Name, &fenmo2d::QRTCCParticleSystem::Get,                        \
-                                             &fenmo2d::QRTCCParticleSystem::Set,                              \
-                                             &fenmo2d::QRTCCParticleSystem::GetVar,                           \
-                                             &fenmo2d::QRTCCParticleSystem::SetVar>                           \
+#define SCENOVA_PARTICLE_TWEEN(Name, Get, Set, GetVar, SetVar)                                               \
+    class Name : public SNVParticlePairTween<                                                                \
+                     Name, &fenmo2d::QRTCCParticleSystem::Get, &fenmo2d::QRTCCParticleSystem::Set,           \
+                     &fenmo2d::QRTCCParticleSystem::GetVar, &fenmo2d::QRTCCParticleSystem::SetVar>           \
     {                                                                                                        \
       protected:                                                                                             \
         const char* tweenName() const override { return #Name; }                                             \

@@ -17,7 +17,15 @@ SNVAnimationManager* SNVAnimationManager::create()
     return nullptr;
 }
 
-SNVAnimationManager::~SNVAnimationManager() = default;
+SNVAnimationManager::~SNVAnimationManager()
+{
+    // The root is not touched: it may already be gone when a holder other than
+    // the root releases the manager last. The actions that call back into the
+    // manager (completion, callback channel) hold it only weakly and do nothing
+    // once it is gone.
+    _rootNode = nullptr;
+    setDelegate(nullptr);
+}
 
 SNVAnimationManager* SNVAnimationManager::fromNode(fenmo2d::Node* node)
 {

@@ -1,22 +1,22 @@
 #pragma once
 
-// The timeline store of one scene file: its sequences, the per-node property
-// tracks, the base values of animated properties and the sprite-frame objects.
-// The reader fills it; the root node of the file carries it as user object.
+// The timeline player of one scene file: its sequences, the per-node property
+// tracks, the base values of animated properties and the sprite-frame objects
+// (filled by the reader), and the playing of sequences as engine actions
+// (SNVAnimationManagerPlay.cpp). The root node of the file carries it as user object.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "2d/Action.h"
 #include "2d/Node.h"
+#include "SNVSequence.h"
 #include "base/RefMap.h"
 #include "base/RefVector.h"
 #include "base/Value.h"
-#include "SNVSequence.h"
 
-// Playing block: engine actions the player builds.
-#include "2d/Action.h"
 namespace fenmo2d {
 class ActionInterval;
 class Sequence;
@@ -35,8 +35,6 @@ enum class AnimationCompleteType
 // Called with the file's root node when a run ends.
 using AnimationCompleteCallback = std::function<void(fenmo2d::Node* root, AnimationCompleteType type)>;
 
-// ---- Playing: completion listener (SNVAnimationManagerPlay.cpp) ----
-
 // Told when a sequence of a manager ends or is stopped; names are the
 // sequences' names. A delegate that is also a fenmo2d::Ref is retained while set.
 class SNVAnimationManagerDelegate
@@ -48,8 +46,6 @@ class SNVAnimationManagerDelegate
     virtual void completedAnimationAndPlayNextSequenceNamed(const char* /*name*/) {}
     virtual void stopAnimationSequenceNamed(const char* /*name*/) {}
 };
-
-// ---- end of the playing block ----
 
 // Tracks of one node in one sequence, by property name (retained).
 using SNVTrackMap = fenmo2d::Map<std::string, SNVSequenceProperty*>;
@@ -111,7 +107,7 @@ class SNVAnimationManager : public fenmo2d::Ref
     // Hands base values, objects and tracks of one node to another (sub-file placeholders).
     void moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode);
 
-    // ---- Playing (SNVAnimationManagerPlay.cpp) ----
+    // ---- Playing ----
 
     // The tag of the speed action around every property track.
     static constexpr int kTrackSpeedTag = 101;
@@ -149,18 +145,19 @@ class SNVAnimationManager : public fenmo2d::Ref
     void refreshStatusOnFirstFream(int sequenceId, float tweenDuration);
     // The unstarted spawn of one node's tracks of a named sequence with its
     // positions moved by `offset`; null when there is nothing to play.
-    fenmo2d::Spawn* getNodeAniByName(const std::string& name, fenmo2d::Node* node, const fenmo2d::Vec2& offset);
+    fenmo2d::Spawn* getNodeAniByName(const std::string& name, fenmo2d::Node* node,
+                                     const fenmo2d::Vec2& offset);
 
     // Building blocks of the operations above.
     void setFirstFrame(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
     // Applies a value at once, or tweens to it linearly over a positive tween.
-    void setAnimatedProperty(const std::string& propertyName, fenmo2d::Node* node, const fenmo2d::Value& value,
-                             fenmo2d::Ref* object, float tweenDuration);
+    void setAnimatedProperty(const std::string& propertyName, fenmo2d::Node* node,
+                             const fenmo2d::Value& value, fenmo2d::Ref* object, float tweenDuration);
     // Runs a track's chain of keyframe actions under a speed action tagged kTrackSpeedTag.
     void runAction(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
     // The action from one keyframe to the next (earlier may be null); null (logged) for unknown properties.
-    fenmo2d::ActionInterval* getAction(SNVKeyframe* earlier, SNVKeyframe* later, const std::string& propertyName,
-                                       fenmo2d::Node* node);
+    fenmo2d::ActionInterval* getAction(SNVKeyframe* earlier, SNVKeyframe* later,
+                                       const std::string& propertyName, fenmo2d::Node* node);
     fenmo2d::ActionInterval* getEaseAction(fenmo2d::ActionInterval* action, int easingType,
                                            const float* options) const;
     // Null when no keyframe yields an action.
@@ -168,8 +165,6 @@ class SNVAnimationManager : public fenmo2d::Ref
     fenmo2d::Sequence* actionForSoundChannel(SNVSequenceProperty* channel);
     // Called by the completion action when the running sequence reaches its end.
     void sequenceCompleted(const AnimationCompleteCallback& callback);
-
-    // ---- end of the playing block ----
 
   protected:
     SNVAnimationManager() = default;
@@ -186,17 +181,6 @@ class SNVAnimationManager : public fenmo2d::Ref
     fenmo2d::Size _rootContainerSize;
     std::string _fileName;
 
-    // ---- Playing state (SNVAnimationManagerPlay.cpp) ----
-    // Retains a reference-counted delegate and releases it when replaced or with the manager.
-    struct RetainedDelegate
-    {
-        fenmo2d::Ref* ref = nullptr;
-        RetainedDelegate() = default;
-        RetainedDelegate(const RetainedDelegate&) = delete;
-        RetainedDelegate& operator=(const RetainedDelegate&) = delete;
-        ~RetainedDelegate() { FENMO_SAFE_RELEASE(ref); }
-    };
-
     const fenmo2d::ValueMap* findBaseValues(fenmo2d::Node* node) const;
     const fenmo2d::Value& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
     fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const fenmo2d::Value& value) const;
@@ -207,13 +191,13 @@ class SNVAnimationManager : public fenmo2d::Ref
     void stopSettled();
 
     SNVAnimationManagerDelegate* _delegate = nullptr;
-    RetainedDelegate _retainedDelegate;
+    // The delegate when it is a reference-counted object (retained), else null.
+    fenmo2d::Ref* _delegateRef = nullptr;
     SNVSequence* _runningSequence = nullptr;
     AnimationCompleteCallback _completeCallback;
     std::map<fenmo2d::Node*, fenmo2d::Vector<fenmo2d::Action*>> _rootActions;
     // Actions that call back into the manager hold this weakly and do nothing once it is gone.
     std::shared_ptr<char> _alive = std::make_shared<char>(0);
-    // ---- end of the playing state ----
 };
 
 } // namespace scenova

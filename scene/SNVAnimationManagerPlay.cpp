@@ -13,9 +13,6 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/VXFrameActionSprite.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
-#include "base/Log.h"
 #include "NodeLoader.h"
 #include "SNVActions.h"
 #include "SNVAnimationManager.h"
@@ -24,6 +21,10 @@
 #include "SNVReader.h"
 #include "SkeletonFrame.h"
 #include "SpineActionInstant.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Log.h"
+#include "loaders/AbsolutePosition.h"
 #include "spine/SkeletonAnimation.h"
 
 using fenmo2d::Action;
@@ -110,23 +111,49 @@ bool isParticleProperty(const std::string& name)
 }
 
 // Sets a particle property on either particle system kind (the same setter names).
-template <class System>
-void applyParticleProperty(System* system, const std::string& name, const Vec2& pair)
+template <class System> void applyParticleProperty(System* system, const std::string& name, const Vec2& pair)
 {
-    if (name == "posVar") system->setPosVar(pair);
-    else if (name == "gravity") system->setGravity(pair);
-    else if (name == "speed") { system->setSpeed(pair.x); system->setSpeedVar(pair.y); }
-    else if (name == "life") { system->setLife(pair.x); system->setLifeVar(pair.y); }
-    else if (name == "startSize") { system->setStartSize(pair.x); system->setStartSizeVar(pair.y); }
-    else if (name == "endSize") { system->setEndSize(pair.x); system->setEndSizeVar(pair.y); }
-    else if (name == "startSpin") { system->setStartSpin(pair.x); system->setStartSpinVar(pair.y); }
-    else if (name == "endSpin") { system->setEndSpin(pair.x); system->setEndSpinVar(pair.y); }
-    else if (name == "angle") { system->setAngle(pair.x); system->setAngleVar(pair.y); }
-    else if (name == "tangentialAccel") { system->setTangentialAccel(pair.x); system->setTangentialAccelVar(pair.y); }
-    else if (name == "radialAccel") { system->setRadialAccel(pair.x); system->setRadialAccelVar(pair.y); }
-    else if (name == "startRadius") { system->setStartRadius(pair.x); system->setStartRadiusVar(pair.y); }
-    else if (name == "endRadius") { system->setEndRadius(pair.x); system->setEndRadiusVar(pair.y); }
-    else if (name == "rotatePerSecond") { system->setRotatePerSecond(pair.x); system->setRotatePerSecondVar(pair.y); }
+    if (name == "posVar")
+        system->setPosVar(pair);
+    else if (name == "gravity")
+        system->setGravity(pair);
+    else if (name == "speed") {
+        system->setSpeed(pair.x);
+        system->setSpeedVar(pair.y);
+    } else if (name == "life") {
+        system->setLife(pair.x);
+        system->setLifeVar(pair.y);
+    } else if (name == "startSize") {
+        system->setStartSize(pair.x);
+        system->setStartSizeVar(pair.y);
+    } else if (name == "endSize") {
+        system->setEndSize(pair.x);
+        system->setEndSizeVar(pair.y);
+    } else if (name == "startSpin") {
+        system->setStartSpin(pair.x);
+        system->setStartSpinVar(pair.y);
+    } else if (name == "endSpin") {
+        system->setEndSpin(pair.x);
+        system->setEndSpinVar(pair.y);
+    } else if (name == "angle") {
+        system->setAngle(pair.x);
+        system->setAngleVar(pair.y);
+    } else if (name == "tangentialAccel") {
+        system->setTangentialAccel(pair.x);
+        system->setTangentialAccelVar(pair.y);
+    } else if (name == "radialAccel") {
+        system->setRadialAccel(pair.x);
+        system->setRadialAccelVar(pair.y);
+    } else if (name == "startRadius") {
+        system->setStartRadius(pair.x);
+        system->setStartRadiusVar(pair.y);
+    } else if (name == "endRadius") {
+        system->setEndRadius(pair.x);
+        system->setEndRadiusVar(pair.y);
+    } else if (name == "rotatePerSecond") {
+        system->setRotatePerSecond(pair.x);
+        system->setRotatePerSecondVar(pair.y);
+    }
 }
 
 ActionInterval* particleTween(const std::string& name, float duration, const Vec2& end)
@@ -146,26 +173,6 @@ ActionInterval* particleTween(const std::string& name, float duration, const Vec
     if (name == "endRadius") return SNVParticleEndRadiusTo::create(duration, end);
     if (name == "rotatePerSecond") return SNVParticleRotatePerSecondTo::create(duration, end);
     return nullptr;
-}
-
-// A stored point placed by a loader position type (0 to 3 the corners, 4
-// percent of the container truncated to whole units, 5 times the resolution scale).
-Vec2 positionOfType(const Vec2& point, int positionType, const fenmo2d::Size& container)
-{
-    switch (positionType) {
-    case SNVReader::POSITION_TYPE_RELATIVE_BOTTOM_LEFT: return point;
-    case SNVReader::POSITION_TYPE_RELATIVE_TOP_LEFT: return Vec2(point.x, container.height - point.y);
-    case SNVReader::POSITION_TYPE_RELATIVE_TOP_RIGHT:
-        return Vec2(container.width - point.x, container.height - point.y);
-    case SNVReader::POSITION_TYPE_RELATIVE_BOTTOM_RIGHT: return Vec2(container.width - point.x, point.y);
-    case SNVReader::POSITION_TYPE_PERCENT:
-        return Vec2(std::trunc(container.width * point.x / 100.f), std::trunc(container.height * point.y / 100.f));
-    case SNVReader::POSITION_TYPE_MULTIPLY_RESOLUTION: {
-        const float scale = SNVReader::getResolutionScale();
-        return Vec2(point.x * scale, point.y * scale);
-    }
-    default: return Vec2(0.f, 0.f);
-    }
 }
 
 // Keeps a callback target retained for as long as the action calling it lives.
@@ -190,8 +197,8 @@ void SNVAnimationManager::setDelegate(SNVAnimationManagerDelegate* delegate)
     if (delegate == _delegate) return;
     Ref* ref = dynamic_cast<Ref*>(delegate);
     FENMO_SAFE_RETAIN(ref);
-    FENMO_SAFE_RELEASE(_retainedDelegate.ref);
-    _retainedDelegate.ref = ref;
+    FENMO_SAFE_RELEASE(_delegateRef);
+    _delegateRef = ref;
     _delegate = delegate;
 }
 
@@ -218,8 +225,8 @@ const Value& SNVAnimationManager::findBaseValue(Node* node, const std::string& p
 Vec2 SNVAnimationManager::trackPosition(Node* node, const Value& value) const
 {
     const Value& base = findBaseValue(node, "position");
-    return getAbsolutePosition(1.f, pairOf(value), elementInt(base, 2), elementInt(base, 3), elementInt(base, 4),
-                               getContainerSize(node->getParent()));
+    return getAbsolutePosition(1.f, pairOf(value), elementInt(base, 2), elementInt(base, 3),
+                               elementInt(base, 4), getContainerSize(node->getParent()));
 }
 
 void SNVAnimationManager::runRootAction(Action* action)
@@ -242,7 +249,8 @@ void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
 
     SNVSequence* sequence = getSequence(sequenceId);
     if (!sequence) {
-        fenmo2d::log("SNVAnimationManager: no sequence %d in '%s'; nothing runs", sequenceId, _fileName.c_str());
+        fenmo2d::log("SNVAnimationManager: no sequence %d in '%s'; nothing runs", sequenceId,
+                     _fileName.c_str());
         return;
     }
     if (!_rootNode) fenmo2d::log("SNVAnimationManager: '%s' has no root node to run on", _fileName.c_str());
@@ -256,14 +264,15 @@ void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
     runRootAction(delayThen(tweenDuration + sequence->getDuration(), done));
     if (SNVSequenceProperty* channel = sequence->getCallbackChannel())
         runRootAction(actionForCallbackChannel(channel));
-    if (SNVSequenceProperty* channel = sequence->getSoundChannel()) runRootAction(actionForSoundChannel(channel));
+    if (SNVSequenceProperty* channel = sequence->getSoundChannel())
+        runRootAction(actionForSoundChannel(channel));
 
     _runningSequence = sequence;
     _completeCallback = completion;
 }
 
-void SNVAnimationManager::runAnimationsForSequenceNamedTweenDuration(const std::string& name, float tweenDuration,
-                                                                     const AnimationCompleteCallback& callback)
+void SNVAnimationManager::runAnimationsForSequenceNamedTweenDuration(
+    const std::string& name, float tweenDuration, const AnimationCompleteCallback& callback)
 {
     for (SNVSequence* sequence : _sequences) {
         if (name != sequence->getName()) continue;
@@ -302,10 +311,12 @@ void SNVAnimationManager::stopSettled()
     // A stop listener may start another sequence; the run or reset that
     // stopped it wins, so that one is stopped too (told, as a chained run tells it).
     stopRunning(true);
-    for (int pass = 1; pass < kMaxStopPasses && _runningSequence; ++pass) stopRunning(true);
+    for (int pass = 1; pass < kMaxStopPasses && _runningSequence; ++pass)
+        stopRunning(true);
     if (_runningSequence) {
-        fenmo2d::log("SNVAnimationManager: stop listeners of '%s' keep starting sequences; the last is dropped",
-                     _fileName.c_str());
+        fenmo2d::log(
+            "SNVAnimationManager: stop listeners of '%s' keep starting sequences; the last is dropped",
+            _fileName.c_str());
         stopRunning(false);
     }
 }
@@ -322,7 +333,8 @@ void SNVAnimationManager::stopRunning(bool notify)
     std::map<Node*, fenmo2d::Vector<Action*>> actions;
     actions.swap(_rootActions);
     for (auto& [node, list] : actions)
-        for (Action* action : list) node->stopAction(action);
+        for (Action* action : list)
+            node->stopAction(action);
 
     if (!stopped || !notify) return;
     const std::string name = stopped->getName();
@@ -362,9 +374,11 @@ void SNVAnimationManager::updateSpeed(float speed)
         if (fenmo2d::ActionManager* actions = node->getActionManager())
             actions->getActionsByTag(kTrackSpeedTag, node, tagged);
         for (Action* action : tagged)
-            if (auto* speedAction = dynamic_cast<fenmo2d::Speed*>(action)) speedAction->setSpeed(_animationSpeed);
+            if (auto* speedAction = dynamic_cast<fenmo2d::Speed*>(action))
+                speedAction->setSpeed(_animationSpeed);
         const auto& children = node->getChildren();
-        for (size_t i = children.size(); i-- > 0;) pending.push_back(children.at(i));
+        for (size_t i = children.size(); i-- > 0;)
+            pending.push_back(children.at(i));
     }
 }
 
@@ -376,7 +390,8 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
     // out to listeners while the nodes are walked.
     std::vector<Node*> nodes;
     nodes.reserve(_nodeSequences.size());
-    for (auto& entry : _nodeSequences) nodes.push_back(entry.first);
+    for (auto& entry : _nodeSequences)
+        nodes.push_back(entry.first);
 
     for (Node* node : nodes) {
         auto found = _nodeSequences.find(node);
@@ -432,8 +447,8 @@ void SNVAnimationManager::setFirstFrame(Node* node, SNVSequenceProperty* track, 
     setAnimatedProperty(name, node, findBaseValue(node, name), getObject(node, name), tweenDuration);
 }
 
-void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* node, const Value& value, Ref* object,
-                                              float tweenDuration)
+void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* node, const Value& value,
+                                              Ref* object, float tweenDuration)
 {
     if (!node) return;
     if (tweenDuration > 0.f) {
@@ -473,7 +488,8 @@ void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
         auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(object);
         if (sprite && frame) sprite->setSpriteFrame(frame);
     } else if (name == "frameIndex") {
-        if (auto* sprite = dynamic_cast<fenmo2d::VXFrameActionSprite*>(node)) sprite->setFrameIndex(value.asByte());
+        if (auto* sprite = dynamic_cast<fenmo2d::VXFrameActionSprite*>(node))
+            sprite->setFrameIndex(value.asByte());
     } else if (name == "animation") {
         SNVAnimationManager* manager = fromNode(node);
         if (!manager) return;
@@ -531,7 +547,8 @@ void SNVAnimationManager::runAction(Node* node, SNVSequenceProperty* track, floa
         SNVKeyframe* earlier = keyframes.at(i);
         ActionInterval* action = getAction(earlier, keyframes.at(i + 1), name, node);
         if (!action) continue;
-        actions.pushBack(getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
+        actions.pushBack(
+            getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
     }
     if (actions.empty()) return;
 
@@ -561,7 +578,8 @@ ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe
     }
     if (name == "displayFrame") {
         auto* frame = dynamic_cast<fenmo2d::SpriteFrame*>(later->getObject());
-        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration), SNVSetSpriteFrame::create(frame));
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration),
+                                         SNVSetSpriteFrame::create(frame));
     }
     if (name == "position") return fenmo2d::MoveTo::create(duration, trackPosition(node, value));
     if (name == "scale") {
@@ -577,7 +595,8 @@ ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe
         return fenmo2d::SkewTo::create(duration, skew.x, skew.y);
     }
     if (name == "animation")
-        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration), SNVAnimation::create(value.asInt()));
+        return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration),
+                                         SNVAnimation::create(value.asInt()));
     if (name == "frame") {
         return fenmo2d::Sequence::create(fenmo2d::DelayTime::create(duration),
                                          spine::SpineActionInstant::create(skeletonFrameOf(value)));
@@ -621,7 +640,8 @@ fenmo2d::Sequence* SNVAnimationManager::actionForCallbackChannel(SNVSequenceProp
         const std::string callbackName = elementString(value, 0);
         const int targetType = elementInt(value, 1);
 
-        if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT || targetType == SNVReader::TARGET_TYPE_OWNER) {
+        if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT ||
+            targetType == SNVReader::TARGET_TYPE_OWNER) {
             Ref* target = targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT ? _rootNode : _owner;
             auto* resolver = dynamic_cast<SNVSelectorResolver*>(target);
             if (!target || callbackName.empty() || !resolver) continue;
@@ -638,8 +658,8 @@ fenmo2d::Sequence* SNVAnimationManager::actionForCallbackChannel(SNVSequenceProp
             actions.pushBack(fenmo2d::CallFunc::create([callbackName, alive]() {
                 if (alive.expired()) return;
                 std::string name = callbackName;
-                fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kCallbackChannelEvent,
-                                                                                            &name);
+                fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+                    kCallbackChannelEvent, &name);
             }));
         }
     }
@@ -688,15 +708,16 @@ fenmo2d::Spawn* SNVAnimationManager::getNodeAniByName(const std::string& name, N
             ActionInterval* action = nullptr;
             if (propertyName == "position") {
                 const int corner = elementInt(findBaseValue(node, propertyName), 2);
-                const Vec2 target = positionOfType(pairOf(later->getValue()), corner,
-                                                   getContainerSize(node->getParent()));
+                const Vec2 target = scenova::getAbsolutePosition(
+                    pairOf(later->getValue()), corner, getContainerSize(node->getParent()), propertyName);
                 action = fenmo2d::MoveTo::create(later->getTime() - earlier->getTime(),
                                                  Vec2(target.x + offset.x, target.y + offset.y));
             } else {
                 action = getAction(earlier, later, propertyName, node);
             }
             if (!action) continue;
-            actions.pushBack(getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
+            actions.pushBack(
+                getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
             hasAction = true;
         }
         if (hasAction) trackActions.pushBack(fenmo2d::Sequence::create(actions));

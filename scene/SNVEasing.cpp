@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "2d/ActionInterval.h"
-#include "base/Log.h"
 #include "SNVActions.h"
+#include "base/Log.h"
 
 using fenmo2d::ActionInterval;
 
@@ -51,8 +51,7 @@ float solveDegenerate(float a, float b, float c, float t)
     return t;
 }
 
-template <class T>
-T* bezierAround(ActionInterval* inner, float x1, float y1, float x2, float y2)
+template <class T> T* bezierAround(ActionInterval* inner, float x1, float y1, float x2, float y2)
 {
     T* ease = T::create(inner);
     if (ease) ease->setBezierParamer(x1, y1, x2, y2);
@@ -188,45 +187,116 @@ ActionInterval* getEaseAction(ActionInterval* action, int easingType, const floa
 
     ActionInterval* eased = nullptr;
     switch (easingType) {
-    case kEasingInstant: eased = SNVEaseInstant::create(action); break;
-    case kEasingLinear: return action;
-    case 2: eased = EaseIn::create(action, opt[0]); break;
-    case 3: eased = EaseOut::create(action, opt[0]); break;
-    case 4: eased = EaseInOut::create(action, opt[0]); break;
-    case 5: eased = EaseElasticIn::create(action, opt[0]); break;
-    case 6: eased = EaseElasticOut::create(action, opt[0]); break;
-    case 7: eased = EaseElasticInOut::create(action, opt[0]); break;
-    case 8: eased = EaseBounceIn::create(action); break;
-    case 9: eased = EaseBounceOut::create(action); break;
-    case 10: eased = EaseBounceInOut::create(action); break;
-    case 11: eased = EaseBackIn::create(action); break;
-    case 12: eased = EaseBackOut::create(action); break;
-    case 13: eased = EaseBackInOut::create(action); break;
-    case 14: eased = EaseSineIn::create(action); break;
-    case 15: eased = EaseSineOut::create(action); break;
-    case 16: eased = EaseSineInOut::create(action); break;
-    case 17: eased = EaseExponentialIn::create(action); break;
-    case 18: eased = EaseExponentialOut::create(action); break;
-    case 19: eased = EaseExponentialInOut::create(action); break;
-    case 20: eased = EaseCircleActionIn::create(action); break;
-    case 21: eased = EaseCircleActionOut::create(action); break;
-    case 22: eased = EaseCircleActionInOut::create(action); break;
-    case 23: eased = EaseQuadraticActionIn::create(action); break;
-    case 24: eased = EaseQuadraticActionOut::create(action); break;
-    case 25: eased = EaseQuadraticActionInOut::create(action); break;
-    case 26: eased = EaseCubicActionIn::create(action); break;
-    case 27: eased = EaseCubicActionOut::create(action); break;
-    case 28: eased = EaseCubicActionInOut::create(action); break;
-    case 29: eased = EaseQuarticActionIn::create(action); break;
-    case 30: eased = EaseQuarticActionOut::create(action); break;
-    case 31: eased = EaseQuarticActionInOut::create(action); break;
-    case 32: eased = EaseQuinticActionIn::create(action); break;
-    case 33: eased = EaseQuinticActionOut::create(action); break;
-    case 34: eased = EaseQuinticActionInOut::create(action); break;
+    case kEasingInstant:
+        eased = SNVEaseInstant::create(action);
+        break;
+    case kEasingLinear:
+        return action;
+    case 2:
+        eased = EaseIn::create(action, opt[0]);
+        break;
+    case 3:
+        eased = EaseOut::create(action, opt[0]);
+        break;
+    case 4:
+        eased = EaseInOut::create(action, opt[0]);
+        break;
+    case 5:
+        eased = EaseElasticIn::create(action, opt[0]);
+        break;
+    case 6:
+        eased = EaseElasticOut::create(action, opt[0]);
+        break;
+    case 7:
+        eased = EaseElasticInOut::create(action, opt[0]);
+        break;
+    case 8:
+        eased = EaseBounceIn::create(action);
+        break;
+    case 9:
+        eased = EaseBounceOut::create(action);
+        break;
+    case 10:
+        eased = EaseBounceInOut::create(action);
+        break;
+    case 11:
+        eased = EaseBackIn::create(action);
+        break;
+    case 12:
+        eased = EaseBackOut::create(action);
+        break;
+    case 13:
+        eased = EaseBackInOut::create(action);
+        break;
+    case 14:
+        eased = EaseSineIn::create(action);
+        break;
+    case 15:
+        eased = EaseSineOut::create(action);
+        break;
+    case 16:
+        eased = EaseSineInOut::create(action);
+        break;
+    case 17:
+        eased = EaseExponentialIn::create(action);
+        break;
+    case 18:
+        eased = EaseExponentialOut::create(action);
+        break;
+    case 19:
+        eased = EaseExponentialInOut::create(action);
+        break;
+    case 20:
+        eased = EaseCircleActionIn::create(action);
+        break;
+    case 21:
+        eased = EaseCircleActionOut::create(action);
+        break;
+    case 22:
+        eased = EaseCircleActionInOut::create(action);
+        break;
+    case 23:
+        eased = EaseQuadraticActionIn::create(action);
+        break;
+    case 24:
+        eased = EaseQuadraticActionOut::create(action);
+        break;
+    case 25:
+        eased = EaseQuadraticActionInOut::create(action);
+        break;
+    case 26:
+        eased = EaseCubicActionIn::create(action);
+        break;
+    case 27:
+        eased = EaseCubicActionOut::create(action);
+        break;
+    case 28:
+        eased = EaseCubicActionInOut::create(action);
+        break;
+    case 29:
+        eased = EaseQuarticActionIn::create(action);
+        break;
+    case 30:
+        eased = EaseQuarticActionOut::create(action);
+        break;
+    case 31:
+        eased = EaseQuarticActionInOut::create(action);
+        break;
+    case 32:
+        eased = EaseQuinticActionIn::create(action);
+        break;
+    case 33:
+        eased = EaseQuinticActionOut::create(action);
+        break;
+    case 34:
+        eased = EaseQuinticActionInOut::create(action);
+        break;
     case kEasingBezier:
         eased = bezierAround<EaseBezierByTimeAction>(action, opt[0], opt[1], opt[2], opt[3]);
         break;
-    default: log("SNVReader: Unknown easing type %d", easingType); return action;
+    default:
+        log("SNVReader: Unknown easing type %d", easingType);
+        return action;
     }
     return eased ? eased : action;
 }

@@ -641,12 +641,12 @@ void JumpTo::startWithTarget(Node* target)
 
 // ---------------------------------------------------------------- BezierBy / BezierTo
 
-BezierBy* BezierBy::create(float duration, const ccBezierConfig& config)
+BezierBy* BezierBy::create(float duration, const BezierConfig& config)
 {
     return detail::createAction<BezierBy>([&](BezierBy* b) { return b->initWithDuration(duration, config); });
 }
 
-bool BezierBy::initWithDuration(float duration, const ccBezierConfig& config)
+bool BezierBy::initWithDuration(float duration, const BezierConfig& config)
 {
     if (!ActionInterval::initWithDuration(duration)) return false;
     _config = config;
@@ -660,7 +660,7 @@ BezierBy* BezierBy::clone() const
 
 BezierBy* BezierBy::reverse() const
 {
-    ccBezierConfig r;
+    BezierConfig r;
     r.endPosition = -_config.endPosition;
     r.controlPoint_1 = _config.controlPoint_2 - _config.endPosition;
     r.controlPoint_2 = _config.controlPoint_1 - _config.endPosition;
@@ -677,7 +677,7 @@ void BezierBy::startWithTarget(Node* target)
 void BezierBy::update(float t)
 {
     if (!_target) return;
-    const ccBezierConfig& c = _config;
+    const BezierConfig& c = _config;
     float x = tweenfunc::bezieratFunction(0.f, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, t);
     float y = tweenfunc::bezieratFunction(0.f, c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, t);
     Vec2 current = _target->getPosition();
@@ -687,12 +687,12 @@ void BezierBy::update(float t)
     _previousPosition = next;
 }
 
-BezierTo* BezierTo::create(float duration, const ccBezierConfig& config)
+BezierTo* BezierTo::create(float duration, const BezierConfig& config)
 {
     return detail::createAction<BezierTo>([&](BezierTo* b) { return b->initWithDuration(duration, config); });
 }
 
-bool BezierTo::initWithDuration(float duration, const ccBezierConfig& config)
+bool BezierTo::initWithDuration(float duration, const BezierConfig& config)
 {
     if (!ActionInterval::initWithDuration(duration)) return false;
     _toConfig = config;

@@ -253,7 +253,7 @@ protected:
 };
 
 // A cubic Bezier path; its start is the target's position.
-struct ccBezierConfig
+struct BezierConfig
 {
     Vec2 endPosition;
     Vec2 controlPoint_1;
@@ -264,16 +264,16 @@ struct ccBezierConfig
 class BezierBy : public ActionInterval
 {
 public:
-    static BezierBy* create(float duration, const ccBezierConfig& config);
+    static BezierBy* create(float duration, const BezierConfig& config);
 
-    bool initWithDuration(float duration, const ccBezierConfig& config);
+    bool initWithDuration(float duration, const BezierConfig& config);
     BezierBy* clone() const override;
     BezierBy* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
 protected:
-    ccBezierConfig _config;
+    BezierConfig _config;
     Vec2 _startPosition;
     Vec2 _previousPosition;
 };
@@ -282,16 +282,16 @@ protected:
 class BezierTo : public BezierBy
 {
 public:
-    static BezierTo* create(float duration, const ccBezierConfig& config);
+    static BezierTo* create(float duration, const BezierConfig& config);
 
-    bool initWithDuration(float duration, const ccBezierConfig& config);
+    bool initWithDuration(float duration, const BezierConfig& config);
     BezierTo* clone() const override;
     // Not reversible: logs and returns null.
     BezierTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
 protected:
-    ccBezierConfig _toConfig;
+    BezierConfig _toConfig;
 };
 
 class ScaleTo : public ActionInterval

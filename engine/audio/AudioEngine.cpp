@@ -123,7 +123,7 @@ void queueFinished(FinishEvent ev)
             target = e.scheduler;
         }
     }
-    if (target) target->performFunctionInCocosThread(&drainFinished);
+    if (target) target->performFunctionInMainThread(&drainFinished);
     e.posting.fetch_sub(1);
 }
 
@@ -353,7 +353,7 @@ void attachScheduler()
         if (s && !e.finished.empty()) e.drainPosted = repost = true;
     }
     if (old) e.retired.push_back(old);
-    if (repost) s->performFunctionInCocosThread(&drainFinished);
+    if (repost) s->performFunctionInMainThread(&drainFinished);
 }
 
 int takeId()
@@ -423,7 +423,7 @@ void AudioEngine::end()
         e.finished.clear();
         e.drainPosted = false;
     }
-    // A timer callback may still be inside performFunctionInCocosThread.
+    // A timer callback may still be inside performFunctionInMainThread.
     while (e.posting.load() != 0)
         std::this_thread::yield();
     FENMO_SAFE_RELEASE(current);

@@ -348,7 +348,7 @@ bool Scheduler::isTargetPaused(void* target) const
     return _impl->isPaused(target);
 }
 
-void Scheduler::performFunctionInCocosThread(std::function<void()> fn)
+void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(_impl->functionsMutex);

@@ -53,8 +53,7 @@ public:
 
     // Runs a function on the main thread at the start of the next update;
     // safe to call from any thread.
-    void performFunctionInCocosThread(std::function<void()> fn);
-    void runFunctionsOnMainThread(std::function<void()> fn) { performFunctionInCocosThread(std::move(fn)); }
+    void performFunctionInMainThread(std::function<void()> fn);
 
 private:
     struct Impl;

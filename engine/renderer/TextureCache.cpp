@@ -165,7 +165,7 @@ void TextureCache::workerLoop()
         }
         std::weak_ptr<TextureCache*> alive = _alive;
         if (_scheduler)
-            _scheduler->performFunctionInCocosThread([alive] {
+            _scheduler->performFunctionInMainThread([alive] {
                 if (auto cache = alive.lock()) (*cache)->drainAsyncResults();
             });
     }

@@ -299,7 +299,7 @@ TEST_F(ActionsIntervalTest, JumpFollowsParabolaForAnyHeight)
 
 TEST_F(ActionsIntervalTest, BezierEndsAtItsEndPoint)
 {
-    ccBezierConfig config{Vec2(100.f, 50.f), Vec2(0.f, 100.f), Vec2(100.f, 100.f)};
+    BezierConfig config{Vec2(100.f, 50.f), Vec2(0.f, 100.f), Vec2(100.f, 100.f)};
     node->setPosition(20.f, 10.f);
     node->runAction(BezierTo::create(1.f, config));
     startFrame();

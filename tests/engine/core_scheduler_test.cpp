@@ -207,8 +207,8 @@ TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunAtTheStartOfUpdate)
                               false);
     std::thread worker([&] {
         for (int i = 0; i < 100; ++i)
-            scheduler->performFunctionInCocosThread([&] { ++ran; });
-        scheduler->performFunctionInCocosThread([&] { order.push_back("queued"); });
+            scheduler->performFunctionInMainThread([&] { ++ran; });
+        scheduler->performFunctionInMainThread([&] { order.push_back("queued"); });
     });
     worker.join();
     EXPECT_EQ(ran.load(), 0);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "2d/TMXTiledMap.h"
+#include "2d/TMXMap.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 
@@ -35,7 +35,7 @@ class TmxTest : public ::testing::Test
 
 TEST_F(TmxTest, NodeLayerObjectsInFileOrderWithTheirProperties)
 {
-    TMXTiledMap* map = TMXTiledMap::create(kMapFile);
+    TMXMap* map = TMXMap::create(kMapFile);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getMapSize(), Size(10, 8));
     EXPECT_EQ(map->getTileSize(), Size(32, 16));
@@ -78,7 +78,7 @@ TEST_F(TmxTest, NodeLayerObjectsInFileOrderWithTheirProperties)
 
 TEST_F(TmxTest, ObjectAttributesCountUpFromTheMapBottom)
 {
-    TMXTiledMap* map = TMXTiledMap::createWithXML(
+    TMXMap* map = TMXMap::createWithXML(
         R"(<map width="4" height="3" tilewidth="10" tileheight="20"><objectgroup name="g">)"
         R"(<object name="a" x="5" y="10" width="4" height="6" gid="7"/></objectgroup></map>)");
     ASSERT_NE(map, nullptr);
@@ -90,7 +90,7 @@ TEST_F(TmxTest, ObjectAttributesCountUpFromTheMapBottom)
 
 TEST_F(TmxTest, TileLayersAreSkippedWithALog)
 {
-    TMXTiledMap* map = TMXTiledMap::createWithXML(
+    TMXMap* map = TMXMap::createWithXML(
         R"(<map width="1" height="1" tilewidth="8" tileheight="8"><layer name="ground"><data>AA==</data></layer>)"
         R"(<objectgroup name="nodeLayer"/></map>)");
     ASSERT_NE(map, nullptr);
@@ -128,17 +128,17 @@ TEST_F(TmxTest, MalformedMapsGiveNullAndALog)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logged.clear();
-        EXPECT_EQ(TMXTiledMap::createWithXML(c.xml), nullptr);
+        EXPECT_EQ(TMXMap::createWithXML(c.xml), nullptr);
         EXPECT_FALSE(logged.empty());
     }
 }
 
 TEST_F(TmxTest, MissingFileGivesNullAndALog)
 {
-    EXPECT_EQ(TMXTiledMap::create(std::string(PLUMORA_TEST_DATA) + "/fx/no_such_map.tmx"), nullptr);
+    EXPECT_EQ(TMXMap::create(std::string(PLUMORA_TEST_DATA) + "/fx/no_such_map.tmx"), nullptr);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.back().find("no_such_map.tmx"), std::string::npos);
-    EXPECT_EQ(TMXTiledMap::create(""), nullptr);
+    EXPECT_EQ(TMXMap::create(""), nullptr);
 }
 
 } // namespace

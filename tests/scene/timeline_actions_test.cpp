@@ -34,15 +34,15 @@ struct ParticleCase
     PairSet set;
 };
 
-#define PAIR_CASE(Class, Get, GetVar, Set, SetVar)                                                          \
+#define PAIR_CASE(Class, Get, GetVar, Set, SetVar)                                                           \
     ParticleCase                                                                                             \
     {                                                                                                        \
-        #Class, [](float d, const Vec2& e) -> SNVParticleTween* { return Class::create(d, e); },             \
+#Class, [](float d, const Vec2& e) -> SNVParticleTween* { return Class::create(d, e); },             \
             [](QRTCCParticleSystem* s) { return Vec2(s->Get(), s->GetVar()); },                              \
             [](QRTCCParticleSystem* s, const Vec2& p) {                                                      \
                 s->Set(p.x);                                                                                 \
                 s->SetVar(p.y);                                                                              \
-            }                                                                                                \
+            }       \
     }
 
 std::vector<ParticleCase> particleCases()
@@ -57,15 +57,18 @@ std::vector<ParticleCase> particleCases()
         PAIR_CASE(SNVParticleAngleTo, getAngle, getAngleVar, setAngle, setAngleVar),
         PAIR_CASE(SNVParticleTangentialAccelTo, getTangentialAccel, getTangentialAccelVar, setTangentialAccel,
                   setTangentialAccelVar),
-        PAIR_CASE(SNVParticleRadialAccelTo, getRadialAccel, getRadialAccelVar, setRadialAccel, setRadialAccelVar),
-        PAIR_CASE(SNVParticleStartRadiusTo, getStartRadius, getStartRadiusVar, setStartRadius, setStartRadiusVar),
+        PAIR_CASE(SNVParticleRadialAccelTo, getRadialAccel, getRadialAccelVar, setRadialAccel,
+                  setRadialAccelVar),
+        PAIR_CASE(SNVParticleStartRadiusTo, getStartRadius, getStartRadiusVar, setStartRadius,
+                  setStartRadiusVar),
         PAIR_CASE(SNVParticleEndRadiusTo, getEndRadius, getEndRadiusVar, setEndRadius, setEndRadiusVar),
         PAIR_CASE(SNVParticleRotatePerSecondTo, getRotatePerSecond, getRotatePerSecondVar, setRotatePerSecond,
                   setRotatePerSecondVar),
-        ParticleCase{"SNVParticlePosVarTo",
-                     [](float d, const Vec2& e) -> SNVParticleTween* { return SNVParticlePosVarTo::create(d, e); },
-                     [](QRTCCParticleSystem* s) { return s->getPosVar(); },
-                     [](QRTCCParticleSystem* s, const Vec2& p) { s->setPosVar(p); }},
+        ParticleCase{
+            "SNVParticlePosVarTo",
+            [](float d, const Vec2& e) -> SNVParticleTween* { return SNVParticlePosVarTo::create(d, e); },
+            [](QRTCCParticleSystem* s) { return s->getPosVar(); },
+            [](QRTCCParticleSystem* s, const Vec2& p) { s->setPosVar(p); }},
         ParticleCase{"SNVGravityTo",
                      [](float d, const Vec2& e) -> SNVParticleTween* { return SNVGravityTo::create(d, e); },
                      [](QRTCCParticleSystem* s) { return s->getGravity(); },
@@ -164,8 +167,8 @@ TEST_F(TimelineActionsTest, FrameIndexTruncatesTowardZero)
         float t;
         int shown;
     };
-    const Case cases[] = {{3, 7, 0.f, 3},   {3, 7, 0.5f, 5},  {3, 7, 0.74f, 5}, {3, 7, 0.99f, 6},
-                          {3, 7, 1.f, 7},   {7, 3, 0.3f, 5},  {7, 3, 0.01f, 6}, {7, 3, 1.f, 3}};
+    const Case cases[] = {{3, 7, 0.f, 3}, {3, 7, 0.5f, 5}, {3, 7, 0.74f, 5}, {3, 7, 0.99f, 6},
+                          {3, 7, 1.f, 7}, {7, 3, 0.3f, 5}, {7, 3, 0.01f, 6}, {7, 3, 1.f, 3}};
     for (const Case& c : cases) {
         VXFrameActionSprite* sprite = VXFrameActionSprite::create();
         SNVFrameIndexTo* tween = SNVFrameIndexTo::create(1.f, c.first, c.last);
@@ -304,7 +307,9 @@ TEST_F(TimelineActionsTest, AnimationRunsTheEmbeddedFilesSequence)
         int resolvedId;
     };
     const Case cases[] = {
-        {1, -1, "b", 1}, {-2, 1, "b", 1}, {-1, 0, "a", 0},
+        {1, -1, "b", 1},
+        {-2, 1, "b", 1},
+        {-1, 0, "a", 0},
         // No auto-play: the embedded file goes back to its first-frame state and nothing runs.
         {-2, -1, nullptr, -1},
     };

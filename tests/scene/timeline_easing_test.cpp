@@ -2,8 +2,8 @@
 // timing curve solved in closed form.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "2d/ActionEase.h"
@@ -64,15 +64,33 @@ TEST_F(TimelineEasingTest, CodesMapToTheirCurves)
         {5, 0.4f, [](float t) { return tf::elasticEaseIn(t, 0.4f); }},
         {6, 0.4f, [](float t) { return tf::elasticEaseOut(t, 0.4f); }},
         {7, 0.4f, [](float t) { return tf::elasticEaseInOut(t, 0.4f); }},
-        {8, 0.f, tf::bounceEaseIn},       {9, 0.f, tf::bounceEaseOut},   {10, 0.f, tf::bounceEaseInOut},
-        {11, 0.f, tf::backEaseIn},        {12, 0.f, tf::backEaseOut},    {13, 0.f, tf::backEaseInOut},
-        {14, 0.f, tf::sineEaseIn},        {15, 0.f, tf::sineEaseOut},    {16, 0.f, tf::sineEaseInOut},
-        {17, 0.f, tf::expoEaseIn},        {18, 0.f, tf::expoEaseOut},    {19, 0.f, tf::expoEaseInOut},
-        {20, 0.f, tf::circEaseIn},        {21, 0.f, tf::circEaseOut},    {22, 0.f, tf::circEaseInOut},
-        {23, 0.f, tf::quadEaseIn},        {24, 0.f, tf::quadEaseOut},    {25, 0.f, tf::quadEaseInOut},
-        {26, 0.f, tf::cubicEaseIn},       {27, 0.f, tf::cubicEaseOut},   {28, 0.f, tf::cubicEaseInOut},
-        {29, 0.f, tf::quartEaseIn},       {30, 0.f, tf::quartEaseOut},   {31, 0.f, tf::quartEaseInOut},
-        {32, 0.f, tf::quintEaseIn},       {33, 0.f, tf::quintEaseOut},   {34, 0.f, tf::quintEaseInOut},
+        {8, 0.f, tf::bounceEaseIn},
+        {9, 0.f, tf::bounceEaseOut},
+        {10, 0.f, tf::bounceEaseInOut},
+        {11, 0.f, tf::backEaseIn},
+        {12, 0.f, tf::backEaseOut},
+        {13, 0.f, tf::backEaseInOut},
+        {14, 0.f, tf::sineEaseIn},
+        {15, 0.f, tf::sineEaseOut},
+        {16, 0.f, tf::sineEaseInOut},
+        {17, 0.f, tf::expoEaseIn},
+        {18, 0.f, tf::expoEaseOut},
+        {19, 0.f, tf::expoEaseInOut},
+        {20, 0.f, tf::circEaseIn},
+        {21, 0.f, tf::circEaseOut},
+        {22, 0.f, tf::circEaseInOut},
+        {23, 0.f, tf::quadEaseIn},
+        {24, 0.f, tf::quadEaseOut},
+        {25, 0.f, tf::quadEaseInOut},
+        {26, 0.f, tf::cubicEaseIn},
+        {27, 0.f, tf::cubicEaseOut},
+        {28, 0.f, tf::cubicEaseInOut},
+        {29, 0.f, tf::quartEaseIn},
+        {30, 0.f, tf::quartEaseOut},
+        {31, 0.f, tf::quartEaseInOut},
+        {32, 0.f, tf::quintEaseIn},
+        {33, 0.f, tf::quintEaseOut},
+        {34, 0.f, tf::quintEaseInOut},
     };
     for (const Case& c : cases) {
         Probe* probe = Probe::create();
@@ -116,7 +134,8 @@ TEST_F(TimelineEasingTest, LinearInstantBezierUnknownAndSequences)
 
     // Delayed instant keyframes are sequences, and sequences are never eased.
     Sequence* delayed = Sequence::create(DelayTime::create(1.f), Show::create());
-    for (int type : {0, 5, 35, 36}) EXPECT_EQ(getEaseAction(delayed, type, curve), delayed) << "type " << type;
+    for (int type : {0, 5, 35, 36})
+        EXPECT_EQ(getEaseAction(delayed, type, curve), delayed) << "type " << type;
 }
 
 TEST_F(TimelineEasingTest, BezierProgressAtTheEdgeCases)
@@ -146,7 +165,8 @@ TEST_F(TimelineEasingTest, BezierProgressAtTheEdgeCases)
     for (const Case& c : cases) {
         const float v = scenova::bezierByTime(c.x1, c.y1, c.x2, c.y2, c.t);
         EXPECT_TRUE(std::isfinite(v));
-        EXPECT_NEAR(v, c.expected, c.tolerance) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " at " << c.t;
+        EXPECT_NEAR(v, c.expected, c.tolerance)
+            << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " at " << c.t;
     }
 }
 
@@ -169,9 +189,10 @@ TEST_F(TimelineEasingTest, CardanoFindsTheCurveParameterOnEveryBranch)
         float x1, x2;
     };
     // Control points that reach the one-root, the three-root and near-degenerate forms.
-    const Case cases[] = {{0.25f, 0.75f}, {0.1f, 0.9f},  {0.42f, 0.58f}, {0.9f, 0.1f}, {0.f, 1.f},
-                          {0.5f, 0.5f},   {0.05f, 0.2f}, {0.7f, 0.95f},  {1.f, 0.f},   {0.3f, 0.7f},
-                          {0.3333f, 0.6667f}, {0.333333f, 0.666667f}, {0.3334f, 0.6666f}};
+    const Case cases[] = {{0.25f, 0.75f},    {0.1f, 0.9f}, {0.42f, 0.58f},     {0.9f, 0.1f},
+                          {0.f, 1.f},        {0.5f, 0.5f}, {0.05f, 0.2f},      {0.7f, 0.95f},
+                          {1.f, 0.f},        {0.3f, 0.7f}, {0.3333f, 0.6667f}, {0.333333f, 0.666667f},
+                          {0.3334f, 0.6666f}};
     for (const Case& c : cases) {
         for (int i = 1; i < 20; ++i) {
             const float t = static_cast<float>(i) / 20.f;

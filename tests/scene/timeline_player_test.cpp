@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "2d/ActionInterval.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
 #include "audio/AudioEngine.h"
-#include "base/EventDispatcher.h"
 #include "base/EventCustom.h"
+#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/FenmoConfig.h"
 #include "base/FenmoConfigRules.h"
+#include "renderer/TextureCache.h"
 #include "timeline_test_support.h"
 
 using namespace fenmo2d;
@@ -31,12 +34,18 @@ class Recorder : public Ref, public SNVAnimationManagerDelegate
 {
   public:
     explicit Recorder(std::vector<std::string>* events) : _events(events) {}
-    void completedAnimationSequenceNamed(const char* name) override { _events->push_back(std::string("done:") + name); }
+    void completedAnimationSequenceNamed(const char* name) override
+    {
+        _events->push_back(std::string("done:") + name);
+    }
     void completedAnimationAndPlayNextSequenceNamed(const char* name) override
     {
         _events->push_back(std::string("next:") + name);
     }
-    void stopAnimationSequenceNamed(const char* name) override { _events->push_back(std::string("stop:") + name); }
+    void stopAnimationSequenceNamed(const char* name) override
+    {
+        _events->push_back(std::string("stop:") + name);
+    }
 
   private:
     std::vector<std::string>* _events;
@@ -45,9 +54,12 @@ class Recorder : public Ref, public SNVAnimationManagerDelegate
 std::string typeName(AnimationCompleteType type)
 {
     switch (type) {
-    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_CHAINED: return "chained";
-    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_END: return "end";
-    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_STOPPED: return "stopped";
+    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_CHAINED:
+        return "chained";
+    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_END:
+        return "end";
+    case AnimationCompleteType::ANIMATION_COMPLETE_TYPE_STOPPED:
+        return "stopped";
     }
     return "?";
 }
@@ -74,6 +86,8 @@ class TimelinePlayerTest : public timeline_test::TimelineFixture
 
   private:
     Node* _root = nullptr;
+    // The order file's sounds do not exist; their play failures are logged.
+    LogCapture _quiet;
 };
 
 using Events = std::vector<std::string>;
@@ -96,7 +110,8 @@ TEST_F(TimelinePlayerTest, EndThenDelegateAndChainedOrder)
     EXPECT_EQ(events, (Events{"cb:end", "done:solo"}));
     EXPECT_EQ(manager->getRunningSequenceName(), nullptr);
 
-    // "intro" chains to "loop": chained callback, both delegate calls, then "loop" runs with the same callback.
+    // "intro" chains to "loop": chained callback, both delegate calls, then "loop" runs with the same
+    // callback.
     events.clear();
     manager->runAnimationsForSequenceNamedTweenDuration("intro", 0.f, record("cb"));
     step(1.05f);
@@ -168,6 +183,23 @@ TEST_F(TimelinePlayerTest, EndCallbackMayStartAnotherSequence)
     EXPECT_STREQ(manager->getRunningSequenceName(), "solo");
     step(2.05f);
     EXPECT_EQ(events, (Events{"loop:end", "solo:end"}));
+}
+
+TEST_F(TimelinePlayerTest, ManagerGoneWhileItsSequenceRunsLeavesInertActions)
+{
+    Node* root = loadOrder();
+    ASSERT_NE(root, nullptr);
+    auto* delegate = new Recorder(&events);
+    managerOf(root)->setDelegate(delegate);
+    managerOf(root)->runAnimationsForSequenceNamedTweenDuration("solo", 0.f, record("solo"));
+    step(0.2f);
+    // The root lets go of its manager (the only holder): the completion and callback actions stay queued.
+    root->setUserObject(nullptr);
+    EXPECT_EQ(delegate->getReferenceCount(), 1u);
+    step(2.f);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(callbackLog().empty());
+    delegate->release();
 }
 
 TEST_F(TimelinePlayerTest, CallbackChannelTargetsAndCustomEvents)
@@ -282,9 +314,14 @@ TEST_F(TimelinePlayerTest, TrackDelaysFollowTheFirstKeyframeAndTheTween)
         float x;
     };
     const Case cases[] = {
-        {0.f, 0.45f, 0.f}, {0.f, 1.f, 50.f}, {0.f, 1.6f, 100.f},
+        {0.f, 0.45f, 0.f},
+        {0.f, 1.f, 50.f},
+        {0.f, 1.6f, 100.f},
         // The tween moves from the base value (5, 7) to the first frame, then the track starts 0.2 s later.
-        {0.2f, 0.1f, 2.5f}, {0.2f, 0.65f, 0.f}, {0.2f, 1.2f, 50.f}, {0.2f, 1.8f, 100.f},
+        {0.2f, 0.1f, 2.5f},
+        {0.2f, 0.65f, 0.f},
+        {0.2f, 1.2f, 50.f},
+        {0.2f, 1.8f, 100.f},
     };
     for (const Case& c : cases) {
         manager->runAnimationsForSequenceNamedTweenDuration("single", 0.f, nullptr);
@@ -341,6 +378,36 @@ TEST_F(TimelinePlayerTest, InstantKeyframesSwitchAtTheLaterKeyframeAndAreNeverEa
         now = c.until;
         EXPECT_EQ(flag->isVisible(), c.visible) << "at " << c.until;
     }
+}
+
+TEST_F(TimelinePlayerTest, SpriteFrameKeyframesAndTheirBaseObject)
+{
+    Texture2D* texture =
+        director->getTextureCache()->addImage(std::string(PLUMORA_TEST_DATA) + "/fx/fx_particle.png");
+    ASSERT_NE(texture, nullptr);
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    const char* names[] = {"tl_base.png", "tl_a.png", "tl_b.png"};
+    SpriteFrame* frames[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        frames[i] = SpriteFrame::createWithTexture(texture, Rect(static_cast<float>(i), 0, 1, 1));
+        cache->addSpriteFrame(frames[i], names[i]);
+    }
+    Node* root = load("timeline_frames");
+    ASSERT_NE(root, nullptr);
+    auto* sprite = dynamic_cast<Sprite*>(findTag(root, 1));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[0]));
+
+    managerOf(root)->runAnimationsForSequenceNamed("flip");
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
+    step(0.95f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
+    step(0.1f);
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[2]));
+    // "rest" does not animate the frame: the scene file's frame comes back.
+    managerOf(root)->runAnimationsForSequenceNamed("rest");
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames[0]));
+    SpriteFrameCache::destroyInstance();
 }
 
 TEST_F(TimelinePlayerTest, NodeAnimationByNameMovesByTheOffset)

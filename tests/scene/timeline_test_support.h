@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the timeline tests: scene files compiled from tests/data/scene
-// read with a loader library that knows a few test node types, a running
-// scene on the offscreen view, and the stepped clock.
+// read with the default loader library plus the test root type "TLStage", a
+// running scene on the offscreen view, and the stepped clock.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include "SNVAnimationManager.h"
 #include "SNVCallbacks.h"
 #include "SNVReader.h"
-#include "base/Ref.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "base/Ref.h"
 #include "platform/FileUtils.h"
 #include "spine/SkeletonAnimation.h"
 
@@ -77,13 +77,17 @@ class TimelineStage : public fenmo2d::Node, public scenova::SNVSelectorResolver
         delete node;
         return nullptr;
     }
-    void onRootHit(fenmo2d::Node* sender) { callbackLog().push_back(sender == this ? "root:self" : "root:other"); }
+    void onRootHit(fenmo2d::Node* sender)
+    {
+        callbackLog().push_back(sender == this ? "root:self" : "root:other");
+    }
 
     scenova::SEL_MenuHandler onResolveSNVCCMenuItemSelector(fenmo2d::Ref*, const std::string&) override
     {
         return nullptr;
     }
-    scenova::SEL_CallFuncN onResolveSNVCCCallFuncSelector(fenmo2d::Ref* target, const std::string& name) override
+    scenova::SEL_CallFuncN onResolveSNVCCCallFuncSelector(fenmo2d::Ref* target,
+                                                          const std::string& name) override
     {
         if (target == this && name == "onRootHit") return snv_callfuncN_selector(TimelineStage::onRootHit);
         return nullptr;
@@ -104,7 +108,8 @@ class TimelineOwner : public fenmo2d::Ref, public scenova::SNVSelectorResolver
     {
         return nullptr;
     }
-    scenova::SEL_CallFuncN onResolveSNVCCCallFuncSelector(fenmo2d::Ref* target, const std::string& name) override
+    scenova::SEL_CallFuncN onResolveSNVCCCallFuncSelector(fenmo2d::Ref* target,
+                                                          const std::string& name) override
     {
         if (target == this && name == "onOwnerHit") return snv_callfuncN_selector(TimelineOwner::onOwnerHit);
         return nullptr;
@@ -120,23 +125,16 @@ inline std::string skeletonFile(const char* ext)
     return std::string(PLUMORA_TEST_DATA) + "/fx/fx_skeleton." + ext;
 }
 
-// Loaders of the test node types; every property goes to the base loader.
-#define TIMELINE_TEST_LOADER(Name, Expr)                                                                    \
-    class Name : public scenova::NodeLoader                                                                  \
-    {                                                                                                        \
-      public:                                                                                                \
-        SCENOVA_NODELOADER_CREATE(Name)                                                                      \
-        fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader*) override { return Expr; }            \
-    };
-
-TIMELINE_TEST_LOADER(StageLoader, TimelineStage::create())
-TIMELINE_TEST_LOADER(ParticleLoader, fenmo2d::QRTCCParticleSystem::createWithTotalParticles(8))
-TIMELINE_TEST_LOADER(FrameSpriteLoader, fenmo2d::VXFrameActionSprite::create())
-TIMELINE_TEST_LOADER(SpriteLoader, fenmo2d::Sprite::create())
-TIMELINE_TEST_LOADER(SkeletonLoader,
-                     spine::SkeletonAnimation::createWithFile(skeletonFile("json"), skeletonFile("atlas")))
-
-#undef TIMELINE_TEST_LOADER
+// The loader of the test files' document root "TLStage".
+class StageLoader : public scenova::NodeLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(StageLoader)
+    fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader*) override
+    {
+        return TimelineStage::create();
+    }
+};
 
 // The first node of that tag under `node` (depth first), or null.
 inline fenmo2d::Node* findTag(fenmo2d::Node* node, int tag)
@@ -160,6 +158,7 @@ class TimelineFixture : public ::testing::Test
         fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
         _searchPaths = files->getSearchPaths();
         files->addSearchPath(PLUMORA_TEST_SCENES, true);
+        files->addSearchPath(std::string(PLUMORA_TEST_DATA) + "/fx");
         director = fenmo2d::Director::getInstance();
         scene = fenmo2d::Scene::create();
         director->runWithScene(scene);
@@ -173,14 +172,14 @@ class TimelineFixture : public ::testing::Test
         fenmo2d::FileUtils::getInstance()->setSearchPaths(_searchPaths);
         scenova::SNVReader::releaseAllSNVFileCache();
         callbackLog().clear();
-        for (fenmo2d::Ref* ref : _kept) ref->release();
+        for (fenmo2d::Ref* ref : _kept)
+            ref->release();
         _kept.clear();
     }
 
     // Takes a new object and releases it after the director is gone (owners
     // are not retained by the reader's managers, so they must outlive the nodes).
-    template <class T>
-    T* keep(T* ref)
+    template <class T> T* keep(T* ref)
     {
         _kept.push_back(ref);
         return ref;
@@ -191,10 +190,6 @@ class TimelineFixture : public ::testing::Test
     {
         scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
         library->registerNodeLoader("TLStage", StageLoader::create());
-        library->registerNodeLoader("TLParticle", ParticleLoader::create());
-        library->registerNodeLoader("TLFrameSprite", FrameSpriteLoader::create());
-        library->registerNodeLoader("TLSprite", SpriteLoader::create());
-        library->registerNodeLoader("TLSkeleton", SkeletonLoader::create());
         auto* reader = new scenova::SNVReader(library);
         fenmo2d::Node* root = reader->readNodeGraphFromFile(name.c_str(), owner);
         reader->release();
@@ -211,7 +206,8 @@ class TimelineFixture : public ::testing::Test
     void step(float seconds)
     {
         const int frames = static_cast<int>(std::lround(seconds / kFrame));
-        for (int i = 0; i < frames; ++i) director->stepFrame(kFrame);
+        for (int i = 0; i < frames; ++i)
+            director->stepFrame(kFrame);
     }
 
     fenmo2d::Director* director = nullptr;

@@ -71,12 +71,12 @@ class TMXMapInfo : public Ref
 };
 
 // A map node: sized mapSize x tileSize, offering the map's object groups.
-class TMXTiledMap : public Node
+class TMXMap : public Node
 {
   public:
     // Null (logged) when the file is missing or malformed.
-    static TMXTiledMap* create(const std::string& tmxFile);
-    static TMXTiledMap* createWithXML(std::string_view tmxText);
+    static TMXMap* create(const std::string& tmxFile);
+    static TMXMap* createWithXML(std::string_view tmxText);
 
     const Size& getMapSize() const { return _mapSize; }
     const Size& getTileSize() const { return _tileSize; }
@@ -90,9 +90,9 @@ class TMXTiledMap : public Node
     std::string getDescription() const override;
 
   private:
-    TMXTiledMap() = default;
+    TMXMap() = default;
     bool initWithMapInfo(TMXMapInfo* info);
-    static TMXTiledMap* createWithInfo(TMXMapInfo* info);
+    static TMXMap* createWithInfo(TMXMapInfo* info);
 
     Size _mapSize;
     Size _tileSize;

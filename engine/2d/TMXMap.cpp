@@ -1,4 +1,4 @@
-#include "2d/TMXTiledMap.h"
+#include "2d/TMXMap.h"
 
 #include <charconv>
 #include <cmath>
@@ -200,20 +200,20 @@ bool TMXMapInfo::parse(std::string_view text)
     return true;
 }
 
-TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile)
+TMXMap* TMXMap::create(const std::string& tmxFile)
 {
     return createWithInfo(TMXMapInfo::create(tmxFile));
 }
 
-TMXTiledMap* TMXTiledMap::createWithXML(std::string_view tmxText)
+TMXMap* TMXMap::createWithXML(std::string_view tmxText)
 {
     return createWithInfo(TMXMapInfo::createWithXML(tmxText));
 }
 
-TMXTiledMap* TMXTiledMap::createWithInfo(TMXMapInfo* info)
+TMXMap* TMXMap::createWithInfo(TMXMapInfo* info)
 {
     if (!info) return nullptr;
-    auto* map = new (std::nothrow) TMXTiledMap();
+    auto* map = new (std::nothrow) TMXMap();
     if (map && map->initWithMapInfo(info)) {
         map->autorelease();
         return map;
@@ -222,7 +222,7 @@ TMXTiledMap* TMXTiledMap::createWithInfo(TMXMapInfo* info)
     return nullptr;
 }
 
-bool TMXTiledMap::initWithMapInfo(TMXMapInfo* info)
+bool TMXMap::initWithMapInfo(TMXMapInfo* info)
 {
     if (!Node::init()) return false;
     _mapSize = info->getMapSize();
@@ -233,7 +233,7 @@ bool TMXTiledMap::initWithMapInfo(TMXMapInfo* info)
     return true;
 }
 
-TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const
+TMXObjectGroup* TMXMap::getObjectGroup(const std::string& groupName) const
 {
     for (TMXObjectGroup* group : _objectGroups) {
         if (group->getGroupName() == groupName) return group;
@@ -241,16 +241,16 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const
     return nullptr;
 }
 
-Value TMXTiledMap::getProperty(const std::string& name) const
+Value TMXMap::getProperty(const std::string& name) const
 {
     auto it = _properties.find(name);
     return it == _properties.end() ? Value() : it->second;
 }
 
-std::string TMXTiledMap::getDescription() const
+std::string TMXMap::getDescription() const
 {
     char buf[96];
-    std::snprintf(buf, sizeof(buf), "<TMXTiledMap | Tag = %d, Groups = %zu>", _tag, _objectGroups.size());
+    std::snprintf(buf, sizeof(buf), "<TMXMap | Tag = %d, Groups = %zu>", _tag, _objectGroups.size());
     return buf;
 }
 
