@@ -33,7 +33,8 @@ void BM_NodeFrame(benchmark::State& state)
     }
     director->stepFrame(FRAME);
 
-    for (auto _ : state) director->stepFrame(FRAME);
+    for (auto _ : state)
+        director->stepFrame(FRAME);
 
     state.counters["nodes"] = GROUPS * NODES_PER_GROUP;
     Director::destroyInstance();

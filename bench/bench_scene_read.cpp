@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "ScenovaInfo.pb.h"
 #include "2d/Node.h"
+#include "NodeLoaderLibrary.h"
+#include "SNVReader.h"
+#include "ScenovaInfo.pb.h"
 #include "base/Data.h"
 #include "base/Director.h"
 #include "base/Ref.h"
-#include "NodeLoaderLibrary.h"
-#include "SNVReader.h"
 
 using namespace fenmo2d;
 using scenova::SNVReader;

@@ -8,7 +8,7 @@
 
 class DesktopPlatform
 {
-public:
+  public:
     // Largest settings file read.
     static constexpr size_t kMaxSettingsFileBytes = 64 * 1024;
 

@@ -12,7 +12,7 @@ class Node;
 // frame until isDone, then stop.
 class Action : public Ref
 {
-public:
+  public:
     static const int INVALID_TAG = -1;
 
     ~Action() override;
@@ -35,7 +35,7 @@ public:
     unsigned int getFlags() const { return _flags; }
     void setFlags(unsigned int flags) { _flags = flags; }
 
-protected:
+  protected:
     Action() = default;
     Node* _originalTarget = nullptr;
     Node* _target = nullptr; // not retained
@@ -46,13 +46,13 @@ protected:
 // An action with a duration.
 class FiniteTimeAction : public Action
 {
-public:
+  public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 
-protected:
+  protected:
     FiniteTimeAction() = default;
     float _duration = 0.f;
 };
@@ -60,7 +60,7 @@ protected:
 // An action that runs over time: update(t) gets elapsed/duration in [0, 1].
 class ActionInterval : public FiniteTimeAction
 {
-public:
+  public:
     bool initWithDuration(float d);
     float getElapsed() const { return _elapsed; }
     void setAmplitudeRate(float amp);
@@ -72,7 +72,7 @@ public:
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override = 0;
 
-protected:
+  protected:
     float _elapsed = 0.f;
     bool _firstTick = true;
     bool _done = false;
@@ -82,7 +82,7 @@ protected:
 // _done mark that they must not run again while a sequence keeps them current.
 class ActionInstant : public FiniteTimeAction
 {
-public:
+  public:
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
@@ -92,7 +92,7 @@ public:
     bool hasDoneFlag() const { return _usesDoneFlag; }
     bool isUpdateDone() const { return _updateDone; }
 
-protected:
+  protected:
     bool _usesDoneFlag = true;
     bool _updateDone = false;
 };

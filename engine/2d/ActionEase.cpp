@@ -174,7 +174,8 @@ FENMO_DEFINE_EASE(EaseQuinticActionInOut, EaseQuinticActionInOut, quintEaseInOut
 
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action)
 {
-    return detail::createAction<EaseBezierAction>([&](EaseBezierAction* e) { return e->initWithAction(action); });
+    return detail::createAction<EaseBezierAction>(
+        [&](EaseBezierAction* e) { return e->initWithAction(action); });
 }
 
 void EaseBezierAction::setBezierParamer(float p0, float p1, float p2, float p3)

@@ -8,7 +8,7 @@ namespace fenmo2d {
 // action's duration; start and stop are forwarded to it.
 class ActionEase : public ActionInterval
 {
-public:
+  public:
     ~ActionEase() override;
     // False (and logged) for a null action.
     bool initWithAction(ActionInterval* action);
@@ -21,7 +21,7 @@ public:
     // Hands the time to the inner action unchanged; subclasses ease it.
     void update(float time) override;
 
-protected:
+  protected:
     ActionEase() = default;
     ActionInterval* _inner = nullptr; // retained
 };
@@ -29,12 +29,12 @@ protected:
 // An ease with one rate parameter.
 class EaseRateAction : public ActionEase
 {
-public:
+  public:
     bool initWithAction(ActionInterval* action, float rate);
     float getRate() const { return _rate; }
     void setRate(float rate) { _rate = rate; }
 
-protected:
+  protected:
     EaseRateAction() = default;
     float _rate = 2.f;
 };
@@ -42,7 +42,7 @@ protected:
 #define FENMO_DECLARE_RATE_EASE(Name)                                                                        \
     class Name : public EaseRateAction                                                                       \
     {                                                                                                        \
-    public:                                                                                                  \
+      public:                                                                                                \
         static Name* create(ActionInterval* action, float rate);                                             \
         Name() = default;                                                                                    \
         Name* clone() const override;                                                                        \
@@ -60,14 +60,14 @@ FENMO_DECLARE_RATE_EASE(EaseInOut)
 // An elastic ease; the period is in units of progress.
 class EaseElastic : public ActionEase
 {
-public:
+  public:
     static constexpr float DEFAULT_PERIOD = 0.3f;
 
     bool initWithAction(ActionInterval* action, float period = DEFAULT_PERIOD);
     float getPeriod() const { return _period; }
     void setPeriod(float period) { _period = period; }
 
-protected:
+  protected:
     EaseElastic() = default;
     float _period = DEFAULT_PERIOD;
 };
@@ -75,7 +75,7 @@ protected:
 #define FENMO_DECLARE_ELASTIC_EASE(Name)                                                                     \
     class Name : public EaseElastic                                                                          \
     {                                                                                                        \
-    public:                                                                                                  \
+      public:                                                                                                \
         static Name* create(ActionInterval* action, float period = DEFAULT_PERIOD);                          \
         Name() = default;                                                                                    \
         Name* clone() const override;                                                                        \
@@ -93,7 +93,7 @@ FENMO_DECLARE_ELASTIC_EASE(EaseElasticInOut)
 #define FENMO_DECLARE_EASE(Name)                                                                             \
     class Name : public ActionEase                                                                           \
     {                                                                                                        \
-    public:                                                                                                  \
+      public:                                                                                                \
         static Name* create(ActionInterval* action);                                                         \
         Name() = default;                                                                                    \
         Name* clone() const override;                                                                        \
@@ -136,7 +136,7 @@ FENMO_DECLARE_EASE(EaseQuinticActionInOut)
 // Progress along a cubic Bezier in one dimension: p0 at t = 0, p3 at t = 1.
 class EaseBezierAction : public ActionEase
 {
-public:
+  public:
     // Parameters default to linear progress (0, 1/3, 2/3, 1) until setBezierParamer.
     static EaseBezierAction* create(ActionInterval* action);
     EaseBezierAction() = default;
@@ -147,7 +147,7 @@ public:
     EaseBezierAction* reverse() const override;
     void update(float time) override;
 
-protected:
+  protected:
     float _p0 = 0.f, _p1 = 1.f / 3.f, _p2 = 2.f / 3.f, _p3 = 1.f;
 };
 

@@ -7,8 +7,7 @@
 namespace fenmo2d {
 
 namespace {
-template <class T>
-T* createPlain()
+template <class T> T* createPlain()
 {
     return detail::createAction<T>([](T*) { return true; });
 }

@@ -13,7 +13,7 @@ namespace fenmo2d {
 // Does nothing (fills the second slot of a one-action sequence or spawn).
 class ExtraAction : public ActionInstant
 {
-public:
+  public:
     static ExtraAction* create();
 
     ExtraAction* clone() const override;
@@ -23,7 +23,7 @@ public:
 
 class Show : public ActionInstant
 {
-public:
+  public:
     static Show* create();
 
     Show* clone() const override;
@@ -33,7 +33,7 @@ public:
 
 class Hide : public ActionInstant
 {
-public:
+  public:
     static Hide* create();
 
     Hide* clone() const override;
@@ -43,7 +43,7 @@ public:
 
 class ToggleVisibility : public ActionInstant
 {
-public:
+  public:
     static ToggleVisibility* create();
 
     ToggleVisibility* clone() const override;
@@ -54,7 +54,7 @@ public:
 // Removes the target from its parent, by default with clean-up (its actions and timers stop).
 class RemoveSelf : public ActionInstant
 {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
 
     bool init(bool cleanup);
@@ -62,14 +62,14 @@ public:
     RemoveSelf* reverse() const override;
     void update(float time) override;
 
-protected:
+  protected:
     bool _cleanup = true;
 };
 
 // Puts the target at a position.
 class Place : public ActionInstant
 {
-public:
+  public:
     static Place* create(const Vec2& position);
 
     bool initWithPosition(const Vec2& position);
@@ -77,7 +77,7 @@ public:
     Place* reverse() const override;
     void update(float time) override;
 
-protected:
+  protected:
     Vec2 _position;
 };
 
@@ -85,7 +85,7 @@ protected:
 // one included) or remove the target.
 class CallFunc : public ActionInstant
 {
-public:
+  public:
     static CallFunc* create(const std::function<void()>& func);
 
     bool initWithFunction(const std::function<void()>& func);
@@ -95,14 +95,14 @@ public:
     // Calls the function now.
     virtual void execute();
 
-protected:
+  protected:
     std::function<void()> _function;
 };
 
 // Calls a function with the target node; the node is not retained by the action.
 class CallFuncN : public CallFunc
 {
-public:
+  public:
     static CallFuncN* create(const std::function<void(Node*)>& func);
 
     bool initWithFunction(const std::function<void(Node*)>& func);
@@ -110,7 +110,7 @@ public:
     CallFuncN* reverse() const override;
     void execute() override;
 
-protected:
+  protected:
     std::function<void(Node*)> _functionN;
 };
 

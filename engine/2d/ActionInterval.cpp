@@ -66,14 +66,16 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions)
 Sequence* Sequence::createFromArray(FiniteTimeAction* const* list, size_t count)
 {
     size_t n = 0;
-    while (n < count && list[n]) ++n;
+    while (n < count && list[n])
+        ++n;
     if (n == 0) {
         log("Sequence: no actions");
         return nullptr;
     }
     if (n == 1) return createWithTwoActions(list[0], ExtraAction::create());
     Sequence* result = createWithTwoActions(list[0], list[1]);
-    for (size_t i = 2; i < n && result; ++i) result = createWithTwoActions(result, list[i]);
+    for (size_t i = 2; i < n && result; ++i)
+        result = createWithTwoActions(result, list[i]);
     return result;
 }
 
@@ -187,14 +189,16 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
 Spawn* Spawn::createFromArray(FiniteTimeAction* const* list, size_t count)
 {
     size_t n = 0;
-    while (n < count && list[n]) ++n;
+    while (n < count && list[n])
+        ++n;
     if (n == 0) {
         log("Spawn: no actions");
         return nullptr;
     }
     if (n == 1) return createWithTwoActions(list[0], ExtraAction::create());
     Spawn* result = createWithTwoActions(list[0], list[1]);
-    for (size_t i = 2; i < n && result; ++i) result = createWithTwoActions(result, list[i]);
+    for (size_t i = 2; i < n && result; ++i)
+        result = createWithTwoActions(result, list[i]);
     return result;
 }
 
@@ -213,8 +217,10 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
     float d1 = lengthOf(one);
     float d2 = lengthOf(two);
     if (!ActionInterval::initWithDuration(std::max(d1, d2))) return false;
-    if (d1 > d2) two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
-    else if (d2 > d1) one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
+    if (d1 > d2)
+        two = Sequence::createWithTwoActions(two, DelayTime::create(d1 - d2));
+    else if (d2 > d1)
+        one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
     if (!one || !two) return false;
     _one = one;
     _two = two;
@@ -340,7 +346,8 @@ void Repeat::update(float t)
         if (_total < _times) _inner->startWithTarget(target);
     }
     // An instant action has no middle: it only runs as each round completes.
-    if (_total < _times && !_instant) _inner->update(std::clamp(scaled - static_cast<float>(_total), 0.f, 1.f));
+    if (_total < _times && !_instant)
+        _inner->update(std::clamp(scaled - static_cast<float>(_total), 0.f, 1.f));
 }
 
 // ---------------------------------------------------------------- RepeatForever
@@ -910,7 +917,8 @@ void RotateBy::update(float t)
 
 SkewTo* SkewTo::create(float duration, float skewX, float skewY)
 {
-    return detail::createAction<SkewTo>([&](SkewTo* s) { return s->initWithDuration(duration, skewX, skewY); });
+    return detail::createAction<SkewTo>(
+        [&](SkewTo* s) { return s->initWithDuration(duration, skewX, skewY); });
 }
 
 bool SkewTo::initWithDuration(float duration, float skewX, float skewY)
@@ -1093,7 +1101,8 @@ void TintTo::startWithTarget(Node* target)
 void TintTo::update(float t)
 {
     if (!_target) return;
-    _target->setColor(Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
+    _target->setColor(
+        Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
 }
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue)

@@ -15,8 +15,7 @@ class ActionInstant;
 namespace detail {
 // The creator convention for actions: allocate without throwing, run `init`
 // on the new object, autorelease; null (and nothing leaked) when init fails.
-template <class T, class Init>
-T* createAction(Init&& init)
+template <class T, class Init> T* createAction(Init&& init)
 {
     T* action = new (std::nothrow) T();
     if (action && init(action)) {
@@ -34,12 +33,11 @@ T* createAction(Init&& init)
 // again while it stays current.
 class Sequence : public ActionInterval
 {
-public:
+  public:
     static Sequence* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     // The list ends at its first null entry; null when it holds no action.
     static Sequence* create(const Vector<FiniteTimeAction*>& actions);
-    template <class... Rest>
-    static Sequence* create(FiniteTimeAction* first, Rest... rest)
+    template <class... Rest> static Sequence* create(FiniteTimeAction* first, Rest... rest)
     {
         FiniteTimeAction* list[] = {first, static_cast<FiniteTimeAction*>(rest)...};
         return createFromArray(list, sizeof...(Rest) + 1);
@@ -55,7 +53,7 @@ public:
     void stop() override;
     void update(float time) override;
 
-private:
+  private:
     static Sequence* createFromArray(FiniteTimeAction* const* list, size_t count);
 
     FiniteTimeAction* _actions[2] = {nullptr, nullptr}; // retained
@@ -68,12 +66,11 @@ private:
 // a delay so that both end together.
 class Spawn : public ActionInterval
 {
-public:
+  public:
     static Spawn* createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
     // The list ends at its first null entry; null when it holds no action.
     static Spawn* create(const Vector<FiniteTimeAction*>& actions);
-    template <class... Rest>
-    static Spawn* create(FiniteTimeAction* first, Rest... rest)
+    template <class... Rest> static Spawn* create(FiniteTimeAction* first, Rest... rest)
     {
         FiniteTimeAction* list[] = {first, static_cast<FiniteTimeAction*>(rest)...};
         return createFromArray(list, sizeof...(Rest) + 1);
@@ -89,7 +86,7 @@ public:
     void stop() override;
     void update(float time) override;
 
-private:
+  private:
     static Spawn* createFromArray(FiniteTimeAction* const* list, size_t count);
 
     FiniteTimeAction* _one = nullptr; // retained
@@ -100,7 +97,7 @@ private:
 // Runs an action a number of times in a row.
 class Repeat : public ActionInterval
 {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
 
     Repeat() = default;
@@ -116,7 +113,7 @@ public:
     void stop() override;
     void update(float time) override;
 
-private:
+  private:
     FiniteTimeAction* _inner = nullptr; // retained
     ActionInstant* _instant = nullptr;
     unsigned int _times = 0;
@@ -127,7 +124,7 @@ private:
 // inner action ends in a frame carries into the next run.
 class RepeatForever : public ActionInterval
 {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
 
     RepeatForever() = default;
@@ -142,14 +139,14 @@ public:
     void stop() override;
     void step(float dt) override;
 
-private:
+  private:
     ActionInterval* _inner = nullptr; // retained
 };
 
 // Runs an interval action with its time scaled: step(dt) steps the inner action by dt * speed.
 class Speed : public Action
 {
-public:
+  public:
     static Speed* create(ActionInterval* action, float speed);
 
     Speed() = default;
@@ -166,7 +163,7 @@ public:
     void stop() override;
     void step(float dt) override;
 
-private:
+  private:
     ActionInterval* _inner = nullptr; // retained
     float _speed = 1.f;
 };
@@ -174,7 +171,7 @@ private:
 // Waits; does nothing to the target.
 class DelayTime : public ActionInterval
 {
-public:
+  public:
     static DelayTime* create(float duration);
 
     DelayTime* clone() const override;
@@ -186,7 +183,7 @@ public:
 // the move runs shifts the rest of the path by the same amount.
 class MoveBy : public ActionInterval
 {
-public:
+  public:
     static MoveBy* create(float duration, const Vec2& delta);
 
     bool initWithDuration(float duration, const Vec2& delta);
@@ -195,7 +192,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     Vec2 _delta;
     Vec2 _startPosition;
     Vec2 _previousPosition;
@@ -204,7 +201,7 @@ protected:
 // Moves to a position (taken as a delta from where the target is at start).
 class MoveTo : public MoveBy
 {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
 
     bool initWithDuration(float duration, const Vec2& position);
@@ -213,14 +210,14 @@ public:
     MoveTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     Vec2 _endPosition;
 };
 
 // Parabolic jumps over a delta; a negative height jumps downwards, height 0 is a straight move.
 class JumpBy : public ActionInterval
 {
-public:
+  public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
 
     bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
@@ -229,7 +226,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     Vec2 _delta;
     float _height = 0.f;
     int _jumps = 1;
@@ -239,7 +236,7 @@ protected:
 
 class JumpTo : public JumpBy
 {
-public:
+  public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
 
     bool initWithDuration(float duration, const Vec2& position, float height, int jumps);
@@ -248,7 +245,7 @@ public:
     JumpTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     Vec2 _endPosition;
 };
 
@@ -263,7 +260,7 @@ struct BezierConfig
 // Moves along a Bezier path whose points are relative to the start position.
 class BezierBy : public ActionInterval
 {
-public:
+  public:
     static BezierBy* create(float duration, const BezierConfig& config);
 
     bool initWithDuration(float duration, const BezierConfig& config);
@@ -272,7 +269,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     BezierConfig _config;
     Vec2 _startPosition;
     Vec2 _previousPosition;
@@ -281,7 +278,7 @@ protected:
 // Moves along a Bezier path given in the parent's space.
 class BezierTo : public BezierBy
 {
-public:
+  public:
     static BezierTo* create(float duration, const BezierConfig& config);
 
     bool initWithDuration(float duration, const BezierConfig& config);
@@ -290,13 +287,13 @@ public:
     BezierTo* reverse() const override;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     BezierConfig _toConfig;
 };
 
 class ScaleTo : public ActionInterval
 {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
 
@@ -307,7 +304,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     float _startScaleX = 1.f, _startScaleY = 1.f;
     float _endScaleX = 1.f, _endScaleY = 1.f;
     float _deltaX = 0.f, _deltaY = 0.f;
@@ -316,7 +313,7 @@ protected:
 // Multiplies the scale at start by the factors.
 class ScaleBy : public ScaleTo
 {
-public:
+  public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float scaleX, float scaleY);
 
@@ -329,7 +326,7 @@ public:
 // form sets both rotation axes.
 class RotateTo : public ActionInterval
 {
-public:
+  public:
     static RotateTo* create(float duration, float angle);
     static RotateTo* create(float duration, float angleX, float angleY);
 
@@ -340,7 +337,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     float _dstX = 0.f, _dstY = 0.f;
     float _startX = 0.f, _startY = 0.f;
     float _diffX = 0.f, _diffY = 0.f;
@@ -349,7 +346,7 @@ protected:
 // Turns by an angle (clockwise degrees).
 class RotateBy : public ActionInterval
 {
-public:
+  public:
     static RotateBy* create(float duration, float angle);
     static RotateBy* create(float duration, float angleX, float angleY);
 
@@ -359,7 +356,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     float _deltaX = 0.f, _deltaY = 0.f;
     float _startX = 0.f, _startY = 0.f;
 };
@@ -367,7 +364,7 @@ protected:
 // Skews to angles in degrees.
 class SkewTo : public ActionInterval
 {
-public:
+  public:
     static SkewTo* create(float duration, float skewX, float skewY);
 
     bool initWithDuration(float duration, float skewX, float skewY);
@@ -377,7 +374,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     float _endX = 0.f, _endY = 0.f;
     float _startX = 0.f, _startY = 0.f;
     float _deltaX = 0.f, _deltaY = 0.f;
@@ -385,7 +382,7 @@ protected:
 
 class SkewBy : public SkewTo
 {
-public:
+  public:
     static SkewBy* create(float duration, float deltaSkewX, float deltaSkewY);
 
     bool initWithDuration(float duration, float deltaSkewX, float deltaSkewY);
@@ -397,7 +394,7 @@ public:
 // Fades the node's own opacity to a byte value.
 class FadeTo : public ActionInterval
 {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
 
     bool initWithDuration(float duration, uint8_t opacity);
@@ -407,7 +404,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     uint8_t _toOpacity = 255;
     uint8_t _fromOpacity = 255;
 };
@@ -415,7 +412,7 @@ protected:
 // Fades to 255.
 class FadeIn : public FadeTo
 {
-public:
+  public:
     static FadeIn* create(float duration);
 
     FadeIn* clone() const override;
@@ -425,7 +422,7 @@ public:
 // Fades to 0.
 class FadeOut : public FadeTo
 {
-public:
+  public:
     static FadeOut* create(float duration);
 
     FadeOut* clone() const override;
@@ -435,7 +432,7 @@ public:
 // Tints the node's own colour to a value.
 class TintTo : public ActionInterval
 {
-public:
+  public:
     static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
     static TintTo* create(float duration, const Color3B& color);
 
@@ -446,7 +443,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     Color3B _to;
     Color3B _from;
 };
@@ -454,7 +451,7 @@ protected:
 // Adds signed deltas to each colour channel; channels are clamped to 0-255.
 class TintBy : public ActionInterval
 {
-public:
+  public:
     static TintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
 
     bool initWithDuration(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
@@ -463,7 +460,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     int16_t _deltaR = 0, _deltaG = 0, _deltaB = 0;
     int16_t _fromR = 0, _fromG = 0, _fromB = 0;
 };
@@ -471,7 +468,7 @@ protected:
 // Toggles visibility `blinks` times; the visibility at start comes back on stop.
 class Blink : public ActionInterval
 {
-public:
+  public:
     static Blink* create(float duration, int blinks);
 
     bool initWithDuration(float duration, int blinks);
@@ -481,7 +478,7 @@ public:
     void stop() override;
     void update(float time) override;
 
-protected:
+  protected:
     int _times = 1;
     bool _originalState = true;
 };

@@ -14,7 +14,7 @@ class Node;
 // actions of the target being updated.
 class ActionManager : public Ref
 {
-public:
+  public:
     ActionManager();
     ~ActionManager() override;
 
@@ -36,7 +36,7 @@ public:
     // One step of every running action (the director's scheduler calls it each frame).
     void update(float dt);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

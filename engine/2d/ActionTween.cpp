@@ -35,7 +35,8 @@ void ActionTween::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _delegate = dynamic_cast<ActionTweenDelegate*>(_target);
-    if (!_delegate) log("ActionTween: target does not implement ActionTweenDelegate (key \"%s\")", _key.c_str());
+    if (!_delegate)
+        log("ActionTween: target does not implement ActionTweenDelegate (key \"%s\")", _key.c_str());
 }
 
 void ActionTween::update(float time)

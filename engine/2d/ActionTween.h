@@ -9,7 +9,7 @@ namespace fenmo2d {
 // Implemented by a node that an ActionTween drives.
 class ActionTweenDelegate
 {
-public:
+  public:
     virtual ~ActionTweenDelegate() = default;
     // Called on every update with the interpolated value and the tween's key.
     virtual void updateTweenAction(float value, const std::string& key) = 0;
@@ -19,7 +19,7 @@ public:
 // must implement ActionTweenDelegate (otherwise the tween logs and does nothing).
 class ActionTween : public ActionInterval
 {
-public:
+  public:
     static ActionTween* create(float duration, const std::string& key, float from, float to);
 
     bool initWithDuration(float duration, const std::string& key, float from, float to);
@@ -31,7 +31,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float time) override;
 
-protected:
+  protected:
     std::string _key;
     float _from = 0.f;
     float _to = 0.f;

@@ -57,8 +57,12 @@ void Layer::setKeyboardEnabled(bool enabled)
     _keyboardListener = EventListenerKeyboard::create();
     if (!_keyboardListener) return;
     _keyboardListener->retain();
-    _keyboardListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) { onKeyPressed(key, event); };
-    _keyboardListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); };
+    _keyboardListener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) {
+        onKeyPressed(key, event);
+    };
+    _keyboardListener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
+        onKeyReleased(key, event);
+    };
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_keyboardListener, this);
 }
 

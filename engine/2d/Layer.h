@@ -13,7 +13,7 @@ class EventListenerKeyboard;
 // for subclasses and loaders; they install nothing.
 class Layer : public Node
 {
-public:
+  public:
     static Layer* create();
     bool init() override;
     ~Layer() override;
@@ -32,7 +32,7 @@ public:
     virtual void onKeyPressed(EventKeyboard::KeyCode keyCode, Event* event);
     virtual void onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event);
 
-protected:
+  protected:
     Layer() = default;
 
     bool _touchEnabled = false;

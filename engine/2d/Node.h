@@ -22,13 +22,18 @@ class Scene;
 using SchedulerFunc = std::function<void(float)>;
 
 // Flags passed down visit(): the parent's transform changed since last frame.
-enum : uint32_t { FLAGS_TRANSFORM_DIRTY = 1, FLAGS_CONTENT_SIZE_DIRTY = 2, FLAGS_DIRTY_MASK = 3 };
+enum : uint32_t
+{
+    FLAGS_TRANSFORM_DIRTY = 1,
+    FLAGS_CONTENT_SIZE_DIRTY = 2,
+    FLAGS_DIRTY_MASK = 3
+};
 
 // The base of every visible object: geometry, appearance, the tree, and the
 // node's actions and timers (which wait until the node enters and die with it).
 class Node : public Ref
 {
-public:
+  public:
     static const int INVALID_TAG = -1;
 
     static Node* create();
@@ -210,7 +215,7 @@ public:
     virtual void setEventDispatcher(EventDispatcher* dispatcher);
     virtual EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
-protected:
+  protected:
     Node();
     // Recomputes _transform from the geometry when dirty.
     void updateTransformIfDirty() const;

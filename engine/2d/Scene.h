@@ -7,13 +7,13 @@ namespace fenmo2d {
 // The root of a running node tree; sized to the visible area.
 class Scene : public Node
 {
-public:
+  public:
     static Scene* create();
     bool init() override;
     Scene* getScene() const override { return const_cast<Scene*>(this); }
     std::string getDescription() const override;
 
-protected:
+  protected:
     Scene() = default;
 };
 

@@ -17,7 +17,7 @@ namespace fenmo2d {
 
 class Clock
 {
-public:
+  public:
     // Longest text formatTime() produces.
     static constexpr size_t kMaxFormattedTime = 256;
     static constexpr long kClocksPerSec = CLOCKS_PER_SEC;

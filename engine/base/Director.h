@@ -22,7 +22,7 @@ class TextureCache;
 // install a ManualFrameClock and advance it exactly.
 class FrameClock
 {
-public:
+  public:
     virtual ~FrameClock() = default;
     // Seconds since an arbitrary origin.
     virtual double now() = 0;
@@ -30,21 +30,26 @@ public:
 
 class ManualFrameClock : public FrameClock
 {
-public:
+  public:
     double now() override { return _t; }
     void advance(double seconds) { _t += seconds; }
 
-private:
+  private:
     double _t = 0.0;
 };
 
-enum class MatrixStackType { MATRIX_STACK_MODELVIEW, MATRIX_STACK_PROJECTION, MATRIX_STACK_TEXTURE };
+enum class MatrixStackType
+{
+    MATRIX_STACK_MODELVIEW,
+    MATRIX_STACK_PROJECTION,
+    MATRIX_STACK_TEXTURE
+};
 
 // Runs scenes: one frame is scheduler update (actions included), drawing,
 // then the autorelease pool drain.
 class Director : public Ref
 {
-public:
+  public:
     static Director* getInstance();
     // Frees the running scenes and every engine singleton the director owns;
     // the next getInstance() starts afresh (used between tests).
@@ -115,7 +120,7 @@ public:
 
     ~Director() override;
 
-private:
+  private:
     Director();
     bool init();
     void setNextScene();

@@ -10,8 +10,13 @@ class Node;
 // are usually stack objects that live for one dispatch.
 class Event : public Ref
 {
-public:
-    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+  public:
+    enum class Type
+    {
+        TOUCH,
+        KEYBOARD,
+        CUSTOM
+    };
 
     explicit Event(Type type);
 
@@ -23,7 +28,7 @@ public:
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* target) { _currentTarget = target; }
 
-private:
+  private:
     Type _type;
     bool _isStopped = false;
     Node* _currentTarget = nullptr;

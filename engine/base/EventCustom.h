@@ -10,14 +10,14 @@ namespace fenmo2d {
 // needs to stay valid for the dispatch.
 class EventCustom : public Event
 {
-public:
+  public:
     explicit EventCustom(const std::string& eventName);
 
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
     const std::string& getEventName() const { return _eventName; }
 
-private:
+  private:
     std::string _eventName;
     void* _userData = nullptr;
 };

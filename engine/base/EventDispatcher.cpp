@@ -65,7 +65,7 @@ void eraseListener(std::vector<EventListener*>& v, const EventListener* l)
 // dispatch is over, with the registration it was taken under.
 class EventDispatcher::Snapshot
 {
-public:
+  public:
     struct Entry
     {
         EventListener* listener;
@@ -77,7 +77,8 @@ public:
     Snapshot& operator=(const Snapshot&) = delete;
     ~Snapshot()
     {
-        for (const Entry& e : _entries) e.listener->release();
+        for (const Entry& e : _entries)
+            e.listener->release();
     }
 
     void add(EventListener* listener)
@@ -95,7 +96,7 @@ public:
         return l->_isRegistered && l->_registration == e.registration && l->_isEnabled && !l->_paused;
     }
 
-private:
+  private:
     std::vector<Entry> _entries;
 };
 
@@ -162,8 +163,9 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     fixed.insert(at, listener);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback)
+EventListenerCustom*
+EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                        const std::function<void(EventCustom*)>& callback)
 {
     EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
     if (!listener) return nullptr;
@@ -195,7 +197,8 @@ void EventDispatcher::detachListeners(const std::vector<EventListener*>& listene
             static_cast<EventListenerTouchOneByOne*>(l)->_claimedTouches.clear();
         detached.push_back(l);
     }
-    for (EventListener* l : detached) l->release();
+    for (EventListener* l : detached)
+        l->release();
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener)
@@ -213,12 +216,14 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName)
     detachListeners(all);
 }
 
-void EventDispatcher::collectTargetListeners(Node* target, bool recursive, std::vector<EventListener*>& out) const
+void EventDispatcher::collectTargetListeners(Node* target, bool recursive,
+                                             std::vector<EventListener*>& out) const
 {
     auto it = _nodeListeners.find(target);
     if (it != _nodeListeners.end()) out.insert(out.end(), it->second.begin(), it->second.end());
     if (!recursive) return;
-    for (Node* child : target->getChildren()) collectTargetListeners(child, true, out);
+    for (Node* child : target->getChildren())
+        collectTargetListeners(child, true, out);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive)
@@ -244,7 +249,8 @@ void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
     if (!target) return;
     std::vector<EventListener*> found;
     collectTargetListeners(target, recursive, found);
-    for (EventListener* l : found) l->_paused = true;
+    for (EventListener* l : found)
+        l->_paused = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
@@ -252,7 +258,8 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
     if (!target) return;
     std::vector<EventListener*> found;
     collectTargetListeners(target, recursive, found);
-    for (EventListener* l : found) l->_paused = false;
+    for (EventListener* l : found)
+        l->_paused = false;
 }
 
 void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& listeners) const
@@ -260,10 +267,13 @@ void EventDispatcher::sortSceneGraphListeners(std::vector<EventListener*>& liste
     if (listeners.size() < 2) return;
     std::vector<std::pair<DrawKey, EventListener*>> keyed;
     keyed.reserve(listeners.size());
-    for (EventListener* l : listeners) keyed.emplace_back(drawKeyOf(l->_node), l);
+    for (EventListener* l : listeners)
+        keyed.emplace_back(drawKeyOf(l->_node), l);
     // Drawn last comes first; listeners of one node keep their registration order.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) listeners[i] = keyed[i].second;
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        listeners[i] = keyed[i].second;
 }
 
 void EventDispatcher::fillSnapshot(const EventListener::ListenerID& listenerID, Snapshot& snapshot)
@@ -274,13 +284,15 @@ void EventDispatcher::fillSnapshot(const EventListener::ListenerID& listenerID, 
     sortSceneGraphListeners(v.sceneGraph);
     auto firstPositive = std::find_if(v.fixed.begin(), v.fixed.end(),
                                       [](const EventListener* l) { return l->_fixedPriority > 0; });
-    for (auto f = v.fixed.begin(); f != firstPositive; ++f) snapshot.add(*f);
-    for (EventListener* l : v.sceneGraph) snapshot.add(l);
-    for (auto f = firstPositive; f != v.fixed.end(); ++f) snapshot.add(*f);
+    for (auto f = v.fixed.begin(); f != firstPositive; ++f)
+        snapshot.add(*f);
+    for (EventListener* l : v.sceneGraph)
+        snapshot.add(l);
+    for (auto f = firstPositive; f != v.fixed.end(); ++f)
+        snapshot.add(*f);
 }
 
-template <class Fn>
-auto EventDispatcher::callListener(EventListener* listener, Event* event, Fn&& fn)
+template <class Fn> auto EventDispatcher::callListener(EventListener* listener, Event* event, Fn&& fn)
 {
     struct NodeGuard
     {

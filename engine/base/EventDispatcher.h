@@ -29,7 +29,7 @@ class Node;
 // called by the next dispatch, and nothing is freed while a dispatch uses it.
 class EventDispatcher : public Ref
 {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher() override;
 
@@ -58,7 +58,7 @@ public:
     // Dispatches an EventCustom of this name; the data only needs to live for the call.
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
-private:
+  private:
     struct ListenerVector
     {
         std::vector<EventListener*> fixed;      // sorted by priority, stable
@@ -79,8 +79,7 @@ private:
     void dispatchTouchEvent(EventTouch* event);
     // Calls fn with the event's current target set to the listener's node,
     // keeping that node alive for the call.
-    template <class Fn>
-    auto callListener(EventListener* listener, Event* event, Fn&& fn);
+    template <class Fn> auto callListener(EventListener* listener, Event* event, Fn&& fn);
 
     std::unordered_map<EventListener::ListenerID, ListenerVector> _listeners;
     std::unordered_map<Node*, std::vector<EventListener*>> _nodeListeners;

@@ -7,10 +7,11 @@ namespace fenmo2d {
 // A key going down or up.
 class EventKeyboard : public Event
 {
-public:
+  public:
     // Key codes. The numbering is fixed: handlers compare against the raw
     // values (the Back key is 6, shared with Escape on a desktop keyboard).
-    enum class KeyCode {
+    enum class KeyCode
+    {
         KEY_NONE = 0,
         KEY_PAUSE = 1,
         KEY_SCROLL_LOCK = 2,
@@ -102,7 +103,7 @@ public:
     KeyCode getKeyCode() const { return _keyCode; }
     bool isPressed() const { return _isPressed; }
 
-private:
+  private:
     KeyCode _keyCode;
     bool _isPressed;
 };

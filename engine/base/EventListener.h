@@ -15,8 +15,15 @@ class Node;
 // EventDispatcher at a time, which retains it until it is removed.
 class EventListener : public Ref
 {
-public:
-    enum class Type { UNKNOWN, TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, CUSTOM };
+  public:
+    enum class Type
+    {
+        UNKNOWN,
+        TOUCH_ONE_BY_ONE,
+        TOUCH_ALL_AT_ONCE,
+        KEYBOARD,
+        CUSTOM
+    };
     // Listeners with the same id receive the same events.
     using ListenerID = std::string;
 
@@ -36,14 +43,14 @@ public:
     // Scene-graph listeners are paused while their node is not running.
     bool isPaused() const { return _paused; }
 
-protected:
+  protected:
     EventListener() = default;
     bool init(Type type, const ListenerID& listenerID, std::function<void(Event*)> callback);
 
     // Called by the dispatcher for keyboard and custom events.
     std::function<void(Event*)> _onEvent;
 
-private:
+  private:
     friend class EventDispatcher;
 
     Type _type = Type::UNKNOWN;

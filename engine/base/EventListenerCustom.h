@@ -12,7 +12,7 @@ class EventCustom;
 // Listens for custom events of one name.
 class EventListenerCustom : public EventListener
 {
-public:
+  public:
     using Callback = std::function<void(EventCustom*)>;
 
     static EventListenerCustom* create(const std::string& eventName, const Callback& callback);
@@ -21,7 +21,7 @@ public:
 
     bool checkAvailable() override;
 
-protected:
+  protected:
     EventListenerCustom() = default;
     bool init(const std::string& eventName, const Callback& callback);
 

@@ -10,7 +10,7 @@ namespace fenmo2d {
 // Listens for key presses and releases.
 class EventListenerKeyboard : public EventListener
 {
-public:
+  public:
     static const ListenerID LISTENER_ID;
 
     static EventListenerKeyboard* create();
@@ -21,7 +21,7 @@ public:
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-protected:
+  protected:
     EventListenerKeyboard() = default;
     bool init();
 };

@@ -14,7 +14,7 @@ class Touch;
 // it. A swallowing listener's claim also hides the touch from listeners after it.
 class EventListenerTouchOneByOne : public EventListener
 {
-public:
+  public:
     static const ListenerID LISTENER_ID;
 
     static EventListenerTouchOneByOne* create();
@@ -31,11 +31,11 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-protected:
+  protected:
     EventListenerTouchOneByOne() = default;
     bool init();
 
-private:
+  private:
     friend class EventDispatcher;
 
     // Ids of the touches this listener claimed and that have not ended yet.
@@ -46,7 +46,7 @@ private:
 // Gets every touch of a phase at once (those no one-by-one listener swallowed).
 class EventListenerTouchAllAtOnce : public EventListener
 {
-public:
+  public:
     static const ListenerID LISTENER_ID;
 
     static EventListenerTouchAllAtOnce* create();
@@ -59,7 +59,7 @@ public:
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
-protected:
+  protected:
     EventListenerTouchAllAtOnce() = default;
     bool init();
 };

@@ -12,8 +12,14 @@ class Touch;
 // that builds the event keeps them alive for the dispatch.
 class EventTouch : public Event
 {
-public:
-    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+  public:
+    enum class EventCode
+    {
+        BEGAN,
+        MOVED,
+        ENDED,
+        CANCELLED
+    };
     // The view tracks at most this many fingers at once.
     static constexpr int MAX_TOUCHES = 10;
 
@@ -24,7 +30,7 @@ public:
     const std::vector<Touch*>& getTouches() const { return _touches; }
     void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
 
-private:
+  private:
     EventCode _eventCode = EventCode::BEGAN;
     std::vector<Touch*> _touches;
 };

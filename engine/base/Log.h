@@ -20,5 +20,5 @@ void setLogQuiet(bool quiet);
 // The assertion convention: a failed check writes "%s function:%s line:%d" and the code goes on.
 #define FENMO_ASSERT(cond)                                                                                   \
     do {                                                                                                     \
-        if (!(cond)) ::fenmo2d::log("%s function:%s line:%d", __FILE__, __func__, __LINE__);                \
+        if (!(cond)) ::fenmo2d::log("%s function:%s line:%d", __FILE__, __func__, __LINE__);                 \
     } while (0)

@@ -46,7 +46,8 @@ void AutoreleasePool::clear()
     std::vector<Ref*> objects;
     objects.swap(_objects);
     _clearing = true;
-    for (Ref* obj : objects) obj->release();
+    for (Ref* obj : objects)
+        obj->release();
     _clearing = false;
 }
 

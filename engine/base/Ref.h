@@ -11,7 +11,7 @@ namespace fenmo2d {
 // reference to the current pool, which the director drains once per frame.
 class Ref
 {
-public:
+  public:
     virtual ~Ref();
 
     void retain();
@@ -19,12 +19,12 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return _referenceCount; }
 
-protected:
+  protected:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
-private:
+  private:
     unsigned int _referenceCount = 1;
 };
 
@@ -32,14 +32,14 @@ private:
 // object handed to it once per autorelease() call.
 class AutoreleasePool
 {
-public:
+  public:
     static AutoreleasePool* getInstance();
     void addObject(Ref* object);
     void clear();
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> _objects;
     bool _clearing = false;
 };

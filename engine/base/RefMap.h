@@ -9,17 +9,17 @@ namespace fenmo2d {
 
 // A map from key to engine object that retains its values. Ordered by key so
 // iteration is deterministic.
-template <class K, class V>
-class Map
+template <class K, class V> class Map
 {
-public:
+  public:
     using iterator = typename std::map<K, V>::iterator;
     using const_iterator = typename std::map<K, V>::const_iterator;
 
     Map() = default;
     Map(const Map& o) : _data(o._data)
     {
-        for (auto& kv : _data) kv.second->retain();
+        for (auto& kv : _data)
+            kv.second->retain();
     }
     Map& operator=(const Map& o)
     {
@@ -67,12 +67,14 @@ public:
     {
         std::map<K, V> old;
         old.swap(_data);
-        for (auto& kv : old) kv.second->release();
+        for (auto& kv : old)
+            kv.second->release();
     }
     std::vector<K> keys() const
     {
         std::vector<K> out;
-        for (auto& kv : _data) out.push_back(kv.first);
+        for (auto& kv : _data)
+            out.push_back(kv.first);
         return out;
     }
 
@@ -81,7 +83,7 @@ public:
     const_iterator begin() const { return _data.begin(); }
     const_iterator end() const { return _data.end(); }
 
-private:
+  private:
     std::map<K, V> _data;
 };
 

@@ -9,10 +9,9 @@
 namespace fenmo2d {
 
 // A vector of engine objects that retains its members.
-template <class T>
-class Vector
+template <class T> class Vector
 {
-public:
+  public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
@@ -60,7 +59,8 @@ public:
     }
     void pushBack(const Vector& o)
     {
-        for (T obj : o._data) pushBack(obj);
+        for (T obj : o._data)
+            pushBack(obj);
     }
     void insert(size_t index, T obj)
     {
@@ -107,7 +107,8 @@ public:
     {
         std::vector<T> old;
         old.swap(_data);
-        for (T obj : old) obj->release();
+        for (T obj : old)
+            obj->release();
     }
 
     iterator begin() { return _data.begin(); }
@@ -118,10 +119,11 @@ public:
     // Access for sorting in place (order changes only; counts stay).
     std::vector<T>& mutableData() { return _data; }
 
-private:
+  private:
     void retainAll()
     {
-        for (T obj : _data) obj->retain();
+        for (T obj : _data)
+            obj->retain();
     }
     std::vector<T> _data;
 };

@@ -17,7 +17,7 @@ using SchedulerFunc = std::function<void(float)>;
 // or not); the scheduler never retains or dereferences it.
 class Scheduler : public Ref
 {
-public:
+  public:
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
@@ -35,9 +35,10 @@ public:
     // (REPEAT_FOREVER for no end; 0 means a single call). Arming a key that is
     // pending restarts it with the new values. A timer whose interval is
     // shorter than a frame catches up with several calls in that frame.
-    void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat, float delay,
-                  bool paused, const std::string& key);
-    void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat,
+                  float delay, bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();
@@ -55,7 +56,7 @@ public:
     // safe to call from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     float _timeScale = 1.f;

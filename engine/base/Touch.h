@@ -9,7 +9,7 @@ namespace fenmo2d {
 // bottom left); screen locations in window pixels, origin at the top left.
 class Touch : public Ref
 {
-public:
+  public:
     Touch() = default;
     void setTouchInfo(int id, float screenX, float screenY);
     int getID() const { return _id; }
@@ -21,7 +21,7 @@ public:
     Vec2 getPreviousLocationInView() const { return _prevPoint; }
     Vec2 getStartLocationInView() const { return _startPoint; }
 
-private:
+  private:
     int _id = 0;
     bool _startPointCaptured = false;
     Vec2 _startPoint, _point, _prevPoint;

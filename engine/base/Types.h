@@ -78,10 +78,10 @@ struct BlendFunc
     uint32_t dst = blend::ONE_MINUS_SRC_ALPHA;
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
-    static const BlendFunc DISABLE;             // {ONE, ZERO}
-    static const BlendFunc ALPHA_PREMULTIPLIED; // {ONE, ONE_MINUS_SRC_ALPHA}
+    static const BlendFunc DISABLE;                 // {ONE, ZERO}
+    static const BlendFunc ALPHA_PREMULTIPLIED;     // {ONE, ONE_MINUS_SRC_ALPHA}
     static const BlendFunc ALPHA_NON_PREMULTIPLIED; // {SRC_ALPHA, ONE_MINUS_SRC_ALPHA}
-    static const BlendFunc ADDITIVE;            // {SRC_ALPHA, ONE}
+    static const BlendFunc ADDITIVE;                // {SRC_ALPHA, ONE}
 };
 inline const BlendFunc BlendFunc::DISABLE{blend::ONE, blend::ZERO};
 inline const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
@@ -117,7 +117,17 @@ struct V3F_C4B_T2F_Quad
     V3F_C4B_T2F tl, bl, tr, br;
 };
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class TextHAlignment
+{
+    LEFT,
+    CENTER,
+    RIGHT
+};
+enum class TextVAlignment
+{
+    TOP,
+    CENTER,
+    BOTTOM
+};
 
 } // namespace fenmo2d

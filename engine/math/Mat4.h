@@ -26,7 +26,8 @@ struct Mat4
         for (int c = 0; c < 4; ++c)
             for (int row = 0; row < 4; ++row) {
                 float s = 0.f;
-                for (int k = 0; k < 4; ++k) s += m[k * 4 + row] * o.m[c * 4 + k];
+                for (int k = 0; k < 4; ++k)
+                    s += m[k * 4 + row] * o.m[c * 4 + k];
                 r.m[c * 4 + row] = s;
             }
         return r;
@@ -118,7 +119,8 @@ inline Mat4 Mat4::getInversed() const
     Mat4 r;
     if (std::fabs(det) < 1e-12f) return r;
     float invDet = 1.f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * invDet;
     return r;
 }
 
@@ -150,8 +152,9 @@ inline const AffineTransform AffineTransform::IDENTITY{};
 // The axis-aligned bounds of a rectangle under an affine transform.
 inline Rect RectApplyTransform(const Rect& r, const Mat4& t)
 {
-    Vec2 p[4] = {t.transformPoint(Vec2(r.getMinX(), r.getMinY())), t.transformPoint(Vec2(r.getMaxX(), r.getMinY())),
-                 t.transformPoint(Vec2(r.getMinX(), r.getMaxY())), t.transformPoint(Vec2(r.getMaxX(), r.getMaxY()))};
+    Vec2 p[4] = {
+        t.transformPoint(Vec2(r.getMinX(), r.getMinY())), t.transformPoint(Vec2(r.getMaxX(), r.getMinY())),
+        t.transformPoint(Vec2(r.getMinX(), r.getMaxY())), t.transformPoint(Vec2(r.getMaxX(), r.getMaxY()))};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
         x0 = std::min(x0, q.x);

@@ -6,7 +6,7 @@ namespace fenmo2d {
 // defaults that tests may change.
 class Device
 {
-public:
+  public:
     static constexpr int kDefaultDpi = 160;
     static constexpr int kDefaultAndroidApiLevel = 33;
 

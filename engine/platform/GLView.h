@@ -10,7 +10,15 @@ namespace fenmo2d {
 
 class Touch;
 
-enum class ResolutionPolicy { EXACT_FIT, NO_BORDER, SHOW_ALL, FIXED_HEIGHT, FIXED_WIDTH, UNKNOWN };
+enum class ResolutionPolicy
+{
+    EXACT_FIT,
+    NO_BORDER,
+    SHOW_ALL,
+    FIXED_HEIGHT,
+    FIXED_WIDTH,
+    UNKNOWN
+};
 
 // The GL context attributes asked for at start-up.
 struct GLContextAttrs
@@ -25,7 +33,7 @@ struct GLContextAttrs
 // headless (no context), for tests of layout and input.
 class GLView : public Ref
 {
-public:
+  public:
     static GLView* createHeadless(const std::string& name, const Size& frameSize);
     ~GLView() override;
 
@@ -71,7 +79,7 @@ public:
     // Converts a frame-pixel point into design coordinates (origin bottom left).
     Vec2 frameToDesign(float x, float y) const;
 
-protected:
+  protected:
     GLView() = default;
     void updateDesignResolutionSize();
 

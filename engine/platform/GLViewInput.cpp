@@ -62,7 +62,8 @@ void dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touc
 
 // Ends the touches of these ids: updates them, frees their slots (so a
 // handler may start new ones), dispatches, then drops them.
-void finishTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[], const float ys[])
+void finishTouches(EventTouch::EventCode code, int num, const intptr_t ids[], const float xs[],
+                   const float ys[])
 {
     std::vector<Touch*> touches;
     for (int i = 0; i < num; ++i) {
@@ -74,7 +75,8 @@ void finishTouches(EventTouch::EventCode code, int num, const intptr_t ids[], co
         touches.push_back(touch);
     }
     dispatchTouches(code, touches);
-    for (Touch* touch : touches) touch->release();
+    for (Touch* touch : touches)
+        touch->release();
 }
 
 } // namespace
@@ -104,7 +106,8 @@ void GLView::handleTouchesBegin(int num, const intptr_t ids[], const float xs[],
         if (findSlot(ids[i]) >= 0) continue; // repeated within this call
         int slot = freeSlot();
         if (slot < 0) {
-            log("GLView: more than %d touches at once; touch %ld ignored", MAX_TOUCHES, static_cast<long>(ids[i]));
+            log("GLView: more than %d touches at once; touch %ld ignored", MAX_TOUCHES,
+                static_cast<long>(ids[i]));
             continue;
         }
         auto* touch = new Touch();
@@ -113,9 +116,11 @@ void GLView::handleTouchesBegin(int num, const intptr_t ids[], const float xs[],
         touches.push_back(touch);
     }
     // Hold the touches: a handler may end them (through these entry points) during the dispatch.
-    for (Touch* touch : touches) touch->retain();
+    for (Touch* touch : touches)
+        touch->retain();
     dispatchTouches(EventTouch::EventCode::BEGAN, touches);
-    for (Touch* touch : touches) touch->release();
+    for (Touch* touch : touches)
+        touch->release();
 }
 
 void GLView::handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[])
@@ -131,7 +136,8 @@ void GLView::handleTouchesMove(int num, const intptr_t ids[], const float xs[], 
         touches.push_back(touch);
     }
     dispatchTouches(EventTouch::EventCode::MOVED, touches);
-    for (Touch* touch : touches) touch->release();
+    for (Touch* touch : touches)
+        touch->release();
 }
 
 void GLView::handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[])

@@ -53,7 +53,7 @@ class JniHelper;
 // long), floating (float and double) or text.
 class JniValue
 {
-public:
+  public:
     enum class Kind
     {
         Null,
@@ -87,7 +87,7 @@ public:
 
     bool operator==(const JniValue& o) const { return _v == o._v; }
 
-private:
+  private:
     std::variant<std::monostate, bool, int64_t, double, std::string> _v;
 };
 
@@ -201,7 +201,7 @@ struct JNIEnv
     // Frees a local reference now; null is ignored, an unknown reference is logged.
     void DeleteLocalRef(jobject obj);
 
-private:
+  private:
     friend class fenmo2d::JniHelper;
     JNIEnv() = default;
     JNIEnv(const JNIEnv&) = delete;
@@ -222,7 +222,7 @@ struct JniMethodInfo
 
 class JniHelper
 {
-public:
+  public:
     // Most local references alive at once before a warning (the phone's table is this small).
     static constexpr size_t kLocalRefWarnLimit = 512;
     // Oldest call-log lines are dropped past this many.
@@ -260,7 +260,7 @@ public:
     // references created while one is open are freed when the outermost one ends.
     class LocalFrame
     {
-    public:
+      public:
         LocalFrame();
         ~LocalFrame();
         LocalFrame(const LocalFrame&) = delete;
@@ -309,7 +309,7 @@ public:
         return call<'L'>(className, methodName, xs...).asString();
     }
 
-private:
+  private:
     template <typename T> static auto toJava(JNIEnv* env, std::vector<jobject>& refs, const T& x)
     {
         using U = std::remove_cvref_t<T>;

@@ -41,10 +41,12 @@ std::string TextureCache::resolveForLoad(const std::string& path) const
 {
     std::string full = resolveWithRetry(path);
     if (!full.empty() || path == kNoFallbackPath) return full;
-    const std::string fallback = _defaultEmptyPicture.empty() ? FenmoConfig::getDefaultEmptyPic() : _defaultEmptyPicture;
+    const std::string fallback =
+        _defaultEmptyPicture.empty() ? FenmoConfig::getDefaultEmptyPic() : _defaultEmptyPicture;
     if (fallback.empty()) return full;
     full = resolveWithRetry(fallback);
-    if (!full.empty()) log("TextureCache: picture \"%s\" not found, showing \"%s\"", path.c_str(), fallback.c_str());
+    if (!full.empty())
+        log("TextureCache: picture \"%s\" not found, showing \"%s\"", path.c_str(), fallback.c_str());
     return full;
 }
 

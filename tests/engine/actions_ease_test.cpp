@@ -16,10 +16,11 @@ namespace {
 // Records the progress an ease hands to its inner action.
 class ProbeAction : public ActionInterval
 {
-public:
+  public:
     static ProbeAction* create(float duration)
     {
-        return detail::createAction<ProbeAction>([&](ProbeAction* p) { return p->initWithDuration(duration); });
+        return detail::createAction<ProbeAction>(
+            [&](ProbeAction* p) { return p->initWithDuration(duration); });
     }
     ProbeAction* clone() const override { return create(_duration); }
     ProbeAction* reverse() const override { return create(_duration); }
@@ -54,7 +55,10 @@ double elasticInOut(double t, double p)
     double s = std::sin((u - p / 4) * 2 * PI / p);
     return u < 0 ? -0.5 * std::pow(2, 10 * u) * s : 0.5 * std::pow(2, -10 * u) * s + 1;
 }
-double backIn(double t, double s) { return t * t * ((s + 1) * t - s); }
+double backIn(double t, double s)
+{
+    return t * t * ((s + 1) * t - s);
+}
 // The in-out form of a power-n curve: in on the first half, mirrored on the second.
 double powerInOut(double t, double n)
 {
@@ -121,7 +125,8 @@ const EaseCase kEaseCases[] = {
      [](double t) { return std::sqrt(1 - (t - 1) * (t - 1)); }},
     {"EaseCircleActionInOut", [](ActionInterval* a) { return EaseCircleActionInOut::create(a); },
      [](double t) {
-         return t < 0.5 ? 0.5 * (1 - std::sqrt(1 - 4 * t * t)) : 0.5 * (1 + std::sqrt(1 - (2 * t - 2) * (2 * t - 2)));
+         return t < 0.5 ? 0.5 * (1 - std::sqrt(1 - 4 * t * t))
+                        : 0.5 * (1 + std::sqrt(1 - (2 * t - 2) * (2 * t - 2)));
      }},
     {"EaseQuadraticActionIn", [](ActionInterval* a) { return EaseQuadraticActionIn::create(a); },
      [](double t) { return t * t; }},
@@ -163,7 +168,7 @@ const EaseCase kEaseCases[] = {
 
 class ActionsEaseTest : public ::testing::Test
 {
-protected:
+  protected:
     // No frame runs here, so the test drains the autorelease pool itself.
     void TearDown() override { AutoreleasePool::getInstance()->clear(); }
 };
@@ -228,14 +233,14 @@ TEST_F(ActionsEaseTest, CreationFailsWithoutAnInnerAction)
 TEST_F(ActionsEaseTest, TweenFunctionsHitTheirEndPoints)
 {
     using F = float (*)(float);
-    const F curves[] = {tweenfunc::sineEaseIn,  tweenfunc::sineEaseOut,  tweenfunc::sineEaseInOut,
-                        tweenfunc::quadEaseIn,  tweenfunc::quadEaseOut,  tweenfunc::quadEaseInOut,
-                        tweenfunc::cubicEaseIn, tweenfunc::cubicEaseOut, tweenfunc::cubicEaseInOut,
-                        tweenfunc::quartEaseIn, tweenfunc::quartEaseOut, tweenfunc::quartEaseInOut,
-                        tweenfunc::quintEaseIn, tweenfunc::quintEaseOut, tweenfunc::quintEaseInOut,
-                        tweenfunc::expoEaseIn,  tweenfunc::expoEaseOut,  tweenfunc::expoEaseInOut,
-                        tweenfunc::circEaseIn,  tweenfunc::circEaseOut,  tweenfunc::circEaseInOut,
-                        tweenfunc::backEaseIn,  tweenfunc::backEaseOut,  tweenfunc::backEaseInOut,
+    const F curves[] = {tweenfunc::sineEaseIn,   tweenfunc::sineEaseOut,   tweenfunc::sineEaseInOut,
+                        tweenfunc::quadEaseIn,   tweenfunc::quadEaseOut,   tweenfunc::quadEaseInOut,
+                        tweenfunc::cubicEaseIn,  tweenfunc::cubicEaseOut,  tweenfunc::cubicEaseInOut,
+                        tweenfunc::quartEaseIn,  tweenfunc::quartEaseOut,  tweenfunc::quartEaseInOut,
+                        tweenfunc::quintEaseIn,  tweenfunc::quintEaseOut,  tweenfunc::quintEaseInOut,
+                        tweenfunc::expoEaseIn,   tweenfunc::expoEaseOut,   tweenfunc::expoEaseInOut,
+                        tweenfunc::circEaseIn,   tweenfunc::circEaseOut,   tweenfunc::circEaseInOut,
+                        tweenfunc::backEaseIn,   tweenfunc::backEaseOut,   tweenfunc::backEaseInOut,
                         tweenfunc::bounceEaseIn, tweenfunc::bounceEaseOut, tweenfunc::bounceEaseInOut};
     for (size_t i = 0; i < std::size(curves); ++i) {
         EXPECT_NEAR(curves[i](0.f), 0.f, 1e-6) << "curve " << i;

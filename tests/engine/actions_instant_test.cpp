@@ -19,7 +19,7 @@ namespace {
 // A node that reports its destruction.
 class TrackedNode : public Node
 {
-public:
+  public:
     static TrackedNode* create(bool* freed)
     {
         auto* n = new (std::nothrow) TrackedNode();
@@ -36,14 +36,14 @@ public:
         if (_freed) *_freed = true;
     }
 
-private:
+  private:
     bool* _freed = nullptr;
 };
 
 // An instant action that, like a timeline animation, does not set the done flag.
 class CountingInstant : public ActionInstant
 {
-public:
+  public:
     static CountingInstant* create(int* count)
     {
         auto* a = detail::createAction<CountingInstant>([](CountingInstant*) { return true; });
@@ -54,13 +54,13 @@ public:
     CountingInstant* reverse() const override { return create(_count); }
     void update(float) override { ++*_count; }
 
-private:
+  private:
     int* _count = nullptr;
 };
 
 class ActionsInstantTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director* director = Director::getInstance();
@@ -73,7 +73,8 @@ protected:
     void TearDown() override { Director::destroyInstance(); }
     void frames(int count, float dt = 0.25f)
     {
-        for (int i = 0; i < count; ++i) Director::getInstance()->stepFrame(dt);
+        for (int i = 0; i < count; ++i)
+            Director::getInstance()->stepFrame(dt);
     }
 
     Scene* scene = nullptr;
@@ -137,8 +138,9 @@ TEST_F(ActionsInstantTest, SequenceDoesNotRerunADoneInstantButRerunsOneWithoutTh
     const Case cases[] = {{"callfunc", true, 1}, {"no done flag", false, 3}};
     for (const Case& c : cases) {
         int count = 0;
-        FiniteTimeAction* second = c.setsDoneFlag ? static_cast<FiniteTimeAction*>(CallFunc::create([&] { ++count; }))
-                                                  : CountingInstant::create(&count);
+        FiniteTimeAction* second = c.setsDoneFlag
+                                       ? static_cast<FiniteTimeAction*>(CallFunc::create([&] { ++count; }))
+                                       : CountingInstant::create(&count);
         Sequence* seq = Sequence::createWithTwoActions(Place::create(Vec2(1.f, 1.f)), second);
         seq->startWithTarget(node);
         seq->update(0.f);
@@ -150,7 +152,8 @@ TEST_F(ActionsInstantTest, SequenceDoesNotRerunADoneInstantButRerunsOneWithoutTh
 
     // Run by the manager, a zero-length sequence of calls fires each call once.
     int a = 0, b = 0;
-    node->runAction(Sequence::create(CallFunc::create([&] { ++a; }), CallFunc::create([&] { ++b; }), nullptr));
+    node->runAction(
+        Sequence::create(CallFunc::create([&] { ++a; }), CallFunc::create([&] { ++b; }), nullptr));
     frames(3);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
@@ -165,11 +168,13 @@ struct Wrapper
 const Wrapper kWrappers[] = {
     {"sequence",
      [](FiniteTimeAction* call) {
-         return Sequence::create(MoveBy::create(0.25f, Vec2(10.f, 0.f)), call, MoveBy::create(0.5f, Vec2(0.f, 10.f)),
-                                 nullptr);
+         return Sequence::create(MoveBy::create(0.25f, Vec2(10.f, 0.f)), call,
+                                 MoveBy::create(0.5f, Vec2(0.f, 10.f)), nullptr);
      }},
     {"call at start of sequence",
-     [](FiniteTimeAction* call) { return Sequence::create(call, MoveBy::create(0.5f, Vec2(0.f, 10.f)), nullptr); }},
+     [](FiniteTimeAction* call) {
+         return Sequence::create(call, MoveBy::create(0.5f, Vec2(0.f, 10.f)), nullptr);
+     }},
     {"spawn",
      [](FiniteTimeAction* call) {
          return Spawn::create(Sequence::create(DelayTime::create(0.25f), call, nullptr),
@@ -185,11 +190,13 @@ const Wrapper kWrappers[] = {
      }},
     {"speed",
      [](FiniteTimeAction* call) {
-         return Speed::create(Sequence::create(DelayTime::create(0.5f), call, DelayTime::create(1.f), nullptr), 2.f);
+         return Speed::create(
+             Sequence::create(DelayTime::create(0.5f), call, DelayTime::create(1.f), nullptr), 2.f);
      }},
     {"ease",
      [](FiniteTimeAction* call) {
-         return EaseIn::create(Sequence::create(DelayTime::create(0.25f), call, DelayTime::create(1.f), nullptr), 2.f);
+         return EaseIn::create(
+             Sequence::create(DelayTime::create(0.25f), call, DelayTime::create(1.f), nullptr), 2.f);
      }},
 };
 
@@ -218,9 +225,9 @@ TEST_F(ActionsInstantTest, CallbackMayStopItsSequenceAndStartAnother)
     bool done = false;
     node->runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([&] {
                                          node->stopAllActions();
-                                         node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(20.f, 0.f)),
-                                                                          CallFunc::create([&] { done = true; }),
-                                                                          nullptr));
+                                         node->runAction(Sequence::create(
+                                             MoveBy::create(0.5f, Vec2(20.f, 0.f)),
+                                             CallFunc::create([&] { done = true; }), nullptr));
                                      }),
                                      MoveBy::create(1.f, Vec2(0.f, 99.f)), nullptr));
     frames(6);

@@ -20,7 +20,7 @@ constexpr float QUARTER = 0.25f;
 
 class ActionsIntervalTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director* director = Director::getInstance();
@@ -37,7 +37,8 @@ protected:
     }
     void frames(int count, float dt)
     {
-        for (int i = 0; i < count; ++i) Director::getInstance()->stepFrame(dt);
+        for (int i = 0; i < count; ++i)
+            Director::getInstance()->stepFrame(dt);
     }
     // The frame in which new actions take their first step (time 0; instant work runs here).
     void startFrame() { frames(1, QUARTER); }
@@ -113,7 +114,10 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
                                      CallFunc::create(f), nullptr);
          },
          7},
-        {"call first", [](std::function<void()> f) { return Sequence::create(CallFunc::create(f), DelayTime::create(1.f), nullptr); },
+        {"call first",
+         [](std::function<void()> f) {
+             return Sequence::create(CallFunc::create(f), DelayTime::create(1.f), nullptr);
+         },
          1},
         {"zero-length scale then call",
          [](std::function<void()> f) {
@@ -123,9 +127,9 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
          3},
         {"nested sequences",
          [](std::function<void()> f) {
-             return Sequence::create(Sequence::create(DelayTime::create(0.125f), DelayTime::create(0.125f), nullptr),
-                                     Sequence::createWithTwoActions(DelayTime::create(0.25f), CallFunc::create(f)),
-                                     nullptr);
+             return Sequence::create(
+                 Sequence::create(DelayTime::create(0.125f), DelayTime::create(0.125f), nullptr),
+                 Sequence::createWithTwoActions(DelayTime::create(0.25f), CallFunc::create(f)), nullptr);
          },
          5},
         {"from a vector",
@@ -144,7 +148,8 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
         Sequence* seq = c.make([&] { firedAt.push_back(frame); });
         ASSERT_NE(seq, nullptr) << c.name;
         node->runAction(seq);
-        for (frame = 1; frame <= 12; ++frame) frames(1, dt);
+        for (frame = 1; frame <= 12; ++frame)
+            frames(1, dt);
         EXPECT_EQ(firedAt, std::vector<int>{c.expectedFrame}) << c.name;
     }
 }
@@ -152,11 +157,10 @@ TEST_F(ActionsIntervalTest, SequenceFiresCallbacksAtTheFrameTheirTurnComes)
 TEST_F(ActionsIntervalTest, SequenceRunsSkippedActionsInOrderWithinOneLongFrame)
 {
     std::vector<int> order;
-    node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }),
-                                     MoveBy::create(0.1f, Vec2(5.f, 0.f)),
-                                     CallFunc::create([&] { order.push_back(2); }),
-                                     Place::create(Vec2(50.f, 50.f)),
-                                     CallFunc::create([&] { order.push_back(3); }), nullptr));
+    node->runAction(
+        Sequence::create(CallFunc::create([&] { order.push_back(1); }), MoveBy::create(0.1f, Vec2(5.f, 0.f)),
+                         CallFunc::create([&] { order.push_back(2); }), Place::create(Vec2(50.f, 50.f)),
+                         CallFunc::create([&] { order.push_back(3); }), nullptr));
     startFrame();
     EXPECT_EQ(order, std::vector<int>{1});
     frames(1, 1.f);
@@ -225,9 +229,9 @@ TEST_F(ActionsIntervalTest, RepeatRunsTheGivenNumberOfTimes)
         node->stopAllActions();
         node->setPosition(0.f, 0.f);
         int calls = 0;
-        node->runAction(Repeat::create(
-            Sequence::create(MoveBy::create(0.25f, Vec2(10.f, 0.f)), CallFunc::create([&] { ++calls; }), nullptr),
-            c.times));
+        node->runAction(Repeat::create(Sequence::create(MoveBy::create(0.25f, Vec2(10.f, 0.f)),
+                                                        CallFunc::create([&] { ++calls; }), nullptr),
+                                       c.times));
         frames(c.frameCount, c.dt);
         EXPECT_EQ(calls, static_cast<int>(c.times)) << c.name;
         EXPECT_FLOAT_EQ(node->getPositionX(), 10.f * static_cast<float>(c.times)) << c.name;
@@ -325,8 +329,8 @@ TEST_F(ActionsIntervalTest, RotateToTakesTheShortestWay)
         float half, end; // rotation at half time and at the end
     };
     const Case cases[] = {
-        {0.f, 90.f, 45.f, 90.f},     {350.f, 10.f, 360.f, 370.f},  {10.f, 350.f, 0.f, -10.f},
-        {-170.f, 170.f, -180.f, -190.f}, {720.f, 30.f, 15.f, 30.f}, {20.f, -20.f, 0.f, -20.f},
+        {0.f, 90.f, 45.f, 90.f},         {350.f, 10.f, 360.f, 370.f}, {10.f, 350.f, 0.f, -10.f},
+        {-170.f, 170.f, -180.f, -190.f}, {720.f, 30.f, 15.f, 30.f},   {20.f, -20.f, 0.f, -20.f},
     };
     for (const Case& c : cases) {
         node->stopAllActions();
@@ -397,8 +401,8 @@ TEST_F(ActionsIntervalTest, FadeAndTintProduceExpectedBytes)
          Color3B::WHITE},
         {"tint to", 255, Color3B::WHITE, [] { return TintTo::create(0.5f, 0, 128, 255); }, 255, 255,
          Color3B(127, 191, 255), Color3B(0, 128, 255)},
-        {"tint by, clamped", 255, Color3B(200, 100, 50), [] { return TintBy::create(0.5f, -100, 50, 300); }, 255,
-         255, Color3B(150, 125, 200), Color3B(100, 150, 255)},
+        {"tint by, clamped", 255, Color3B(200, 100, 50), [] { return TintBy::create(0.5f, -100, 50, 300); },
+         255, 255, Color3B(150, 125, 200), Color3B(100, 150, 255)},
     };
     for (const Case& c : cases) {
         node->setOpacity(c.startOpacity);
@@ -432,8 +436,8 @@ TEST_F(ActionsIntervalTest, CloneRunsIndependentlyAndReverseRetracesThePath)
 {
     Node* other = Node::create();
     node->getParent()->addChild(other);
-    Sequence* path =
-        Sequence::create(MoveBy::create(0.5f, Vec2(100.f, 0.f)), MoveBy::create(0.5f, Vec2(0.f, 40.f)), nullptr);
+    Sequence* path = Sequence::create(MoveBy::create(0.5f, Vec2(100.f, 0.f)),
+                                      MoveBy::create(0.5f, Vec2(0.f, 40.f)), nullptr);
     path->retain(); // outlives its run
     node->runAction(path);
     other->runAction(path->clone());
@@ -461,7 +465,8 @@ TEST_F(ActionsIntervalTest, CloneRunsIndependentlyAndReverseRetracesThePath)
     setLogQuiet(true);
     EXPECT_EQ(MoveTo::create(1.f, Vec2::ZERO)->reverse(), nullptr);
     EXPECT_EQ(ScaleTo::create(1.f, 2.f)->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create(DelayTime::create(1.f), RotateTo::create(1.f, 3.f), nullptr)->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create(DelayTime::create(1.f), RotateTo::create(1.f, 3.f), nullptr)->reverse(),
+              nullptr);
     setLogQuiet(false);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 class ZoomNode : public Node, public ActionTweenDelegate
 {
-public:
+  public:
     static ZoomNode* create()
     {
         auto* n = new (std::nothrow) ZoomNode();
@@ -33,7 +33,7 @@ public:
 
 class ActionsTweenTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Director* director = Director::getInstance();
@@ -49,7 +49,8 @@ protected:
     }
     void frames(int count)
     {
-        for (int i = 0; i < count; ++i) Director::getInstance()->stepFrame(0.25f);
+        for (int i = 0; i < count; ++i)
+            Director::getInstance()->stepFrame(0.25f);
     }
     Scene* scene = nullptr;
 };
@@ -63,10 +64,15 @@ TEST_F(ActionsTweenTest, CallsTheDelegateWithInterpolatedValues)
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {"forward", [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f); }, {1.f, 1.25f, 1.5f, 1.75f, 2.f}},
-        {"reverse", [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f)->reverse(); },
+        {"forward",
+         [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f); },
+         {1.f, 1.25f, 1.5f, 1.75f, 2.f}},
+        {"reverse",
+         [] { return ActionTween::create(1.f, "zoomScale", 1.f, 2.f)->reverse(); },
          {2.f, 1.75f, 1.5f, 1.25f, 1.f}},
-        {"clone", [] { return ActionTween::create(0.5f, "zoomScale", 0.f, -4.f)->clone(); }, {0.f, -2.f, -4.f}},
+        {"clone",
+         [] { return ActionTween::create(0.5f, "zoomScale", 0.f, -4.f)->clone(); },
+         {0.f, -2.f, -4.f}},
     };
     for (const Case& c : cases) {
         ZoomNode* zoom = ZoomNode::create();

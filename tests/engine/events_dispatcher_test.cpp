@@ -18,7 +18,7 @@ namespace {
 // A dispatcher of its own (no director) and a log of listener calls.
 class DispatcherTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         _dispatcher = new EventDispatcher();
@@ -116,13 +116,22 @@ TEST_F(DispatcherTest, RefusesBadRegistrationsWithALoggedError)
     };
     EventListenerCustom* twice = listen("e", "t", 1);
     const Case cases[] = {
-        {"fixed priority 0", [&] { _dispatcher->addEventListenerWithFixedPriority(
-                                       EventListenerCustom::create("e", [&](EventCustom*) { _calls += "z"; }), 0); }},
+        {"fixed priority 0",
+         [&] {
+             _dispatcher->addEventListenerWithFixedPriority(
+                 EventListenerCustom::create("e", [&](EventCustom*) { _calls += "z"; }), 0);
+         }},
         {"already registered", [&] { _dispatcher->addEventListenerWithFixedPriority(twice, 2); }},
-        {"no callback", [&] { _dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("e", nullptr), 1); }},
+        {"no callback",
+         [&] {
+             _dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("e", nullptr), 1);
+         }},
         {"null listener", [&] { _dispatcher->addEventListenerWithFixedPriority(nullptr, 1); }},
-        {"null node", [&] { _dispatcher->addEventListenerWithSceneGraphPriority(
-                                EventListenerCustom::create("e", [&](EventCustom*) { _calls += "n"; }), nullptr); }},
+        {"null node",
+         [&] {
+             _dispatcher->addEventListenerWithSceneGraphPriority(
+                 EventListenerCustom::create("e", [&](EventCustom*) { _calls += "n"; }), nullptr);
+         }},
     };
     for (const Case& c : cases) {
         _logged.clear();
@@ -145,11 +154,11 @@ TEST_F(DispatcherTest, ListenerChangesDuringDispatchApplyFromTheNextDispatch)
     };
     const Case cases[] = {
         {"A removes itself", [this] { _dispatcher->removeEventListener(_byName["A"]); }, "ABC", "BC"},
-        {"A removes a later listener", [this] { _dispatcher->removeEventListener(_byName["B"]); },
-         "AC", "AC"},
+        {"A removes a later listener", [this] { _dispatcher->removeEventListener(_byName["B"]); }, "AC",
+         "AC"},
         {"A removes every listener", [this] { _dispatcher->removeAllEventListeners(); }, "A", ""},
-        {"A removes its event's listeners", [this] { _dispatcher->removeCustomEventListeners("e"); },
-         "A", ""},
+        {"A removes its event's listeners", [this] { _dispatcher->removeCustomEventListeners("e"); }, "A",
+         ""},
         {"A adds a listener before itself", [this] { listen("e", "N", -1); }, "ABC", "NABC"},
         {"A adds a listener after itself", [this] { listen("e", "N", 9); }, "ABC", "ABCN"},
         {"A removes and re-adds itself last",

@@ -20,7 +20,7 @@ using KeyCode = EventKeyboard::KeyCode;
 // A layer that answers the Back key and stops it there, like a popup.
 class BackKeyLayer : public Layer
 {
-public:
+  public:
     static BackKeyLayer* create(const std::string& name, std::string* log)
     {
         auto* layer = new BackKeyLayer();
@@ -30,7 +30,10 @@ public:
         layer->_log = log;
         return layer;
     }
-    void onKeyPressed(KeyCode key, Event*) override { *_log += getName() + ":down" + std::to_string(int(key)) + " "; }
+    void onKeyPressed(KeyCode key, Event*) override
+    {
+        *_log += getName() + ":down" + std::to_string(int(key)) + " ";
+    }
     void onKeyReleased(KeyCode key, Event* event) override
     {
         *_log += getName() + ":up" + std::to_string(int(key)) + " ";
@@ -38,13 +41,13 @@ public:
         if (key == KeyCode::KEY_BACK) event->stopPropagation();
     }
 
-private:
+  private:
     std::string* _log = nullptr;
 };
 
 class KeyboardTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);

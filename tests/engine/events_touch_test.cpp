@@ -26,7 +26,7 @@ using Code = EventTouch::EventCode;
 // A running scene and helpers that record which node's listener saw what.
 class TouchTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         setLogQuiet(true);
@@ -40,7 +40,8 @@ protected:
     }
     void TearDown() override
     {
-        for (Touch* t : _touches) t->release();
+        for (Touch* t : _touches)
+            t->release();
         Director::destroyInstance();
         AutoreleasePool::getInstance()->clear();
         setLogQuiet(false);
@@ -55,8 +56,8 @@ protected:
     }
 
     // A one-by-one listener on `node`; began claims when `claims` says so.
-    EventListenerTouchOneByOne* listenTouches(Node* node, bool swallow,
-                                              std::function<bool(Touch*)> claims = [](Touch*) { return true; })
+    EventListenerTouchOneByOne* listenTouches(
+        Node* node, bool swallow, std::function<bool(Touch*)> claims = [](Touch*) { return true; })
     {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
@@ -89,7 +90,8 @@ protected:
         EventTouch event;
         event.setEventCode(code);
         std::vector<Touch*> touches;
-        for (int id : ids) touches.push_back(touch(id));
+        for (int id : ids)
+            touches.push_back(touch(id));
         event.setTouches(touches);
         _dispatcher->dispatchEvent(&event);
     }
@@ -103,7 +105,8 @@ protected:
     std::string calls()
     {
         std::string s;
-        for (const auto& c : _log) s += (s.empty() ? "" : " ") + c;
+        for (const auto& c : _log)
+            s += (s.empty() ? "" : " ") + c;
         _log.clear();
         return s;
     }
@@ -129,16 +132,31 @@ TEST_F(TouchTest, ClaimAndSwallowOverThreeStackedNodes)
         const char* expected;
     };
     const Case cases[] = {
-        {"top claims and swallows", {true, true}, {true, true}, {true, true},
+        {"top claims and swallows",
+         {true, true},
+         {true, true},
+         {true, true},
          "top:began:0 top:moved:0 top:ended:0"},
-        {"unclaimed touch passes down", {false, true}, {true, true}, {true, true},
+        {"unclaimed touch passes down",
+         {false, true},
+         {true, true},
+         {true, true},
          "top:began:0 middle:began:0 middle:moved:0 middle:ended:0"},
-        {"nobody claims", {false, true}, {false, true}, {false, false},
+        {"nobody claims",
+         {false, true},
+         {false, true},
+         {false, false},
          "top:began:0 middle:began:0 bottom:began:0"},
-        {"swallow off lets lower nodes claim too", {true, false}, {true, false}, {true, true},
+        {"swallow off lets lower nodes claim too",
+         {true, false},
+         {true, false},
+         {true, true},
          "top:began:0 middle:began:0 bottom:began:0 top:moved:0 middle:moved:0 bottom:moved:0 "
          "top:ended:0 middle:ended:0 bottom:ended:0"},
-        {"only claimers get moves", {true, false}, {false, false}, {true, false},
+        {"only claimers get moves",
+         {true, false},
+         {false, false},
+         {true, false},
          "top:began:0 middle:began:0 bottom:began:0 top:moved:0 bottom:moved:0 top:ended:0 bottom:ended:0"},
     };
     for (const Case& c : cases) {
@@ -171,10 +189,13 @@ TEST_F(TouchTest, SceneGraphOrderFollowsDrawingOrderBetweenFixedPriorities)
         });
         _dispatcher->addEventListenerWithSceneGraphPriority(l, n);
     }
-    _dispatcher->addEventListenerWithFixedPriority(EventListenerCustom::create("e", [&order](EventCustom* e) {
-        EXPECT_EQ(e->getCurrentTarget(), nullptr);
-        order += "after ";
-    }), 1);
+    _dispatcher->addEventListenerWithFixedPriority(
+        EventListenerCustom::create("e",
+                                    [&order](EventCustom* e) {
+                                        EXPECT_EQ(e->getCurrentTarget(), nullptr);
+                                        order += "after ";
+                                    }),
+        1);
     _dispatcher->addEventListenerWithFixedPriority(
         EventListenerCustom::create("e", [&order](EventCustom*) { order += "before "; }), -1);
 
@@ -226,7 +247,8 @@ TEST_F(TouchTest, AllAtOnceListenersGetTheTouchesNotSwallowed)
     auto* all = EventListenerTouchAllAtOnce::create();
     auto note = [this](const char* phase, const std::vector<Touch*>& touches) {
         std::string ids;
-        for (Touch* t : touches) ids += std::to_string(t->getID());
+        for (Touch* t : touches)
+            ids += std::to_string(t->getID());
         _log.push_back(std::string("all:") + phase + ":" + ids);
     };
     all->onTouchesBegan = [note](const std::vector<Touch*>& t, Event*) { note("began", t); };
@@ -330,7 +352,7 @@ TEST_F(TouchTest, WithoutAViewPixelsArePointsWithYFlipped)
 // Frame pixels (origin top left) through the view's design resolution to a node.
 class ViewTouchTest : public TouchTest
 {
-protected:
+  protected:
     // Each test lifts every finger it puts down: the view's finger table is process-wide.
     void useView(const Size& frame, const Size& design, ResolutionPolicy policy)
     {
@@ -339,8 +361,8 @@ protected:
         _view->setDesignResolutionSize(design.width, design.height, policy);
         _director->setOpenGLView(_view);
     }
-    void input(void (GLView::*entry)(int, const intptr_t[], const float[], const float[]), intptr_t id, float x,
-               float y)
+    void input(void (GLView::*entry)(int, const intptr_t[], const float[], const float[]), intptr_t id,
+               float x, float y)
     {
         (_view->*entry)(1, &id, &x, &y);
     }
@@ -373,7 +395,9 @@ TEST_F(ViewTouchTest, FramePixelsReachTheNodeInDesignCoordinates)
             seen.push_back(t->getLocation());
             return true;
         };
-        l->onTouchMoved = [&seen](Touch* t, Event*) { seen.push_back(t->getLocation() - t->getPreviousLocation()); };
+        l->onTouchMoved = [&seen](Touch* t, Event*) {
+            seen.push_back(t->getLocation() - t->getPreviousLocation());
+        };
         l->onTouchEnded = [&seen](Touch* t, Event*) { seen.push_back(t->getStartLocation()); };
         _dispatcher->addEventListenerWithSceneGraphPriority(l, target);
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "2d/ParticleSystemQuad.h"
-#include "base/FenmoConfig.h"
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
 #include "base/Clock.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "platform/Image.h"
 #include "renderer/Texture2D.h"

@@ -22,7 +22,7 @@ namespace {
 // Clears the bridge and captures log lines.
 class JniBridgeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         JniHelper::clearRegistry();

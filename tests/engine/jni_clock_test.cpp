@@ -16,7 +16,7 @@ namespace {
 
 class ClockTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Clock::resetToSystem();

@@ -1,10 +1,10 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include "base/Ref.h"
 #include "2d/Node.h"
 #include "GLTestEnv.h"
 #include "base/Log.h"
+#include "base/Ref.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"

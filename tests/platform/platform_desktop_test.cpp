@@ -20,7 +20,7 @@ constexpr const char* kPackageEnv = "PLUMORA_PACKAGE_NAME";
 
 class DesktopPlatformTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         JniHelper::clearRegistry();
