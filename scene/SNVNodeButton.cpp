@@ -76,22 +76,7 @@ bool SNVNodeButton::onTouchBegan(fenmo2d::Touch* touch, fenmo2d::Event*)
 
 void SNVNodeButton::onTouchMoved(fenmo2d::Touch* touch, fenmo2d::Event*)
 {
-    if (!isEnabled() || !_pushed || isSelected()) {
-        if (isHighlighted()) setHighlighted(false);
-        return;
-    }
-    const bool inside = isTouchInside(touch);
-    if (inside && !isHighlighted()) {
-        setHighlighted(true);
-        sendActionsForControlEvents(EventType::DRAG_ENTER);
-    } else if (inside) {
-        sendActionsForControlEvents(EventType::DRAG_INSIDE);
-    } else if (isHighlighted()) {
-        setHighlighted(false);
-        sendActionsForControlEvents(EventType::DRAG_EXIT);
-    } else {
-        sendActionsForControlEvents(EventType::DRAG_OUTSIDE);
-    }
+    trackPushedDrag(touch, _pushed);
 }
 
 void SNVNodeButton::onTouchEnded(fenmo2d::Touch* touch, fenmo2d::Event*)

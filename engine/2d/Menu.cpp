@@ -8,6 +8,7 @@
 #include "base/EventDispatcher.h"
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
+#include "base/TouchForwarding.h"
 
 namespace fenmo2d {
 
@@ -51,16 +52,8 @@ bool Menu::initWithArray(const Vector<MenuItem*>& items)
         addChild(item, z++);
 
     if (!_touchListener) {
-        _touchListener = EventListenerTouchOneByOne::create();
+        _touchListener = createForwardingTouchListener(this);
         if (!_touchListener) return false;
-        _touchListener->retain();
-        _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        if (EventDispatcher* dispatcher = getEventDispatcher())
-            dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     }
     return true;
 }

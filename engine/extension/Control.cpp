@@ -8,6 +8,7 @@
 #include "base/EventListenerTouch.h"
 #include "base/Log.h"
 #include "base/Touch.h"
+#include "base/TouchForwarding.h"
 
 namespace fenmo2d::extension {
 
@@ -31,16 +32,8 @@ bool Control::init()
     _highlighted = false;
 
     if (!_touchListener) {
-        _touchListener = EventListenerTouchOneByOne::create();
+        _touchListener = createForwardingTouchListener(this);
         if (!_touchListener) return false;
-        _touchListener->retain();
-        _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        if (EventDispatcher* dispatcher = getEventDispatcher())
-            dispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
     }
     return true;
 }
@@ -48,6 +41,26 @@ bool Control::init()
 Control::~Control()
 {
     FENMO_SAFE_RELEASE_NULL(_touchListener);
+}
+
+void Control::trackPushedDrag(Touch* touch, bool pushed)
+{
+    if (!isEnabled() || !pushed || isSelected()) {
+        if (isHighlighted()) setHighlighted(false);
+        return;
+    }
+    const bool inside = isTouchInside(touch);
+    if (inside && !isHighlighted()) {
+        setHighlighted(true);
+        sendActionsForControlEvents(EventType::DRAG_ENTER);
+    } else if (inside) {
+        sendActionsForControlEvents(EventType::DRAG_INSIDE);
+    } else if (isHighlighted()) {
+        setHighlighted(false);
+        sendActionsForControlEvents(EventType::DRAG_EXIT);
+    } else {
+        sendActionsForControlEvents(EventType::DRAG_OUTSIDE);
+    }
 }
 
 void Control::setEnabled(bool enabled)

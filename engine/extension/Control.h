@@ -90,6 +90,10 @@ class Control : public Layer
   protected:
     Control() = default;
 
+    // A push button's drag: while pushed, the highlight follows the finger and
+    // each move sends DRAG_ENTER, DRAG_INSIDE, DRAG_EXIT or DRAG_OUTSIDE.
+    void trackPushedDrag(Touch* touch, bool pushed);
+
     struct Invocation
     {
         Ref* target;

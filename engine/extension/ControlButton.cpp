@@ -210,22 +210,7 @@ bool ControlButton::onTouchBegan(Touch* touch, Event*)
 
 void ControlButton::onTouchMoved(Touch* touch, Event*)
 {
-    if (!isEnabled() || !_isPushed || isSelected()) {
-        if (isHighlighted()) setHighlighted(false);
-        return;
-    }
-    const bool inside = isTouchInside(touch);
-    if (inside && !isHighlighted()) {
-        setHighlighted(true);
-        sendActionsForControlEvents(EventType::DRAG_ENTER);
-    } else if (inside) {
-        sendActionsForControlEvents(EventType::DRAG_INSIDE);
-    } else if (isHighlighted()) {
-        setHighlighted(false);
-        sendActionsForControlEvents(EventType::DRAG_EXIT);
-    } else {
-        sendActionsForControlEvents(EventType::DRAG_OUTSIDE);
-    }
+    trackPushedDrag(touch, _isPushed);
 }
 
 void ControlButton::onTouchEnded(Touch* touch, Event*)

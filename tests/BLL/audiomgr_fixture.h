@@ -9,6 +9,7 @@
 
 #include "CtlAudioMgr.h"
 #include "QAudio.h"
+#include "TestWav.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/FenmoConfig.h"
@@ -25,34 +26,11 @@ inline constexpr const char* kMusicOut = "sound_game_musicOut.mp3";
 inline constexpr const char* kTitle = "sound_title.mp3";
 inline constexpr const char* kFall = CtlAudioMgr::kFallAudioFile;
 
-// 16-bit mono PCM; written beside its place and renamed over it, because test
-// processes run in parallel.
+// 16-bit mono PCM at 8 kHz.
 inline void writeWav(const std::string& path, double seconds)
 {
-    constexpr uint32_t rate = 8000;
-    auto frames = static_cast<uint32_t>(seconds * rate);
-    uint32_t dataBytes = frames * 2;
-    std::string temp = path + "." + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary);
-        auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + dataBytes);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(dataBytes);
-        for (uint32_t i = 0; i < frames; ++i)
-            u16(static_cast<uint16_t>(static_cast<int16_t>(4000.0 * std::sin(i * 0.3))));
-    }
-    std::filesystem::rename(temp, path);
+    fenmo2d::test::writeWav(path, seconds, 8000,
+                            [](uint32_t i) { return static_cast<int16_t>(4000.0 * std::sin(i * 0.3)); });
 }
 
 inline const std::string& soundDir()

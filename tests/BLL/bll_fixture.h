@@ -11,6 +11,7 @@
 
 #include "CtlLifeCD.h"
 #include "CtlPlayerSkill.h"
+#include "LogCapture.h"
 #include "PlayerData.h"
 #include "base/Clock.h"
 #include "base/Director.h"
@@ -25,7 +26,7 @@
 // A process of the game over a store folder of its own, with an injected wall
 // clock. restart() ends the process without any further write (as a kill
 // would) and starts a new one over the same store.
-class BllFixture : public ::testing::Test
+class BllFixture : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     // Any whole second works; this one is a Tuesday 22:13:20 UTC.
@@ -41,8 +42,6 @@ class BllFixture : public ::testing::Test
 
     void SetUp() override
     {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string(PLUMORA_TEST_OUT) + "/bll/" + info->test_suite_name() + "." + info->name() + "/";
         std::filesystem::remove_all(dir);
@@ -64,8 +63,6 @@ class BllFixture : public ::testing::Test
         fenmo2d::Clock::resetToSystem();
         game::_powerSystemEnable = savedPowerSystem;
         game::_game_cd_life = savedCdLife;
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     void shutdown()
@@ -159,7 +156,6 @@ class BllFixture : public ::testing::Test
 
     std::string dir;
     double now = kStartTime;
-    std::vector<std::string> lines;
     std::vector<Event> events;
     bool savedPowerSystem = true;
     int savedCdLife = 900;

@@ -9,6 +9,7 @@
 
 #include "2d/Label.h"
 #include "CtlGamePool.h"
+#include "LogCapture.h"
 #include "RIdezLayer.h"
 #include "SNVAnimationManager.h"
 #include "SNVReader.h"
@@ -40,13 +41,11 @@ std::vector<std::string> effectFiles()
 
 // A resource folder of the test's own: every effect file a copy of one small
 // fixture effect, and the score font.
-class PoolTest : public ::testing::Test
+class PoolTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string(PLUMORA_TEST_OUT) + "/pool/" + info->test_suite_name() + "." + info->name() + "/";
         std::filesystem::remove_all(dir);
@@ -68,8 +67,6 @@ class PoolTest : public ::testing::Test
         scenova::SNVReader::releaseAllSNVFileCache();
         fenmo2d::Director::destroyInstance();
         fenmo2d::FileUtils::destroyInstance();
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     // Puts a compiled fixture in the resource folder under the name the pool asks for.
@@ -105,7 +102,6 @@ class PoolTest : public ::testing::Test
     }
 
     std::string dir;
-    std::vector<std::string> lines;
 };
 
 TEST_F(PoolTest, StockCapsAndReusePerKind)

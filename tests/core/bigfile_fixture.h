@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BigFile.h"
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 #include "platform/JniHelper.h"
@@ -44,13 +45,11 @@ inline std::string text(const fenmo2d::Data& d)
     return std::string(reinterpret_cast<const char*>(d.getBytes()), d.getSize());
 }
 
-class StoreTest : public ::testing::Test
+class StoreTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
         out = std::string(PLUMORA_TEST_OUT) + "/store/" +
               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
@@ -66,8 +65,6 @@ class StoreTest : public ::testing::Test
         fenmo2d::FileUtils::destroyInstance();
         fenmo2d::JniHelper::unregisterStaticMethod(BigFile::kUtilsClass, "getPackageName",
                                                    "()Ljava/lang/String;");
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     // The Java side answers getPackageName with this name.
@@ -98,7 +95,6 @@ class StoreTest : public ::testing::Test
 
     fenmo2d::FileUtils* files = nullptr;
     std::string out;
-    std::vector<std::string> lines;
 };
 
 } // namespace store_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "platform/FileUtils.h"
@@ -25,33 +26,18 @@ inline std::string fixtureBase(const std::string& name)
     return std::string(PLUMORA_TEST_DATA) + "/core/" + name + "/";
 }
 
-class LoggedTest : public ::testing::Test
+class LoggedTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
     void TearDown() override
     {
         fenmo2d::AutoreleasePool::getInstance()->clear();
         fenmo2d::FileUtils::destroyInstance();
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     void usePackage(const std::string& base) { fenmo2d::FileUtils::getInstance()->setPackageBaseDir(base); }
 
-    int countLogged(const std::string& part) const
-    {
-        int n = 0;
-        for (const auto& l : lines)
-            n += l.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    std::vector<std::string> lines;
+    int countLogged(const std::string& part) const { return count(part); }
 };
 
 } // namespace core_test

@@ -17,6 +17,7 @@
 #include "CtlGamePool.h"
 #include "GLTestEnv.h"
 #include "GameApplication.h"
+#include "LogCapture.h"
 #include "PlayerData.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
@@ -41,15 +42,13 @@ struct Stored
     int maxLevel = 1;
 };
 
-class StartupTest : public ::testing::Test
+class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     using FC = fenmo2d::FenmoConfig;
 
     void SetUp() override
     {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
         saved = {FC::isCCBParticleUseEmitrate(), FC::getIgnoreCCBPath(),    FC::getParticleVisibleReset(),
                  FC::getParticleOpacity(),       FC::getOpacityCCBEnable(), FC::isAndroidMp3ReplaceOgg()};
         savedPic = FC::getDefaultEmptyPic();
@@ -68,8 +67,6 @@ class StartupTest : public ::testing::Test
         FC::setAndroidMp3ReplaceOgg(saved[5]);
         FC::setDefaultEmptyPic(savedPic);
         savedGlobals.write();
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     // A new process over a fresh store holding these values, with every switch
@@ -121,12 +118,7 @@ class StartupTest : public ::testing::Test
             if (step.number == number) step.run(app);
     }
 
-    bool logged(const std::string& part) const
-    {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& part) const { return contains(part); }
 
     // The globals the launch writes, with values it never writes.
     struct Globals
@@ -166,7 +158,6 @@ class StartupTest : public ::testing::Test
     };
 
     std::string dir;
-    std::vector<std::string> lines;
     std::array<bool, 6> saved{};
     std::string savedPic;
     Globals savedGlobals;

@@ -13,6 +13,7 @@
 
 #include "2d/Scene.h"
 #include "CtlAudioMgr.h"
+#include "LogCapture.h"
 #include "PlayerData.h"
 #include "RIdezLayer.h"
 #include "SNVReader.h"
@@ -26,13 +27,11 @@
 
 namespace toolkit_test {
 
-class ToolkitTest : public ::testing::Test
+class ToolkitTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string dir =
             std::string(PLUMORA_TEST_OUT) + "/toolkit/" + info->test_suite_name() + "." + info->name() + "/";
@@ -60,8 +59,6 @@ class ToolkitTest : public ::testing::Test
         scenova::SNVReader::releaseAllSNVFileCache();
         fenmo2d::Director::destroyInstance();
         fenmo2d::FileUtils::destroyInstance();
-        fenmo2d::setLogSink(nullptr);
-        fenmo2d::setLogQuiet(false);
     }
 
     // A device screen of that frame size, with the start-up's design resolution:
@@ -106,7 +103,6 @@ class ToolkitTest : public ::testing::Test
     }
 
     fenmo2d::Scene* scene = nullptr;
-    std::vector<std::string> lines;
     std::vector<std::string> played;
 };
 

@@ -8,6 +8,7 @@
 #include "2d/ActionInterval.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -30,11 +31,7 @@ class ActionsIntervalTest : public ::testing::Test
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override
-    {
-        setLogSink(nullptr);
-        Director::destroyInstance();
-    }
+    void TearDown() override { Director::destroyInstance(); }
     void frames(int count, float dt)
     {
         for (int i = 0; i < count; ++i)
@@ -172,14 +169,11 @@ TEST_F(ActionsIntervalTest, SequenceRunsSkippedActionsInOrderWithinOneLongFrame)
 
 TEST_F(ActionsIntervalTest, SequenceCreationRejectsEmptyLists)
 {
-    std::vector<std::string> lines;
-    setLogQuiet(true);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    test::LogCapture capture;
     EXPECT_EQ(Sequence::create(nullptr), nullptr);
     EXPECT_EQ(Sequence::create(Vector<FiniteTimeAction*>()), nullptr);
     EXPECT_EQ(Spawn::createWithTwoActions(DelayTime::create(1.f), nullptr), nullptr);
-    setLogQuiet(false);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(capture.lines.size(), 3u);
     // A single action still makes a sequence.
     Sequence* one = Sequence::create(MoveBy::create(0.5f, Vec2(8.f, 0.f)), nullptr);
     ASSERT_NE(one, nullptr);

@@ -7,6 +7,7 @@
 #include "2d/ActionTween.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -41,12 +42,7 @@ class ActionsTweenTest : public ::testing::Test
         director->runWithScene(scene);
         director->stepFrame(0.f);
     }
-    void TearDown() override
-    {
-        setLogSink(nullptr);
-        setLogQuiet(false);
-        Director::destroyInstance();
-    }
+    void TearDown() override { Director::destroyInstance(); }
     void frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -89,15 +85,13 @@ TEST_F(ActionsTweenTest, CallsTheDelegateWithInterpolatedValues)
 
 TEST_F(ActionsTweenTest, TargetWithoutTheDelegateIsLoggedAndLeftAlone)
 {
-    std::vector<std::string> lines;
-    setLogQuiet(true);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    test::LogCapture capture;
     Node* plain = Node::create();
     scene->addChild(plain);
     plain->runAction(ActionTween::create(0.5f, "zoomScale", 0.f, 1.f));
     frames(3);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("ActionTweenDelegate"), std::string::npos);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_NE(capture.lines[0].find("ActionTweenDelegate"), std::string::npos);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 0);
 }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LogCapture.h"
+#include "TestWav.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Director.h"
@@ -20,34 +22,12 @@ using namespace fenmo2d;
 
 namespace {
 
-// Writes a 16-bit mono PCM sine WAV. Test processes run in parallel, so the
-// file is written beside its place and renamed over it.
+// Writes a 16-bit mono PCM sine WAV.
 void writeSineWav(const std::string& path, double seconds, int rate = 22050, double tone = 440.0)
 {
-    auto frames = static_cast<uint32_t>(seconds * rate);
-    uint32_t dataBytes = frames * 2;
-    std::string temp = path + "." + std::to_string(getpid());
-    std::ofstream out(temp, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i) {
-        auto s = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * tone * i / rate));
-        u16(static_cast<uint16_t>(s));
-    }
-    out.close();
-    std::filesystem::rename(temp, path);
+    test::writeWav(path, seconds, static_cast<uint32_t>(rate), [&](uint32_t i) {
+        return static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * tone * i / rate));
+    });
 }
 
 std::string outDir()
@@ -96,14 +76,12 @@ using State = AudioEngine::AudioState;
 
 // Each test runs with the dummy device and with a driver that cannot open,
 // which forces the silent path.
-class AudioEngineTest : public ::testing::TestWithParam<const char*>
+class AudioEngineTest : public ::testing::TestWithParam<const char*>, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", GetParam(), 1);
-        _oldSink = setLogSink([this](const std::string& line) { _log.push_back(line); });
-        setLogQuiet(true);
         fixtures();
     }
     void TearDown() override
@@ -113,21 +91,10 @@ class AudioEngineTest : public ::testing::TestWithParam<const char*>
         AudioEngine::setFileNameMapper(nullptr);
         AudioEngine::setCachePolicy(nullptr);
         Director::destroyInstance();
-        setLogQuiet(false);
-        setLogSink(std::move(_oldSink));
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     bool silent() const { return std::string(GetParam()) != "dummy"; }
-    bool logged(const std::string& part) const
-    {
-        for (auto& l : _log) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::string> _log;
-    LogSink _oldSink;
+    bool logged(const std::string& part) const { return contains(part); }
 };
 
 TEST_P(AudioEngineTest, DeviceModeMatchesDriver)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
@@ -16,21 +17,14 @@ using namespace fenmo2d;
 namespace {
 
 // A dispatcher of its own (no director) and a log of listener calls.
-class DispatcherTest : public ::testing::Test
+class DispatcherTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        _dispatcher = new EventDispatcher();
-        _oldSink = setLogSink([this](const std::string& line) { _logged.push_back(line); });
-        setLogQuiet(true);
-    }
+    void SetUp() override { _dispatcher = new EventDispatcher(); }
     void TearDown() override
     {
         _dispatcher->release();
         AutoreleasePool::getInstance()->clear();
-        setLogSink(_oldSink);
-        setLogQuiet(false);
     }
 
     // Adds a listener on `event` that appends `name` to the call log and then runs `action`.
@@ -51,8 +45,6 @@ class DispatcherTest : public ::testing::Test
     EventDispatcher* _dispatcher = nullptr;
     std::string _calls;
     std::map<std::string, EventListenerCustom*> _byName;
-    std::vector<std::string> _logged;
-    LogSink _oldSink;
 };
 
 TEST_F(DispatcherTest, CustomEventsCarryTheirUserDataToListenersOfThatName)
@@ -134,9 +126,9 @@ TEST_F(DispatcherTest, RefusesBadRegistrationsWithALoggedError)
          }},
     };
     for (const Case& c : cases) {
-        _logged.clear();
+        lines.clear();
         c.add();
-        EXPECT_FALSE(_logged.empty()) << c.what;
+        EXPECT_FALSE(lines.empty()) << c.what;
     }
     _dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(_calls, "t");

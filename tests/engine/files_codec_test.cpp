@@ -4,6 +4,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "LogCapture.h"
 #include "base/Base64.h"
 #include "base/Log.h"
 #include "base/ZipUtils.h"
@@ -33,20 +34,8 @@ std::vector<unsigned char> deflateBytes(const std::string& text, int windowBits)
     return out;
 }
 
-class QuietLog : public ::testing::Test
+class QuietLog : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
-  protected:
-    void SetUp() override
-    {
-        setLogQuiet(true);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override
-    {
-        setLogSink(nullptr);
-        setLogQuiet(false);
-    }
-    std::vector<std::string> lines;
 };
 
 TEST(FilesBase64, KnownAnswers)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -25,13 +26,11 @@ void writeFile(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class FilesFileUtils : public ::testing::Test
+class FilesFileUtils : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
-        setLogQuiet(true);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
         out = std::string(PLUMORA_TEST_OUT) + "/files_fu/" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         fs::remove_all(out);
@@ -40,23 +39,11 @@ class FilesFileUtils : public ::testing::Test
         fu->setDefaultResourceRootPath(kAssets);
         fu->setWritablePath(out + "writable");
     }
-    void TearDown() override
-    {
-        FileUtils::destroyInstance();
-        setLogSink(nullptr);
-        setLogQuiet(false);
-    }
-    size_t countLogged(const std::string& part) const
-    {
-        size_t n = 0;
-        for (const auto& l : lines)
-            n += l.find(part) != std::string::npos;
-        return n;
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    size_t countLogged(const std::string& part) const { return static_cast<size_t>(count(part)); }
 
     FileUtils* fu = nullptr;
     std::string out;
-    std::vector<std::string> lines;
 };
 
 TEST_F(FilesFileUtils, SearchPathOrderAndPackageRootLast)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
@@ -16,13 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FilesUserDefault : public ::testing::Test
+class FilesUserDefault : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
-        setLogQuiet(true);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
         dir = std::string(PLUMORA_TEST_OUT) + "/files_ud/" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         fs::remove_all(dir);
@@ -33,8 +32,6 @@ class FilesUserDefault : public ::testing::Test
     {
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
-        setLogSink(nullptr);
-        setLogQuiet(false);
     }
     UserDefault* restart()
     {
@@ -58,7 +55,6 @@ class FilesUserDefault : public ::testing::Test
     }
 
     std::string dir;
-    std::vector<std::string> lines;
 };
 
 TEST_F(FilesUserDefault, ValuesSurviveARestartAfterFlush)

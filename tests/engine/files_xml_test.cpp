@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "base/RefValues.h"
 #include "base/XmlReader.h"
@@ -32,29 +33,12 @@ std::string plist(const std::string& body)
     return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">" + body + "</plist>";
 }
 
-class FilesXml : public ::testing::Test
+class FilesXml : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        setLogQuiet(true);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-        FileUtils::getInstance()->setDefaultResourceRootPath(kAssets);
-    }
-    void TearDown() override
-    {
-        FileUtils::destroyInstance();
-        setLogSink(nullptr);
-        setLogQuiet(false);
-    }
-    bool logged(const std::string& part) const
-    {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
+    void SetUp() override { FileUtils::getInstance()->setDefaultResourceRootPath(kAssets); }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    bool logged(const std::string& part) const { return contains(part); }
 };
 
 TEST_F(FilesXml, TreeAttributesTextAndEntities)

@@ -10,6 +10,7 @@
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "LogCapture.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -24,32 +25,17 @@ namespace {
 
 const std::string kDataDir = std::string(PLUMORA_TEST_DATA) + "/fx/";
 
-class ParticleTest : public ::testing::Test
+class ParticleTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
-        setLogQuiet(true);
-        engineSrand(7);
-    }
+    void SetUp() override { engineSrand(7); }
     void TearDown() override
     {
         AutoreleasePool::getInstance()->clear();
         Director::destroyInstance();
-        setLogSink(_oldSink);
-        setLogQuiet(false);
         Clock::resetToSystem();
     }
-    bool loggedSomething(const std::string& part) const
-    {
-        return std::any_of(logged.begin(), logged.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-    std::vector<std::string> logged;
-
-  private:
-    LogSink _oldSink;
+    bool loggedSomething(const std::string& part) const { return contains(part); }
 };
 
 // A plain emitter: fixed life, no variance, so counts and ages are exact.
@@ -234,7 +220,7 @@ TEST_F(ParticleTest, MalformedOrMissingDescriptionsGiveNullAndALog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        lines.clear();
         EXPECT_EQ(c.make(), nullptr);
         EXPECT_TRUE(loggedSomething(c.logPart));
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GLTestEnv.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "spine/SkeletonAnimation.h"
@@ -23,26 +24,16 @@ const std::string kDir = std::string(PLUMORA_TEST_DATA) + "/fx/";
 const std::string kSkeleton = kDir + "fx_skeleton.json";
 const std::string kAtlas = kDir + "fx_skeleton.atlas";
 
-class SkeletonTest : public ::testing::Test
+class SkeletonTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
-        setLogQuiet(true);
-    }
+    void SetUp() override {}
     void TearDown() override
     {
         AutoreleasePool::getInstance()->clear();
         Director::destroyInstance();
-        setLogSink(_oldSink);
-        setLogQuiet(false);
     }
-    bool loggedSomething(const std::string& part) const
-    {
-        return std::any_of(logged.begin(), logged.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool loggedSomething(const std::string& part) const { return contains(part); }
     SkeletonAnimation* load()
     {
         SkeletonAnimation* node = SkeletonAnimation::createWithFile(kSkeleton, kAtlas);
@@ -50,10 +41,6 @@ class SkeletonTest : public ::testing::Test
         EXPECT_NE(node->getSkeletonData(), nullptr);
         return node;
     }
-    std::vector<std::string> logged;
-
-  private:
-    LogSink _oldSink;
 };
 
 struct BonePose
@@ -229,7 +216,7 @@ TEST_F(SkeletonTest, UnknownAnimationsAndTracksAreLoggedAndGiveNull)
     EXPECT_EQ(node->addAnimation(0, "dance", true), nullptr);
     EXPECT_EQ(node->findAnimation("dance"), nullptr);
     EXPECT_NE(node->findAnimation("wave"), nullptr);
-    logged.clear();
+    lines.clear();
     EXPECT_EQ(node->setAnimation(SkeletonAnimation::kMaxTracks, "wave", true), nullptr);
     EXPECT_EQ(node->setAnimation(-1, "wave", true), nullptr);
     EXPECT_TRUE(loggedSomething("track"));
@@ -340,12 +327,12 @@ TEST_F(SkeletonTest, MissingOrMalformedFilesGiveAnEmptySkeleton)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        lines.clear();
         SkeletonAnimation* node = SkeletonAnimation::createWithFile(c.skeleton, c.atlas);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->getSkeletonData(), nullptr);
         EXPECT_TRUE(node->getBones().empty());
-        EXPECT_FALSE(logged.empty());
+        EXPECT_FALSE(lines.empty());
         EXPECT_EQ(node->setAnimation(0, "wave", true), nullptr);
         node->update(0.1f);
     }

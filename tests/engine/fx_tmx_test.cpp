@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "2d/TMXMap.h"
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 
@@ -13,24 +14,11 @@ namespace {
 
 const std::string kMapFile = std::string(PLUMORA_TEST_DATA) + "/fx/fx_map.tmx";
 
-class TmxTest : public ::testing::Test
+class TmxTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        _oldSink = setLogSink([this](const std::string& line) { logged.push_back(line); });
-        setLogQuiet(true);
-    }
-    void TearDown() override
-    {
-        setLogSink(_oldSink);
-        setLogQuiet(false);
-        AutoreleasePool::getInstance()->clear();
-    }
-    std::vector<std::string> logged;
-
-  private:
-    LogSink _oldSink;
+    void SetUp() override {}
+    void TearDown() override { AutoreleasePool::getInstance()->clear(); }
 };
 
 TEST_F(TmxTest, NodeLayerObjectsInFileOrderWithTheirProperties)
@@ -95,8 +83,8 @@ TEST_F(TmxTest, TileLayersAreSkippedWithALog)
         R"(<objectgroup name="nodeLayer"/></map>)");
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->getObjectGroup("nodeLayer")->getObjects().empty());
-    ASSERT_FALSE(logged.empty());
-    EXPECT_NE(logged.back().find("ground"), std::string::npos);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("ground"), std::string::npos);
 }
 
 TEST_F(TmxTest, MalformedMapsGiveNullAndALog)
@@ -127,17 +115,17 @@ TEST_F(TmxTest, MalformedMapsGiveNullAndALog)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        lines.clear();
         EXPECT_EQ(TMXMap::createWithXML(c.xml), nullptr);
-        EXPECT_FALSE(logged.empty());
+        EXPECT_FALSE(lines.empty());
     }
 }
 
 TEST_F(TmxTest, MissingFileGivesNullAndALog)
 {
     EXPECT_EQ(TMXMap::create(std::string(PLUMORA_TEST_DATA) + "/fx/no_such_map.tmx"), nullptr);
-    ASSERT_FALSE(logged.empty());
-    EXPECT_NE(logged.back().find("no_such_map.tmx"), std::string::npos);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("no_such_map.tmx"), std::string::npos);
     EXPECT_EQ(TMXMap::create(""), nullptr);
 }
 

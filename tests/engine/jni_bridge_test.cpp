@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "platform/JniHelper.h"
 
@@ -20,27 +21,23 @@ extern "C" JNIEXPORT void JNICALL Java_test_Bridge_nativeReceive(JNIEnv* env, jc
 namespace {
 
 // Clears the bridge and captures log lines.
-class JniBridgeTest : public ::testing::Test
+class JniBridgeTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
         JniHelper::clearRegistry();
-        _oldSink = setLogSink([this](const std::string& line) { _logs.push_back(line); });
-        setLogQuiet(true);
         _baseRefs = JniHelper::liveLocalRefCount();
     }
     void TearDown() override
     {
         EXPECT_EQ(JniHelper::liveLocalRefCount(), _baseRefs) << "a local reference leaked";
-        setLogQuiet(false);
-        setLogSink(_oldSink);
         JniHelper::clearRegistry();
     }
 
     bool logged(const std::vector<std::string>& parts) const
     {
-        for (const std::string& line : _logs) {
+        for (const std::string& line : lines) {
             bool all = true;
             for (const std::string& p : parts)
                 all = all && line.find(p) != std::string::npos;
@@ -61,11 +58,9 @@ class JniBridgeTest : public ::testing::Test
             }));
     }
 
-    std::vector<std::string> _logs;
     std::vector<JniValue> _received;
     int _calls = 0;
     size_t _baseRefs = 0;
-    LogSink _oldSink;
 };
 
 constexpr const char* kPlatform = "a/a/a/platform";
@@ -90,7 +85,7 @@ TEST_F(JniBridgeTest, LookupFindsOnlyTheExactTriple)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + "." + c.method + c.sig);
-        _logs.clear();
+        lines.clear();
         JniMethodInfo t;
         bool found = JniHelper::getStaticMethodInfo(t, c.cls, c.method, c.sig);
         EXPECT_EQ(found, c.found);
@@ -99,7 +94,7 @@ TEST_F(JniBridgeTest, LookupFindsOnlyTheExactTriple)
             ASSERT_NE(t.classID, nullptr);
             ASSERT_NE(t.methodID, nullptr);
             EXPECT_EQ(t.classID->name, c.cls);
-            EXPECT_TRUE(_logs.empty());
+            EXPECT_TRUE(lines.empty());
             t.env->DeleteLocalRef(t.classID);
         } else {
             EXPECT_EQ(t.classID, nullptr);
@@ -140,7 +135,7 @@ TEST_F(JniBridgeTest, MissingMethodGivesDefaultsAndLogs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _logs.clear();
+        lines.clear();
         EXPECT_EQ(c.call(), c.expected);
         EXPECT_TRUE(logged({kPlatform, "m", c.signature}));
     }
@@ -339,7 +334,7 @@ TEST_F(JniBridgeTest, ConvenienceCallsBuildTheSignatureFromArgumentTypes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _logs.clear();
+        lines.clear();
         _calls = 0;
         EXPECT_EQ(c.call(), c.expected);
         EXPECT_EQ(_calls, 1) << "signature built differently from the registered one";
@@ -378,7 +373,7 @@ TEST_F(JniBridgeTest, MismatchedCallsAreRejectedWithDefaults)
         JniHelper::clearRegistry();
         registerRecorder(kPlatform, "m", c.sig, 5);
         _calls = 0;
-        _logs.clear();
+        lines.clear();
         JniMethodInfo t;
         ASSERT_TRUE(JniHelper::getStaticMethodInfo(t, kPlatform, "m", c.sig));
         EXPECT_EQ(c.call(t.env, t.classID, t.methodID), JniValue(0));
@@ -421,9 +416,9 @@ TEST_F(JniBridgeTest, RegistrationRejectsMalformedSignatures)
     auto handler = [](const std::vector<JniValue>&) { return JniValue(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sig);
-        _logs.clear();
+        lines.clear();
         EXPECT_EQ(JniHelper::registerStaticMethod(kPlatform, "m", c.sig, handler), c.ok);
-        EXPECT_EQ(_logs.empty(), c.ok);
+        EXPECT_EQ(lines.empty(), c.ok);
     }
     EXPECT_FALSE(JniHelper::registerStaticMethod(kPlatform, "m", "()V", nullptr));
     EXPECT_FALSE(JniHelper::registerStaticMethod("", "m", "()V", handler));
@@ -445,13 +440,13 @@ TEST_F(JniBridgeTest, StringConversion)
     env->DeleteLocalRef(s);
 
     // A null or already deleted reference reads as "" with a logged error, not a crash.
-    _logs.clear();
+    lines.clear();
     EXPECT_STREQ(env->GetStringUTFChars(nullptr, nullptr), "");
     EXPECT_EQ(JniHelper::jstring2string(s), "");
     env->DeleteLocalRef(s);
-    EXPECT_EQ(_logs.size(), 3u);
+    EXPECT_EQ(lines.size(), 3u);
     env->DeleteLocalRef(nullptr);
-    EXPECT_EQ(_logs.size(), 3u);
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(JniBridgeTest, LocalReferencesLiveUntilDeletedOrOutermostFrameEnds)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 
@@ -14,23 +15,11 @@ using namespace fenmo2d;
 
 namespace {
 
-class ClockTest : public ::testing::Test
+class ClockTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        Clock::resetToSystem();
-        _oldSink = setLogSink([this](const std::string& line) { _logs.push_back(line); });
-        setLogQuiet(true);
-    }
-    void TearDown() override
-    {
-        setLogQuiet(false);
-        setLogSink(_oldSink);
-        Clock::resetToSystem();
-    }
-    std::vector<std::string> _logs;
-    LogSink _oldSink;
+    void SetUp() override { Clock::resetToSystem(); }
+    void TearDown() override { Clock::resetToSystem(); }
 };
 
 TEST_F(ClockTest, FakeWallClockDrivesEveryWallReading)
@@ -66,7 +55,7 @@ TEST_F(ClockTest, FakeWallClockDrivesEveryWallReading)
 
     Clock::setWallClock([] { return std::nan(""); });
     EXPECT_EQ(Clock::time(), 0);
-    EXPECT_FALSE(_logs.empty());
+    EXPECT_FALSE(lines.empty());
 }
 
 TEST_F(ClockTest, ProcessorAndMonotonicFakes)
@@ -152,9 +141,9 @@ TEST_F(ClockTest, FormatTimeRejectsNullAndOverlongText)
     EXPECT_EQ(Clock::formatTime("", tm), "");
     std::string fits(Clock::kMaxFormattedTime - 4, 'y');
     EXPECT_EQ(Clock::formatTime((fits + "%Y").c_str(), tm).size(), Clock::kMaxFormattedTime);
-    _logs.clear();
+    lines.clear();
     EXPECT_EQ(Clock::formatTime((fits + "%Y%Y").c_str(), tm), "");
-    EXPECT_EQ(_logs.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(ClockTest, RandomIsDeterministicForASeed)

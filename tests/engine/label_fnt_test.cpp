@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "2d/FontFNT.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -138,21 +139,17 @@ TEST(LabelFntParse, ErrorsNameTheLine)
     EXPECT_EQ(FontFNT::parse(nullptr, 0, &error), nullptr);
 }
 
-class LabelFntCacheTest : public ::testing::Test
+class LabelFntCacheTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
         _dir = std::string(PLUMORA_TEST_OUT) + "/labels_fnt";
         std::filesystem::create_directories(_dir);
-        _oldSink = setLogSink([this](const std::string& line) { _log.push_back(line); });
-        setLogQuiet(true);
     }
     void TearDown() override
     {
         FontFNT::purgeCache();
-        setLogQuiet(false);
-        setLogSink(std::move(_oldSink));
         Director::destroyInstance();
     }
     std::string write(const std::string& name, const std::string& text)
@@ -165,8 +162,6 @@ class LabelFntCacheTest : public ::testing::Test
         return path;
     }
     std::string _dir;
-    std::vector<std::string> _log;
-    LogSink _oldSink;
 };
 
 TEST_F(LabelFntCacheTest, CachesByFileAndResolvesPagesBesideIt)
@@ -189,7 +184,7 @@ TEST_F(LabelFntCacheTest, FailuresAreLoggedAndKeepEarlierFonts)
     EXPECT_EQ(FontFNT::getOrLoad(_dir + "/missing.fnt"), nullptr);
     EXPECT_EQ(FontFNT::getOrLoad(""), nullptr);
     bool sawBad = false, sawMissing = false;
-    for (auto& l : _log) {
+    for (auto& l : lines) {
         sawBad |= l.find("bad.fnt") != std::string::npos && l.find("line 2") != std::string::npos;
         sawMissing |= l.find("missing.fnt") != std::string::npos;
     }

@@ -8,6 +8,7 @@
 
 #include "2d/FontFNT.h"
 #include "2d/Label.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
@@ -49,31 +50,18 @@ struct Corner
     float left, top;
 };
 
-class LabelTest : public ::testing::Test
+class LabelTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    void SetUp() override
-    {
-        _oldSink = setLogSink([this](const std::string& line) { _log.push_back(line); });
-        setLogQuiet(true);
-        _font = layoutFont();
-    }
+    void SetUp() override { _font = layoutFont(); }
     void TearDown() override
     {
         Label::setBMFontSizeRule(nullptr);
         AutoreleasePool::getInstance()->clear();
         FontFNT::purgeCache();
         Director::destroyInstance();
-        setLogQuiet(false);
-        setLogSink(std::move(_oldSink));
     }
-    bool logged(const std::string& part) const
-    {
-        for (auto& l : _log) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::string& part) const { return contains(part); }
     static std::vector<Corner> corners(const Label* label)
     {
         std::vector<Corner> out;
@@ -83,8 +71,6 @@ class LabelTest : public ::testing::Test
     }
 
     std::string _font;
-    std::vector<std::string> _log;
-    LogSink _oldSink;
 };
 
 TEST_F(LabelTest, BitmapLayoutPlacesGlyphQuads)

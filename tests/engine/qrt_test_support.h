@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "2d/QRTCCParticleSystem.h"
+#include "LogCapture.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -39,31 +40,7 @@ class Draws
     uint32_t _seed;
 };
 
-// Collects log lines while alive and keeps them off stderr.
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        _old = fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-        fenmo2d::setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        fenmo2d::setLogQuiet(false);
-        fenmo2d::setLogSink(std::move(_old));
-    }
-    bool contains(const std::string& text) const
-    {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    fenmo2d::LogSink _old;
-};
+using LogCapture = fenmo2d::test::LogCapture;
 
 constexpr uint32_t SEED = 12345;
 

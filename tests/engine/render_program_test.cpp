@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GLTestEnv.h"
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -34,26 +35,7 @@ void main()
 }
 )";
 
-// Captures log lines for the test's lifetime.
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        _previous = setLogSink([this](const std::string& line) { _text += line + "\n"; });
-        setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        setLogSink(_previous);
-        setLogQuiet(false);
-    }
-    const std::string& text() const { return _text; }
-
-  private:
-    LogSink _previous;
-    std::string _text;
-};
+using test::LogCapture;
 
 class GLProgramTest : public ::testing::Test
 {
@@ -93,9 +75,9 @@ TEST_F(GLProgramTest, BadSourcesAreLoggedWithTheInfoLog)
             EXPECT_FALSE(program->link());
         }
         EXPECT_FALSE(program->isLinked());
-        EXPECT_NE(capture.text().find(c.logged), std::string::npos) << capture.text();
+        EXPECT_NE(capture.joined().find(c.logged), std::string::npos) << capture.joined();
         if (!c.initOk) {
-            EXPECT_NE(capture.text().find("0:3("), std::string::npos) << capture.text();
+            EXPECT_NE(capture.joined().find("0:3("), std::string::npos) << capture.joined();
         }
         // Using a failed program is harmless.
         program->use();
@@ -105,7 +87,7 @@ TEST_F(GLProgramTest, BadSourcesAreLoggedWithTheInfoLog)
     }
     LogCapture capture;
     EXPECT_EQ(GLProgram::createWithByteArrays(nullptr, PLAIN_FRAG), nullptr);
-    EXPECT_NE(capture.text().find("missing shader source"), std::string::npos);
+    EXPECT_NE(capture.joined().find("missing shader source"), std::string::npos);
 }
 
 TEST_F(GLProgramTest, ErrorLineNumbersMatchTheSource)
@@ -115,7 +97,7 @@ TEST_F(GLProgramTest, ErrorLineNumbersMatchTheSource)
     EXPECT_FALSE(
         program->initWithByteArrays(PLAIN_VERT, "precision mediump float;\n\n\n\nvoid main() { x = 1; }\n"));
     // Mesa reports "0:<line>(<column>)".
-    EXPECT_NE(capture.text().find("0:5("), std::string::npos) << capture.text();
+    EXPECT_NE(capture.joined().find("0:5("), std::string::npos) << capture.joined();
     program->release();
 }
 

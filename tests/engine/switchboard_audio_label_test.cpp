@@ -9,6 +9,7 @@
 
 #include "2d/FontFNT.h"
 #include "2d/Label.h"
+#include "TestWav.h"
 #include "audio/AudioEngine.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -25,24 +26,7 @@ namespace {
 // whatever the file is called).
 void writeWav(const std::string& path)
 {
-    const uint32_t rate = 22050, frames = rate / 10, dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i)
-        u16(0);
+    test::writeWav(path, 0.1, 22050, [](uint32_t) { return int16_t(0); });
 }
 
 class SwitchboardAudioTest : public ::testing::Test

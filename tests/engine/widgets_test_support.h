@@ -7,6 +7,7 @@
 
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
+#include "LogCapture.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "platform/GLViewImpl.h"
@@ -15,31 +16,7 @@ namespace widgets_test {
 
 using namespace fenmo2d;
 
-// Collects engine log lines while alive (and keeps them off stderr).
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        _old = setLogSink([this](const std::string& line) { lines.push_back(line); });
-        setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        setLogQuiet(false);
-        setLogSink(std::move(_old));
-    }
-    bool contains(const std::string& text) const
-    {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    LogSink _old;
-};
+using LogCapture = fenmo2d::test::LogCapture;
 
 // A running scene on the offscreen view (design size = frame size, SIDE x
 // SIDE points), with one finger driven through the view's touch entry.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DesktopPlatform.h"
+#include "LogCapture.h"
 #include "base/Log.h"
 #include "platform/JniHelper.h"
 
@@ -18,21 +19,17 @@ namespace {
 constexpr const char* kNativeUtils = "org/fenmo2dx/cpp/NativeUtils";
 constexpr const char* kPackageEnv = "PLUMORA_PACKAGE_NAME";
 
-class DesktopPlatformTest : public ::testing::Test
+class DesktopPlatformTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
     void SetUp() override
     {
         JniHelper::clearRegistry();
         unsetenv(kPackageEnv);
-        _oldSink = fenmo2d::setLogSink([this](const std::string& line) { _logs.push_back(line); });
-        fenmo2d::setLogQuiet(true);
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override
     {
-        fenmo2d::setLogQuiet(false);
-        fenmo2d::setLogSink(_oldSink);
         unsetenv(kPackageEnv);
         DesktopPlatform::resetSettings();
         JniHelper::clearRegistry();
@@ -59,8 +56,6 @@ class DesktopPlatformTest : public ::testing::Test
     }
 
     std::string _dir = std::string(PLUMORA_TEST_OUT) + "/platform";
-    std::vector<std::string> _logs;
-    fenmo2d::LogSink _oldSink;
 };
 
 TEST_F(DesktopPlatformTest, PackageNameAnswersTheSetting)
@@ -109,16 +104,16 @@ TEST_F(DesktopPlatformTest, HandlerReadsTheSettingAtCallTime)
 
 TEST_F(DesktopPlatformTest, BadSettingsFilesAreLoggedAndSkipped)
 {
-    _logs.clear();
+    lines.clear();
     EXPECT_FALSE(DesktopPlatform::loadSettingsFile(_dir + "/absent.ini"));
-    EXPECT_EQ(_logs.size(), 1u);
+    EXPECT_EQ(lines.size(), 1u);
 
-    _logs.clear();
+    lines.clear();
     std::string path = writeIni("partial.ini", "no equals sign\n= no key\n; comment\ncolour = red\n");
     EXPECT_TRUE(DesktopPlatform::loadSettingsFile(path));
     EXPECT_EQ(DesktopPlatform::setting("colour"), "red");
     EXPECT_EQ(DesktopPlatform::setting("package_name"), "com.plumora.candy");
-    EXPECT_EQ(_logs.size(), 2u);
+    EXPECT_EQ(lines.size(), 2u);
 
     std::string big = writeIni("big.ini", std::string(DesktopPlatform::kMaxSettingsFileBytes + 1, '#'));
     EXPECT_FALSE(DesktopPlatform::loadSettingsFile(big));

@@ -15,6 +15,7 @@
 #include "2d/Node.h"
 #include "2d/SpriteFrameCache.h"
 #include "GLTestEnv.h"
+#include "LogCapture.h"
 #include "NodeLoaderLibrary.h"
 #include "SNVCallbacks.h"
 #include "SNVReader.h"
@@ -26,34 +27,14 @@ namespace loaders_test {
 // The container size every fixture is read in.
 inline const fenmo2d::Size kParentSize(640.f, 1136.f);
 
-// Collects engine log lines while alive (and keeps them off stderr).
-class LogCapture
+// The shared capture, with the reader's unknown-property warning.
+class LogCapture : public fenmo2d::test::LogCapture
 {
   public:
-    LogCapture()
-    {
-        _old = fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-        fenmo2d::setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        fenmo2d::setLogQuiet(false);
-        fenmo2d::setLogSink(std::move(_old));
-    }
-    bool contains(const std::string& text) const
-    {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
     bool unexpected(const std::string& propertyName) const
     {
         return contains("Unexpected property: '" + propertyName + "'!");
     }
-    std::vector<std::string> lines;
-
-  private:
-    fenmo2d::LogSink _old;
 };
 
 // The reader's owner: named nodes by member name (not retained: the root

@@ -18,6 +18,7 @@
 #include "2d/Layer.h"
 #include "2d/SpriteFrame.h"
 #include "LayerLoader.h"
+#include "LogCapture.h"
 #include "NodeLoader.h"
 #include "NodeLoaderLibrary.h"
 #include "SNVReader.h"
@@ -64,33 +65,7 @@ inline std::shared_ptr<fenmo2d::Data> toData(const std::string& bytes)
     return data;
 }
 
-// Collects engine log lines while alive (and keeps them off stderr).
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        _old = fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-        fenmo2d::setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        fenmo2d::setLogQuiet(false);
-        fenmo2d::setLogSink(std::move(_old));
-    }
-    bool contains(const std::string& text) const { return count(text) > 0; }
-    int count(const std::string& text) const
-    {
-        int n = 0;
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    fenmo2d::LogSink _old;
-};
+using LogCapture = fenmo2d::test::LogCapture;
 
 // Every call a callback interface received, as text, in order.
 using CallLog = std::vector<std::string>;

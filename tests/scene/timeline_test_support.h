@@ -15,6 +15,7 @@
 #include "2d/Sprite.h"
 #include "2d/VXFrameActionSprite.h"
 #include "GLTestEnv.h"
+#include "LogCapture.h"
 #include "NodeLoader.h"
 #include "NodeLoaderLibrary.h"
 #include "SNVAnimationManager.h"
@@ -30,31 +31,7 @@ namespace timeline_test {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Collects engine log lines while alive (and keeps them off stderr).
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        _old = fenmo2d::setLogSink([this](const std::string& line) { lines.push_back(line); });
-        fenmo2d::setLogQuiet(true);
-    }
-    ~LogCapture()
-    {
-        fenmo2d::setLogQuiet(false);
-        fenmo2d::setLogSink(std::move(_old));
-    }
-    bool contains(const std::string& text) const
-    {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    fenmo2d::LogSink _old;
-};
+using LogCapture = fenmo2d::test::LogCapture;
 
 // Where timeline callbacks land, in order: "root:<sender tag>", "owner:...".
 inline std::vector<std::string>& callbackLog()
