@@ -115,14 +115,8 @@ void main()
 }
 )";
 
-const char* const positionUColor_frag = R"(
-precision lowp float;
-varying vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+// The uniform-colour program passes its colour through the same varying.
+const char* const positionUColor_frag = positionColor_frag;
 
 const char* const positionTextureUColor_vert = R"(
 attribute vec4 a_position;
