@@ -1,0 +1,307 @@
+#include "TamblinServerConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "base/Log.h"
+#include "platform/FileUtils.h"
+
+using json11::Json;
+
+namespace {
+
+TamblinServerConfig* s_instance = nullptr;
+
+TamblinServerConfig::Hooks& pendingHooks()
+{
+    static TamblinServerConfig::Hooks hooks;
+    return hooks;
+}
+
+// A hook of a unit that is not wired yet reads as the fallback.
+template <class R, class... P, class... A>
+R call(const std::function<R(P...)>& hook, const char* name, std::type_identity_t<R> fallback, A&&... args)
+{
+    if (hook) return hook(std::forward<A>(args)...);
+    fenmo2d::log("%s not built yet", name);
+    return fallback;
+}
+
+template <class... P, class... A>
+void callVoid(const std::function<void(P...)>& hook, const char* name, A&&... args)
+{
+    if (hook) {
+        hook(std::forward<A>(args)...);
+        return;
+    }
+    fenmo2d::log("%s not built yet", name);
+}
+
+bool hasMember(const Json& value, const std::string& name)
+{
+    return value.is_object() && value.object_items().count(name) > 0;
+}
+
+// The leading decimal integer of a text, as the C library's atoi reads it
+// (blanks, a sign, digits), but clamped to the int range instead of undefined.
+int decimalValue(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    constexpr int64_t kLimit = static_cast<int64_t>(INT_MAX) + 1;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min(kLimit, value * 10 + (text[i] - '0'));
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+void TamblinServerConfig::setHooks(Hooks hooks)
+{
+    pendingHooks() = std::move(hooks);
+}
+
+TamblinServerConfig* TamblinServerConfig::getInstance()
+{
+    if (!s_instance) {
+        s_instance = new (std::nothrow) TamblinServerConfig();
+        if (s_instance) s_instance->init();
+    }
+    return s_instance;
+}
+
+void TamblinServerConfig::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+TamblinServerConfig::TamblinServerConfig() : _hooks(pendingHooks()), _config(""), _parameters(nullptr) {}
+
+void TamblinServerConfig::adLog(const std::string& line)
+{
+    if (_hooks.adLog) {
+        _hooks.adLog(line);
+        return;
+    }
+    if (!_adLogNoticed) fenmo2d::log("TamblinTool::AdLog not built yet: SDK debug lines are dropped");
+    _adLogNoticed = true;
+}
+
+void TamblinServerConfig::log(const std::string& line)
+{
+    if (_hooks.log) {
+        _hooks.log(line);
+        return;
+    }
+    if (!_logNoticed) fenmo2d::log("TamblinTool::Log not built yet: SDK debug lines are dropped");
+    _logNoticed = true;
+}
+
+std::string TamblinServerConfig::getServerConfig()
+{
+    return call(_hooks.getServerConfig, "TamblinFile::getServerConfig", "");
+}
+
+void TamblinServerConfig::setServerConfig(const std::string& text)
+{
+    callVoid(_hooks.setServerConfig, "TamblinFile::setServerConfig", text);
+}
+
+void TamblinServerConfig::init()
+{
+    std::string text = getServerConfig();
+    const bool fromAsset = text.empty();
+    if (!fromAsset) {
+        adLog("读取本地存储配置文件");
+    } else {
+        adLog("本地无数据，读取程序内置数据ad.json");
+        text = fenmo2d::FileUtils::getInstance()->getStringFromFile(kAssetFile);
+    }
+    adLog("读取到配置文件:\n " + text);
+
+    std::string error;
+    Json parsed = Json::parse(text, error);
+    if (!error.empty()) {
+        adLog("no default cfg data or parse error!");
+    } else {
+        _config = parsed;
+        // The packaged text is stored as it is, under the running version's key.
+        if (fromAsset) setServerConfig(text);
+    }
+    readParameters(_config);
+
+    drawSample(
+        "LSR", "关卡统计用户状态:", "随机关卡统计用户状态:",
+        [this] {
+            return call(_hooks.getLevelStatisticsUserState, "TamblinFile::getLevelStatisticsUserState", -1);
+        },
+        [this](bool user) {
+            callVoid(_hooks.setLevelStatisticsUser, "TamblinFile::setLevelStatisticsUser", user);
+        });
+    drawSample(
+        "GTSR", "GT统计用户状态:", "随机GT统计用户状态:",
+        [this] { return call(_hooks.getGTStatisticsUserState, "TamblinFile::getGTStatisticsUserState", -1); },
+        [this](bool user) {
+            callVoid(_hooks.setGTStatisticsUser, "TamblinFile::setGTStatisticsUser", user);
+        });
+    checkForceUpdate();
+}
+
+void TamblinServerConfig::readParameters(const Json& config)
+{
+    if (config.is_null() || !hasMember(config, "parameters")) return;
+    std::string error;
+    Json parameters = Json::parse(config["parameters"].string_value(), error);
+    if (error.empty()) _parameters = parameters;
+}
+
+void TamblinServerConfig::drawSample(const char* rateName, const char* logState, const char* logDraw,
+                                     const std::function<int()>& getState,
+                                     const std::function<void(bool)>& setUser)
+{
+    const int state = getState();
+    adLog(logState + std::to_string(state));
+    if (state != -1) return;
+    const int rate = decimalValue(getParametersForKey(rateName));
+    // Without the generator the draw is the top of the range: only a rate of 1000 samples the user in.
+    const int draw = call(_hooks.randomInt, "TamblinTool::randomInt", kSampleRange, 1, kSampleRange);
+    adLog(logDraw + std::to_string(rate) + "," + std::to_string(draw));
+    setUser(rate >= draw);
+}
+
+std::string TamblinServerConfig::getParametersForKey(const std::string& name) const
+{
+    const Json& value = _parameters[name];
+    return value.is_string() ? value.string_value() : std::string();
+}
+
+bool TamblinServerConfig::isOwnPackage(const std::string& package, const char* what)
+{
+    const std::string own = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
+    if (!own.empty() && package == own) return true;
+    fenmo2d::log("TamblinServerConfig: %s to package \"%s\" refused: this game's package is \"%s\"", what,
+                 package.c_str(), own.c_str());
+    return false;
+}
+
+void TamblinServerConfig::checkForceUpdate()
+{
+    if (getParametersForKey("IFU") != "1") return;
+    const std::string package = getParametersForKey("FUTPN");
+    if (package.empty() || !isOwnPackage(package, "forced update")) return;
+    callVoid(_hooks.forceUpdateGame, "TamblinPlatform::forceUpdateGame", package);
+}
+
+bool TamblinServerConfig::isGameUpdatePrompt()
+{
+    const int version = call(_hooks.getAppVersion, "TamblinPlatform::getAppVersion", 0);
+    if (version >= decimalValue(getParametersForKey("GV"))) return false;
+    return call(_hooks.isNetworkAvailable, "TamblinPlatform::isNetworkAvailable", false);
+}
+
+void TamblinServerConfig::gameUpdateToStore()
+{
+    std::string package = getParametersForKey("GVPN");
+    if (package.empty()) {
+        package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
+    } else if (!isOwnPackage(package, "update prompt")) {
+        return;
+    }
+    callVoid(_hooks.showUpdateGameDialog, "TamblinPlatform::showUpdateGameDialog", package);
+}
+
+void TamblinServerConfig::updateJsonParameters(const std::string& text)
+{
+    std::string error;
+    Json config = Json::parse(text, error);
+    if (!error.empty()) {
+        log("更新失败，数据为nil");
+        return;
+    }
+    readParameters(config);
+    checkForceUpdate();
+}
+
+std::string TamblinServerConfig::buildConfigRequest()
+{
+    const int appVersion = call(_hooks.getAppVersion, "TamblinPlatform::getAppVersion", 0);
+    const int adVersion = call(_hooks.getServerConfigAdVersion, "TamblinFile::getServerConfigAdVersion", 0);
+    const std::string package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
+    const std::string uid = call(_hooks.getRandomUUID, "TamblinFile::getRandomUUID", "");
+    // Written by hand: the members keep this order and the text has no spaces.
+    return "{\"sdkVersion\":" + Json(std::to_string(kSdkVersion)).dump() +
+           ",\"appVersion\":" + Json(std::to_string(appVersion)).dump() +
+           ",\"adVersion\":" + Json(std::to_string(adVersion)).dump() +
+           ",\"packname\":" + Json(package).dump() + ",\"uid\":" + Json(uid).dump() + "}";
+}
+
+void TamblinServerConfig::requestConfigFromServer()
+{
+    const std::string text = buildConfigRequest();
+    adLog("发送广告配置请求:" + text);
+    if (!_hooks.urlEncode || !_hooks.sendHttp) {
+        fenmo2d::log("UrlEncodeHelper::url_encode and TamblinNet::sendHttp not built yet: the configuration "
+                     "request is not sent");
+        return;
+    }
+    // The reply finds the instance alive when it comes (tests drop instances).
+    _hooks.sendHttp(
+        kRequestKind, _hooks.urlEncode(text),
+        [](const std::string& reply) {
+            if (s_instance) s_instance->handleConfigReply(reply);
+        },
+        kRequestRetries, kRequestRetryDelaySec);
+}
+
+void TamblinServerConfig::handleConfigReply(const std::string& reply)
+{
+    adLog("发送广告配置请求回调：" + reply);
+    std::string error;
+    const Json root = Json::parse(reply, error);
+    if (!error.empty()) {
+        adLog("TamblinAd_发送失败1");
+        return;
+    }
+    if (!hasMember(root, "data")) {
+        adLog("广告请求返回数据：没有data字段");
+        return;
+    }
+    const Json& data = root["data"];
+    if (!hasMember(data, "adJson")) {
+        adLog("广告请求返回数据：没有data.data字段");
+        return;
+    }
+    // A member of the wrong type reads as an empty text, which unscrambles to nothing.
+    const std::string plain = call(_hooks.decrypt, "TamblinTool::decrypt", "", data["adJson"].string_value());
+    adLog("data.adJson = " + plain);
+    const Json config = Json::parse(plain, error);
+    if (!error.empty()) {
+        adLog("data.adJson不能被解析为json！！！");
+        return;
+    }
+    if (hasMember(config, "ad")) {
+        if (config["ad"].is_object()) {
+            const std::string text = config.dump();
+            setServerConfig(text);
+            updateJsonParameters(text);
+        } else {
+            fenmo2d::log(
+                "TamblinServerConfig: the reply's \"ad\" is not an object; the configuration is not stored");
+        }
+    }
+    if (hasMember(data, "adVersion")) {
+        callVoid(_hooks.setServerConfigAdVersion, "TamblinFile::setServerConfigAdVersion",
+                 decimalValue(data["adVersion"].string_value()));
+    }
+}
