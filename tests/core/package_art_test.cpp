@@ -78,6 +78,15 @@ TEST_F(PackageArt, EveryPieceFrameIsInItsSheet)
     for (int kind : kSpecialKinds)
         for (int colour = 1; colour <= 6; ++colour)
             expected["img_ig_candy"].push_back(candyName(kind, colour, 0));
+    // The base pictures of the obstacles and goal pieces, by kind and colour (0: a kind that keeps none).
+    expected["img_ig_candy2"] = {"candy_7_0.png",  "candy_7_0_1.png", "candy_7_0_2.png", "candy_7_99.png",
+                                 "candy_10_0.png", "candy_10_7.png",  "candy_11_0.png",  "candy_13_0.png",
+                                 "candy_25_0.png", "candy_27_0.png",  "candy_28_0.png",  "candy_29_0.png",
+                                 "candy_32_0.png", "candy_33_0.png",  "candy_34_0.png",  "candy_35_0.png",
+                                 "candy_36_0.png", "candy_37_0.png"};
+    for (int kind : {7, 10, 12, 13, 25, 30})
+        for (int colour = 1; colour <= 6; ++colour)
+            expected["img_ig_candy2"].push_back(candyName(kind, colour, 0));
     expected["img_ig_tile"] = {"tile_map_lock_01.png", "tile_paper.png",     "tile_paper_big.png",
                                "tile_map_paper1.png",  "tile_portal_in.png", "tile_portal_out.png",
                                "tile_drop_road.png"};
