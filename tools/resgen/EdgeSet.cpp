@@ -51,21 +51,6 @@ float boardDistance(const Corner& c, float x, float y, float top)
     return outside > 0.f ? outside : -depth;
 }
 
-Rgba fromStops(const std::vector<std::pair<float, Rgba>>& stops, float t)
-{
-    if (t <= stops.front().first) return stops.front().second;
-    for (size_t i = 1; i < stops.size(); ++i)
-        if (t <= stops[i].first) {
-            const float span = stops[i].first - stops[i - 1].first;
-            const float k = span > 0.f ? (t - stops[i - 1].first) / span : 1.f;
-            Rgba r;
-            for (int j = 0; j < 4; ++j)
-                r[j] = stops[i - 1].second[j] + (stops[i].second[j] - stops[i - 1].second[j]) * k;
-            return r;
-        }
-    return stops.back().second;
-}
-
 // src over dst, straight alpha.
 Rgba over(const Rgba& src, const Rgba& dst)
 {
@@ -157,7 +142,7 @@ void EdgeSet::render(Picture& target) const
                     const float rim =
                         std::clamp(d + 0.5f, 0.f, 1.f) * std::clamp(border - d + 0.5f, 0.f, 1.f);
                     if (rim > 0.f) {
-                        Rgba band = fromStops(stops, std::clamp(d / std::max(border, 1.f), 0.f, 1.f));
+                        Rgba band = gradientAt(stops, std::clamp(d / std::max(border, 1.f), 0.f, 1.f));
                         if (c.sprinkles && d > 0.f) {
                             // A few round sprinkles along the rim.
                             const float along = std::fmod(x + half + 1000.f * cell, 30.f) - 15.f;

@@ -32,20 +32,6 @@ Rgba mix(const Rgba& a, const Rgba& b, float t)
     return r;
 }
 
-Rgba fromStops(const std::vector<std::pair<float, Rgba>>& stops, float t)
-{
-    if (stops.empty()) return {0.f, 0.f, 0.f, 0.f};
-    if (t <= stops.front().first) return stops.front().second;
-    for (size_t i = 1; i < stops.size(); ++i) {
-        if (t <= stops[i].first) {
-            const float span = stops[i].first - stops[i - 1].first;
-            return mix(stops[i - 1].second, stops[i].second,
-                       span > 0.f ? (t - stops[i - 1].first) / span : 1.f);
-        }
-    }
-    return stops.back().second;
-}
-
 // ---- reading the description ----
 
 bool fail(std::string* error, const std::string& message)
@@ -354,6 +340,20 @@ bool expand(const json& list, const StyleLibrary& library, int width, int height
 
 } // namespace
 
+Rgba gradientAt(const std::vector<std::pair<float, Rgba>>& stops, float t)
+{
+    if (stops.empty()) return {0.f, 0.f, 0.f, 0.f};
+    if (t <= stops.front().first) return stops.front().second;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        if (t <= stops[i].first) {
+            const float span = stops[i].first - stops[i - 1].first;
+            return mix(stops[i - 1].second, stops[i].second,
+                       span > 0.f ? (t - stops[i - 1].first) / span : 1.f);
+        }
+    }
+    return stops.back().second;
+}
+
 Rgba Paint::at(float ux, float uy, float px, float py) const
 {
     switch (kind) {
@@ -363,11 +363,11 @@ Rgba Paint::at(float ux, float uy, float px, float py) const
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float len2 = dx * dx + dy * dy;
         const float t = len2 > 0.f ? ((ux - a.x) * dx + (uy - a.y) * dy) / len2 : 0.f;
-        return fromStops(stops, t);
+        return gradientAt(stops, t);
     }
     case Kind::Radial: {
         const float dx = ux - a.x, dy = uy - a.y;
-        return fromStops(stops, std::sqrt(dx * dx + dy * dy) / radius);
+        return gradientAt(stops, std::sqrt(dx * dx + dy * dy) / radius);
     }
     case Kind::Stripes: {
         // Distance across the bands: along the normal of the stripe direction.

@@ -64,6 +64,9 @@ struct Layer
     Blend blend = Blend::Normal;
 };
 
+// The colour at t (0 to 1) of gradient stops in rising order; transparent without stops.
+Rgba gradientAt(const std::vector<std::pair<float, Rgba>>& stops, float t);
+
 // Premultiplied RGBA in floats, for composing layers before a picture is written.
 class Canvas
 {

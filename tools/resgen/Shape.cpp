@@ -54,16 +54,21 @@ float heart(V p) // tip at the origin, lobes reaching y = 1.1
            sign(p.x - p.y);
 }
 
-float star(V p, float r, int n, float m) // a tip on +y; m from 2 (deep) to n (flat)
+// The point turned into the first of n mirrored sectors around +y (half-angle an), measured from +x.
+V foldToSector(V p, float an)
 {
-    const float an = kPi / float(n), en = kPi / m;
-    const V acs{std::cos(an), std::sin(an)}, ecs{std::cos(en), std::sin(en)};
     float bn = std::fmod(std::atan2(p.x, p.y), 2.f * an);
     if (bn < 0.f) bn += 2.f * an;
     bn -= an;
     const float len = length(p);
-    p = V{len * std::cos(bn), std::fabs(len * std::sin(bn))};
-    p = p - acs * r;
+    return V{len * std::cos(bn), std::fabs(len * std::sin(bn))};
+}
+
+float star(V p, float r, int n, float m) // a tip on +y; m from 2 (deep) to n (flat)
+{
+    const float an = kPi / float(n), en = kPi / m;
+    const V acs{std::cos(an), std::sin(an)}, ecs{std::cos(en), std::sin(en)};
+    p = foldToSector(p, an) - acs * r;
     p = p + ecs * std::clamp(-dot(p, ecs), 0.f, r * acs.y / ecs.y);
     return length(p) * sign(p.x);
 }
@@ -72,12 +77,7 @@ float regular(V p, float r, int n) // a corner on +y
 {
     const float an = kPi / float(n);
     const V acs{std::cos(an), std::sin(an)};
-    float bn = std::fmod(std::atan2(p.x, p.y), 2.f * an);
-    if (bn < 0.f) bn += 2.f * an;
-    bn -= an;
-    const float len = length(p);
-    p = V{len * std::cos(bn), std::fabs(len * std::sin(bn))};
-    p = p - acs * r;
+    p = foldToSector(p, an) - acs * r;
     p.y += std::clamp(-p.y, 0.f, r * acs.y);
     return length(p) * sign(p.x);
 }
