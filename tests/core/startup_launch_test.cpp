@@ -92,7 +92,7 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
         {15, "first sheet",
          [] {
              return sheetLoaded("img_ig_candy.plist") &&
-                    SpriteFrameCache::getInstance()->hasSpriteFrame("img_ig_candy_placeholder_1.png");
+                    SpriteFrameCache::getInstance()->hasSpriteFrame("candy_1_1_1.png");
          }},
         {16, "power system and life time",
          [] { return game::_powerSystemEnable && game::_game_cd_life == 1800; }},

@@ -64,6 +64,14 @@ Picture::Colour Picture::pixel(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
+void Picture::set(int x, int y, const Colour& colour)
+{
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    uint8_t* p = &_rgba[(static_cast<size_t>(y) * _width + x) * 4];
+    for (int i = 0; i < 4; ++i)
+        p[i] = colour[i];
+}
+
 void Picture::draw(int x, int y, int w, int h, Shape shape, const Colour& colour)
 {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// An RGBA picture (rows top to bottom, straight alpha) with the few shapes the
-// placeholder art is drawn from.
+// An RGBA picture (rows top to bottom, straight alpha) with the three plain
+// shapes of placeholder frames; layered art is drawn on a Canvas (Layer.h).
 class Picture
 {
   public:
@@ -26,6 +26,8 @@ class Picture
     int width() const { return _width; }
     int height() const { return _height; }
     Colour pixel(int x, int y) const;
+    // Replaces one pixel; outside the picture nothing happens.
+    void set(int x, int y, const Colour& colour);
 
     // Fills the rectangle with the shape in that colour; edges are smoothed.
     void draw(int x, int y, int w, int h, Shape shape, const Colour& colour);

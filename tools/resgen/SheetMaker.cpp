@@ -7,7 +7,11 @@
 #include <set>
 #include <sstream>
 
+#include "EdgeSet.h"
 #include "Fields.h"
+#include "Preview.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,14 +23,123 @@ int nextPowerOfTwo(int v)
     return p;
 }
 
-bool readFrameLike(const nlohmann::json& entry, int* w, int* h, Picture::Shape* shape,
-                   Picture::Colour* colour, std::string* error)
+// Prefix rules: {"prefix": "a_", "as": ["b_", ...]}: every name starting with the prefix gets the others too.
+struct PrefixRule
 {
-    return fields::readSize(entry, w, h, error) && fields::readShape(entry, shape, error) &&
-           fields::readColour(entry, colour, error);
+    std::string prefix;
+    std::vector<std::string> as;
+};
+
+bool readPrefixRules(const nlohmann::json& doc, std::vector<PrefixRule>* rules, std::string* error)
+{
+    auto it = doc.find("aliases");
+    if (it == doc.end()) return true;
+    if (!it->is_array()) {
+        *error = "\"aliases\" must be a list of {\"prefix\", \"as\"}";
+        return false;
+    }
+    for (const auto& r : *it) {
+        PrefixRule rule;
+        if (!r.is_object() || !fields::readString(r, "prefix", &rule.prefix, error) || !r.contains("as") ||
+            !r["as"].is_array() || rule.prefix.empty()) {
+            *error = "\"aliases\" must be a list of {\"prefix\": \"...\", \"as\": [\"...\"]}";
+            return false;
+        }
+        for (const auto& a : r["as"]) {
+            if (!a.is_string() || a.get<std::string>().empty()) {
+                *error = "\"aliases\": \"as\" must list prefixes";
+                return false;
+            }
+            rule.as.push_back(a.get<std::string>());
+        }
+        rules->push_back(std::move(rule));
+    }
+    return true;
+}
+
+// The entry's own "aliases" plus those the prefix rules give its name.
+bool aliasesOf(const nlohmann::json& entry, const std::string& name, const std::vector<PrefixRule>& rules,
+               std::vector<std::string>* out, std::string* error)
+{
+    if (auto it = entry.find("aliases"); it != entry.end()) {
+        if (!it->is_array()) {
+            *error = "\"aliases\" must be a list of names";
+            return false;
+        }
+        for (const auto& a : *it) {
+            if (!a.is_string()) {
+                *error = "\"aliases\" must be a list of names";
+                return false;
+            }
+            out->push_back(a.get<std::string>());
+        }
+    }
+    for (const PrefixRule& r : rules)
+        if (name.compare(0, r.prefix.size(), r.prefix) == 0)
+            for (const std::string& p : r.as)
+                out->push_back(p + name.substr(r.prefix.size()));
+    return true;
+}
+
+// A description's own palette and styles on top of the shared ones.
+bool localLibrary(const nlohmann::json& doc, const StyleLibrary& shared, StyleLibrary* out,
+                  std::string* error)
+{
+    *out = shared;
+    StyleLibrary own;
+    if (!own.add(doc, error)) return false;
+    for (auto& [k, v] : own.palette)
+        out->palette[k] = v;
+    for (auto& [k, v] : own.styles)
+        out->styles[k] = v;
+    return true;
 }
 
 } // namespace
+
+bool Art::parse(const nlohmann::json& entry, const StyleLibrary& library, std::string* error)
+{
+    if (!fields::readSize(entry, &width, &height, error)) return false;
+    if (auto it = entry.find("layers"); it != entry.end()) {
+        layered = true;
+        if (entry.contains("shape") || entry.contains("color")) {
+            *error = "give either \"layers\" or \"shape\" and \"color\"";
+            return false;
+        }
+        if (!parseLayers(*it, library, width, height, &layers, error)) return false;
+    } else if (!fields::readShape(entry, &shape, error) || !fields::readColour(entry, &colour, error)) {
+        return false;
+    }
+    if (auto it = entry.find("normalMap"); it != entry.end()) {
+        normalMap = true;
+        if (!layered) {
+            *error = "\"normalMap\" needs \"layers\"";
+            return false;
+        }
+        double depth = normalDepth, smooth = normalSmooth;
+        const double dd = normalDepth, ds = normalSmooth;
+        if (!it->is_object() || !fields::readNumber(*it, "depth", 0.0, 1000.0, &depth, error, &dd) ||
+            !fields::readNumber(*it, "smooth", 0.0, 16.0, &smooth, error, &ds)) {
+            if (!it->is_object()) *error = "\"normalMap\" must be {\"depth\", \"smooth\"}";
+            return false;
+        }
+        normalDepth = float(depth);
+        normalSmooth = int(smooth);
+    }
+    return true;
+}
+
+void Art::render(Picture& target, int x, int y) const
+{
+    if (!layered) {
+        target.draw(x, y, width, height, shape, colour);
+        return;
+    }
+    Canvas canvas(width, height);
+    canvas.draw(layers);
+    if (normalMap) canvas.toNormalMap(normalDepth, normalSmooth);
+    canvas.copyTo(target, x, y);
+}
 
 bool readTextFile(const std::string& path, std::string* text, std::string* error)
 {
@@ -53,10 +166,35 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string* e
     return true;
 }
 
-bool SheetMaker::parse(const std::string& text, std::vector<Frame>* frames, std::string* error)
+bool loadStyles(const std::string& dir, StyleLibrary* library, std::string* error)
+{
+    std::error_code ec;
+    std::vector<fs::path> files;
+    if (fs::is_directory(dir, ec))
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        std::string text, why;
+        nlohmann::json doc;
+        if (!readTextFile(f.string(), &text, error)) return false;
+        if (!fields::parseObject(text, &doc, &why) || !library->add(doc, &why)) {
+            *error = f.string() + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SheetMaker::parse(const std::string& text, const StyleLibrary& shared, std::vector<Frame>* frames,
+                       std::string* error)
 {
     nlohmann::json doc;
-    if (!fields::parseObject(text, &doc, error)) return false;
+    StyleLibrary library;
+    std::vector<PrefixRule> rules;
+    if (!fields::parseObject(text, &doc, error) || !localLibrary(doc, shared, &library, error) ||
+        !readPrefixRules(doc, &rules, error))
+        return false;
     auto list = doc.find("frames");
     if (list == doc.end() || !list->is_array() || list->empty() || list->size() > kMaxFrames) {
         *error = "\"frames\" must be a list of 1 to " + std::to_string(kMaxFrames) + " frames";
@@ -73,17 +211,27 @@ bool SheetMaker::parse(const std::string& text, std::vector<Frame>* frames, std:
             *error = where + "not an object";
             return false;
         }
-        if (!fields::readString(entry, "name", &f.name, &why) ||
-            !readFrameLike(entry, &f.width, &f.height, &f.shape, &f.colour, &why)) {
+        if (!fields::readString(entry, "name", &f.name, &why) || !f.art.parse(entry, library, &why) ||
+            !aliasesOf(entry, f.name, rules, &f.aliases, &why)) {
             *error = where + why;
             return false;
         }
-        if (!fields::isSafeName(f.name)) {
-            *error = where + "name \"" + f.name + "\" has characters other than letters, digits, _ - . /";
-            return false;
+        f.width = f.art.width;
+        f.height = f.art.height;
+        std::vector<std::string> all{f.name};
+        all.insert(all.end(), f.aliases.begin(), f.aliases.end());
+        for (const std::string& name : all) {
+            if (!fields::isSafeName(name)) {
+                *error = where + "name \"" + name + "\" has characters other than letters, digits, _ - . /";
+                return false;
+            }
+            if (!names.insert(name).second) {
+                *error = where + "name \"" + name + "\" repeats";
+                return false;
+            }
         }
-        if (!names.insert(f.name).second) {
-            *error = where + "name \"" + f.name + "\" repeats";
+        if (names.size() > size_t(kMaxNames)) {
+            *error = "more than " + std::to_string(kMaxNames) + " frame names";
             return false;
         }
         frames->push_back(std::move(f));
@@ -130,10 +278,13 @@ bool SheetMaker::pack(std::vector<Frame>& frames, int* pageWidth, int* pageHeigh
 std::string SheetMaker::plist(const std::vector<Frame>& frames, int pageWidth, int pageHeight,
                               const std::string& textureName)
 {
-    std::vector<const Frame*> byName;
-    for (const Frame& f : frames)
-        byName.push_back(&f);
-    std::sort(byName.begin(), byName.end(), [](const Frame* a, const Frame* b) { return a->name < b->name; });
+    std::vector<std::pair<const std::string*, const Frame*>> byName;
+    for (const Frame& f : frames) {
+        byName.emplace_back(&f.name, &f);
+        for (const std::string& a : f.aliases)
+            byName.emplace_back(&a, &f);
+    }
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
 
     std::ostringstream out;
     auto size = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
@@ -141,8 +292,8 @@ std::string SheetMaker::plist(const std::vector<Frame>& frames, int pageWidth, i
            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (const Frame* f : byName) {
-        out << "        <key>" << f->name << "</key>\n        <dict>\n"
+    for (const auto& [name, f] : byName) {
+        out << "        <key>" << *name << "</key>\n        <dict>\n"
             << "            <key>frame</key>\n            <string>{" << size(f->x, f->y) << ","
             << size(f->width, f->height) << "}</string>\n"
             << "            <key>offset</key>\n            <string>{0,0}</string>\n"
@@ -160,9 +311,10 @@ std::string SheetMaker::plist(const std::vector<Frame>& frames, int pageWidth, i
     return out.str();
 }
 
-bool SheetMaker::make(const std::string& descPath, const std::string& outDir, std::string* error)
+bool SheetMaker::make(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
+                      const std::string& previewDir, std::string* error)
 {
-    const std::string name = std::filesystem::path(descPath).stem().string();
+    const std::string name = fs::path(descPath).stem().string();
     std::string text, why;
     std::vector<Frame> frames;
     int w = 0, h = 0;
@@ -171,23 +323,33 @@ bool SheetMaker::make(const std::string& descPath, const std::string& outDir, st
         return false;
     }
     if (!readTextFile(descPath, &text, error)) return false;
-    if (!parse(text, &frames, &why) || !pack(frames, &w, &h, &why)) {
+    if (!parse(text, shared, &frames, &why) || !pack(frames, &w, &h, &why)) {
         *error = descPath + ": " + why;
         return false;
     }
     Picture page(w, h);
     for (const Frame& f : frames)
-        page.draw(f.x, f.y, f.width, f.height, f.shape, f.colour);
+        f.art.render(page, f.x, f.y);
+    if (!previewDir.empty()) {
+        Preview preview;
+        for (const Frame& f : frames)
+            preview.add(f.name, page, f.x, f.y, f.width, f.height);
+        if (!preview.write(name, previewDir + "/" + name + "_preview.png", error)) return false;
+    }
     return page.writePng(outDir + "/" + name + ".png", error) &&
            writeFile(outDir + "/" + name + ".plist", plist(frames, w, h, name + ".png"), error);
 }
 
-bool makePictures(const std::string& descPath, const std::string& outDir, std::string* error)
+bool makePictures(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
+                  const std::string& previewDir, std::string* error)
 {
     std::string text, why;
     nlohmann::json doc;
+    StyleLibrary library;
+    std::vector<PrefixRule> rules;
     if (!readTextFile(descPath, &text, error)) return false;
-    if (!fields::parseObject(text, &doc, &why)) {
+    if (!fields::parseObject(text, &doc, &why) || !localLibrary(doc, shared, &library, &why) ||
+        !readPrefixRules(doc, &rules, &why)) {
         *error = descPath + ": " + why;
         return false;
     }
@@ -196,29 +358,55 @@ bool makePictures(const std::string& descPath, const std::string& outDir, std::s
         *error = descPath + ": \"pictures\" must be a list";
         return false;
     }
+    Preview preview;
+    std::set<std::string> written;
     for (size_t i = 0; i < list->size(); ++i) {
         const auto& entry = (*list)[i];
         const std::string where = descPath + ": picture " + std::to_string(i) + ": ";
         std::string file;
-        int w = 0, h = 0;
-        Picture::Shape shape{};
-        Picture::Colour colour{};
+        std::vector<std::string> aliases;
         if (!entry.is_object()) {
             *error = where + "not an object";
             return false;
         }
         if (!fields::readString(entry, "file", &file, &why) ||
-            !readFrameLike(entry, &w, &h, &shape, &colour, &why)) {
+            !aliasesOf(entry, file, rules, &aliases, &why)) {
             *error = where + why;
             return false;
         }
-        if (!fields::isSafeName(file) || file.find('/') != std::string::npos) {
-            *error = where + "file \"" + file + "\" is not a plain file name";
-            return false;
+        std::vector<std::string> files{file};
+        files.insert(files.end(), aliases.begin(), aliases.end());
+        for (const std::string& f : files) {
+            if (!fields::isSafeName(f) || f.find('/') != std::string::npos) {
+                *error = where + "file \"" + f + "\" is not a plain file name";
+                return false;
+            }
+            if (!written.insert(f).second) {
+                *error = where + "file \"" + f + "\" repeats";
+                return false;
+            }
         }
-        Picture picture(w, h);
-        picture.draw(0, 0, w, h, shape, colour);
-        if (!picture.writePng(outDir + "/" + file, error)) return false;
+        Picture picture(0, 0);
+        if (auto corners = entry.find("cornerSet"); corners != entry.end()) {
+            EdgeSet set;
+            if (!set.parse(*corners, library, &why)) {
+                *error = where + why;
+                return false;
+            }
+            picture = Picture(set.width(), set.height());
+            set.render(picture);
+        } else {
+            Art art;
+            if (!art.parse(entry, library, &why)) {
+                *error = where + why;
+                return false;
+            }
+            picture = Picture(art.width, art.height);
+            art.render(picture, 0, 0);
+        }
+        for (const std::string& f : files)
+            if (!picture.writePng(outDir + "/" + f, error)) return false;
+        if (!previewDir.empty()) preview.add(file, picture, 0, 0, picture.width(), picture.height());
     }
-    return true;
+    return previewDir.empty() || preview.write("pictures", previewDir + "/pictures_preview.png", error);
 }

@@ -1,10 +1,14 @@
 // resgen: writes the generated part of the game's package.
-//   resgen SOURCE_DIR ASSETS_DIR
+//   resgen SOURCE_DIR ASSETS_DIR [--preview PREVIEW_DIR]
+// SOURCE_DIR/styles/*.json -> palette and styles shared by every description,
 // SOURCE_DIR/pictures.json -> single pictures, SOURCE_DIR/sheets/NAME.json ->
 // NAME.png and NAME.plist, SOURCE_DIR/sounds.json -> sound effects. A part
-// whose description is absent is skipped. Exit code 1 on the first error.
+// whose description is absent is skipped. With --preview, a contact sheet of
+// every sheet and of the single pictures is written into PREVIEW_DIR too.
+// Exit code 1 on the first error.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,26 +21,36 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen SOURCE_DIR ASSETS_DIR\n");
+    const bool withPreview = argc == 5 && std::strcmp(argv[3], "--preview") == 0;
+    if (argc != 3 && !withPreview) {
+        std::fprintf(stderr, "usage: resgen SOURCE_DIR ASSETS_DIR [--preview PREVIEW_DIR]\n");
         return 1;
     }
     const fs::path src = argv[1];
     const std::string out = argv[2];
+    const std::string preview = withPreview ? argv[4] : "";
     std::error_code ec;
     if (!fs::is_directory(src, ec)) {
         std::fprintf(stderr, "resgen: %s is not a directory\n", src.c_str());
         return 1;
     }
-    fs::create_directories(out, ec);
-    if (!fs::is_directory(out, ec)) {
-        std::fprintf(stderr, "resgen: cannot create %s\n", out.c_str());
-        return 1;
+    for (const std::string& dir : {out, preview}) {
+        if (dir.empty()) continue;
+        fs::create_directories(dir, ec);
+        if (!fs::is_directory(dir, ec)) {
+            std::fprintf(stderr, "resgen: cannot create %s\n", dir.c_str());
+            return 1;
+        }
     }
 
     std::string error;
+    StyleLibrary styles;
+    if (!loadStyles((src / "styles").string(), &styles, &error)) {
+        std::fprintf(stderr, "resgen: %s\n", error.c_str());
+        return 1;
+    }
     if (fs::exists(src / "pictures.json", ec) &&
-        !makePictures((src / "pictures.json").string(), out, &error)) {
+        !makePictures((src / "pictures.json").string(), styles, out, preview, &error)) {
         std::fprintf(stderr, "resgen: %s\n", error.c_str());
         return 1;
     }
@@ -47,7 +61,7 @@ int main(int argc, char** argv)
     }
     std::sort(sheets.begin(), sheets.end());
     for (const fs::path& sheet : sheets) {
-        if (!SheetMaker::make(sheet.string(), out, &error)) {
+        if (!SheetMaker::make(sheet.string(), styles, out, preview, &error)) {
             std::fprintf(stderr, "resgen: %s\n", error.c_str());
             return 1;
         }
