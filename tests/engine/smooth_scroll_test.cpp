@@ -33,10 +33,10 @@ class ProbeScrollView : public ScrollViewSmooth
         delete view;
         return nullptr;
     }
-    Vec2 velocity() const { return calculateTouchMoveVelocity(); }
-    float autoScrollTotalTime() const { return _autoScrollTotalTime; }
-    Vec2 autoScrollTarget() const { return _autoScrollTargetDelta; }
-    size_t trackedTouches() const { return _touches.size(); }
+    Vec2 velocity() const { return releaseVelocity(); }
+    float autoScrollTotalTime() const { return _glide.duration; }
+    Vec2 autoScrollTarget() const { return _glide.delta; }
+    size_t trackedTouches() const { return _trackedTouches.size(); }
 };
 
 // One finger movement: wait `gapMs`, then move by `step` from the last point.
