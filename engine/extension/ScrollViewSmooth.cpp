@@ -430,6 +430,13 @@ void ScrollViewSmooth::setTouchEnabled(bool enabled)
     _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+void ScrollViewSmooth::setVisible(bool visible)
+{
+    // Hidden mid-drag, the view would never hear the touch end: forget it now.
+    if (!visible && _visible) forgetTouches();
+    Layer::setVisible(visible);
+}
+
 void ScrollViewSmooth::forgetTouches()
 {
     _dragging = false;
@@ -504,12 +511,14 @@ void ScrollViewSmooth::onTouchMoved(Touch* touch, Event*)
 
 void ScrollViewSmooth::onTouchEnded(Touch* touch, Event*)
 {
-    if (!touch || !isVisible()) return;
+    if (!touch) return;
     _trackedTouches.eraseObject(touch);
     if (_trackedTouches.empty()) {
         _dragging = false;
         _pastThreshold = false;
     }
+    // A hidden view forgets the touch (else it would refuse every later one) but does not throw the content.
+    if (!isVisible()) return;
     handleReleaseLogic(touch);
 }
 

@@ -152,6 +152,8 @@ class ScrollViewSmooth : public Layer, public ActionTweenDelegate
     void vxMoveToPage(int page);
     void vxMoveToPageWithAnimation(int page);
 
+    // Hiding the view forgets its touches (a drag in progress ends without a throw).
+    void setVisible(bool visible) override;
     void onEnter() override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     // Advances a running auto-scroll.

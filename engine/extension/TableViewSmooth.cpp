@@ -387,7 +387,13 @@ void TableViewSmooth::onTouchMoved(Touch* touch, Event* event)
 
 void TableViewSmooth::onTouchEnded(Touch* touch, Event* event)
 {
-    if (!touch || !isVisible()) return;
+    if (!touch) return;
+    if (!isVisible()) {
+        // Hidden: no tap, but the touch and its cell are forgotten.
+        releaseCellUnderTouch();
+        ScrollViewSmooth::onTouchEnded(touch, event);
+        return;
+    }
     if (_cellUnderTouch) {
         Rect box = getBoundingBox();
         if (_parent) box.origin = _parent->convertToWorldSpace(box.origin);
@@ -408,6 +414,12 @@ void TableViewSmooth::onTouchCancelled(Touch* touch, Event* event)
 {
     ScrollViewSmooth::onTouchCancelled(touch, event);
     releaseCellUnderTouch();
+}
+
+void TableViewSmooth::setVisible(bool visible)
+{
+    if (!visible && _visible) releaseCellUnderTouch();
+    ScrollViewSmooth::setVisible(visible);
 }
 
 void TableViewSmooth::releaseCellUnderTouch()

@@ -114,6 +114,8 @@ class TableViewSmooth : public ScrollViewSmooth, public ScrollViewDelegateSmooth
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    // Hiding the table also unhighlights and forgets the cell under the touch.
+    void setVisible(bool visible) override;
 
     // Drops the cells that left the window and fills it; called after every offset change.
     void scrollViewDidScroll(ScrollViewSmooth* view) override;

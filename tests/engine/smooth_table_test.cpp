@@ -465,6 +465,27 @@ TEST_F(SmoothTableTest, TouchRules)
              t->up(1, 300, 390);
          },
          {"highlight:19", "unhighlight:19", "touched:19"}},
+        {"hidden while pressed, lifted while hidden, then a tap",
+         [&](SmoothTableTest* t) {
+             t->down(1, on18.x, on18.y);
+             t->_table->setVisible(false);
+             t->up(1, on18.x, on18.y);
+             t->_table->setVisible(true);
+             t->down(2, on18.x, on18.y);
+             t->up(2, on18.x, on18.y);
+         },
+         {"highlight:18", "unhighlight:18", "highlight:18", "unhighlight:18", "touched:18"}},
+        {"hidden during a drag, then a tap",
+         [&](SmoothTableTest* t) {
+             t->down(1, on18.x, on18.y);
+             t->move(1, on18.x, on18.y - 20);
+             t->_table->setVisible(false);
+             t->cancel(1);
+             t->_table->setVisible(true);
+             t->down(2, on18.x, on18.y);
+             t->up(2, on18.x, on18.y);
+         },
+         {"highlight:18", "unhighlight:18", "highlight:18", "unhighlight:18", "touched:18"}},
         {"invisible table",
          [&](SmoothTableTest* t) {
              t->_table->setVisible(false);
