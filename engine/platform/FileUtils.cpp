@@ -61,6 +61,37 @@ bool isDirectory(const std::string& path)
     return statPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+// Resolves "." and ".." components and repeated slashes of a path, lexically.
+// A relative path must not climb above its start (false); an absolute one
+// stops at "/". A trailing slash is kept.
+bool normalisePath(const std::string& path, std::string& out)
+{
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            else if (!absolute)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    if (!parts.empty() && !path.empty() && path.back() == '/') out += '/';
+    return true;
+}
+
 // ---- property lists ----
 
 std::string_view trimmed(const std::string& s)
@@ -333,7 +364,8 @@ void FileUtils::rebuildSearchPaths()
     bool hasRoot = false;
     for (const auto& p : _originalSearchPaths) {
         if (p.empty()) continue;
-        std::string full = withSlash(isAbsolutePath(p) ? p : kPackageRootName + p);
+        std::string full;
+        if (!resolveName(withSlash(isAbsolutePath(p) ? p : kPackageRootName + p), full)) continue;
         if (full == kPackageRootName) hasRoot = true;
         _searchPaths.push_back(std::move(full));
     }
@@ -366,8 +398,15 @@ std::string FileUtils::getWritablePath()
 
 void FileUtils::setWritablePath(const std::string& dir)
 {
+    std::string path = dir;
+    // Files there have full paths beginning with "/": a relative folder is taken from the working directory.
+    if (!path.empty() && path.front() != '/') {
+        std::error_code ec;
+        const fs::path cwd = fs::current_path(ec);
+        if (!ec) path = (cwd / path).lexically_normal().string();
+    }
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    _writablePath = withSlash(dir);
+    _writablePath = withSlash(path);
 }
 
 // ---- lookup ----
@@ -377,6 +416,7 @@ void FileUtils::purgeCachedEntries()
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _fullPathCache.clear();
     _notifiedMissing.clear();
+    _refusedNames.clear();
 }
 
 void FileUtils::clearPathCache()
@@ -422,14 +462,35 @@ bool FileUtils::isPopupNotify() const
     return _popupNotify;
 }
 
-std::string FileUtils::lookUp(const std::string& filename, bool notify)
+bool FileUtils::resolveName(const std::string& name, std::string& resolved)
 {
-    if (filename.empty()) return std::string();
+    // Packaged full paths and relative names are normalised as one relative path,
+    // so neither may climb above the package root or its search path.
+    const bool packaged = isPackagePath(name);
+    bool ok = normalisePath(name, resolved);
+    if (ok && packaged && !isPackagePath(resolved)) {
+        ok = resolved + '/' == kPackageRootName;
+        if (ok) resolved = kPackageRootName;
+    }
+    if (ok) return true;
+    resolved.clear();
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    if (_refusedNames.insert(name).second)
+        log("FileUtils: refused \"%s\": it climbs out of %s", name.c_str(),
+            packaged ? "the package" : "its search path");
+    return false;
+}
+
+std::string FileUtils::lookUp(const std::string& rawName, bool notify)
+{
+    if (rawName.empty()) return std::string();
+    std::string filename;
+    if (!resolveName(rawName, filename)) return std::string();
     if (isAbsolutePath(filename)) {
         if (isRegularFile(diskPath(filename))) return filename;
     } else {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
-        auto cached = _fullPathCache.find(filename);
+        auto cached = _fullPathCache.find(rawName);
         if (cached != _fullPathCache.end()) return cached->second;
 
         size_t slash = filename.rfind('/');
@@ -439,15 +500,15 @@ std::string FileUtils::lookUp(const std::string& filename, bool notify)
             std::string dir = searchPath + folder;
             std::string candidate = _rewrite ? _rewrite(dir, file) : dir + file;
             if (!candidate.empty() && isRegularFile(diskPath(candidate))) {
-                _fullPathCache.emplace(filename, candidate);
+                _fullPathCache.emplace(rawName, candidate);
                 return candidate;
             }
         }
     }
     if (notify) {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
-        if (_popupNotify && _notifiedMissing.insert(filename).second) {
-            log("FileUtils: file not found: %s", filename.c_str());
+        if (_popupNotify && _notifiedMissing.insert(rawName).second) {
+            log("FileUtils: file not found: %s", rawName.c_str());
         }
     }
     return std::string();
@@ -463,9 +524,10 @@ bool FileUtils::isFileExist(const std::string& filename)
     return !lookUp(filename, false).empty();
 }
 
-bool FileUtils::isDirectoryExist(const std::string& dirPath)
+bool FileUtils::isDirectoryExist(const std::string& rawPath)
 {
-    if (dirPath.empty()) return false;
+    std::string dirPath;
+    if (rawPath.empty() || !resolveName(rawPath, dirPath)) return false;
     if (isAbsolutePath(dirPath)) return isDirectory(diskPath(dirPath));
     for (const auto& searchPath : getSearchPaths()) {
         if (isDirectory(diskPath(searchPath + dirPath))) return true;
@@ -587,9 +649,11 @@ long FileUtils::getFileSize(const std::string& filePath)
     return static_cast<long>(st.st_size);
 }
 
-std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
+std::vector<std::string> FileUtils::listFiles(const std::string& rawPath)
 {
     std::vector<std::string> out;
+    std::string dirPath;
+    if (!resolveName(rawPath, dirPath)) return out;
     std::string dir = dirPath;
     if (!isAbsolutePath(dir)) {
         for (const auto& searchPath : getSearchPaths()) {
@@ -602,7 +666,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
     std::error_code ec;
     fs::directory_iterator it(diskPath(dir), ec);
     if (ec) {
-        log("FileUtils: cannot list %s: %s", dirPath.c_str(), ec.message().c_str());
+        log("FileUtils: cannot list %s: %s", rawPath.c_str(), ec.message().c_str());
         return out;
     }
     std::string base = withSlash(dir);

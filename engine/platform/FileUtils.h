@@ -20,6 +20,10 @@ namespace fenmo2d {
 // full paths beginning with "assets/" (kept relative: they are resolved on disk
 // against the package base directory, the folder that contains assets/), and
 // files elsewhere (the writable directory) have full paths beginning with "/".
+// Names are normalised ("." and ".." resolved) before they are joined to a
+// search path; a name that climbs out of its search path, or a packaged path
+// that climbs out of the package, is refused with a logged error. Absolute
+// paths beginning with "/" are normalised but otherwise taken as they are.
 // Found paths are cached per name until the search paths change. Paths, the
 // cache and the hooks are guarded by one lock, so worker threads (asynchronous
 // loading) may read files too.
@@ -62,6 +66,7 @@ class FileUtils
     // The per-user writable folder, ending in '/'. Defaults to
     // $XDG_DATA_HOME/plumora/ (or ~/.local/share/plumora/), created on first use.
     std::string getWritablePath();
+    // A relative folder is taken under the current working directory.
     void setWritablePath(const std::string& dir);
 
     // The full path of a file through the search paths (absolute names are
@@ -118,6 +123,8 @@ class FileUtils
     FileUtils();
 
     std::string lookUp(const std::string& filename, bool notify);
+    // The normalised form of a name or full path; false (logged once per name) when it climbs out.
+    bool resolveName(const std::string& name, std::string& resolved);
     void rebuildSearchPaths();
     // Drops found paths (files were written or removed) but keeps the missing-file notices.
     void clearPathCache();
@@ -138,6 +145,7 @@ class FileUtils
     std::string _writablePath;
     std::unordered_map<std::string, std::string> _fullPathCache;
     std::set<std::string> _notifiedMissing;
+    std::set<std::string> _refusedNames;
     SearchPathRewrite _rewrite;
     ReadFilter _readFilter;
     ReadCache _readCache;
