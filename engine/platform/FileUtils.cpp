@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kPackageRootName = FileUtils::kPackageRoot;
 constexpr size_t kPackageRootLength = 7; // strlen("assets/")
 constexpr const char* kAppFolderName = "plumora/";
+// Between an atomic write's target name and the writer's process id.
+constexpr const char* kTemporaryInfix = ".tmp-";
 
 FileUtils* s_instance = nullptr;
 
@@ -450,6 +453,12 @@ void FileUtils::setRawReadForTesting(RawRead read)
     _rawRead = std::move(read);
 }
 
+void FileUtils::setRawWriteForTesting(RawWrite write)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _rawWrite = std::move(write);
+}
+
 void FileUtils::setPopupNotify(bool notify)
 {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
@@ -758,8 +767,14 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
         return false;
     }
     std::string fullPath = diskPath(target);
+    RawWrite rawWrite;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        rawWrite = _rawWrite;
+    }
     static std::atomic<unsigned> counter{0};
-    std::string tmp = fullPath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string tmp =
+        fullPath + kTemporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
@@ -768,7 +783,8 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
     size_t done = 0;
     bool ok = true;
     while (done < size) {
-        ssize_t n = ::write(fd, bytes + done, size - done);
+        long n = rawWrite ? rawWrite(fd, bytes + done, size - done)
+                          : static_cast<long>(::write(fd, bytes + done, size - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
@@ -799,6 +815,41 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
     }
     clearPathCache();
     return true;
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& target)
+{
+    const std::string fullPath = diskPath(target);
+    const size_t slash = fullPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
+    const std::string prefix = fullPath.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryInfix;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // <prefix><pid>-<n>: the writer's process id decides whether the file is still being written.
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > INT_MAX) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        const std::string path = it->path().string();
+        std::error_code sizeError;
+        const auto bytes = fs::file_size(it->path(), sizeError);
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            log("FileUtils: removed %s (%llu bytes) left by an interrupted write", path.c_str(),
+                sizeError ? 0ull : static_cast<unsigned long long>(bytes));
+        } else {
+            log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        }
+    }
+    return removed;
 }
 
 // ---- property lists ----

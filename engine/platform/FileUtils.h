@@ -45,6 +45,8 @@ class FileUtils
     using ReadCache = std::function<bool(const std::string& fullPath, Data& out)>;
     // Stands in for read(2) in whole-file reads (tests simulate short reads with it).
     using RawRead = std::function<long(int fd, unsigned char* buf, size_t count)>;
+    // Stands in for write(2) in atomic writes (tests stop a process in mid-write with it).
+    using RawWrite = std::function<long(int fd, const unsigned char* buf, size_t count)>;
 
     static FileUtils* getInstance();
     static void destroyInstance();
@@ -78,6 +80,8 @@ class FileUtils
     void setReadCache(ReadCache cache);
     // An empty function restores read(2).
     void setRawReadForTesting(RawRead read);
+    // An empty function restores write(2).
+    void setRawWriteForTesting(RawWrite write);
     // The missing-file notice: when on, each missing name is logged once.
     void setPopupNotify(bool notify);
     bool isPopupNotify() const;
@@ -100,10 +104,15 @@ class FileUtils
     bool removeFile(const std::string& filePath);
     bool renameFile(const std::string& dirPath, const std::string& oldName, const std::string& newName);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
-    // Writes atomically: a temporary file beside the target, flushed to disk, then renamed over it.
+    // Writes atomically: a temporary file beside the target (named target + ".tmp-<pid>-<n>"),
+    // flushed to disk, then renamed over it.
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
     bool writeDataToFile(const Data& data, const std::string& fullPath);
     bool writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& fullPath);
+    // Removes the temporary files that atomic writes of this target left behind
+    // when their process died before the rename (those of running processes
+    // stay); logged. Returns how many were removed.
+    int removeStaleTemporaryFiles(const std::string& fullPath);
     // Size in bytes of a file (relative names through the search paths); -1 when missing.
     long getFileSize(const std::string& filePath);
     // Full paths of a directory's entries, sorted; folders end in '/'.
@@ -150,6 +159,7 @@ class FileUtils
     ReadFilter _readFilter;
     ReadCache _readCache;
     RawRead _rawRead;
+    RawWrite _rawWrite;
     bool _popupNotify = true;
 };
 
