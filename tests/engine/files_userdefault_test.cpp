@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -343,13 +344,16 @@ TEST_F(FilesUserDefault, TemporaryFileOfAKilledWriteIsRemovedAtTheNextLoad)
         ::_exit(3);
     }
     ::close(ready[1]);
+    // The child is killed in any case; a child that never reaches the write fails the test, not hangs it.
+    pollfd wait{ready[0], POLLIN, 0};
+    const bool signalled = ::poll(&wait, 1, 20000) == 1;
     char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const bool wrote = signalled && ::read(ready[0], &c, 1) == 1 && c == 1;
     ::close(ready[0]);
-    EXPECT_EQ(c, 1);
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(wrote) << "the child did not reach its write";
     ASSERT_TRUE(WIFSIGNALED(status));
 
     const std::string left = "UserDefault.json.tmp-" + std::to_string(child) + "-";
