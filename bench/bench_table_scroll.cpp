@@ -72,7 +72,7 @@ void BM_TableScroll(benchmark::State& state)
             const bool last = step > 0.f ? y >= to : y <= to;
             table->setContentOffset(Vec2(0.f, last ? to : y));
             director->stepFrame(FRAME);
-            liveCells = std::max(liveCells, table->getCellsUsed().size());
+            liveCells = std::max(liveCells, table->getShownCells().size());
             ++frames;
             if (last) break;
         }

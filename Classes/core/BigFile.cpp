@@ -118,8 +118,21 @@ void BigFile::setupConfFileRoot()
         _pathMap = _manifest["path"];
         _decodeSet = _manifest["decode"];
         for (const auto& [logical, entry] : _pathMap.object_items()) {
+            if (entry.is_null()) continue; // not mapped
+            const char* problem = nullptr;
+            if (!entry.is_object())
+                problem = "the entry is not an object";
+            else if (!entry["fileName"].is_string())
+                problem = "its fileName is not a string";
+            else if (entry["fileName"].string_value().empty())
+                problem = "its fileName is empty";
+            if (problem) {
+                log("BigFile: error: %s is mapped to nothing: %s; it will not be found", logical.c_str(),
+                    problem);
+                continue;
+            }
             const std::string& stored = entry["fileName"].string_value();
-            if (!entry.is_null() && !stored.empty() && !staysInPackage(stored)) {
+            if (!staysInPackage(stored)) {
                 log("BigFile: error: %s is mapped outside the package (%s); it will not be found",
                     logical.c_str(), stored.c_str());
             }

@@ -128,18 +128,18 @@ void QRTParticleData::deallocate(void* block)
 // Every per-particle array, once.
 // clang-format off
 #define QRT_PARTICLE_ARRAYS(X)                                                                  \
-    X(posx) X(posy) X(startPosX) X(startPosY)                                                   \
-    X(colorR) X(colorG) X(colorB) X(colorA)                                                     \
-    X(deltaColorR) X(deltaColorG) X(deltaColorB) X(deltaColorA)                                 \
-    X(size) X(deltaSize) X(rotation) X(deltaRotation) X(timeToLive) X(atlasIndex)               \
-    X(modeA.dirX) X(modeA.dirY) X(modeA.radialAccel) X(modeA.tangentialAccel)                   \
-    X(modeB.angle) X(modeB.degreesPerSecond) X(modeB.radius) X(modeB.deltaRadius)
+    X(x) X(y) X(startX) X(startY)                                                               \
+    X(red) X(green) X(blue) X(alpha)                                                            \
+    X(redPerSecond) X(greenPerSecond) X(bluePerSecond) X(alphaPerSecond)                        \
+    X(size) X(sizePerSecond) X(rotation) X(rotationPerSecond) X(lifeLeft) X(atlasSlot)          \
+    X(directionX) X(directionY) X(radialAcceleration) X(tangentialAcceleration)                 \
+    X(angle) X(anglePerSecond) X(radius) X(radiusPerSecond)
 // clang-format on
 
 bool QRTParticleData::init(unsigned int count)
 {
     static_assert(sizeof(float) == 4 && sizeof(unsigned int) == 4, "particle entries are 4 bytes");
-    maxCount = count;
+    capacity = count;
     if (count == 0) return true;
     const size_t bytes = size_t(count) * 4u;
     bool ok = true;
@@ -158,12 +158,12 @@ void QRTParticleData::release()
     a = nullptr;
     QRT_PARTICLE_ARRAYS(QRT_FREE)
 #undef QRT_FREE
-    maxCount = 0;
+    capacity = 0;
 }
 
-void QRTParticleData::copyParticle(unsigned int to, unsigned int from)
+void QRTParticleData::copySlot(unsigned int to, unsigned int from)
 {
-    if (to == from || to >= maxCount || from >= maxCount) return;
+    if (to == from || to >= capacity || from >= capacity) return;
 #define QRT_COPY_ONE(a) a[to] = a[from];
     QRT_PARTICLE_ARRAYS(QRT_COPY_ONE)
 #undef QRT_COPY_ONE
@@ -171,7 +171,7 @@ void QRTParticleData::copyParticle(unsigned int to, unsigned int from)
 
 void QRTParticleData::copyFrom(const QRTParticleData& other, unsigned int count)
 {
-    count = std::min({count, maxCount, other.maxCount});
+    count = std::min({count, capacity, other.capacity});
     if (count == 0) return;
     const size_t bytes = size_t(count) * 4u;
 #define QRT_COPY_ALL(a) std::memcpy(a, other.a, bytes);
@@ -181,7 +181,7 @@ void QRTParticleData::copyFrom(const QRTParticleData& other, unsigned int count)
 
 void QRTParticleData::swap(QRTParticleData& other) noexcept
 {
-    std::swap(maxCount, other.maxCount);
+    std::swap(capacity, other.capacity);
 #define QRT_SWAP(a) std::swap(a, other.a);
     QRT_PARTICLE_ARRAYS(QRT_SWAP)
 #undef QRT_SWAP
@@ -211,7 +211,7 @@ QRTCCParticleSystem::QRTCCParticleSystem() = default;
 
 QRTCCParticleSystem::~QRTCCParticleSystem()
 {
-    _particleData.release();
+    _particles.release();
     FENMO_SAFE_RELEASE_NULL(_texture);
 }
 
@@ -249,36 +249,36 @@ bool QRTCCParticleSystem::initWithTotalParticles(int count)
         return false;
     }
     _totalParticles = count;
-    _particleData.release();
-    _particleCount = 0; // fresh storage holds no particle
-    if (!_particleData.init(static_cast<unsigned int>(count))) {
+    _particles.release();
+    _liveCount = 0; // fresh storage holds no particle
+    if (!_particles.init(static_cast<unsigned int>(count))) {
         log("QRTCCParticleSystem: cannot allocate storage for %d particles", count);
-        _particleData.release();
-        _allocatedParticles = 0;
+        _particles.release();
+        _capacity = 0;
         return false;
     }
-    _allocatedParticles = count;
-    if (_batchNode)
+    _capacity = count;
+    if (_batch)
         for (int i = 0; i < count; ++i)
-            _particleData.atlasIndex[i] = static_cast<unsigned int>(i);
-    _isActive = true;
+            _particles.atlasSlot[i] = static_cast<unsigned int>(i);
+    _active = true;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    _positionType = POSITION_TYPE_FREE;
-    _emitterMode = MODE_GRAVITY;
+    _positionType = POSITION_FREE;
+    _emitterMode = EMITTER_GRAVITY;
     _autoRemoveOnFinish = false;
-    _particleTransformDirty = false;
+    _transformDirty = false;
     return true;
 }
 
 bool QRTCCParticleSystem::initWithFile(const std::string& file)
 {
     _fileName = file;
-    _plistFile = FileUtils::getInstance()->fullPathForFilename(file);
-    if (_plistFile.empty()) {
+    _descriptionPath = FileUtils::getInstance()->fullPathForFilename(file);
+    if (_descriptionPath.empty()) {
         log("QRTCCParticleSystem: description file \"%s\" not found", file.c_str());
         return false;
     }
-    ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(_plistFile);
+    ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(_descriptionPath);
     if (dict.empty()) {
         log("QRTCCParticleSystem: description file \"%s\" is empty or unreadable", file.c_str());
         return false;
@@ -339,7 +339,7 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::st
     _endSpinVar = readFloat(dict, "rotationEndVariance");
 
     _emitterMode = readInt(dict, "emitterType");
-    if (_emitterMode == MODE_GRAVITY) {
+    if (_emitterMode == EMITTER_GRAVITY) {
         _gravity = Vec2(readFloat(dict, "gravityx"), readFloat(dict, "gravityy"));
         _speed = readFloat(dict, "speed");
         _speedVar = readFloat(dict, "speedVariance");
@@ -348,7 +348,7 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::st
         _tangentialAccel = readFloat(dict, "tangentialAcceleration");
         _tangentialAccelVar = readFloat(dict, "tangentialAccelVariance");
         _rotationIsDir = readBool(dict, "rotationIsDir");
-    } else if (_emitterMode == MODE_RADIUS) {
+    } else if (_emitterMode == EMITTER_RADIUS) {
         auto number = [&](const char* key) {
             return typed ? static_cast<float>(readInt(dict, key)) : readFloat(dict, key);
         };
@@ -360,7 +360,7 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::st
         _rotatePerSecondVar = readFloat(dict, "rotatePerSecondVariance");
     } else {
         log("QRTCCParticleSystem: unknown emitter type %d", _emitterMode);
-        _emitterMode = MODE_GRAVITY;
+        _emitterMode = EMITTER_GRAVITY;
         return false;
     }
 
@@ -371,7 +371,7 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::st
     const Value* flipped = findKey(dict, "yCoordFlipped");
     _yCoordFlipped = flipped ? flipped->asInt() : 1;
 
-    if (!_batchNode) {
+    if (!_batch) {
         _opacityModifyRGB = false;
         if (!applyDictionaryTexture(dict, directory)) return false;
     }
@@ -436,7 +436,7 @@ bool QRTCCParticleSystem::applyDictionaryTexture(const ValueMap& dict, const std
         return false;
     }
     Texture2D* texture =
-        Director::getInstance()->getTextureCache()->addImage(image, _plistFile + textureName);
+        Director::getInstance()->getTextureCache()->addImage(image, _descriptionPath + textureName);
     image->release();
     if (!texture) {
         log("QRTCCParticleSystem: textureImageData cannot become a texture");
@@ -451,7 +451,7 @@ bool QRTCCParticleSystem::applyDictionaryTexture(const ValueMap& dict, const std
 int QRTCCParticleSystem::emissionTarget() const
 {
     float target = static_cast<float>(_totalParticles) * countFactor();
-    return truncateClamped(target, 0, _allocatedParticles);
+    return truncateClamped(target, 0, _capacity);
 }
 
 void QRTCCParticleSystem::addParticles(int count)
@@ -460,51 +460,51 @@ void QRTCCParticleSystem::addParticles(int count)
     EmitRandom rng{static_cast<uint32_t>(engineRand())};
     auto rnd = [&rng] { return rng.next(); };
 
-    const int start = _particleCount;
-    count = std::clamp(count, -start, _allocatedParticles - start);
-    _particleCount += count;
+    const int start = _liveCount;
+    count = std::clamp(count, -start, _capacity - start);
+    _liveCount += count;
     if (count <= 0) return;
-    const int end = _particleCount;
-    QRTParticleData& d = _particleData;
+    const int end = _liveCount;
+    QRTParticleData& d = _particles;
 
     for (int i = start; i < end; ++i)
-        d.timeToLive[i] = std::max(0.f, _life + _lifeVar * rnd());
+        d.lifeLeft[i] = std::max(0.f, _life + _lifeVar * rnd());
     for (int i = start; i < end; ++i)
-        d.posx[i] = _sourcePosition.x + _posVar.x * rnd();
+        d.x[i] = _sourcePosition.x + _posVar.x * rnd();
     for (int i = start; i < end; ++i)
-        d.posy[i] = _sourcePosition.y + _posVar.y * rnd();
+        d.y[i] = _sourcePosition.y + _posVar.y * rnd();
 
     auto setColor = [&](float* channel, float base, float var) {
         for (int i = start; i < end; ++i)
             channel[i] = std::clamp(base + var * rnd(), 0.f, 1.f);
     };
-    setColor(d.colorR, _startColor.r, _startColorVar.r);
-    setColor(d.colorG, _startColor.g, _startColorVar.g);
-    setColor(d.colorB, _startColor.b, _startColorVar.b);
-    setColor(d.colorA, _startColor.a, _startColorVar.a);
+    setColor(d.red, _startColor.r, _startColorVar.r);
+    setColor(d.green, _startColor.g, _startColorVar.g);
+    setColor(d.blue, _startColor.b, _startColorVar.b);
+    setColor(d.alpha, _startColor.a, _startColorVar.a);
     // The end colour is drawn into the change arrays, then turned into a change per second.
-    setColor(d.deltaColorR, _endColor.r, _endColorVar.r);
-    setColor(d.deltaColorG, _endColor.g, _endColorVar.g);
-    setColor(d.deltaColorB, _endColor.b, _endColorVar.b);
-    setColor(d.deltaColorA, _endColor.a, _endColorVar.a);
+    setColor(d.redPerSecond, _endColor.r, _endColorVar.r);
+    setColor(d.greenPerSecond, _endColor.g, _endColorVar.g);
+    setColor(d.bluePerSecond, _endColor.b, _endColorVar.b);
+    setColor(d.alphaPerSecond, _endColor.a, _endColorVar.a);
     auto toChange = [&](float* delta, const float* from) {
         for (int i = start; i < end; ++i)
-            delta[i] = perSecond(from[i], delta[i], d.timeToLive[i]);
+            delta[i] = perSecond(from[i], delta[i], d.lifeLeft[i]);
     };
-    toChange(d.deltaColorR, d.colorR);
-    toChange(d.deltaColorG, d.colorG);
-    toChange(d.deltaColorB, d.colorB);
-    toChange(d.deltaColorA, d.colorA);
+    toChange(d.redPerSecond, d.red);
+    toChange(d.greenPerSecond, d.green);
+    toChange(d.bluePerSecond, d.blue);
+    toChange(d.alphaPerSecond, d.alpha);
 
     for (int i = start; i < end; ++i)
         d.size[i] = std::max(0.f, _startSize + _startSizeVar * rnd());
-    if (_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
+    if (_endSize == END_SIZE_SAME_AS_START) {
         for (int i = start; i < end; ++i)
-            d.deltaSize[i] = 0.f;
+            d.sizePerSecond[i] = 0.f;
     } else {
         for (int i = start; i < end; ++i) {
             float endSize = std::max(0.f, _endSize + _endSizeVar * rnd());
-            d.deltaSize[i] = perSecond(d.size[i], endSize, d.timeToLive[i]);
+            d.sizePerSecond[i] = perSecond(d.size[i], endSize, d.lifeLeft[i]);
         }
     }
 
@@ -512,45 +512,45 @@ void QRTCCParticleSystem::addParticles(int count)
         d.rotation[i] = _startSpin + _startSpinVar * rnd();
     for (int i = start; i < end; ++i) {
         float endSpin = _endSpin + _endSpinVar * rnd();
-        d.deltaRotation[i] = perSecond(d.rotation[i], endSpin, d.timeToLive[i]);
+        d.rotationPerSecond[i] = perSecond(d.rotation[i], endSpin, d.lifeLeft[i]);
     }
 
     Vec2 origin;
-    if (_positionType == POSITION_TYPE_FREE)
+    if (_positionType == POSITION_FREE)
         origin = convertToWorldSpace(Vec2::ZERO);
-    else if (_positionType == POSITION_TYPE_RELATIVE)
+    else if (_positionType == POSITION_RELATIVE)
         origin = _position;
     for (int i = start; i < end; ++i)
-        d.startPosX[i] = origin.x;
+        d.startX[i] = origin.x;
     for (int i = start; i < end; ++i)
-        d.startPosY[i] = origin.y;
+        d.startY[i] = origin.y;
 
-    if (_emitterMode == MODE_GRAVITY) {
+    if (_emitterMode == EMITTER_GRAVITY) {
         for (int i = start; i < end; ++i)
-            d.modeA.radialAccel[i] = _radialAccel + _radialAccelVar * rnd();
+            d.radialAcceleration[i] = _radialAccel + _radialAccelVar * rnd();
         for (int i = start; i < end; ++i)
-            d.modeA.tangentialAccel[i] = _tangentialAccel + _tangentialAccelVar * rnd();
+            d.tangentialAcceleration[i] = _tangentialAccel + _tangentialAccelVar * rnd();
         for (int i = start; i < end; ++i) {
             float a = (_angle + _angleVar * rnd()) * DEG_TO_RAD;
             float s = _speed + _speedVar * rnd();
-            d.modeA.dirX[i] = std::cos(a) * s;
-            d.modeA.dirY[i] = std::sin(a) * s;
-            if (_rotationIsDir) d.rotation[i] = -std::atan2(d.modeA.dirY[i], d.modeA.dirX[i]) * RAD_TO_DEG;
+            d.directionX[i] = std::cos(a) * s;
+            d.directionY[i] = std::sin(a) * s;
+            if (_rotationIsDir) d.rotation[i] = -std::atan2(d.directionY[i], d.directionX[i]) * RAD_TO_DEG;
         }
     } else {
         for (int i = start; i < end; ++i)
-            d.modeB.radius[i] = _startRadius + _startRadiusVar * rnd();
+            d.radius[i] = _startRadius + _startRadiusVar * rnd();
         for (int i = start; i < end; ++i)
-            d.modeB.angle[i] = (_angle + _angleVar * rnd()) * DEG_TO_RAD;
+            d.angle[i] = (_angle + _angleVar * rnd()) * DEG_TO_RAD;
         for (int i = start; i < end; ++i)
-            d.modeB.degreesPerSecond[i] = (_rotatePerSecond + _rotatePerSecondVar * rnd()) * DEG_TO_RAD;
-        if (_endRadius == START_RADIUS_EQUAL_TO_END_RADIUS) {
+            d.anglePerSecond[i] = (_rotatePerSecond + _rotatePerSecondVar * rnd()) * DEG_TO_RAD;
+        if (_endRadius == END_RADIUS_SAME_AS_START) {
             for (int i = start; i < end; ++i)
-                d.modeB.deltaRadius[i] = 0.f;
+                d.radiusPerSecond[i] = 0.f;
         } else {
             for (int i = start; i < end; ++i) {
                 float endRadius = _endRadius + _endRadiusVar * rnd();
-                d.modeB.deltaRadius[i] = perSecond(d.modeB.radius[i], endRadius, d.timeToLive[i]);
+                d.radiusPerSecond[i] = perSecond(d.radius[i], endRadius, d.lifeLeft[i]);
             }
         }
     }
@@ -558,27 +558,27 @@ void QRTCCParticleSystem::addParticles(int count)
 
 void QRTCCParticleSystem::resetSystem()
 {
-    _isActive = true;
-    _elapsed = 0.f;
-    for (int i = 0; i < _particleCount; ++i)
-        _particleData.timeToLive[i] = 0.f;
+    _active = true;
+    _elapsedTime = 0.f;
+    for (int i = 0; i < _liveCount; ++i)
+        _particles.lifeLeft[i] = 0.f;
 }
 
 void QRTCCParticleSystem::stopSystem()
 {
-    _isActive = false;
-    _elapsed = _duration;
-    _emitCounter = 0.f;
+    _active = false;
+    _elapsedTime = _duration;
+    _pendingEmission = 0.f;
 }
 
 bool QRTCCParticleSystem::isFull() const
 {
-    return _particleCount == _totalParticles;
+    return _liveCount == _totalParticles;
 }
 
 void QRTCCParticleSystem::setEmitFirstFrameEnabled(bool enabled)
 {
-    if (enabled) _emitCounter = _emissionRate;
+    if (enabled) _pendingEmission = _emissionRate;
 }
 
 void QRTCCParticleSystem::updateWithNoTime()
@@ -590,46 +590,45 @@ void QRTCCParticleSystem::update(float dt)
 {
     if (FenmoConfig::isParticleUpdateOptimize() && !_visible) return;
 
-    if (_isActive && _emissionRate != 0.f) {
+    if (_active && _emissionRate != 0.f) {
         float rate = 1.f / _emissionRate;
         int target = emissionTarget();
-        if (_particleCount < target) {
-            _emitCounter += dt;
-            if (_emitCounter < 0.f) _emitCounter = 0.f;
+        if (_liveCount < target) {
+            _pendingEmission += dt;
+            if (_pendingEmission < 0.f) _pendingEmission = 0.f;
         }
-        float owed = std::min(static_cast<float>(target - _particleCount), _emitCounter / rate);
-        int count = truncateClamped(owed, -_particleCount, _allocatedParticles - _particleCount);
+        float owed = std::min(static_cast<float>(target - _liveCount), _pendingEmission / rate);
+        int count = truncateClamped(owed, -_liveCount, _capacity - _liveCount);
         addParticles(count);
-        _emitCounter -= rate * static_cast<float>(count);
-        _elapsed += dt;
-        if (_elapsed < 0.f) _elapsed = 0.f;
-        if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
+        _pendingEmission -= rate * static_cast<float>(count);
+        _elapsedTime += dt;
+        if (_elapsedTime < 0.f) _elapsedTime = 0.f;
+        if (_duration != DURATION_FOREVER && _duration < _elapsedTime) stopSystem();
     }
 
-    QRTParticleData& d = _particleData;
-    for (int i = 0; i < _particleCount; ++i)
-        d.timeToLive[i] -= dt;
+    QRTParticleData& d = _particles;
+    for (int i = 0; i < _liveCount; ++i)
+        d.lifeLeft[i] -= dt;
 
-    for (int i = 0; i < _particleCount; ++i) {
-        if (d.timeToLive[i] > 0.f) continue;
+    for (int i = 0; i < _liveCount; ++i) {
+        if (d.lifeLeft[i] > 0.f) continue;
         // Dead particles at the end go first, so the one moved into slot i is alive
         // (the scan stops at i: a live particle below it is never dropped).
-        int last = _particleCount - 1;
-        while (last > i && d.timeToLive[last] <= 0.f) {
+        int last = _liveCount - 1;
+        while (last > i && d.lifeLeft[last] <= 0.f) {
             // A batch draws every atlas slot: hide the dropped one too.
-            if (_batchNode)
-                _batchNode->disableParticle(static_cast<unsigned int>(_atlasIndex) + d.atlasIndex[last]);
-            --_particleCount;
+            if (_batch) _batch->disableParticle(static_cast<unsigned int>(_atlasStart) + d.atlasSlot[last]);
+            --_liveCount;
             --last;
         }
-        d.copyParticle(static_cast<unsigned int>(i), static_cast<unsigned int>(last));
-        if (_batchNode) {
-            unsigned int atlasSlot = d.atlasIndex[i];
-            _batchNode->disableParticle(static_cast<unsigned int>(_atlasIndex) + atlasSlot);
-            d.atlasIndex[last] = atlasSlot;
+        d.copySlot(static_cast<unsigned int>(i), static_cast<unsigned int>(last));
+        if (_batch) {
+            unsigned int atlasSlot = d.atlasSlot[i];
+            _batch->disableParticle(static_cast<unsigned int>(_atlasStart) + atlasSlot);
+            d.atlasSlot[last] = atlasSlot;
         }
-        --_particleCount;
-        if (_particleCount == 0 && _autoRemoveOnFinish) {
+        --_liveCount;
+        if (_liveCount == 0 && _autoRemoveOnFinish) {
             unscheduleUpdate();
             retain(); // the parent may hold the last reference
             removeFromParentAndCleanup(true);
@@ -638,49 +637,50 @@ void QRTCCParticleSystem::update(float dt)
         }
     }
 
-    if (_emitterMode == MODE_GRAVITY) {
-        for (int i = 0; i < _particleCount; ++i) {
+    if (_emitterMode == EMITTER_GRAVITY) {
+        for (int i = 0; i < _liveCount; ++i) {
             Vec2 radial;
-            float length = std::sqrt(d.posx[i] * d.posx[i] + d.posy[i] * d.posy[i]);
-            if (length >= MIN_RADIAL_LENGTH) radial = Vec2(d.posx[i] / length, d.posy[i] / length);
+            float length = std::sqrt(d.x[i] * d.x[i] + d.y[i] * d.y[i]);
+            if (length >= MIN_RADIAL_LENGTH) radial = Vec2(d.x[i] / length, d.y[i] / length);
             Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * d.modeA.radialAccel[i] + tangential * d.modeA.tangentialAccel[i] + _gravity;
-            d.modeA.dirX[i] += accel.x * dt;
-            d.modeA.dirY[i] += accel.y * dt;
+            Vec2 accel =
+                radial * d.radialAcceleration[i] + tangential * d.tangentialAcceleration[i] + _gravity;
+            d.directionX[i] += accel.x * dt;
+            d.directionY[i] += accel.y * dt;
         }
         const float flip = static_cast<float>(_yCoordFlipped);
-        for (int i = 0; i < _particleCount; ++i)
-            d.posx[i] += d.modeA.dirX[i] * dt * flip;
-        for (int i = 0; i < _particleCount; ++i)
-            d.posy[i] += d.modeA.dirY[i] * dt * flip;
+        for (int i = 0; i < _liveCount; ++i)
+            d.x[i] += d.directionX[i] * dt * flip;
+        for (int i = 0; i < _liveCount; ++i)
+            d.y[i] += d.directionY[i] * dt * flip;
     } else {
-        for (int i = 0; i < _particleCount; ++i)
-            d.modeB.angle[i] += d.modeB.degreesPerSecond[i] * dt;
-        for (int i = 0; i < _particleCount; ++i)
-            d.modeB.radius[i] += d.modeB.deltaRadius[i] * dt;
-        for (int i = 0; i < _particleCount; ++i)
-            d.posx[i] = -std::cos(d.modeB.angle[i]) * d.modeB.radius[i];
+        for (int i = 0; i < _liveCount; ++i)
+            d.angle[i] += d.anglePerSecond[i] * dt;
+        for (int i = 0; i < _liveCount; ++i)
+            d.radius[i] += d.radiusPerSecond[i] * dt;
+        for (int i = 0; i < _liveCount; ++i)
+            d.x[i] = -std::cos(d.angle[i]) * d.radius[i];
         const float flip = static_cast<float>(_yCoordFlipped);
-        for (int i = 0; i < _particleCount; ++i)
-            d.posy[i] = -std::sin(d.modeB.angle[i]) * d.modeB.radius[i] * flip;
+        for (int i = 0; i < _liveCount; ++i)
+            d.y[i] = -std::sin(d.angle[i]) * d.radius[i] * flip;
     }
 
     auto advance = [&](float* value, const float* delta) {
-        for (int i = 0; i < _particleCount; ++i)
+        for (int i = 0; i < _liveCount; ++i)
             value[i] += delta[i] * dt;
     };
-    advance(d.colorR, d.deltaColorR);
-    advance(d.colorG, d.deltaColorG);
-    advance(d.colorB, d.deltaColorB);
-    advance(d.colorA, d.deltaColorA);
-    advance(d.size, d.deltaSize);
-    for (int i = 0; i < _particleCount; ++i)
+    advance(d.red, d.redPerSecond);
+    advance(d.green, d.greenPerSecond);
+    advance(d.blue, d.bluePerSecond);
+    advance(d.alpha, d.alphaPerSecond);
+    advance(d.size, d.sizePerSecond);
+    for (int i = 0; i < _liveCount; ++i)
         d.size[i] = std::max(0.f, d.size[i]);
-    advance(d.rotation, d.deltaRotation);
+    advance(d.rotation, d.rotationPerSecond);
 
     updateParticleQuads();
-    _particleTransformDirty = false;
-    if (_visible && !_batchNode) postStep();
+    _transformDirty = false;
+    if (_visible && !_batch) postStep();
 }
 
 // ---- Lifecycle ------------------------------------------------------------
@@ -694,7 +694,7 @@ void QRTCCParticleSystem::onEnter()
 
 void QRTCCParticleSystem::onExit()
 {
-    if (_onExit && !_fileName.empty()) _onExit(_fileName, this);
+    if (_exitCallback && !_fileName.empty()) _exitCallback(_fileName, this);
     unscheduleUpdate();
     Node::onExit();
     getAllQRTCCParticleSystems().eraseObject(this);
@@ -734,25 +734,25 @@ void QRTCCParticleSystem::updateDisplayedOpacity(uint8_t parentOpacity)
 
 void QRTCCParticleSystem::setScale(float scale)
 {
-    _particleTransformDirty = true;
+    _transformDirty = true;
     Node::setScale(scale);
 }
 
 void QRTCCParticleSystem::setScaleX(float scaleX)
 {
-    _particleTransformDirty = true;
+    _transformDirty = true;
     Node::setScaleX(scaleX);
 }
 
 void QRTCCParticleSystem::setScaleY(float scaleY)
 {
-    _particleTransformDirty = true;
+    _transformDirty = true;
     Node::setScaleY(scaleY);
 }
 
 void QRTCCParticleSystem::setRotation(float degrees)
 {
-    _particleTransformDirty = true;
+    _transformDirty = true;
     Node::setRotation(degrees);
 }
 
@@ -760,7 +760,7 @@ void QRTCCParticleSystem::setRotation(float degrees)
 
 void QRTCCParticleSystem::setEmitterMode(int mode)
 {
-    if (mode != MODE_GRAVITY && mode != MODE_RADIUS) {
+    if (mode != EMITTER_GRAVITY && mode != EMITTER_RADIUS) {
         log("QRTCCParticleSystem: unknown emitter mode %d ignored", mode);
         return;
     }
@@ -769,7 +769,7 @@ void QRTCCParticleSystem::setEmitterMode(int mode)
 
 void QRTCCParticleSystem::setPositionType(int type)
 {
-    if (type < POSITION_TYPE_FREE || type > POSITION_TYPE_GROUPED) {
+    if (type < POSITION_FREE || type > POSITION_GROUPED) {
         log("QRTCCParticleSystem: unknown position type %d ignored", type);
         return;
     }
@@ -787,10 +787,10 @@ void QRTCCParticleSystem::setTotalParticles(int count)
 
 void QRTCCParticleSystem::setBatchNode(QRTParticleBatch* batch)
 {
-    _batchNode = batch;
+    _batch = batch;
     if (batch)
-        for (int i = 0; i < _allocatedParticles; ++i)
-            _particleData.atlasIndex[i] = static_cast<unsigned int>(i);
+        for (int i = 0; i < _capacity; ++i)
+            _particles.atlasSlot[i] = static_cast<unsigned int>(i);
 }
 
 void QRTCCParticleSystem::setTexture(Texture2D* texture)

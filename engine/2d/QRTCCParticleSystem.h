@@ -36,47 +36,43 @@ class QRTParticleData
     [[nodiscard]] bool init(unsigned int count);
     void release();
     // Copies particle `from` into slot `to`, every array entry.
-    void copyParticle(unsigned int to, unsigned int from);
+    void copySlot(unsigned int to, unsigned int from);
     // Copies the first `count` particles of `other` into the same slots here.
     void copyFrom(const QRTParticleData& other, unsigned int count);
     void swap(QRTParticleData& other) noexcept;
 
-    unsigned int maxCount = 0;
+    unsigned int capacity = 0;
 
-    float* posx = nullptr;
-    float* posy = nullptr;
-    float* startPosX = nullptr;
-    float* startPosY = nullptr;
-    float* colorR = nullptr;
-    float* colorG = nullptr;
-    float* colorB = nullptr;
-    float* colorA = nullptr;
-    float* deltaColorR = nullptr;
-    float* deltaColorG = nullptr;
-    float* deltaColorB = nullptr;
-    float* deltaColorA = nullptr;
+    float* x = nullptr; // position
+    float* y = nullptr;
+    float* startX = nullptr; // where the system was when the particle was emitted
+    float* startY = nullptr;
+    float* red = nullptr;
+    float* green = nullptr;
+    float* blue = nullptr;
+    float* alpha = nullptr;
+    float* redPerSecond = nullptr;
+    float* greenPerSecond = nullptr;
+    float* bluePerSecond = nullptr;
+    float* alphaPerSecond = nullptr;
     float* size = nullptr;
-    float* deltaSize = nullptr;
+    float* sizePerSecond = nullptr;
     float* rotation = nullptr;
-    float* deltaRotation = nullptr;
-    float* timeToLive = nullptr;
-    unsigned int* atlasIndex = nullptr;
+    float* rotationPerSecond = nullptr;
+    float* lifeLeft = nullptr; // seconds; dead at 0 or less
+    unsigned int* atlasSlot = nullptr;
 
-    struct GravityMode
-    {
-        float* dirX = nullptr;
-        float* dirY = nullptr;
-        float* radialAccel = nullptr;
-        float* tangentialAccel = nullptr;
-    } modeA;
+    // Gravity mode.
+    float* directionX = nullptr; // points per second
+    float* directionY = nullptr;
+    float* radialAcceleration = nullptr;
+    float* tangentialAcceleration = nullptr;
 
-    struct RadiusMode
-    {
-        float* angle = nullptr;            // radians
-        float* degreesPerSecond = nullptr; // radians per second
-        float* radius = nullptr;
-        float* deltaRadius = nullptr;
-    } modeB;
+    // Radius mode.
+    float* angle = nullptr;          // radians
+    float* anglePerSecond = nullptr; // radians per second
+    float* radius = nullptr;
+    float* radiusPerSecond = nullptr;
 };
 
 // Where a batched system's quads live: an atlas shared by several systems and
@@ -90,7 +86,7 @@ class QRTParticleBatch
     virtual size_t getAtlasCapacity() const = 0;
     virtual Texture2D* getTexture() const = 0;
     // Hides the quad in that atlas slot.
-    virtual void disableParticle(unsigned int atlasIndex) = 0;
+    virtual void disableParticle(unsigned int atlasSlot) = 0;
 };
 
 // The game's particle emitter: gravity or radius mode, emitting up to
@@ -105,18 +101,18 @@ class QRTCCParticleSystem : public Node
     static constexpr int DEFAULT_CAPACITY = 150;
 
     // Emitter modes.
-    static constexpr int MODE_GRAVITY = 0;
-    static constexpr int MODE_RADIUS = 1;
+    static constexpr int EMITTER_GRAVITY = 0;
+    static constexpr int EMITTER_RADIUS = 1;
     // Position types: free particles stay where they were emitted in the
     // world, relative ones follow the node within its parent, grouped ones move with the node.
-    static constexpr int POSITION_TYPE_FREE = 0;
-    static constexpr int POSITION_TYPE_RELATIVE = 1;
-    static constexpr int POSITION_TYPE_GROUPED = 2;
+    static constexpr int POSITION_FREE = 0;
+    static constexpr int POSITION_RELATIVE = 1;
+    static constexpr int POSITION_GROUPED = 2;
     // Runs for ever.
-    static constexpr float DURATION_INFINITY = -1.f;
+    static constexpr float DURATION_FOREVER = -1.f;
     // End size (radius) equal to the start size (radius).
-    static constexpr float START_SIZE_EQUAL_TO_END_SIZE = -1.f;
-    static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1.f;
+    static constexpr float END_SIZE_SAME_AS_START = -1.f;
+    static constexpr float END_RADIUS_SAME_AS_START = -1.f;
 
     // Called on exit with the file name the system was made from.
     using ExitCallback = std::function<void(const std::string& fileName, QRTCCParticleSystem* system)>;
@@ -146,7 +142,7 @@ class QRTCCParticleSystem : public Node
     bool isFull() const;
     // Starts emitting at the next update with (rate + dt) x rate particles at once.
     void setEmitFirstFrameEnabled(bool enabled);
-    void setCbOnExit(ExitCallback callback) { _onExit = std::move(callback); }
+    void setCbOnExit(ExitCallback callback) { _exitCallback = std::move(callback); }
 
     // Writes the live particles' quads (nothing here).
     virtual void updateParticleQuads() {}
@@ -188,10 +184,10 @@ class QRTCCParticleSystem : public Node
     virtual float getRotatePerSecondVar() const { return _rotatePerSecondVar; }
     virtual void setRotatePerSecondVar(float value) { _rotatePerSecondVar = value; }
 
-    virtual bool isActive() const { return _isActive; }
+    virtual bool isActive() const { return _active; }
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool additive);
-    virtual QRTParticleBatch* getBatchNode() const { return _batchNode; }
+    virtual QRTParticleBatch* getBatchNode() const { return _batch; }
     // The batch is not retained.
     virtual void setBatchNode(QRTParticleBatch* batch);
     virtual int getTotalParticles() const { return _totalParticles; }
@@ -280,16 +276,16 @@ class QRTCCParticleSystem : public Node
     void setYCoordFlipped(int value) { _yCoordFlipped = value; }
 
     // State, read-only.
-    int getParticleCount() const { return _particleCount; }
-    int getCapacity() const { return _allocatedParticles; }
-    float getElapsedTime() const { return _elapsed; }
-    float getPendingEmission() const { return _emitCounter; }
-    int getAtlasIndex() const { return _atlasIndex; }
-    void setAtlasIndex(int index) { _atlasIndex = index; }
-    bool isTransformDirty() const { return _particleTransformDirty; }
-    const QRTParticleData& getParticleData() const { return _particleData; }
+    int getLiveCount() const { return _liveCount; }
+    int getCapacity() const { return _capacity; }
+    float getElapsedTime() const { return _elapsedTime; }
+    float getPendingEmission() const { return _pendingEmission; }
+    int getAtlasStart() const { return _atlasStart; }
+    void setAtlasStart(int index) { _atlasStart = index; }
+    bool isTransformDirty() const { return _transformDirty; }
+    const QRTParticleData& getParticleData() const { return _particles; }
     const std::string& getConfigName() const { return _configName; }
-    const std::string& getDescriptionPath() const { return _plistFile; }
+    const std::string& getDescriptionPath() const { return _descriptionPath; }
     const std::string& getFileName() const { return _fileName; }
 
   protected:
@@ -303,8 +299,8 @@ class QRTCCParticleSystem : public Node
     int emissionTarget() const;
 
     bool _autoRemoveOnFinish = false;
-    std::string _plistFile;
-    float _elapsed = 0.f;
+    std::string _descriptionPath;
+    float _elapsedTime = 0.f;
 
     Vec2 _gravity;
     float _speed = 0.f, _speedVar = 0.f;
@@ -316,23 +312,23 @@ class QRTCCParticleSystem : public Node
     float _endRadius = 0.f, _endRadiusVar = 0.f;
     float _rotatePerSecond = 0.f, _rotatePerSecondVar = 0.f;
 
-    QRTParticleData _particleData;
+    QRTParticleData _particles;
     std::string _configName;
-    float _emitCounter = 0.f;
+    float _pendingEmission = 0.f;
 
-    QRTParticleBatch* _batchNode = nullptr;
-    int _atlasIndex = 0;
-    bool _particleTransformDirty = false;
-    int _allocatedParticles = 0;
-    bool _isActive = true;
-    int _particleCount = 0;
+    QRTParticleBatch* _batch = nullptr;
+    int _atlasStart = 0;
+    bool _transformDirty = false;
+    int _capacity = 0;
+    bool _active = true;
+    int _liveCount = 0;
 
     float _duration = 0.f;
     Vec2 _sourcePosition;
     Vec2 _posVar;
     float _life = 0.f, _lifeVar = 0.f;
     float _angle = 0.f, _angleVar = 0.f;
-    int _emitterMode = MODE_GRAVITY;
+    int _emitterMode = EMITTER_GRAVITY;
     float _startSize = 0.f, _startSizeVar = 0.f;
     float _endSize = 0.f, _endSizeVar = 0.f;
     Color4F _startColor, _startColorVar, _endColor, _endColorVar;
@@ -345,10 +341,10 @@ class QRTCCParticleSystem : public Node
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     BlendFunc _savedBlendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     int _yCoordFlipped = 1;
-    int _positionType = POSITION_TYPE_FREE;
+    int _positionType = POSITION_FREE;
     bool _paused = false;
     bool _colorsSaved = false;
-    ExitCallback _onExit;
+    ExitCallback _exitCallback;
     std::string _fileName;
 };
 

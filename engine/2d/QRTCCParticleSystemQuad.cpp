@@ -36,7 +36,7 @@ bool hasGLContext()
     return SDL_GL_GetCurrentContext() != nullptr;
 }
 
-bool useVAO()
+bool useVertexArrays()
 {
     return hasGLContext() && Configuration::getInstance()->supportsShareableVAO();
 }
@@ -86,7 +86,7 @@ QRTCCParticleSystemQuad* QRTCCParticleSystemQuad::createWithTotalParticles(int c
 
 QRTCCParticleSystemQuad::~QRTCCParticleSystemQuad()
 {
-    if (!_batchNode) {
+    if (!_batch) {
         freeMemory();
         deleteBuffers();
     }
@@ -162,7 +162,7 @@ void QRTCCParticleSystemQuad::initIndices()
 
 void QRTCCParticleSystemQuad::setupBuffers()
 {
-    if (useVAO())
+    if (useVertexArrays())
         setupVBOandVAO();
     else
         setupVBO();
@@ -171,14 +171,15 @@ void QRTCCParticleSystemQuad::setupBuffers()
 void QRTCCParticleSystemQuad::setupVBO()
 {
     if (!hasGLContext()) return;
-    glDeleteBuffers(2, _buffersVBO);
-    glGenBuffers(2, _buffersVBO);
+    deleteBufferNames();
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
     const int count = std::clamp(_totalParticles, 0, _quadCapacity);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(V3F_C4B_T2F_Quad) * size_t(count)), _quads,
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(uint16_t) * 6u * size_t(count)), _indices,
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -187,15 +188,16 @@ void QRTCCParticleSystemQuad::setupVBO()
 void QRTCCParticleSystemQuad::setupVBOandVAO()
 {
     if (!hasGLContext()) return;
-    glDeleteBuffers(2, _buffersVBO);
-    if (_VAOname) GLStateCache::deleteVertexArrays(1, &_VAOname);
-    GLStateCache::genVertexArrays(1, &_VAOname);
-    GLStateCache::bindVAO(_VAOname);
+    deleteBufferNames();
+    if (_vertexArray) GLStateCache::deleteVertexArrays(1, &_vertexArray);
+    GLStateCache::genVertexArrays(1, &_vertexArray);
+    GLStateCache::bindVAO(_vertexArray);
 
     const int count = std::clamp(_totalParticles, 0, _quadCapacity);
     const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(V3F_C4B_T2F_Quad) * size_t(count)), _quads,
                  GL_DYNAMIC_DRAW);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
@@ -207,7 +209,7 @@ void QRTCCParticleSystemQuad::setupVBOandVAO()
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, texCoords)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(sizeof(uint16_t) * 6u * size_t(count)), _indices,
                  GL_STATIC_DRAW);
 
@@ -217,25 +219,32 @@ void QRTCCParticleSystemQuad::setupVBOandVAO()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+void QRTCCParticleSystemQuad::deleteBufferNames()
+{
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+    _vertexBuffer = _indexBuffer = 0;
+}
+
 void QRTCCParticleSystemQuad::deleteBuffers()
 {
     if (hasGLContext()) {
-        if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
-        if (_VAOname && Configuration::getInstance()->supportsShareableVAO()) {
-            GLStateCache::deleteVertexArrays(1, &_VAOname);
+        deleteBufferNames();
+        if (_vertexArray && Configuration::getInstance()->supportsShareableVAO()) {
+            GLStateCache::deleteVertexArrays(1, &_vertexArray);
             GLStateCache::bindVAO(0);
         }
     }
-    _buffersVBO[0] = _buffersVBO[1] = 0;
-    _VAOname = 0;
+    _vertexBuffer = _indexBuffer = 0;
+    _vertexArray = 0;
 }
 
 void QRTCCParticleSystemQuad::listenRendererRecreated()
 {
-    if (_batchNode) return; // the batch owns the drawing state
+    if (_batch) return; // the batch owns the drawing state
     // The old names died with the lost context.
-    _buffersVBO[0] = _buffersVBO[1] = 0;
-    if (useVAO()) _VAOname = 0;
+    _vertexBuffer = _indexBuffer = 0;
+    if (useVertexArrays()) _vertexArray = 0;
     setupBuffers();
 }
 
@@ -247,7 +256,7 @@ void QRTCCParticleSystemQuad::setTotalParticles(int count)
         log("QRTCCParticleSystemQuad: negative particle count %d ignored", count);
         return;
     }
-    if (count > _allocatedParticles) {
+    if (count > _capacity) {
         if (count > MAX_PARTICLES) {
             log("QRTCCParticleSystemQuad: particle count %d above %d ignored", count, MAX_PARTICLES);
             return;
@@ -257,7 +266,7 @@ void QRTCCParticleSystemQuad::setTotalParticles(int count)
         bool ok = grown.init(static_cast<unsigned int>(count));
         V3F_C4B_T2F_Quad* quads = nullptr;
         uint16_t* indices = nullptr;
-        if (ok && !_batchNode) {
+        if (ok && !_batch) {
             quads = static_cast<V3F_C4B_T2F_Quad*>(
                 QRTParticleData::allocate(sizeof(V3F_C4B_T2F_Quad) * size_t(count)));
             indices =
@@ -265,21 +274,20 @@ void QRTCCParticleSystemQuad::setTotalParticles(int count)
             ok = quads && indices;
         }
         if (!ok) {
-            log("QRTCCParticleSystemQuad: cannot grow to %d particles; keeping %d", count,
-                _allocatedParticles);
+            log("QRTCCParticleSystemQuad: cannot grow to %d particles; keeping %d", count, _capacity);
             grown.release();
             QRTParticleData::deallocate(quads);
             QRTParticleData::deallocate(indices);
             return;
         }
-        grown.copyFrom(_particleData, static_cast<unsigned int>(_particleCount));
-        _particleData.swap(grown);
+        grown.copyFrom(_particles, static_cast<unsigned int>(_liveCount));
+        _particles.swap(grown);
         grown.release();
-        _allocatedParticles = count;
+        _capacity = count;
         _totalParticles = count;
-        if (_batchNode) {
+        if (_batch) {
             for (int i = 0; i < count; ++i)
-                _particleData.atlasIndex[i] = static_cast<unsigned int>(i);
+                _particles.atlasSlot[i] = static_cast<unsigned int>(i);
         } else {
             freeMemory();
             std::memset(static_cast<void*>(quads), 0, sizeof(V3F_C4B_T2F_Quad) * size_t(count));
@@ -383,19 +391,19 @@ void QRTCCParticleSystemQuad::updateTexCoords()
 
 void QRTCCParticleSystemQuad::setBatchNode(QRTParticleBatch* batch)
 {
-    if (_batchNode == batch) return;
-    QRTParticleBatch* old = _batchNode;
+    if (_batch == batch) return;
+    QRTParticleBatch* old = _batch;
     QRTCCParticleSystem::setBatchNode(batch);
 
     if (!batch) {
         // Own quads for the whole capacity: the emission target can reach it.
-        if (!allocMemory(_allocatedParticles)) return;
+        if (!allocMemory(_capacity)) return;
         initIndices();
         setTexture(old->getTexture());
         setupBuffers();
     } else if (!old) {
         const size_t count = static_cast<size_t>(std::clamp(_totalParticles, 0, _quadCapacity));
-        const size_t start = static_cast<size_t>(std::max(_atlasIndex, 0));
+        const size_t start = static_cast<size_t>(std::max(_atlasStart, 0));
         V3F_C4B_T2F_Quad* atlas = batch->getAtlasQuads();
         if (atlas && start + count <= batch->getAtlasCapacity())
             std::memcpy(static_cast<void*>(atlas + start), _quads, sizeof(V3F_C4B_T2F_Quad) * count);
@@ -410,45 +418,45 @@ void QRTCCParticleSystemQuad::setBatchNode(QRTParticleBatch* batch)
 
 void QRTCCParticleSystemQuad::updateParticleQuads()
 {
-    if (_particleCount <= 0) return;
+    if (_liveCount <= 0) return;
 
     Vec2 reference;
-    if (_positionType == POSITION_TYPE_FREE)
+    if (_positionType == POSITION_FREE)
         reference = convertToWorldSpace(Vec2::ZERO);
-    else if (_positionType == POSITION_TYPE_RELATIVE)
+    else if (_positionType == POSITION_RELATIVE)
         reference = _position;
 
     V3F_C4B_T2F_Quad* quads = _quads;
     Vec2 offset;
-    if (_batchNode) {
-        V3F_C4B_T2F_Quad* atlas = _batchNode->getAtlasQuads();
-        const size_t start = static_cast<size_t>(std::max(_atlasIndex, 0));
-        if (!atlas || start + size_t(_particleCount) > _batchNode->getAtlasCapacity()) return;
+    if (_batch) {
+        V3F_C4B_T2F_Quad* atlas = _batch->getAtlasQuads();
+        const size_t start = static_cast<size_t>(std::max(_atlasStart, 0));
+        if (!atlas || start + size_t(_liveCount) > _batch->getAtlasCapacity()) return;
         quads = atlas + start;
         offset = _position;
-    } else if (!quads || _particleCount > _quadCapacity) {
+    } else if (!quads || _liveCount > _quadCapacity) {
         return;
     }
 
-    const QRTParticleData& d = _particleData;
-    const int count = _particleCount;
+    const QRTParticleData& d = _particles;
+    const int count = _liveCount;
 
     // Positions in the node's space.
-    auto positionOf = [&](int i) { return Vec2(d.posx[i], d.posy[i]); };
+    auto positionOf = [&](int i) { return Vec2(d.x[i], d.y[i]); };
     Mat4 worldToNode;
     Vec2 referenceInNode;
-    if (_positionType == POSITION_TYPE_FREE) {
+    if (_positionType == POSITION_FREE) {
         worldToNode = getWorldToNodeTransform();
         referenceInNode = worldToNode.transformPoint(reference);
     }
 
     for (int i = 0; i < count; ++i) {
         Vec2 p;
-        if (_positionType == POSITION_TYPE_FREE) {
-            Vec2 start = worldToNode.transformPoint(Vec2(d.startPosX[i], d.startPosY[i]));
+        if (_positionType == POSITION_FREE) {
+            Vec2 start = worldToNode.transformPoint(Vec2(d.startX[i], d.startY[i]));
             p = positionOf(i) - (referenceInNode - start) + offset;
-        } else if (_positionType == POSITION_TYPE_RELATIVE) {
-            p = positionOf(i) - (reference - Vec2(d.startPosX[i], d.startPosY[i])) + offset;
+        } else if (_positionType == POSITION_RELATIVE) {
+            p = positionOf(i) - (reference - Vec2(d.startX[i], d.startY[i])) + offset;
         } else {
             p = positionOf(i) + offset;
         }
@@ -469,13 +477,13 @@ void QRTCCParticleSystemQuad::updateParticleQuads()
     const float opacity = static_cast<float>(_displayedOpacity);
     const Color3B& tint = _displayedColor;
     for (int i = 0; i < count; ++i) {
-        const float a = d.colorA[i];
+        const float a = d.alpha[i];
         auto channel = [&](float c, uint8_t t) {
             float v = c * 255.f * static_cast<float>(t) / 255.f * opacity / 255.f;
             return _opacityModifyRGB ? v * a : v;
         };
-        const Color4B color(toByte(channel(d.colorR[i], tint.r)), toByte(channel(d.colorG[i], tint.g)),
-                            toByte(channel(d.colorB[i], tint.b)), toByte(opacity * (a * 255.f) / 255.f));
+        const Color4B color(toByte(channel(d.red[i], tint.r)), toByte(channel(d.green[i], tint.g)),
+                            toByte(channel(d.blue[i], tint.b)), toByte(opacity * (a * 255.f) / 255.f));
         V3F_C4B_T2F_Quad& q = quads[i];
         q.bl.colors = q.br.colors = q.tl.colors = q.tr.colors = color;
     }
@@ -491,20 +499,20 @@ void QRTCCParticleSystemQuad::updateParticleQuads()
 
 void QRTCCParticleSystemQuad::postStep()
 {
-    if (!_quads || !_buffersVBO[0] || !hasGLContext()) return;
+    if (!_quads || !_vertexBuffer || !hasGLContext()) return;
     const int count = std::clamp(_totalParticles, 0, _quadCapacity);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(V3F_C4B_T2F_Quad) * size_t(count)), _quads);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void QRTCCParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    if (!renderer || _particleCount <= 0 || _batchNode || !_quads) return;
-    const int count = std::min(_particleCount, _quadCapacity);
-    _quadCommand.init(_globalZOrder, _texture ? _texture->getName() : 0u, getGLProgramState(), _blendFunc,
+    if (!renderer || _liveCount <= 0 || _batch || !_quads) return;
+    const int count = std::min(_liveCount, _quadCapacity);
+    _drawCommand.init(_globalZOrder, _texture ? _texture->getName() : 0u, getGLProgramState(), _blendFunc,
                       _quads, count, transform, flags);
-    renderer->addCommand(&_quadCommand);
+    renderer->addCommand(&_drawCommand);
 }
 
 std::string QRTCCParticleSystemQuad::getDescription() const

@@ -60,10 +60,10 @@ class QRTCCParticleSystemQuad : public QRTCCParticleSystem
         Tex2F bl, br, tl, tr;
     };
     const CornerTexCoords& getCornerTexCoords() const { return _texCoords; }
-    unsigned int getVertexBufferName() const { return _buffersVBO[0]; }
-    unsigned int getIndexBufferName() const { return _buffersVBO[1]; }
-    unsigned int getVertexArrayName() const { return _VAOname; }
-    const QuadCommand& getQuadCommand() const { return _quadCommand; }
+    unsigned int getVertexBufferName() const { return _vertexBuffer; }
+    unsigned int getIndexBufferName() const { return _indexBuffer; }
+    unsigned int getVertexArrayName() const { return _vertexArray; }
+    const QuadCommand& getDrawCommand() const { return _drawCommand; }
 
   protected:
     QRTCCParticleSystemQuad() = default;
@@ -82,13 +82,16 @@ class QRTCCParticleSystemQuad : public QRTCCParticleSystem
     void listenRendererRecreated();
     void setupBuffers();
     void deleteBuffers();
+    // Deletes the two buffers of a current context and zeroes their names.
+    void deleteBufferNames();
 
     V3F_C4B_T2F_Quad* _quads = nullptr;
     uint16_t* _indices = nullptr;
     int _quadCapacity = 0;
-    unsigned int _VAOname = 0;
-    unsigned int _buffersVBO[2] = {0, 0};
-    QuadCommand _quadCommand;
+    unsigned int _vertexArray = 0;
+    unsigned int _vertexBuffer = 0;
+    unsigned int _indexBuffer = 0;
+    QuadCommand _drawCommand;
     TrimFactors _trim;
     CornerTexCoords _texCoords;
     EventListenerCustom* _rendererListener = nullptr; // owned by the event dispatcher

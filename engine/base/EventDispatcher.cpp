@@ -338,6 +338,34 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
     dispatchEvent(&event);
 }
 
+bool EventDispatcher::holdsClaim(const EventListenerTouchOneByOne* listener, int touchId)
+{
+    const auto& claims = listener->_claimedTouches;
+    return std::find(claims.begin(), claims.end(), touchId) != claims.end();
+}
+
+void EventDispatcher::eraseClaim(EventListenerTouchOneByOne* listener, int touchId)
+{
+    auto& claims = listener->_claimedTouches;
+    claims.erase(std::remove(claims.begin(), claims.end(), touchId), claims.end());
+}
+
+void EventDispatcher::cancelClaims(const Snapshot& snapshot, size_t from, Touch* touch)
+{
+    const int id = touch->getID();
+    EventTouch cancel;
+    cancel.setEventCode(EventTouch::EventCode::CANCELLED);
+    cancel.setTouches({touch});
+    const auto& entries = snapshot.entries();
+    for (size_t i = from; i < entries.size(); ++i) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(entries[i].listener);
+        if (!holdsClaim(l, id)) continue;
+        eraseClaim(l, id);
+        if (Snapshot::callable(entries[i]) && l->onTouchCancelled)
+            callListener(l, &cancel, [&] { l->onTouchCancelled(touch, &cancel); });
+    }
+}
+
 void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 {
     Snapshot oneByOne;
@@ -347,16 +375,25 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
     if (oneByOne.empty() && allAtOnce.empty()) return;
 
     const EventTouch::EventCode code = event->getEventCode();
+    const bool ending = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    const auto& entries = oneByOne.entries();
+    const std::vector<Touch*> touches = event->getTouches();
     // The touches no one-by-one listener swallowed, for the all-at-once listeners.
     std::vector<Touch*> remaining;
 
-    for (Touch* touch : std::vector<Touch*>(event->getTouches())) {
+    for (size_t t = 0; t < touches.size(); ++t) {
+        Touch* touch = touches[t];
         if (!touch) continue;
         const int id = touch->getID();
         bool swallowed = false;
-        for (const auto& entry : oneByOne.entries()) {
-            if (!Snapshot::callable(entry)) continue;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const auto& entry = entries[i];
             auto* l = static_cast<EventListenerTouchOneByOne*>(entry.listener);
+            if (!Snapshot::callable(entry)) {
+                // A paused or disabled claimer hears nothing, but its claim ends with the touch.
+                if (ending) eraseClaim(l, id);
+                continue;
+            }
             const bool swallow = l->_needSwallow;
             bool claimed = false;
             if (code == EventTouch::EventCode::BEGAN) {
@@ -368,19 +405,26 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                     if (std::find(claims.begin(), claims.end(), id) == claims.end()) claims.push_back(id);
                 }
             } else {
-                auto& claims = l->_claimedTouches;
-                auto it = std::find(claims.begin(), claims.end(), id);
-                if (it == claims.end()) continue;
+                if (!holdsClaim(l, id)) continue;
                 claimed = true;
-                if (code != EventTouch::EventCode::MOVED) claims.erase(it);
+                if (ending) eraseClaim(l, id);
                 const auto& handler = code == EventTouch::EventCode::MOVED   ? l->onTouchMoved
                                       : code == EventTouch::EventCode::ENDED ? l->onTouchEnded
                                                                              : l->onTouchCancelled;
                 if (handler) callListener(l, event, [&] { handler(touch, event); });
             }
-            if (event->isStopped()) return;
+            if (event->isStopped()) {
+                // The touches this event ends are over for every claimer that was not reached.
+                if (ending) {
+                    cancelClaims(oneByOne, i + 1, touch);
+                    for (size_t rest = t + 1; rest < touches.size(); ++rest)
+                        if (touches[rest]) cancelClaims(oneByOne, 0, touches[rest]);
+                }
+                return;
+            }
             if (claimed && swallow) {
                 swallowed = true;
+                if (ending) cancelClaims(oneByOne, i + 1, touch);
                 break;
             }
         }

@@ -15,6 +15,8 @@ class Event;
 class EventCustom;
 class EventListenerCustom;
 class EventTouch;
+class EventListenerTouchOneByOne;
+class Touch;
 class Node;
 
 // Delivers events to listeners, synchronously on the main thread.
@@ -27,6 +29,10 @@ class Node;
 // listeners, so handlers may add and remove listeners freely: a listener
 // removed during a dispatch is not called again by it, one added is first
 // called by the next dispatch, and nothing is freed while a dispatch uses it.
+//
+// A touch claimed by several one-by-one listeners ends for all of them: when a
+// claimer swallows the end (or cancel), or stops its propagation, the claimers
+// it hides hear a cancel instead.
 class EventDispatcher : public Ref
 {
   public:
@@ -77,6 +83,11 @@ class EventDispatcher : public Ref
     void fillSnapshot(const EventListener::ListenerID& listenerID, Snapshot& snapshot);
 
     void dispatchTouchEvent(EventTouch* event);
+    static bool holdsClaim(const EventListenerTouchOneByOne* listener, int touchId);
+    static void eraseClaim(EventListenerTouchOneByOne* listener, int touchId);
+    // Ends the claims on `touch` of the snapshot's listeners from `from` on: each
+    // callable one hears a cancel (an event of its own), paused ones only lose the claim.
+    void cancelClaims(const Snapshot& snapshot, size_t from, Touch* touch);
     // Calls fn with the event's current target set to the listener's node,
     // keeping that node alive for the call.
     template <class Fn> auto callListener(EventListener* listener, Event* event, Fn&& fn);

@@ -2,12 +2,15 @@
 
 #include "base/Clock.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "base/Base64.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -17,26 +20,63 @@ namespace {
 
 UserDefault* s_instance = nullptr;
 
-bool pathExists(const std::string& path)
+// The member that holds, in base64, a string whose bytes are not UTF-8 (JSON strings must be).
+constexpr const char* kBytesMember = "bytes";
+
+bool isUtf8(const std::string& text)
 {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
 }
 
 // Moves a file that cannot be read as the store out of the way, keeping it for inspection.
-void setAside(const std::string& path, const char* reason)
+void setAside(const std::string& path, const std::string& reason)
 {
     std::string aside = path + ".damaged-" + std::to_string(static_cast<long long>(Clock::time()));
     std::string target = aside;
-    for (int n = 1; pathExists(target) && n < 1000; ++n)
+    struct stat st;
+    for (int n = 1; ::stat(target.c_str(), &st) == 0 && n < 1000; ++n)
         target = aside + "-" + std::to_string(n);
     if (FileUtils::getInstance()->renameFile(path, target)) {
-        log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(), reason,
+        log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(), reason.c_str(),
             target.c_str());
     } else {
         log("UserDefault: %s is damaged (%s) and could not be moved aside; starting empty", path.c_str(),
-            reason);
+            reason.c_str());
     }
+}
+
+// A stored item as a value; false for an item of no kind the store writes.
+bool itemValue(const nlohmann::json& item, Value& out)
+{
+    if (item.is_boolean()) {
+        out = Value(item.get<bool>());
+    } else if (item.is_number_integer()) {
+        // Integers beyond the int range are kept as doubles rather than wrapped.
+        if (item.is_number_unsigned()) {
+            auto u = item.get<unsigned long long>();
+            out = u <= INT_MAX ? Value(static_cast<int>(u)) : Value(static_cast<double>(u));
+        } else {
+            auto v = item.get<long long>();
+            out = (v >= INT_MIN && v <= INT_MAX) ? Value(static_cast<int>(v)) : Value(static_cast<double>(v));
+        }
+    } else if (item.is_number_float()) {
+        out = Value(item.get<double>());
+    } else if (item.is_string()) {
+        out = Value(item.get<std::string>());
+    } else if (item.is_object() && item.size() == 1 && item.contains(kBytesMember) &&
+               item[kBytesMember].is_string()) {
+        std::vector<unsigned char> bytes;
+        if (!base64Decode(item[kBytesMember].get<std::string>(), bytes)) return false;
+        out = Value(std::string(bytes.begin(), bytes.end()));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -63,48 +103,95 @@ std::string UserDefault::getFilePath()
 
 UserDefault::UserDefault() : _path(getFilePath()) {}
 
-void UserDefault::load()
+UserDefault::FileState UserDefault::readFile(ValueMap& values, std::string& reason) const
 {
-    _values.clear();
-    if (!pathExists(_path)) return;
-
-    FileUtils* fu = FileUtils::getInstance();
-    Data data = fu->getDataFromFile(_path);
+    values.clear();
+    struct stat st;
+    if (::stat(_path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return FileState::MISSING;
+        reason = std::strerror(errno);
+        return FileState::UNREADABLE;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        return FileState::UNREADABLE;
+    }
+    if (st.st_size == 0) {
+        reason = "empty";
+        return FileState::DAMAGED;
+    }
+    Data data = FileUtils::getInstance()->getDataFromFile(_path);
     if (data.isNull()) {
-        setAside(_path, fu->getFileSize(_path) == 0 ? "empty" : "unreadable");
-        return;
+        reason = "the read failed";
+        return FileState::UNREADABLE;
     }
     const char* begin = reinterpret_cast<const char*>(data.getBytes());
     nlohmann::json doc = nlohmann::json::parse(begin, begin + data.getSize(), nullptr, false);
     if (doc.is_discarded()) {
-        setAside(_path, "not JSON");
-        return;
+        reason = "not JSON";
+        return FileState::DAMAGED;
     }
     if (!doc.is_object()) {
-        setAside(_path, "not a JSON object");
-        return;
+        reason = "not a JSON object";
+        return FileState::DAMAGED;
     }
     for (const auto& [key, item] : doc.items()) {
-        if (item.is_boolean()) {
-            _values[key] = Value(item.get<bool>());
-        } else if (item.is_number_integer()) {
-            // Integers beyond the int range are kept as doubles rather than wrapped.
-            if (item.is_number_unsigned()) {
-                auto u = item.get<unsigned long long>();
-                _values[key] = u <= INT_MAX ? Value(static_cast<int>(u)) : Value(static_cast<double>(u));
-            } else {
-                auto v = item.get<long long>();
-                _values[key] = (v >= INT_MIN && v <= INT_MAX) ? Value(static_cast<int>(v))
-                                                              : Value(static_cast<double>(v));
-            }
-        } else if (item.is_number_float()) {
-            _values[key] = Value(item.get<double>());
-        } else if (item.is_string()) {
-            _values[key] = Value(item.get<std::string>());
-        } else {
+        Value v;
+        if (itemValue(item, v))
+            values[key] = std::move(v);
+        else
             log("UserDefault: key %s holds neither a boolean, a number nor a string; ignored", key.c_str());
-        }
     }
+    return FileState::LOADED;
+}
+
+void UserDefault::load()
+{
+    _unreadFile = false;
+    _deletedWhileUnread.clear();
+    FileUtils::getInstance()->removeStaleTemporaryFiles(_path);
+    std::string reason;
+    switch (readFile(_values, reason)) {
+    case FileState::DAMAGED:
+        _values.clear();
+        setAside(_path, reason);
+        break;
+    case FileState::UNREADABLE:
+        // Not damaged: the file stays, and no flush replaces it until it reads.
+        _unreadFile = true;
+        log("UserDefault: error: %s cannot be read (%s); it is kept and not written over, values start "
+            "from their defaults",
+            _path.c_str(), reason.c_str());
+        break;
+    case FileState::MISSING:
+    case FileState::LOADED:
+        break;
+    }
+}
+
+bool UserDefault::catchUpWithUnreadFile()
+{
+    ValueMap onDisk;
+    std::string reason;
+    switch (readFile(onDisk, reason)) {
+    case FileState::UNREADABLE:
+        log("UserDefault: error: %s still cannot be read (%s); not written over, values stay in memory",
+            _path.c_str(), reason.c_str());
+        return false;
+    case FileState::DAMAGED:
+        setAside(_path, reason);
+        break;
+    case FileState::LOADED:
+        // What was set or deleted meanwhile wins over what the file holds.
+        for (auto& [key, value] : onDisk)
+            if (!_values.count(key) && !_deletedWhileUnread.count(key)) _values[key] = std::move(value);
+        break;
+    case FileState::MISSING:
+        break;
+    }
+    _unreadFile = false;
+    _deletedWhileUnread.clear();
+    return true;
 }
 
 const Value* UserDefault::find(const std::string& key) const
@@ -145,6 +232,11 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 
 void UserDefault::setValue(const std::string& key, Value value)
 {
+    if (!isUtf8(key)) {
+        log("UserDefault: error: a key that is not UTF-8 cannot be stored; the value is dropped");
+        return;
+    }
+    _deletedWhileUnread.erase(key);
     auto it = _values.find(key);
     if (it != _values.end() && it->second == value) return;
     _values[key] = std::move(value);
@@ -178,6 +270,10 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key)
 {
+    if (_unreadFile) {
+        _deletedWhileUnread.insert(key);
+        _dirty = true;
+    }
     if (_values.erase(key) > 0) _dirty = true;
 }
 
@@ -185,6 +281,7 @@ bool UserDefault::flush()
 {
     ++_flushCount;
     if (!_dirty) return true;
+    if (_unreadFile && !catchUpWithUnreadFile()) return false;
 
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, v] : _values) {
@@ -207,15 +304,20 @@ bool UserDefault::flush()
             }
             break;
         }
-        case Value::Type::STRING:
-            doc[key] = v.asString();
+        case Value::Type::STRING: {
+            // Kept byte for byte: text that is not UTF-8 goes in base64.
+            const std::string& text = v.asString();
+            if (isUtf8(text))
+                doc[key] = text;
+            else
+                doc[key] = {{kBytesMember, base64Encode(text)}};
             break;
+        }
         default:
             break;
         }
     }
-    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
-    text += '\n';
+    std::string text = doc.dump(1, '\t') + '\n';
 
     FileUtils* fu = FileUtils::getInstance();
     size_t slash = _path.rfind('/');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "base/Value.h"
@@ -10,11 +11,17 @@ namespace fenmo2d {
 // setters only mark the store dirty and flush() writes the whole store.
 //
 // On disk it is one JSON object in <writable path>/UserDefault.json, each key
-// mapped to a boolean, number or string. flush() writes a new file, syncs it
-// and renames it over the old one, so a crash never leaves a half-written
-// store. A file that does not parse is renamed to
-// "UserDefault.json.damaged-<unix time>" (logged) and the store starts empty.
-// Main thread only.
+// mapped to a boolean, number or string; a string whose bytes are not UTF-8
+// is stored as {"bytes": "<base64>"}, so every string comes back byte for
+// byte (keys must be UTF-8). flush() writes a new file, syncs it and renames
+// it over the old one, so a crash never leaves a half-written store;
+// temporary files of writes that a crash cut short are removed at load.
+// A file that was read and does not parse is renamed to
+// "UserDefault.json.damaged-<unix time>" (logged) and the store starts
+// empty. A file that cannot be read (an I/O error, not a regular file) is
+// left in place and not written over: flush() reads it again first and merges
+// it under the values set meanwhile, and fails (logged) while it still cannot
+// be read. Main thread only.
 class UserDefault
 {
   public:
@@ -47,14 +54,30 @@ class UserDefault
     unsigned getFlushCount() const { return _flushCount; }
 
   private:
+    enum class FileState
+    {
+        MISSING,
+        LOADED,
+        DAMAGED,   // read, and not a store
+        UNREADABLE // exists but could not be read
+    };
+
     UserDefault();
     void load();
+    // Reads the store's file into `values`; `reason` says why it is damaged or unreadable.
+    FileState readFile(ValueMap& values, std::string& reason) const;
+    // Before the first write over a file that could not be read at load: reads
+    // it again and merges it; false while it still cannot be read.
+    bool catchUpWithUnreadFile();
     void setValue(const std::string& key, Value value);
     const Value* find(const std::string& key) const;
 
     std::string _path;
     ValueMap _values;
     bool _dirty = false;
+    bool _unreadFile = false;
+    // Keys deleted while the file was unread: the merge must not bring them back.
+    std::set<std::string> _deletedWhileUnread;
     unsigned _flushCount = 0;
 };
 

@@ -20,7 +20,7 @@ namespace fenmo2d::extension {
 
 namespace {
 
-const char* const ANIMATED_SCROLL_KEY = "ScrollViewSmooth_animatedScroll";
+const char* const OFFSET_ANIMATION_KEY = "ScrollViewSmooth.offsetReport";
 const char* const ZOOM_TWEEN_KEY = "zoomScale";
 
 // Sample spans shorter than this are replaced by SHORT_SPAN_REPLACEMENT (a
@@ -64,13 +64,13 @@ ScrollViewSmooth* ScrollViewSmooth::create(const Size& viewSize, Node* container
 
 ScrollViewSmooth::~ScrollViewSmooth()
 {
-    if (_animatedScrollAction) {
-        if (_container) _container->stopAction(_animatedScrollAction);
-        FENMO_SAFE_RELEASE_NULL(_animatedScrollAction);
+    if (_offsetAnimation) {
+        if (_container) _container->stopAction(_offsetAnimation);
+        FENMO_SAFE_RELEASE_NULL(_offsetAnimation);
     }
     if (_touchListener && _eventDispatcher) _eventDispatcher->removeEventListener(_touchListener);
     FENMO_SAFE_RELEASE_NULL(_touchListener);
-    _touches.clear();
+    _trackedTouches.clear();
     FENMO_SAFE_RELEASE_NULL(_container);
 }
 
@@ -95,20 +95,20 @@ bool ScrollViewSmooth::initWithViewSize(const Size& viewSize, Node* container)
 
     setViewSize(viewSize);
     setTouchEnabled(true);
-    _touches.reserve(TOUCH_RESERVE);
+    _trackedTouches.reserve(TOUCH_RESERVE);
 
     _delegate = nullptr;
     _direction = Direction::BOTH;
     _dragging = false;
-    _touchMoved = false;
+    _pastThreshold = false;
     _bounceable = true;
-    _clippingToBounds = true;
-    _touchLength = 0.f;
-    _minScale = _maxScale = 1.f;
+    _clipsToWindow = true;
+    _pinchStartDistance = 0.f;
+    _zoomMin = _zoomMax = 1.f;
     _currentPage = 0;
-    _autoScrolling = false;
-    _autoScrollCurrentlyOutOfBoundary = false;
-    _autoScrollBraking = false;
+    _glide.running = false;
+    _glide.outOfBounds = false;
+    _glide.braking = false;
 
     _container->setPosition(Vec2::ZERO);
     addChild(_container);
@@ -173,41 +173,41 @@ void ScrollViewSmooth::setContentOffset(const Vec2& offset, bool animated)
 void ScrollViewSmooth::setContentOffsetInDuration(const Vec2& offset, float seconds)
 {
     if (!_container) return;
-    if (_animatedScrollAction) stopAnimatedContentOffset();
+    if (_offsetAnimation) stopAnimatedContentOffset();
     auto* move = MoveTo::create(seconds, offset);
     auto* done = CallFunc::create([this] {
         // The sequence is finished: it no longer counts as running.
-        FENMO_SAFE_RELEASE_NULL(_animatedScrollAction);
-        stoppedAnimatedScroll();
+        FENMO_SAFE_RELEASE_NULL(_offsetAnimation);
+        finishAnimatedOffset();
     });
     auto* sequence = Sequence::create(move, done);
     if (!sequence) return;
     sequence->retain();
-    _animatedScrollAction = sequence;
+    _offsetAnimation = sequence;
     _container->runAction(sequence);
-    schedule([this](float dt) { performedAnimatedScroll(dt); }, ANIMATED_SCROLL_KEY);
+    schedule([this](float dt) { reportAnimatedOffset(dt); }, OFFSET_ANIMATION_KEY);
 }
 
 void ScrollViewSmooth::stopAnimatedContentOffset()
 {
-    if (!_animatedScrollAction) return;
-    if (_container) _container->stopAction(_animatedScrollAction);
-    FENMO_SAFE_RELEASE_NULL(_animatedScrollAction);
-    stoppedAnimatedScroll();
+    if (!_offsetAnimation) return;
+    if (_container) _container->stopAction(_offsetAnimation);
+    FENMO_SAFE_RELEASE_NULL(_offsetAnimation);
+    finishAnimatedOffset();
 }
 
-void ScrollViewSmooth::performedAnimatedScroll(float)
+void ScrollViewSmooth::reportAnimatedOffset(float)
 {
     if (_dragging) {
-        unschedule(ANIMATED_SCROLL_KEY);
+        unschedule(OFFSET_ANIMATION_KEY);
         return;
     }
     if (_delegate) _delegate->scrollViewDidScroll(this);
 }
 
-void ScrollViewSmooth::stoppedAnimatedScroll()
+void ScrollViewSmooth::finishAnimatedOffset()
 {
-    unschedule(ANIMATED_SCROLL_KEY);
+    unschedule(OFFSET_ANIMATION_KEY);
     if (_delegate) _delegate->scrollViewDidScroll(this);
 }
 
@@ -279,10 +279,11 @@ void ScrollViewSmooth::setZoomScale(float scale)
     if (!_container) return;
     if (_container->getScale() == scale) return;
 
-    Vec2 centre = _touchLength == 0.f ? Vec2(_viewSize.width * 0.5f, _viewSize.height * 0.5f) : _touchPoint;
+    Vec2 centre =
+        _pinchStartDistance == 0.f ? Vec2(_viewSize.width * 0.5f, _viewSize.height * 0.5f) : _trackPoint;
     centre = convertToWorldSpace(centre);
     const Vec2 inContainer = _container->convertToNodeSpace(centre);
-    _container->setScale(clampScale(scale, _minScale, _maxScale));
+    _container->setScale(clampScale(scale, _zoomMin, _zoomMax));
     const Vec2 moved = _container->convertToWorldSpace(inContainer);
     if (_delegate) _delegate->scrollViewDidZoom(this);
     setContentOffset(_container->getPosition() + centre - moved, false);
@@ -429,34 +430,41 @@ void ScrollViewSmooth::setTouchEnabled(bool enabled)
     _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
+void ScrollViewSmooth::setVisible(bool visible)
+{
+    // Hidden mid-drag, the view would never hear the touch end: forget it now.
+    if (!visible && _visible) forgetTouches();
+    Layer::setVisible(visible);
+}
+
 void ScrollViewSmooth::forgetTouches()
 {
     _dragging = false;
-    _touchMoved = false;
-    _touches.clear();
+    _pastThreshold = false;
+    _trackedTouches.clear();
 }
 
 bool ScrollViewSmooth::onTouchBegan(Touch* touch, Event*)
 {
     if (!touch || !_container) return false;
     if (!isVisible() || !hasVisibleParents()) return false;
-    if (_touches.size() >= MAX_TRACKED_TOUCHES || _touchMoved) return false;
+    if (_trackedTouches.size() >= MAX_TRACKED_TOUCHES || _pastThreshold) return false;
     if (!getViewRect().containsPoint(touch->getLocation())) return false;
 
-    if (!_touches.contains(touch)) _touches.pushBack(touch);
+    if (!_trackedTouches.contains(touch)) _trackedTouches.pushBack(touch);
 
-    if (_touches.size() == 1) {
-        _touchPoint = convertTouchToNodeSpace(touch);
-        _touchMoved = false;
+    if (_trackedTouches.size() == 1) {
+        _trackPoint = convertTouchToNodeSpace(touch);
+        _pastThreshold = false;
         _dragging = true;
-        _touchLength = 0.f;
+        _pinchStartDistance = 0.f;
         handlePressLogic(touch);
-    } else if (_touches.size() == 2) {
-        const Vec2 a = convertTouchToNodeSpace(_touches.at(0));
-        const Vec2 b = convertTouchToNodeSpace(_touches.at(1));
-        _touchPoint = (a + b) * 0.5f;
-        _touchLength = _container->convertTouchToNodeSpace(_touches.at(0))
-                           .distance(_container->convertTouchToNodeSpace(_touches.at(1)));
+    } else if (_trackedTouches.size() == 2) {
+        const Vec2 a = convertTouchToNodeSpace(_trackedTouches.at(0));
+        const Vec2 b = convertTouchToNodeSpace(_trackedTouches.at(1));
+        _trackPoint = (a + b) * 0.5f;
+        _pinchStartDistance = _container->convertTouchToNodeSpace(_trackedTouches.at(0))
+                                  .distance(_container->convertTouchToNodeSpace(_trackedTouches.at(1)));
         _dragging = false;
     }
     return true;
@@ -465,11 +473,11 @@ bool ScrollViewSmooth::onTouchBegan(Touch* touch, Event*)
 void ScrollViewSmooth::onTouchMoved(Touch* touch, Event*)
 {
     if (!touch || !_container || !isVisible()) return;
-    if (!_touches.contains(touch)) return;
+    if (!_trackedTouches.contains(touch)) return;
 
-    if (_touches.size() == 1 && _dragging) {
-        const Vec2 newPoint = convertTouchToNodeSpace(_touches.at(0));
-        const Vec2 move = newPoint - _touchPoint;
+    if (_trackedTouches.size() == 1 && _dragging) {
+        const Vec2 newPoint = convertTouchToNodeSpace(_trackedTouches.at(0));
+        const Vec2 move = newPoint - _trackPoint;
         float distance = 0.f;
         switch (_direction) {
         case Direction::VERTICAL:
@@ -482,7 +490,7 @@ void ScrollViewSmooth::onTouchMoved(Touch* touch, Event*)
             distance = move.length();
             break;
         }
-        if (!_touchMoved) {
+        if (!_pastThreshold) {
             float scale = 1.f;
             if (GLView* view = Director::getInstance()->getOpenGLView())
                 scale = (view->getScaleX() + view->getScaleY()) / 2.f;
@@ -491,24 +499,26 @@ void ScrollViewSmooth::onTouchMoved(Touch* touch, Event*)
             const float inches = std::fabs(distance * scale / static_cast<float>(dpi));
             if (inches < MOVE_THRESHOLD_INCHES) return;
         }
-        _touchPoint = newPoint;
-        _touchMoved = true;
+        _trackPoint = newPoint;
+        _pastThreshold = true;
         handleMoveLogic(touch);
-    } else if (_touches.size() == 2 && !_dragging) {
-        const float length = _container->convertTouchToNodeSpace(_touches.at(0))
-                                 .distance(_container->convertTouchToNodeSpace(_touches.at(1)));
-        setZoomScale(getZoomScale() * length / _touchLength);
+    } else if (_trackedTouches.size() == 2 && !_dragging) {
+        const float length = _container->convertTouchToNodeSpace(_trackedTouches.at(0))
+                                 .distance(_container->convertTouchToNodeSpace(_trackedTouches.at(1)));
+        setZoomScale(getZoomScale() * length / _pinchStartDistance);
     }
 }
 
 void ScrollViewSmooth::onTouchEnded(Touch* touch, Event*)
 {
-    if (!touch || !isVisible()) return;
-    _touches.eraseObject(touch);
-    if (_touches.empty()) {
+    if (!touch) return;
+    _trackedTouches.eraseObject(touch);
+    if (_trackedTouches.empty()) {
         _dragging = false;
-        _touchMoved = false;
+        _pastThreshold = false;
     }
+    // A hidden view forgets the touch (else it would refuse every later one) but does not throw the content.
+    if (!isVisible()) return;
     handleReleaseLogic(touch);
 }
 
@@ -519,10 +529,10 @@ void ScrollViewSmooth::onTouchCancelled(Touch* touch, Event* event)
 
 void ScrollViewSmooth::handlePressLogic(Touch*)
 {
-    _autoScrolling = false;
-    _touchMovePreviousTimestamp = Clock::monotonicMs();
-    _touchMoveDisplacements.clear();
-    _touchMoveTimeDeltas.clear();
+    _glide.running = false;
+    _samples.lastMs = Clock::monotonicMs();
+    _samples.steps.clear();
+    _samples.gaps.clear();
 }
 
 void ScrollViewSmooth::handleMoveLogic(Touch* touch)
@@ -530,15 +540,15 @@ void ScrollViewSmooth::handleMoveLogic(Touch* touch)
     const Vec2 delta =
         convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     scrollChildren(delta);
-    gatherTouchMove(delta);
+    recordMoveSample(delta);
 }
 
 void ScrollViewSmooth::handleReleaseLogic(Touch* touch)
 {
-    gatherTouchMove(convertToNodeSpace(touch->getLocation()) -
-                    convertToNodeSpace(touch->getPreviousLocation()));
+    recordMoveSample(convertToNodeSpace(touch->getLocation()) -
+                     convertToNodeSpace(touch->getPreviousLocation()));
     if (startBounceBackIfNeeded()) return;
-    const Vec2 velocity = calculateTouchMoveVelocity();
+    const Vec2 velocity = releaseVelocity();
     if (velocity != Vec2::ZERO) startInertiaScroll(velocity);
 }
 
@@ -566,12 +576,12 @@ Vec2 ScrollViewSmooth::getHowMuchOutOfBoundary(const Vec2& addition)
     return Vec2::ZERO;
 }
 
-bool ScrollViewSmooth::isZero(const Vec2& v)
+bool ScrollViewSmooth::isNearlyZero(const Vec2& v)
 {
     return std::fabs(v.x) <= ZERO_EPSILON && std::fabs(v.y) <= ZERO_EPSILON;
 }
 
-Vec2 ScrollViewSmooth::flattenVectorByDirection(const Vec2& v) const
+Vec2 ScrollViewSmooth::alongScrollAxes(const Vec2& v) const
 {
     Vec2 result = v;
     if (_direction == Direction::VERTICAL) result.x = 0.f;
@@ -581,28 +591,28 @@ Vec2 ScrollViewSmooth::flattenVectorByDirection(const Vec2& v) const
 
 void ScrollViewSmooth::moveInnerContainer(const Vec2& delta, bool reachedEnd)
 {
-    setContentOffset(getContentOffset() + flattenVectorByDirection(delta), false);
+    setContentOffset(getContentOffset() + alongScrollAxes(delta), false);
     if (reachedEnd && _bounceable) startBounceBackIfNeeded();
 }
 
-void ScrollViewSmooth::gatherTouchMove(const Vec2& delta)
+void ScrollViewSmooth::recordMoveSample(const Vec2& delta)
 {
-    while (_touchMoveDisplacements.size() >= VELOCITY_SAMPLES) {
-        _touchMoveDisplacements.erase(_touchMoveDisplacements.begin());
-        _touchMoveTimeDeltas.erase(_touchMoveTimeDeltas.begin());
+    while (_samples.steps.size() >= VELOCITY_SAMPLES) {
+        _samples.steps.erase(_samples.steps.begin());
+        _samples.gaps.erase(_samples.gaps.begin());
     }
-    _touchMoveDisplacements.push_back(delta);
+    _samples.steps.push_back(delta);
     const int64_t now = Clock::monotonicMs();
-    _touchMoveTimeDeltas.push_back(static_cast<float>(now - _touchMovePreviousTimestamp) / 1000.f);
-    _touchMovePreviousTimestamp = now;
+    _samples.gaps.push_back(static_cast<float>(now - _samples.lastMs) / 1000.f);
+    _samples.lastMs = now;
 }
 
-Vec2 ScrollViewSmooth::calculateTouchMoveVelocity() const
+Vec2 ScrollViewSmooth::releaseVelocity() const
 {
     float total = 0.f;
-    for (float t : _touchMoveTimeDeltas)
+    for (float t : _samples.gaps)
         total += t;
-    if (_touchMoveTimeDeltas.empty() || total == 0.f) return Vec2::ZERO;
+    if (_samples.gaps.empty() || total == 0.f) return Vec2::ZERO;
     if (total < SHORT_SPAN_SECONDS)
         total = SHORT_SPAN_REPLACEMENT;
     else if (total < MIN_SPAN_SECONDS)
@@ -610,7 +620,7 @@ Vec2 ScrollViewSmooth::calculateTouchMoveVelocity() const
     else if (total >= MAX_SPAN_SECONDS)
         total = MAX_SPAN_SECONDS;
     Vec2 sum;
-    for (const Vec2& d : _touchMoveDisplacements)
+    for (const Vec2& d : _samples.steps)
         sum += d;
     return Vec2(sum.x / total, sum.y / total);
 }
@@ -619,7 +629,7 @@ bool ScrollViewSmooth::startBounceBackIfNeeded()
 {
     if (!_bounceable) return false;
     const Vec2 out = getHowMuchOutOfBoundary(Vec2::ZERO);
-    if (isZero(out)) return false;
+    if (isNearlyZero(out)) return false;
     startAutoScroll(out, BOUNCE_BACK_SECONDS);
     return true;
 }
@@ -637,34 +647,34 @@ void ScrollViewSmooth::startAttenuatingAutoScroll(const Vec2& delta, const Vec2&
 
 void ScrollViewSmooth::startAutoScroll(const Vec2& delta, float seconds)
 {
-    _autoScrollTargetDelta = flattenVectorByDirection(delta);
-    _autoScrolling = true;
-    _autoScrollStartPosition = getContentOffset();
-    _autoScrollTotalTime = seconds;
-    _autoScrollAccumulatedTime = 0.f;
-    _autoScrollBraking = false;
-    _autoScrollBrakingStartPosition = Vec2::ZERO;
+    _glide.delta = alongScrollAxes(delta);
+    _glide.running = true;
+    _glide.from = getContentOffset();
+    _glide.duration = seconds;
+    _glide.elapsed = 0.f;
+    _glide.braking = false;
+    _glide.brakeFrom = Vec2::ZERO;
 
     const Vec2 current = getHowMuchOutOfBoundary(Vec2::ZERO);
-    if (!isZero(current)) {
-        _autoScrollCurrentlyOutOfBoundary = true;
-        const Vec2 after = getHowMuchOutOfBoundary(_autoScrollTargetDelta);
-        if (current.x * after.x > 0.f || current.y * after.y > 0.f) _autoScrollBraking = true;
+    if (!isNearlyZero(current)) {
+        _glide.outOfBounds = true;
+        const Vec2 after = getHowMuchOutOfBoundary(_glide.delta);
+        if (current.x * after.x > 0.f || current.y * after.y > 0.f) _glide.braking = true;
     }
 }
 
-bool ScrollViewSmooth::isNecessaryAutoScrollBrake()
+bool ScrollViewSmooth::glideShouldBrake()
 {
-    if (_autoScrollBraking) return true;
+    if (_glide.braking) return true;
     const Vec2 out = getHowMuchOutOfBoundary(Vec2::ZERO);
-    if (isZero(out)) {
-        _autoScrollCurrentlyOutOfBoundary = false;
+    if (isNearlyZero(out)) {
+        _glide.outOfBounds = false;
         return false;
     }
-    if (!_autoScrollCurrentlyOutOfBoundary) {
-        _autoScrollCurrentlyOutOfBoundary = true;
-        _autoScrollBraking = true;
-        _autoScrollBrakingStartPosition = getContentOffset();
+    if (!_glide.outOfBounds) {
+        _glide.outOfBounds = true;
+        _glide.braking = true;
+        _glide.brakeFrom = getContentOffset();
         return true;
     }
     return false;
@@ -672,24 +682,21 @@ bool ScrollViewSmooth::isNecessaryAutoScrollBrake()
 
 void ScrollViewSmooth::update(float dt)
 {
-    if (!_autoScrolling) return;
+    if (!_glide.running) return;
 
-    const bool brake = isNecessaryAutoScrollBrake();
+    const bool brake = glideShouldBrake();
     const float brakingFactor = brake ? BRAKE_FACTOR : 1.f;
-    _autoScrollAccumulatedTime += dt * (brake ? BRAKE_TIME_SPEEDUP : 1.f);
+    _glide.elapsed += dt * (brake ? BRAKE_TIME_SPEEDUP : 1.f);
 
-    float percentage = 1.f;
-    if (_autoScrollTotalTime > 0.f)
-        percentage = std::min(1.f, _autoScrollAccumulatedTime / _autoScrollTotalTime);
-    const float t = percentage - 1.f;
+    float progress = 1.f;
+    if (_glide.duration > 0.f) progress = std::min(1.f, _glide.elapsed / _glide.duration);
+    const float t = progress - 1.f;
     const float eased = 1.f + t * t * t * t * t;
     const bool reachedEnd = std::fabs(eased - 1.f) <= FLT_EPSILON;
 
-    Vec2 position = _autoScrollStartPosition + _autoScrollTargetDelta * (reachedEnd ? 1.f : eased);
-    if (_bounceable)
-        position =
-            _autoScrollBrakingStartPosition + (position - _autoScrollBrakingStartPosition) * brakingFactor;
-    if (reachedEnd) _autoScrolling = false;
+    Vec2 position = _glide.from + _glide.delta * (reachedEnd ? 1.f : eased);
+    if (_bounceable) position = _glide.brakeFrom + (position - _glide.brakeFrom) * brakingFactor;
+    if (reachedEnd) _glide.running = false;
     moveInnerContainer(position - getContentOffset(), reachedEnd);
 }
 
@@ -711,9 +718,9 @@ void ScrollViewSmooth::visit(Renderer* renderer, const Mat4& parentTransform, ui
     director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     if (renderer) {
-        _beforeDrawCommand.init(_globalZOrder);
-        _beforeDrawCommand.func = [this] { onBeforeDraw(); };
-        renderer->addCommand(&_beforeDrawCommand);
+        _clipOnCommand.init(_globalZOrder);
+        _clipOnCommand.func = [this] { beginWindowClip(); };
+        renderer->addCommand(&_clipOnCommand);
     }
 
     sortAllChildren();
@@ -732,17 +739,17 @@ void ScrollViewSmooth::visit(Renderer* renderer, const Mat4& parentTransform, ui
     }
 
     if (renderer) {
-        _afterDrawCommand.init(_globalZOrder);
-        _afterDrawCommand.func = [this] { onAfterDraw(); };
-        renderer->addCommand(&_afterDrawCommand);
+        _clipOffCommand.init(_globalZOrder);
+        _clipOffCommand.func = [this] { endWindowClip(); };
+        renderer->addCommand(&_clipOffCommand);
     }
     director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 }
 
-void ScrollViewSmooth::onBeforeDraw()
+void ScrollViewSmooth::beginWindowClip()
 {
-    if (!_clippingToBounds) return;
-    _scissorRestored = false;
+    if (!_clipsToWindow) return;
+    _outerScissorSaved = false;
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view || view->isVrRendererPresent()) return;
 
@@ -752,10 +759,10 @@ void ScrollViewSmooth::onBeforeDraw()
         view->setScissorInPoints(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
         return;
     }
-    _parentScissorRect = view->getScissorRect();
-    _scissorRestored = true;
-    if (frame.intersectsRect(_parentScissorRect)) {
-        const Rect clip = frame.intersection(_parentScissorRect);
+    _outerScissor = view->getScissorRect();
+    _outerScissorSaved = true;
+    if (frame.intersectsRect(_outerScissor)) {
+        const Rect clip = frame.intersection(_outerScissor);
         view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
     } else {
         // Outside the parent's clip nothing of the view may show.
@@ -763,14 +770,14 @@ void ScrollViewSmooth::onBeforeDraw()
     }
 }
 
-void ScrollViewSmooth::onAfterDraw()
+void ScrollViewSmooth::endWindowClip()
 {
-    if (!_clippingToBounds) return;
+    if (!_clipsToWindow) return;
     GLView* view = Director::getInstance()->getOpenGLView();
     if (!view || view->isVrRendererPresent()) return;
-    if (_scissorRestored) {
-        view->setScissorInPoints(_parentScissorRect.origin.x, _parentScissorRect.origin.y,
-                                 _parentScissorRect.size.width, _parentScissorRect.size.height);
+    if (_outerScissorSaved) {
+        view->setScissorInPoints(_outerScissor.origin.x, _outerScissor.origin.y, _outerScissor.size.width,
+                                 _outerScissor.size.height);
     } else {
         view->setScissorEnabled(false);
     }

@@ -97,11 +97,11 @@ class ScrollViewSmooth : public Layer, public ActionTweenDelegate
 
     void setBounceable(bool bounceable) { _bounceable = bounceable; }
     bool isBounceable() const { return _bounceable; }
-    void setClippingToBounds(bool clipping) { _clippingToBounds = clipping; }
-    bool isClippingToBounds() const { return _clippingToBounds; }
+    void setClippingToBounds(bool clipping) { _clipsToWindow = clipping; }
+    bool isClippingToBounds() const { return _clipsToWindow; }
     bool isDragging() const { return _dragging; }
-    bool isTouchMoved() const { return _touchMoved; }
-    bool isAutoScrolling() const { return _autoScrolling; }
+    bool isTouchMoved() const { return _pastThreshold; }
+    bool isAutoScrolling() const { return _glide.running; }
     int getCurrentPage() const { return _currentPage; }
 
     // The container's position.
@@ -125,8 +125,8 @@ class ScrollViewSmooth : public Layer, public ActionTweenDelegate
     void setZoomScale(float scale);
     void setZoomScale(float scale, bool animated);
     void setZoomScaleInDuration(float scale, float seconds);
-    float getMinScale() const { return _minScale; }
-    float getMaxScale() const { return _maxScale; }
+    float getMinScale() const { return _zoomMin; }
+    float getMaxScale() const { return _zoomMax; }
     void updateTweenAction(float value, const std::string& key) override;
 
     // Installs (or removes) the swallowing one-by-one touch listener of the view.
@@ -152,6 +152,8 @@ class ScrollViewSmooth : public Layer, public ActionTweenDelegate
     void vxMoveToPage(int page);
     void vxMoveToPageWithAnimation(int page);
 
+    // Hiding the view forgets its touches (a drag in progress ends without a throw).
+    void setVisible(bool visible) override;
     void onEnter() override;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     // Advances a running auto-scroll.
@@ -177,53 +179,62 @@ class ScrollViewSmooth : public Layer, public ActionTweenDelegate
     virtual void moveInnerContainer(const Vec2& delta, bool reachedEnd);
     virtual void startAttenuatingAutoScroll(const Vec2& delta, const Vec2& initialVelocity);
 
-    void gatherTouchMove(const Vec2& delta);
+    void recordMoveSample(const Vec2& delta);
     // Points per second from the stored samples.
-    Vec2 calculateTouchMoveVelocity() const;
+    Vec2 releaseVelocity() const;
     bool startBounceBackIfNeeded();
     void startInertiaScroll(const Vec2& velocity);
     void startAutoScroll(const Vec2& delta, float seconds);
-    bool isNecessaryAutoScrollBrake();
-    Vec2 flattenVectorByDirection(const Vec2& v) const;
-    static bool isZero(const Vec2& v);
+    bool glideShouldBrake();
+    Vec2 alongScrollAxes(const Vec2& v) const;
+    static bool isNearlyZero(const Vec2& v);
 
-    void performedAnimatedScroll(float dt);
-    void stoppedAnimatedScroll();
-    void onBeforeDraw();
-    void onAfterDraw();
+    void reportAnimatedOffset(float dt);
+    void finishAnimatedOffset();
+    void beginWindowClip();
+    void endWindowClip();
     void forgetTouches();
 
     ScrollViewDelegateSmooth* _delegate = nullptr; // not retained
     Direction _direction = Direction::BOTH;
     bool _dragging = false;
     Node* _container = nullptr; // retained; also the view's child
-    bool _touchMoved = false;
+    bool _pastThreshold = false;
     bool _bounceable = true;
-    bool _clippingToBounds = true;
-    Vec2 _touchPoint;
-    float _touchLength = 0.f;
-    Vector<Touch*> _touches;
+    bool _clipsToWindow = true;
+    Vec2 _trackPoint;
+    float _pinchStartDistance = 0.f;
+    Vector<Touch*> _trackedTouches;
     Size _viewSize;
-    float _minScale = 1.f, _maxScale = 1.f;
-    Rect _parentScissorRect;
-    bool _scissorRestored = false;
+    float _zoomMin = 1.f, _zoomMax = 1.f;
+    Rect _outerScissor;
+    bool _outerScissorSaved = false;
     EventListenerTouchOneByOne* _touchListener = nullptr; // retained
-    CustomCommand _beforeDrawCommand;
-    CustomCommand _afterDrawCommand;
-    Action* _animatedScrollAction = nullptr; // retained while it runs
+    CustomCommand _clipOnCommand;
+    CustomCommand _clipOffCommand;
+    Action* _offsetAnimation = nullptr; // retained while it runs
     int _currentPage = 0;
 
-    bool _autoScrolling = false;
-    bool _autoScrollCurrentlyOutOfBoundary = false;
-    bool _autoScrollBraking = false;
-    Vec2 _autoScrollBrakingStartPosition;
-    int64_t _touchMovePreviousTimestamp = 0; // engine clock, ms
-    std::vector<Vec2> _touchMoveDisplacements;
-    std::vector<float> _touchMoveTimeDeltas; // seconds
-    Vec2 _autoScrollTargetDelta;
-    float _autoScrollTotalTime = 0.f;
-    float _autoScrollAccumulatedTime = 0.f;
-    Vec2 _autoScrollStartPosition;
+    // An auto-scroll: the content eases from `from` by `delta` over `duration`.
+    struct Glide
+    {
+        bool running = false;
+        bool outOfBounds = false; // below the minimum offset at the last braking test
+        bool braking = false;
+        Vec2 brakeFrom; // the container's position when braking began
+        Vec2 delta;
+        float duration = 0.f; // seconds
+        float elapsed = 0.f;  // seconds, 20 times faster while braking
+        Vec2 from;
+    } _glide;
+
+    // The last movements of the drag and the seconds before each, oldest first.
+    struct MoveSamples
+    {
+        int64_t lastMs = 0; // engine clock
+        std::vector<Vec2> steps;
+        std::vector<float> gaps;
+    } _samples;
 };
 
 } // namespace fenmo2d::extension

@@ -39,16 +39,16 @@ TableViewSmooth* TableViewSmooth::create(TableViewDataSourceSmooth* dataSource, 
 
 TableViewSmooth::~TableViewSmooth()
 {
-    FENMO_SAFE_RELEASE_NULL(_touchedCell);
-    _cellsUsed.clear();
-    _cellsFreed.clear();
+    FENMO_SAFE_RELEASE_NULL(_cellUnderTouch);
+    _shownCells.clear();
+    _reusableCells.clear();
 }
 
 bool TableViewSmooth::initWithViewSize(const Size& size, Node* container)
 {
     if (!ScrollViewSmooth::initWithViewSize(size, container)) return false;
-    _indices.clear();
-    _vordering = VerticalFillOrder::BOTTOM_UP;
+    _shownIndices.clear();
+    _fillOrder = VerticalFillOrder::BOTTOM_UP;
     setDirection(Direction::VERTICAL);
     ScrollViewSmooth::setDelegate(this);
     return true;
@@ -56,9 +56,9 @@ bool TableViewSmooth::initWithViewSize(const Size& size, Node* container)
 
 void TableViewSmooth::setVerticalFillOrder(VerticalFillOrder order)
 {
-    if (_vordering == order) return;
-    _vordering = order;
-    if (!_cellsUsed.empty()) reloadData();
+    if (_fillOrder == order) return;
+    _fillOrder = order;
+    if (!_shownCells.empty()) reloadData();
 }
 
 ssize_t TableViewSmooth::numberOfCells()
@@ -66,8 +66,8 @@ ssize_t TableViewSmooth::numberOfCells()
     if (!_dataSource) return 0;
     const ssize_t count = _dataSource->numberOfCellsInTableView(this);
     if (count < 0) {
-        if (!_loggedBadCount) log("TableViewSmooth: the data source reports %ld cells; using 0", long(count));
-        _loggedBadCount = true;
+        if (!_badCountLogged) log("TableViewSmooth: the data source reports %ld cells; using 0", long(count));
+        _badCountLogged = true;
         return 0;
     }
     return count;
@@ -78,15 +78,15 @@ ssize_t TableViewSmooth::numberOfCells()
 void TableViewSmooth::_updateCellPositions()
 {
     const ssize_t count = numberOfCells();
-    _cellsPositions.resize(static_cast<size_t>(count) + 1, 0.f);
+    _cellStarts.resize(static_cast<size_t>(count) + 1, 0.f);
     if (count <= 0) return;
     float current = 0.f;
     for (ssize_t i = 0; i < count; ++i) {
-        _cellsPositions[static_cast<size_t>(i)] = current;
+        _cellStarts[static_cast<size_t>(i)] = current;
         const Size size = _dataSource->tableCellSizeForIndex(this, i);
         current += _direction == Direction::HORIZONTAL ? size.width : size.height;
     }
-    _cellsPositions[static_cast<size_t>(count)] = current;
+    _cellStarts[static_cast<size_t>(count)] = current;
 }
 
 void TableViewSmooth::_updateContentSize()
@@ -94,18 +94,18 @@ void TableViewSmooth::_updateContentSize()
     Size size;
     const ssize_t count = numberOfCells();
     if (count > 0) {
-        const float length = _cellsPositions[static_cast<size_t>(count)];
+        const float length = _cellStarts[static_cast<size_t>(count)];
         size = _direction == Direction::HORIZONTAL ? Size(length, _viewSize.height)
                                                    : Size(_viewSize.width, length);
     }
     setContentSize(size);
 
-    if (_oldDirection != static_cast<int32_t>(_direction)) {
+    if (_laidOutDirection != static_cast<int32_t>(_direction)) {
         if (_direction == Direction::HORIZONTAL)
             setContentOffset(Vec2::ZERO);
         else
             setContentOffset(Vec2(0.f, minContainerOffset().y));
-        _oldDirection = static_cast<int32_t>(_direction);
+        _laidOutDirection = static_cast<int32_t>(_direction);
     }
 }
 
@@ -113,13 +113,13 @@ Vec2 TableViewSmooth::_offsetFromIndex(ssize_t index)
 {
     // Positions are recomputed only on reload, insert and remove; a data source
     // that grew in between must not read past them.
-    if (index < 0 || static_cast<size_t>(index) >= _cellsPositions.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= _cellStarts.size()) {
         log("TableViewSmooth: no position for cell %ld", long(index));
         return Vec2::ZERO;
     }
-    const float start = _cellsPositions[static_cast<size_t>(index)];
+    const float start = _cellStarts[static_cast<size_t>(index)];
     Vec2 offset = _direction == Direction::HORIZONTAL ? Vec2(start, 0.f) : Vec2(0.f, start);
-    if (_vordering == VerticalFillOrder::TOP_DOWN && _dataSource) {
+    if (_fillOrder == VerticalFillOrder::TOP_DOWN && _dataSource) {
         const Size cellSize = _dataSource->tableCellSizeForIndex(this, index);
         offset.y = _container->getContentSize().height - offset.y - cellSize.height;
     }
@@ -129,8 +129,8 @@ Vec2 TableViewSmooth::_offsetFromIndex(ssize_t index)
 ssize_t TableViewSmooth::_indexFromOffset(Vec2 offset)
 {
     const ssize_t maxIdx = numberOfCells() - 1;
-    if (_vordering == VerticalFillOrder::TOP_DOWN) offset.y = _container->getContentSize().height - offset.y;
-    ssize_t index = searchIndexFromOffset(offset);
+    if (_fillOrder == VerticalFillOrder::TOP_DOWN) offset.y = _container->getContentSize().height - offset.y;
+    ssize_t index = searchCellStarts(offset);
     if (index != INVALID_INDEX) {
         index = std::max<ssize_t>(0, index);
         if (index > maxIdx) index = INVALID_INDEX;
@@ -138,16 +138,16 @@ ssize_t TableViewSmooth::_indexFromOffset(Vec2 offset)
     return index;
 }
 
-ssize_t TableViewSmooth::searchIndexFromOffset(const Vec2& offset)
+ssize_t TableViewSmooth::searchCellStarts(const Vec2& offset)
 {
-    const ssize_t stored = static_cast<ssize_t>(_cellsPositions.size()) - 1;
+    const ssize_t stored = static_cast<ssize_t>(_cellStarts.size()) - 1;
     ssize_t low = 0;
     ssize_t high = std::min(numberOfCells(), stored) - 1;
     const float search = _direction == Direction::HORIZONTAL ? offset.x : offset.y;
     while (high >= low) {
         const ssize_t index = low + (high - low) / 2;
-        const float cellStart = _cellsPositions[static_cast<size_t>(index)];
-        const float cellEnd = _cellsPositions[static_cast<size_t>(index) + 1];
+        const float cellStart = _cellStarts[static_cast<size_t>(index)];
+        const float cellEnd = _cellStarts[static_cast<size_t>(index) + 1];
         if (search >= cellStart && search <= cellEnd) return index;
         if (search < cellStart)
             high = index - 1;
@@ -171,11 +171,11 @@ void TableViewSmooth::_moveCellOutOfSight(TableViewCell* cell)
 {
     // Kept alive here: cells used may hold the last reference.
     cell->retain();
-    if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
-    _cellsFreed.pushBack(cell);
-    _cellsUsed.eraseObject(cell);
-    _isUsedCellsDirty = true;
-    _indices.erase(cell->getIdx());
+    if (_tableDelegate) _tableDelegate->tableCellWillRecycle(this, cell);
+    _reusableCells.pushBack(cell);
+    _shownCells.eraseObject(cell);
+    _shownCellsUnsorted = true;
+    _shownIndices.erase(cell->getIdx());
     cell->reset();
     if (cell->getParent() == _container) _container->removeChild(cell, true);
     cell->release();
@@ -184,19 +184,19 @@ void TableViewSmooth::_moveCellOutOfSight(TableViewCell* cell)
 void TableViewSmooth::_addCellIfNecessary(TableViewCell* cell)
 {
     if (cell->getParent() != _container) _container->addChild(cell);
-    _cellsUsed.pushBack(cell);
-    _indices.insert(cell->getIdx());
-    _isUsedCellsDirty = true;
+    _shownCells.pushBack(cell);
+    _shownIndices.insert(cell->getIdx());
+    _shownCellsUnsorted = true;
 }
 
-void TableViewSmooth::sortCellsUsedIfDirty()
+void TableViewSmooth::sortShownCells()
 {
-    if (!_isUsedCellsDirty) return;
-    std::vector<TableViewCell*>& cells = _cellsUsed.mutableData();
+    if (!_shownCellsUnsorted) return;
+    std::vector<TableViewCell*>& cells = _shownCells.mutableData();
     std::stable_sort(cells.begin(), cells.end(), [](const TableViewCell* a, const TableViewCell* b) {
         return a->getIdx() < b->getIdx();
     });
-    _isUsedCellsDirty = false;
+    _shownCellsUnsorted = false;
 }
 
 void TableViewSmooth::scrollViewDidScroll(ScrollViewSmooth*)
@@ -204,8 +204,8 @@ void TableViewSmooth::scrollViewDidScroll(ScrollViewSmooth*)
     const ssize_t count = numberOfCells();
     if (count == 0) return;
 
-    sortCellsUsedIfDirty();
-    if (_tableViewDelegate) _tableViewDelegate->scrollViewDidScroll(this);
+    sortShownCells();
+    if (_tableDelegate) _tableDelegate->scrollViewDidScroll(this);
 
     const float scaleX = _container->getScaleX();
     const float scaleY = _container->getScaleY();
@@ -214,11 +214,11 @@ void TableViewSmooth::scrollViewDidScroll(ScrollViewSmooth*)
     const ssize_t maxIdx = std::max<ssize_t>(count - 1, 0);
 
     Vec2 offset = getContentOffset() * -1.f;
-    if (_vordering == VerticalFillOrder::TOP_DOWN) offset.y += pageHeight;
+    if (_fillOrder == VerticalFillOrder::TOP_DOWN) offset.y += pageHeight;
     ssize_t startIdx = _indexFromOffset(offset);
     if (startIdx == INVALID_INDEX) startIdx = count - 1;
 
-    if (_vordering == VerticalFillOrder::TOP_DOWN)
+    if (_fillOrder == VerticalFillOrder::TOP_DOWN)
         offset.y -= pageHeight;
     else
         offset.y += pageHeight;
@@ -226,16 +226,16 @@ void TableViewSmooth::scrollViewDidScroll(ScrollViewSmooth*)
     ssize_t endIdx = _indexFromOffset(offset);
     if (endIdx == INVALID_INDEX) endIdx = count - 1;
 
-    while (!_cellsUsed.empty() && _cellsUsed.front()->getIdx() < startIdx)
-        _moveCellOutOfSight(_cellsUsed.front());
-    while (!_cellsUsed.empty()) {
-        const ssize_t idx = _cellsUsed.back()->getIdx();
+    while (!_shownCells.empty() && _shownCells.front()->getIdx() < startIdx)
+        _moveCellOutOfSight(_shownCells.front());
+    while (!_shownCells.empty()) {
+        const ssize_t idx = _shownCells.back()->getIdx();
         if (idx <= endIdx || idx > maxIdx) break;
-        _moveCellOutOfSight(_cellsUsed.back());
+        _moveCellOutOfSight(_shownCells.back());
     }
 
     for (ssize_t i = startIdx; i <= endIdx; ++i) {
-        if (_indices.count(i)) continue;
+        if (_shownIndices.count(i)) continue;
         updateCellAtIndex(i);
     }
 }
@@ -268,14 +268,14 @@ void TableViewSmooth::insertCellAtIndex(ssize_t idx)
 
     if (TableViewCell* shown = cellAtIndex(idx)) {
         // The shift runs over the cells in index order, and the index set follows it.
-        sortCellsUsedIfDirty();
-        const ssize_t place = _cellsUsed.getIndex(shown);
-        for (size_t i = static_cast<size_t>(place); i < _cellsUsed.size(); ++i)
-            _indices.erase(_cellsUsed.at(i)->getIdx());
-        for (size_t i = static_cast<size_t>(place); i < _cellsUsed.size(); ++i) {
-            TableViewCell* cell = _cellsUsed.at(i);
+        sortShownCells();
+        const ssize_t place = _shownCells.getIndex(shown);
+        for (size_t i = static_cast<size_t>(place); i < _shownCells.size(); ++i)
+            _shownIndices.erase(_shownCells.at(i)->getIdx());
+        for (size_t i = static_cast<size_t>(place); i < _shownCells.size(); ++i) {
+            TableViewCell* cell = _shownCells.at(i);
             _setIndexForCell(cell->getIdx() + 1, cell);
-            _indices.insert(cell->getIdx());
+            _shownIndices.insert(cell->getIdx());
         }
     }
 
@@ -298,35 +298,35 @@ void TableViewSmooth::removeCellAtIndex(ssize_t idx)
 
     TableViewCell* cell = cellAtIndex(idx);
     if (!cell) return;
-    sortCellsUsedIfDirty();
-    const size_t place = static_cast<size_t>(_cellsUsed.getIndex(cell));
+    sortShownCells();
+    const size_t place = static_cast<size_t>(_shownCells.getIndex(cell));
     _moveCellOutOfSight(cell);
-    _indices.erase(idx);
+    _shownIndices.erase(idx);
     _updateCellPositions();
 
     // Every cell that came after the removed one (now from `place` on) moves down by one.
-    for (size_t i = place; i < _cellsUsed.size(); ++i)
-        _indices.erase(_cellsUsed.at(i)->getIdx());
-    for (size_t i = _cellsUsed.size(); i > place; --i) {
-        TableViewCell* later = _cellsUsed.at(i - 1);
+    for (size_t i = place; i < _shownCells.size(); ++i)
+        _shownIndices.erase(_shownCells.at(i)->getIdx());
+    for (size_t i = _shownCells.size(); i > place; --i) {
+        TableViewCell* later = _shownCells.at(i - 1);
         _setIndexForCell(later->getIdx() - 1, later);
-        _indices.insert(later->getIdx());
+        _shownIndices.insert(later->getIdx());
     }
 }
 
 void TableViewSmooth::reloadData()
 {
-    _oldDirection = -1;
-    const Vector<TableViewCell*> used(_cellsUsed);
+    _laidOutDirection = -1;
+    const Vector<TableViewCell*> used(_shownCells);
     for (TableViewCell* cell : used) {
-        if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
-        _cellsFreed.pushBack(cell);
+        if (_tableDelegate) _tableDelegate->tableCellWillRecycle(this, cell);
+        _reusableCells.pushBack(cell);
         cell->reset();
         if (cell->getParent() == _container) _container->removeChild(cell, true);
     }
-    _indices.clear();
-    _cellsUsed.clear();
-    _isUsedCellsDirty = false;
+    _shownIndices.clear();
+    _shownCells.clear();
+    _shownCellsUnsorted = false;
 
     _updateCellPositions();
     _updateContentSize();
@@ -335,29 +335,29 @@ void TableViewSmooth::reloadData()
 
 TableViewCell* TableViewSmooth::cellAtIndex(ssize_t idx)
 {
-    if (!_indices.count(idx)) return nullptr;
-    for (TableViewCell* cell : _cellsUsed)
+    if (!_shownIndices.count(idx)) return nullptr;
+    for (TableViewCell* cell : _shownCells)
         if (cell->getIdx() == idx) return cell;
     return nullptr;
 }
 
 TableViewCell* TableViewSmooth::dequeueCell()
 {
-    if (_cellsFreed.empty()) return nullptr;
-    TableViewCell* cell = _cellsFreed.front();
+    if (_reusableCells.empty()) return nullptr;
+    TableViewCell* cell = _reusableCells.front();
     cell->retain();
-    _cellsFreed.erase(0);
+    _reusableCells.erase(0);
     cell->autorelease();
     return cell;
 }
 
 // ---- Touch ------------------------------------------------------------------------------------
 
-void TableViewSmooth::setTouchedCell(TableViewCell* cell)
+void TableViewSmooth::setCellUnderTouch(TableViewCell* cell)
 {
     if (cell) cell->retain();
-    FENMO_SAFE_RELEASE(_touchedCell);
-    _touchedCell = cell;
+    FENMO_SAFE_RELEASE(_cellUnderTouch);
+    _cellUnderTouch = cell;
 }
 
 bool TableViewSmooth::onTouchBegan(Touch* touch, Event* event)
@@ -369,13 +369,12 @@ bool TableViewSmooth::onTouchBegan(Touch* touch, Event* event)
     // A touch the view did not take leaves the touched cell alone.
     if (!claimed) return false;
 
-    if (_touches.size() == 1) {
+    if (_trackedTouches.size() == 1) {
         const ssize_t index = _indexFromOffset(_container->convertTouchToNodeSpace(touch));
-        setTouchedCell(index == INVALID_INDEX ? nullptr : cellAtIndex(index));
-        if (_touchedCell && _tableViewDelegate) _tableViewDelegate->tableCellHighlight(this, _touchedCell);
-    } else if (_touchedCell) {
-        if (_tableViewDelegate) _tableViewDelegate->tableCellUnhighlight(this, _touchedCell);
-        setTouchedCell(nullptr);
+        setCellUnderTouch(index == INVALID_INDEX ? nullptr : cellAtIndex(index));
+        if (_cellUnderTouch && _tableDelegate) _tableDelegate->tableCellHighlight(this, _cellUnderTouch);
+    } else {
+        releaseCellUnderTouch();
     }
     return true;
 }
@@ -383,27 +382,30 @@ bool TableViewSmooth::onTouchBegan(Touch* touch, Event* event)
 void TableViewSmooth::onTouchMoved(Touch* touch, Event* event)
 {
     ScrollViewSmooth::onTouchMoved(touch, event);
-    if (_touchedCell && isTouchMoved()) {
-        if (_tableViewDelegate) _tableViewDelegate->tableCellUnhighlight(this, _touchedCell);
-        setTouchedCell(nullptr);
-    }
+    if (isTouchMoved()) releaseCellUnderTouch();
 }
 
 void TableViewSmooth::onTouchEnded(Touch* touch, Event* event)
 {
-    if (!touch || !isVisible()) return;
-    if (_touchedCell) {
+    if (!touch) return;
+    if (!isVisible()) {
+        // Hidden: no tap, but the touch and its cell are forgotten.
+        releaseCellUnderTouch();
+        ScrollViewSmooth::onTouchEnded(touch, event);
+        return;
+    }
+    if (_cellUnderTouch) {
         Rect box = getBoundingBox();
         if (_parent) box.origin = _parent->convertToWorldSpace(box.origin);
-        if (box.containsPoint(touch->getLocation()) && _tableViewDelegate) {
+        if (box.containsPoint(touch->getLocation()) && _tableDelegate) {
             // The delegate may reload: hold the cell for both calls.
-            TableViewCell* cell = _touchedCell;
+            TableViewCell* cell = _cellUnderTouch;
             cell->retain();
-            _tableViewDelegate->tableCellUnhighlight(this, cell);
-            _tableViewDelegate->tableCellTouched(this, cell);
+            _tableDelegate->tableCellUnhighlight(this, cell);
+            _tableDelegate->tableCellTouched(this, cell);
             cell->release();
         }
-        setTouchedCell(nullptr);
+        setCellUnderTouch(nullptr);
     }
     ScrollViewSmooth::onTouchEnded(touch, event);
 }
@@ -411,10 +413,20 @@ void TableViewSmooth::onTouchEnded(Touch* touch, Event* event)
 void TableViewSmooth::onTouchCancelled(Touch* touch, Event* event)
 {
     ScrollViewSmooth::onTouchCancelled(touch, event);
-    if (_touchedCell) {
-        if (_tableViewDelegate) _tableViewDelegate->tableCellUnhighlight(this, _touchedCell);
-        setTouchedCell(nullptr);
-    }
+    releaseCellUnderTouch();
+}
+
+void TableViewSmooth::setVisible(bool visible)
+{
+    if (!visible && _visible) releaseCellUnderTouch();
+    ScrollViewSmooth::setVisible(visible);
+}
+
+void TableViewSmooth::releaseCellUnderTouch()
+{
+    if (!_cellUnderTouch) return;
+    if (_tableDelegate) _tableDelegate->tableCellUnhighlight(this, _cellUnderTouch);
+    setCellUnderTouch(nullptr);
 }
 
 } // namespace fenmo2d::extension

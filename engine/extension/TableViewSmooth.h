@@ -86,12 +86,12 @@ class TableViewSmooth : public ScrollViewSmooth, public ScrollViewDelegateSmooth
     void setDataSource(TableViewDataSourceSmooth* source) { _dataSource = source; }
     TableViewDataSourceSmooth* getDataSource() const { return _dataSource; }
     // The owner's delegate (the scroll view's delegate stays the table itself).
-    void setDelegate(TableViewDelegateSmooth* delegate) { _tableViewDelegate = delegate; }
-    TableViewDelegateSmooth* getDelegate() const { return _tableViewDelegate; }
+    void setDelegate(TableViewDelegateSmooth* delegate) { _tableDelegate = delegate; }
+    TableViewDelegateSmooth* getDelegate() const { return _tableDelegate; }
 
     // A change reloads the cells in use.
     void setVerticalFillOrder(VerticalFillOrder order);
-    VerticalFillOrder getVerticalFillOrder() const { return _vordering; }
+    VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
 
     // Recycles every shown cell, recomputes positions and content size, resets the offset and refills.
     void reloadData();
@@ -107,13 +107,15 @@ class TableViewSmooth : public ScrollViewSmooth, public ScrollViewDelegateSmooth
     TableViewCell* dequeueCell();
 
     // Cells currently shown, and those waiting for reuse.
-    const Vector<TableViewCell*>& getCellsUsed() const { return _cellsUsed; }
-    size_t getFreedCellCount() const { return _cellsFreed.size(); }
+    const Vector<TableViewCell*>& getShownCells() const { return _shownCells; }
+    size_t getReusableCellCount() const { return _reusableCells.size(); }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    // Hiding the table also unhighlights and forgets the cell under the touch.
+    void setVisible(bool visible) override;
 
     // Drops the cells that left the window and fills it; called after every offset change.
     void scrollViewDidScroll(ScrollViewSmooth* view) override;
@@ -127,26 +129,28 @@ class TableViewSmooth : public ScrollViewSmooth, public ScrollViewDelegateSmooth
     Vec2 _offsetFromIndex(ssize_t index);
     ssize_t _indexFromOffset(Vec2 offset);
     // The binary search over the cell starts; -1 past the end.
-    ssize_t searchIndexFromOffset(const Vec2& offset);
+    ssize_t searchCellStarts(const Vec2& offset);
     void _setIndexForCell(ssize_t index, TableViewCell* cell);
     void _moveCellOutOfSight(TableViewCell* cell);
     void _addCellIfNecessary(TableViewCell* cell);
     void _updateCellPositions();
     void _updateContentSize();
-    void sortCellsUsedIfDirty();
-    void setTouchedCell(TableViewCell* cell);
+    void sortShownCells();
+    void setCellUnderTouch(TableViewCell* cell);
+    // Unhighlights the cell under the touch (when there is one) and forgets it.
+    void releaseCellUnderTouch();
 
-    TableViewCell* _touchedCell = nullptr; // retained while touched
-    VerticalFillOrder _vordering = VerticalFillOrder::BOTTOM_UP;
-    std::set<ssize_t> _indices;
-    std::vector<float> _cellsPositions;
-    Vector<TableViewCell*> _cellsUsed;
-    Vector<TableViewCell*> _cellsFreed;                    // oldest first
-    TableViewDataSourceSmooth* _dataSource = nullptr;      // not retained
-    TableViewDelegateSmooth* _tableViewDelegate = nullptr; // not retained
-    int32_t _oldDirection = -1;
-    bool _isUsedCellsDirty = false;
-    bool _loggedBadCount = false;
+    TableViewCell* _cellUnderTouch = nullptr; // retained while touched
+    VerticalFillOrder _fillOrder = VerticalFillOrder::BOTTOM_UP;
+    std::set<ssize_t> _shownIndices;
+    std::vector<float> _cellStarts;
+    Vector<TableViewCell*> _shownCells;
+    Vector<TableViewCell*> _reusableCells;             // oldest first
+    TableViewDataSourceSmooth* _dataSource = nullptr;  // not retained
+    TableViewDelegateSmooth* _tableDelegate = nullptr; // not retained
+    int32_t _laidOutDirection = -1;
+    bool _shownCellsUnsorted = false;
+    bool _badCountLogged = false;
 };
 
 } // namespace fenmo2d::extension

@@ -49,6 +49,39 @@ bool Application::selectVideoDriver(bool headless)
     return true;
 }
 
+Application::FrameBudget::Step Application::FrameBudget::beforeFrame(unsigned int framesRun,
+                                                                     double elapsed) const
+{
+    Step step;
+    if (frameLimit && framesRun >= frameLimit) {
+        step.stop = true;
+        return step;
+    }
+    if (realSeconds > 0.0 && elapsed >= realSeconds) {
+        step.stop = !screenshot;
+        step.last = screenshot;
+        return step;
+    }
+    step.last = frameLimit && framesRun + 1 == frameLimit;
+    return step;
+}
+
+Application::FrameBudget Application::budgetFor(const RunOptions& options, bool headless, float interval)
+{
+    FrameBudget budget;
+    budget.frameLimit = options.frames;
+    budget.screenshot = !options.screenshotPath.empty();
+    double seconds = options.seconds;
+    if (headless && budget.frameLimit == 0 && seconds <= 0.0) seconds = DEFAULT_HEADLESS_SECONDS;
+    if (headless && seconds > 0.0) {
+        auto simulated = static_cast<unsigned int>(std::ceil(seconds / interval));
+        budget.frameLimit = budget.frameLimit ? std::min(budget.frameLimit, simulated) : simulated;
+    } else if (!headless && seconds > 0.0) {
+        budget.realSeconds = seconds;
+    }
+    return budget;
+}
+
 int Application::run(const RunOptions& options)
 {
     const bool offscreen = selectVideoDriver(options.headless);
@@ -69,14 +102,8 @@ int Application::run(const RunOptions& options)
     const float interval =
         director->getAnimationInterval() > 0.f ? director->getAnimationInterval() : 1.f / 60.f;
 
-    unsigned int frameLimit = options.frames;
-    double seconds = options.seconds;
-    if (headless && frameLimit == 0 && seconds <= 0.0) seconds = DEFAULT_HEADLESS_SECONDS;
-    if (headless && seconds > 0.0) {
-        auto simulated = static_cast<unsigned int>(std::ceil(seconds / interval));
-        frameLimit = frameLimit ? std::min(frameLimit, simulated) : simulated;
-    }
-    if (!options.screenshotPath.empty() && frameLimit == 0)
+    const FrameBudget budget = budgetFor(options, headless, interval);
+    if (budget.screenshot && budget.frameLimit == 0 && budget.realSeconds <= 0.0)
         log("Application: a screenshot needs a frame or second limit; none taken");
 
     using Clock = std::chrono::steady_clock;
@@ -85,17 +112,13 @@ int Application::run(const RunOptions& options)
     auto nextFrame = start;
     unsigned int frames = 0;
     while (!director->isEnded() && !view->windowShouldClose()) {
-        const bool realTimeLimitReached =
-            !headless && seconds > 0.0 &&
-            std::chrono::duration<double>(Clock::now() - start).count() >= seconds;
-        if (frameLimit && frames >= frameLimit) break;
-        if (realTimeLimitReached) break;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const FrameBudget::Step step = budget.beforeFrame(frames, elapsed);
+        if (step.stop) break;
 
         view->pollEvents();
         if (director->isEnded() || view->windowShouldClose()) break;
-        const bool last = frameLimit && frames + 1 == frameLimit;
-        if (glView && last && !options.screenshotPath.empty())
-            glView->captureNextFrame(options.screenshotPath);
+        if (glView && step.last && budget.screenshot) glView->captureNextFrame(options.screenshotPath);
         if (headless) {
             director->stepFrame(interval);
         } else {
@@ -108,6 +131,7 @@ int Application::run(const RunOptions& options)
                 nextFrame = now;
         }
         ++frames;
+        if (step.last) break;
     }
     log("Application: %u frames run", frames);
     return 0;

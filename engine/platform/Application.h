@@ -22,9 +22,30 @@ class Application
         unsigned int frames = 0;
         // Stop after this many seconds (headless: simulated time; 0: no limit).
         double seconds = 0.0;
-        // Write the last frame to this PNG (needs frames or seconds).
+        // Write the last frame to this PNG (needs frames or seconds; windowed,
+        // the frame drawn once the seconds are up).
         std::string screenshotPath;
     };
+
+    // When a run stops and which frame the screenshot is taken of.
+    struct FrameBudget
+    {
+        unsigned int frameLimit = 0; // 0: no frame limit
+        double realSeconds = 0.0;    // wall-clock limit of a windowed run; 0: none
+        bool screenshot = false;
+
+        struct Step
+        {
+            bool stop = false; // run no more frames
+            bool last = false; // this frame is the last one: the screenshot goes on it
+        };
+        // Before frame number `framesRun` (from 0), `elapsed` wall-clock seconds into the run.
+        // A windowed run whose time is up still draws one last frame when a screenshot is wanted.
+        Step beforeFrame(unsigned int framesRun, double elapsed) const;
+    };
+    // The budget of a run: headless seconds become simulated frames of `interval`
+    // (DEFAULT_HEADLESS_SECONDS without a limit); windowed seconds stay wall-clock time.
+    static FrameBudget budgetFor(const RunOptions& options, bool headless, float interval);
 
     Application();
     virtual ~Application();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* kPackageRootName = FileUtils::kPackageRoot;
 constexpr size_t kPackageRootLength = 7; // strlen("assets/")
 constexpr const char* kAppFolderName = "plumora/";
+// Between an atomic write's target name and the writer's process id.
+constexpr const char* kTemporaryInfix = ".tmp-";
 
 FileUtils* s_instance = nullptr;
 
@@ -59,6 +62,37 @@ bool isDirectory(const std::string& path)
 {
     struct stat st;
     return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+// Resolves "." and ".." components and repeated slashes of a path, lexically.
+// A relative path must not climb above its start (false); an absolute one
+// stops at "/". A trailing slash is kept.
+bool normalisePath(const std::string& path, std::string& out)
+{
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string_view part(path.data() + start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            else if (!absolute)
+                return false;
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    out = absolute ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    if (!parts.empty() && !path.empty() && path.back() == '/') out += '/';
+    return true;
 }
 
 // ---- property lists ----
@@ -333,7 +367,8 @@ void FileUtils::rebuildSearchPaths()
     bool hasRoot = false;
     for (const auto& p : _originalSearchPaths) {
         if (p.empty()) continue;
-        std::string full = withSlash(isAbsolutePath(p) ? p : kPackageRootName + p);
+        std::string full;
+        if (!resolveName(withSlash(isAbsolutePath(p) ? p : kPackageRootName + p), full)) continue;
         if (full == kPackageRootName) hasRoot = true;
         _searchPaths.push_back(std::move(full));
     }
@@ -366,8 +401,15 @@ std::string FileUtils::getWritablePath()
 
 void FileUtils::setWritablePath(const std::string& dir)
 {
+    std::string path = dir;
+    // Files there have full paths beginning with "/": a relative folder is taken from the working directory.
+    if (!path.empty() && path.front() != '/') {
+        std::error_code ec;
+        const fs::path cwd = fs::current_path(ec);
+        if (!ec) path = (cwd / path).lexically_normal().string();
+    }
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    _writablePath = withSlash(dir);
+    _writablePath = withSlash(path);
 }
 
 // ---- lookup ----
@@ -377,6 +419,7 @@ void FileUtils::purgeCachedEntries()
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     _fullPathCache.clear();
     _notifiedMissing.clear();
+    _refusedNames.clear();
 }
 
 void FileUtils::clearPathCache()
@@ -410,6 +453,12 @@ void FileUtils::setRawReadForTesting(RawRead read)
     _rawRead = std::move(read);
 }
 
+void FileUtils::setRawWriteForTesting(RawWrite write)
+{
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _rawWrite = std::move(write);
+}
+
 void FileUtils::setPopupNotify(bool notify)
 {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
@@ -422,14 +471,35 @@ bool FileUtils::isPopupNotify() const
     return _popupNotify;
 }
 
-std::string FileUtils::lookUp(const std::string& filename, bool notify)
+bool FileUtils::resolveName(const std::string& name, std::string& resolved)
 {
-    if (filename.empty()) return std::string();
+    // Packaged full paths and relative names are normalised as one relative path,
+    // so neither may climb above the package root or its search path.
+    const bool packaged = isPackagePath(name);
+    bool ok = normalisePath(name, resolved);
+    if (ok && packaged && !isPackagePath(resolved)) {
+        ok = resolved + '/' == kPackageRootName;
+        if (ok) resolved = kPackageRootName;
+    }
+    if (ok) return true;
+    resolved.clear();
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    if (_refusedNames.insert(name).second)
+        log("FileUtils: refused \"%s\": it climbs out of %s", name.c_str(),
+            packaged ? "the package" : "its search path");
+    return false;
+}
+
+std::string FileUtils::lookUp(const std::string& rawName, bool notify)
+{
+    if (rawName.empty()) return std::string();
+    std::string filename;
+    if (!resolveName(rawName, filename)) return std::string();
     if (isAbsolutePath(filename)) {
         if (isRegularFile(diskPath(filename))) return filename;
     } else {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
-        auto cached = _fullPathCache.find(filename);
+        auto cached = _fullPathCache.find(rawName);
         if (cached != _fullPathCache.end()) return cached->second;
 
         size_t slash = filename.rfind('/');
@@ -439,15 +509,15 @@ std::string FileUtils::lookUp(const std::string& filename, bool notify)
             std::string dir = searchPath + folder;
             std::string candidate = _rewrite ? _rewrite(dir, file) : dir + file;
             if (!candidate.empty() && isRegularFile(diskPath(candidate))) {
-                _fullPathCache.emplace(filename, candidate);
+                _fullPathCache.emplace(rawName, candidate);
                 return candidate;
             }
         }
     }
     if (notify) {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
-        if (_popupNotify && _notifiedMissing.insert(filename).second) {
-            log("FileUtils: file not found: %s", filename.c_str());
+        if (_popupNotify && _notifiedMissing.insert(rawName).second) {
+            log("FileUtils: file not found: %s", rawName.c_str());
         }
     }
     return std::string();
@@ -463,9 +533,10 @@ bool FileUtils::isFileExist(const std::string& filename)
     return !lookUp(filename, false).empty();
 }
 
-bool FileUtils::isDirectoryExist(const std::string& dirPath)
+bool FileUtils::isDirectoryExist(const std::string& rawPath)
 {
-    if (dirPath.empty()) return false;
+    std::string dirPath;
+    if (rawPath.empty() || !resolveName(rawPath, dirPath)) return false;
     if (isAbsolutePath(dirPath)) return isDirectory(diskPath(dirPath));
     for (const auto& searchPath : getSearchPaths()) {
         if (isDirectory(diskPath(searchPath + dirPath))) return true;
@@ -587,9 +658,11 @@ long FileUtils::getFileSize(const std::string& filePath)
     return static_cast<long>(st.st_size);
 }
 
-std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
+std::vector<std::string> FileUtils::listFiles(const std::string& rawPath)
 {
     std::vector<std::string> out;
+    std::string dirPath;
+    if (!resolveName(rawPath, dirPath)) return out;
     std::string dir = dirPath;
     if (!isAbsolutePath(dir)) {
         for (const auto& searchPath : getSearchPaths()) {
@@ -602,7 +675,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath)
     std::error_code ec;
     fs::directory_iterator it(diskPath(dir), ec);
     if (ec) {
-        log("FileUtils: cannot list %s: %s", dirPath.c_str(), ec.message().c_str());
+        log("FileUtils: cannot list %s: %s", rawPath.c_str(), ec.message().c_str());
         return out;
     }
     std::string base = withSlash(dir);
@@ -694,8 +767,14 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
         return false;
     }
     std::string fullPath = diskPath(target);
+    RawWrite rawWrite;
+    {
+        std::lock_guard<std::recursive_mutex> lock(_mutex);
+        rawWrite = _rawWrite;
+    }
     static std::atomic<unsigned> counter{0};
-    std::string tmp = fullPath + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string tmp =
+        fullPath + kTemporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
@@ -704,7 +783,8 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
     size_t done = 0;
     bool ok = true;
     while (done < size) {
-        ssize_t n = ::write(fd, bytes + done, size - done);
+        long n = rawWrite ? rawWrite(fd, bytes + done, size - done)
+                          : static_cast<long>(::write(fd, bytes + done, size - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = false;
@@ -735,6 +815,41 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
     }
     clearPathCache();
     return true;
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& target)
+{
+    const std::string fullPath = diskPath(target);
+    const size_t slash = fullPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : fullPath.substr(0, slash + 1);
+    const std::string prefix = fullPath.substr(slash == std::string::npos ? 0 : slash + 1) + kTemporaryInfix;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // <prefix><pid>-<n>: the writer's process id decides whether the file is still being written.
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid > INT_MAX) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        const std::string path = it->path().string();
+        std::error_code sizeError;
+        const auto bytes = fs::file_size(it->path(), sizeError);
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            log("FileUtils: removed %s (%llu bytes) left by an interrupted write", path.c_str(),
+                sizeError ? 0ull : static_cast<unsigned long long>(bytes));
+        } else {
+            log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        }
+    }
+    return removed;
 }
 
 // ---- property lists ----

@@ -20,6 +20,10 @@ namespace fenmo2d {
 // full paths beginning with "assets/" (kept relative: they are resolved on disk
 // against the package base directory, the folder that contains assets/), and
 // files elsewhere (the writable directory) have full paths beginning with "/".
+// Names are normalised ("." and ".." resolved) before they are joined to a
+// search path; a name that climbs out of its search path, or a packaged path
+// that climbs out of the package, is refused with a logged error. Absolute
+// paths beginning with "/" are normalised but otherwise taken as they are.
 // Found paths are cached per name until the search paths change. Paths, the
 // cache and the hooks are guarded by one lock, so worker threads (asynchronous
 // loading) may read files too.
@@ -41,6 +45,8 @@ class FileUtils
     using ReadCache = std::function<bool(const std::string& fullPath, Data& out)>;
     // Stands in for read(2) in whole-file reads (tests simulate short reads with it).
     using RawRead = std::function<long(int fd, unsigned char* buf, size_t count)>;
+    // Stands in for write(2) in atomic writes (tests stop a process in mid-write with it).
+    using RawWrite = std::function<long(int fd, const unsigned char* buf, size_t count)>;
 
     static FileUtils* getInstance();
     static void destroyInstance();
@@ -62,6 +68,7 @@ class FileUtils
     // The per-user writable folder, ending in '/'. Defaults to
     // $XDG_DATA_HOME/plumora/ (or ~/.local/share/plumora/), created on first use.
     std::string getWritablePath();
+    // A relative folder is taken under the current working directory.
     void setWritablePath(const std::string& dir);
 
     // The full path of a file through the search paths (absolute names are
@@ -73,6 +80,8 @@ class FileUtils
     void setReadCache(ReadCache cache);
     // An empty function restores read(2).
     void setRawReadForTesting(RawRead read);
+    // An empty function restores write(2).
+    void setRawWriteForTesting(RawWrite write);
     // The missing-file notice: when on, each missing name is logged once.
     void setPopupNotify(bool notify);
     bool isPopupNotify() const;
@@ -95,10 +104,15 @@ class FileUtils
     bool removeFile(const std::string& filePath);
     bool renameFile(const std::string& dirPath, const std::string& oldName, const std::string& newName);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
-    // Writes atomically: a temporary file beside the target, flushed to disk, then renamed over it.
+    // Writes atomically: a temporary file beside the target (named target + ".tmp-<pid>-<n>"),
+    // flushed to disk, then renamed over it.
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
     bool writeDataToFile(const Data& data, const std::string& fullPath);
     bool writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& fullPath);
+    // Removes the temporary files that atomic writes of this target left behind
+    // when their process died before the rename (those of running processes
+    // stay); logged. Returns how many were removed.
+    int removeStaleTemporaryFiles(const std::string& fullPath);
     // Size in bytes of a file (relative names through the search paths); -1 when missing.
     long getFileSize(const std::string& filePath);
     // Full paths of a directory's entries, sorted; folders end in '/'.
@@ -118,6 +132,8 @@ class FileUtils
     FileUtils();
 
     std::string lookUp(const std::string& filename, bool notify);
+    // The normalised form of a name or full path; false (logged once per name) when it climbs out.
+    bool resolveName(const std::string& name, std::string& resolved);
     void rebuildSearchPaths();
     // Drops found paths (files were written or removed) but keeps the missing-file notices.
     void clearPathCache();
@@ -138,10 +154,12 @@ class FileUtils
     std::string _writablePath;
     std::unordered_map<std::string, std::string> _fullPathCache;
     std::set<std::string> _notifiedMissing;
+    std::set<std::string> _refusedNames;
     SearchPathRewrite _rewrite;
     ReadFilter _readFilter;
     ReadCache _readCache;
     RawRead _rawRead;
+    RawWrite _rawWrite;
     bool _popupNotify = true;
 };
 

@@ -19,7 +19,7 @@ class Image;
 class Scheduler;
 class Texture2D;
 
-// Textures by key: the full path a picture resolved to, or the caller's key
+// Textures by key: the normalised full path a picture resolved to, or the caller's key
 // for images added directly. The cache retains its textures; the director owns
 // the cache (Director::getTextureCache()). All calls are on
 // the main thread; asynchronous loads decode on one worker thread and finish

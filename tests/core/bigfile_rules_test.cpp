@@ -271,3 +271,58 @@ TEST_F(BigFileRules, CacheKeyedByBaseName)
 }
 
 } // namespace
+
+namespace {
+
+// A mapping that names no usable stored file is a store error in the log, and maps to nothing.
+TEST_F(BigFileRules, EntriesWithoutAUsableFileNameAreLogged)
+{
+    answerPackageName(kKey);
+    const std::string manifest = R"({
+      "path": {
+        "ok.png": {"fileName": "d/ok.bin"},
+        "unmapped.png": null,
+        "num.png": {"fileName": 5},
+        "list.png": {"fileName": ["d/ok.bin"]},
+        "nofield.png": {},
+        "empty.png": {"fileName": ""},
+        "text.png": "d/ok.bin",
+        "count.png": 3,
+        "flag.png": true,
+        "array.png": [{"fileName": "d/ok.bin"}]
+      },
+      "decode": {}
+    })";
+    std::string base = makePackage("pkg", manifest, kKey);
+    writeFile(base + "assets/d/ok.bin", "ok");
+    BigFile::getInstance();
+
+    struct Case
+    {
+        const char* name;
+        const char* error; // nullptr: no error
+    };
+    const Case cases[] = {
+        {"ok.png", nullptr},
+        {"unmapped.png", nullptr},
+        {"num.png", "its fileName is not a string"},
+        {"list.png", "its fileName is not a string"},
+        {"nofield.png", "its fileName is not a string"},
+        {"empty.png", "its fileName is empty"},
+        {"text.png", "the entry is not an object"},
+        {"count.png", "the entry is not an object"},
+        {"flag.png", "the entry is not an object"},
+        {"array.png", "the entry is not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string("BigFile: error: ") + c.name + " ";
+        EXPECT_EQ(count(prefix), c.error ? 1 : 0);
+        if (c.error) EXPECT_TRUE(logged(prefix + "is mapped to nothing: " + c.error));
+    }
+    EXPECT_EQ(text(files->getDataFromFile("ok.png")), "ok");
+    for (const char* broken : {"num.png", "empty.png", "text.png", "array.png"})
+        EXPECT_EQ(files->fullPathForFilename(broken), "") << broken;
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,81 @@ TEST_F(TouchTest, SwallowFlagChangedAfterRegistrationAppliesToTheNextTouch)
     topListener->setSwallowTouches(true);
     send(Code::BEGAN, {2});
     EXPECT_EQ(calls(), "top:began:2");
+}
+
+// A claimer above may swallow a touch after others below claimed it too; those
+// below must still hear that the touch is over, so no later touch with the
+// same id finds a claim left behind.
+TEST_F(TouchTest, ClaimersBelowASwallowHearACancelAndKeepNoStaleClaim)
+{
+    struct Case
+    {
+        const char* what;
+        std::optional<Code> swallowFrom; // the top turns swallowing on before this phase
+        bool stopAtEnd;                  // the top stops the end's propagation
+        Code last;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"swallowed from the move on", Code::MOVED, false, Code::ENDED,
+         "top:began:0 bottom:began:0 top:moved:0 top:ended:0 bottom:cancelled:0"},
+        {"swallowed at the end", Code::ENDED, false, Code::ENDED,
+         "top:began:0 bottom:began:0 top:moved:0 bottom:moved:0 top:ended:0 bottom:cancelled:0"},
+        {"swallowed cancel", Code::MOVED, false, Code::CANCELLED,
+         "top:began:0 bottom:began:0 top:moved:0 top:cancelled:0 bottom:cancelled:0"},
+        {"propagation stopped at the end", std::nullopt, true, Code::ENDED,
+         "top:began:0 bottom:began:0 top:moved:0 bottom:moved:0 top:ended:0 bottom:cancelled:0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _scene->removeAllChildren();
+        Node* top = addNode(_scene, "top", 1);
+        Node* bottom = addNode(_scene, "bottom", 0);
+        EventListenerTouchOneByOne* topListener = listenTouches(top, false);
+        EventListenerTouchOneByOne* bottomListener = listenTouches(bottom, true);
+        if (c.stopAtEnd) {
+            auto ended = topListener->onTouchEnded;
+            topListener->onTouchEnded = [ended](Touch* t, Event* e) {
+                ended(t, e);
+                e->stopPropagation();
+            };
+        }
+        auto cancelled = bottomListener->onTouchCancelled;
+        bottomListener->onTouchCancelled = [cancelled](Touch* t, Event* e) {
+            // The cancel is an event of its own, not the end that was hidden.
+            EXPECT_EQ(static_cast<EventTouch*>(e)->getEventCode(), Code::CANCELLED);
+            cancelled(t, e);
+        };
+        for (Code phase : {Code::BEGAN, Code::MOVED, c.last}) {
+            if (c.swallowFrom == phase) topListener->setSwallowTouches(true);
+            send(phase, {0});
+        }
+        EXPECT_EQ(calls(), c.expected);
+
+        // Nobody keeps a claim on finger 0: a move and an end it did not begin reach no one.
+        send(Code::MOVED, {0});
+        send(Code::ENDED, {0});
+        EXPECT_EQ(calls(), "");
+    }
+}
+
+TEST_F(TouchTest, PausedClaimerLosesItsClaimWhenTheTouchEnds)
+{
+    Node* node = addNode(_scene, "n", 0);
+    node->retain();
+    listenTouches(node, true);
+    send(Code::BEGAN, {0});
+    // Taken out of the scene mid-touch (paused, not cleaned up), then put back.
+    node->removeFromParentAndCleanup(false);
+    send(Code::ENDED, {0});
+    _scene->addChild(node);
+    node->release();
+    EXPECT_EQ(calls(), "n:began:0");
+    // The next finger 0 must begin before the node hears anything of it.
+    send(Code::MOVED, {0});
+    EXPECT_EQ(calls(), "");
+    tap();
+    EXPECT_EQ(calls(), "n:began:0 n:moved:0 n:ended:0");
 }
 
 TEST_F(TouchTest, ListenersOfNodesNotRunningArePaused)

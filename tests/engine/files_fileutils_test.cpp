@@ -330,3 +330,72 @@ TEST_F(FilesFileUtils, ReadCacheAnswersBeforeTheFileIsOpened)
 }
 
 } // namespace
+
+namespace {
+
+// Names are normalised before they meet a search path, and none may climb out
+// of it: a file beside the package or above a search path stays out of reach.
+TEST_F(FilesFileUtils, NamesThatClimbOutOfTheirSearchPathAreRefused)
+{
+    const std::string base = out + "pkg/";
+    writeFile(base + "assets/img/candy.txt", "candy");
+    writeFile(base + "assets/top.txt", "top");
+    writeFile(base + "outside.bin", "beside the package");
+    writeFile(out + "sp/inner.txt", "inner");
+    writeFile(out + "secret.bin", "above the search path");
+    fu->setPackageBaseDir(base);
+    fu->setSearchPaths({out + "sp"});
+
+    struct Case
+    {
+        std::string name;
+        std::string expected; // "" when refused or missing
+        bool refused;
+    };
+    const Case cases[] = {
+        {"img/../top.txt", kRoot + "top.txt", false},
+        {"./img//candy.txt", kRoot + "img/candy.txt", false},
+        {"img/./../img/candy.txt", kRoot + "img/candy.txt", false},
+        {"inner.txt", out + "sp/inner.txt", false},
+        {"../outside.bin", "", true},
+        {"img/../../outside.bin", "", true},
+        {"../secret.bin", "", true},
+        {"..", "", true},
+        {kRoot + "../outside.bin", "", true},
+        {kRoot + "img/../../top.txt", "", true},
+        {kRoot + "../assets/top.txt", kRoot + "top.txt", false},
+        // Absolute names are meant to be absolute: they are only normalised.
+        {base + "assets/../outside.bin", base + "outside.bin", false},
+        {out + "sp/../secret.bin", out + "secret.bin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        EXPECT_EQ(fu->fullPathForFilename(c.name), c.expected);
+        EXPECT_EQ(countLogged("climbs out"), c.refused ? 1u : 0u);
+        EXPECT_EQ(fu->getDataFromFile(c.name).isNull(), c.expected.empty());
+    }
+    // Once per name.
+    lines.clear();
+    EXPECT_EQ(fu->fullPathForFilename("../outside.bin"), "");
+    EXPECT_EQ(countLogged("climbs out"), 0u);
+
+    // Folders and search paths follow the same rule.
+    EXPECT_FALSE(fu->isDirectoryExist("../"));
+    EXPECT_TRUE(fu->isDirectoryExist("img/.."));
+    EXPECT_TRUE(fu->listFiles("img/../..").empty());
+    lines.clear();
+    fu->setSearchPaths({"../", "img/..", out + "sp/../sp"});
+    EXPECT_EQ(countLogged("climbs out of the package"), 1u);
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{kRoot, out + "sp/"}));
+}
+
+TEST_F(FilesFileUtils, RelativeWritableFolderIsTakenFromTheWorkingDirectory)
+{
+    const std::string cwd = fs::current_path().string();
+    fu->setWritablePath("rel/./store");
+    EXPECT_EQ(fu->getWritablePath(), cwd + "/rel/store/");
+    EXPECT_TRUE(fu->isAbsolutePath(fu->getWritablePath()));
+}
+
+} // namespace

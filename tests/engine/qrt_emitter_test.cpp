@@ -37,7 +37,7 @@ class QrtEmitterTest : public qrt_test::ParticleFixture
     {
         QRTCCParticleSystem* s = make(10);
         s->setEmitterMode(mode);
-        s->setPositionType(QRTCCParticleSystem::POSITION_TYPE_GROUPED);
+        s->setPositionType(QRTCCParticleSystem::POSITION_GROUPED);
         s->setLife(2.f), s->setLifeVar(0.5f);
         s->setSourcePosition(Vec2(5.f, 6.f)), s->setPosVar(Vec2(3.f, 4.f));
         s->setStartColor(Color4F(0.5f, 0.5f, 0.5f, 0.5f)),
@@ -78,10 +78,10 @@ void checkAll(const std::vector<Expect>& cases)
 TEST_F(QrtEmitterTest, DrawsEveryPropertyInOrderFromOneSeed)
 {
     for (bool rotationIsDir : {false, true}) {
-        QRTCCParticleSystem* s = fullySet(QRTCCParticleSystem::MODE_GRAVITY);
+        QRTCCParticleSystem* s = fullySet(QRTCCParticleSystem::EMITTER_GRAVITY);
         s->setRotationIsDir(rotationIsDir);
         s->addParticles(1);
-        ASSERT_EQ(s->getParticleCount(), 1);
+        ASSERT_EQ(s->getLiveCount(), 1);
         const QRTParticleData& d = s->getParticleData();
 
         Draws r(SEED);
@@ -104,33 +104,33 @@ TEST_F(QrtEmitterTest, DrawsEveryPropertyInOrderFromOneSeed)
         float rotation = rotationIsDir ? -std::atan2(dirY, dirX) * R2D : rot;
 
         checkAll({
-            {"time to live", d.timeToLive[0], ttl},
-            {"x", d.posx[0], px},
-            {"y", d.posy[0], py},
-            {"r", d.colorR[0], c[0]},
-            {"g", d.colorG[0], c[1]},
-            {"b", d.colorB[0], c[2]},
-            {"a", d.colorA[0], c[3]},
-            {"dr", d.deltaColorR[0], (e[0] - c[0]) / ttl},
-            {"dg", d.deltaColorG[0], (e[1] - c[1]) / ttl},
-            {"db", d.deltaColorB[0], (e[2] - c[2]) / ttl},
-            {"da", d.deltaColorA[0], (e[3] - c[3]) / ttl},
+            {"time to live", d.lifeLeft[0], ttl},
+            {"x", d.x[0], px},
+            {"y", d.y[0], py},
+            {"r", d.red[0], c[0]},
+            {"g", d.green[0], c[1]},
+            {"b", d.blue[0], c[2]},
+            {"a", d.alpha[0], c[3]},
+            {"dr", d.redPerSecond[0], (e[0] - c[0]) / ttl},
+            {"dg", d.greenPerSecond[0], (e[1] - c[1]) / ttl},
+            {"db", d.bluePerSecond[0], (e[2] - c[2]) / ttl},
+            {"da", d.alphaPerSecond[0], (e[3] - c[3]) / ttl},
             {"size", d.size[0], size},
-            {"size change", d.deltaSize[0], (endSize - size) / ttl},
+            {"size change", d.sizePerSecond[0], (endSize - size) / ttl},
             {"rotation", d.rotation[0], rotation},
-            {"rotation change", d.deltaRotation[0], (endSpin - rot) / ttl},
-            {"start x (grouped)", d.startPosX[0], 0.f},
-            {"radial", d.modeA.radialAccel[0], radial},
-            {"tangential", d.modeA.tangentialAccel[0], tangential},
-            {"dir x", d.modeA.dirX[0], dirX},
-            {"dir y", d.modeA.dirY[0], dirY},
+            {"rotation change", d.rotationPerSecond[0], (endSpin - rot) / ttl},
+            {"start x (grouped)", d.startX[0], 0.f},
+            {"radial", d.radialAcceleration[0], radial},
+            {"tangential", d.tangentialAcceleration[0], tangential},
+            {"dir x", d.directionX[0], dirX},
+            {"dir y", d.directionY[0], dirY},
         });
     }
 }
 
 TEST_F(QrtEmitterTest, RadiusModeDrawsAfterTheCommonValues)
 {
-    QRTCCParticleSystem* s = fullySet(QRTCCParticleSystem::MODE_RADIUS);
+    QRTCCParticleSystem* s = fullySet(QRTCCParticleSystem::EMITTER_RADIUS);
     s->addParticles(1);
     const QRTParticleData& d = s->getParticleData();
     Draws r(SEED);
@@ -142,10 +142,10 @@ TEST_F(QrtEmitterTest, RadiusModeDrawsAfterTheCommonValues)
     float perSecond = (90.f + 9.f * r.next()) * D2R;
     float endRadius = 20.f + 3.f * r.next();
     checkAll({
-        {"radius", d.modeB.radius[0], radius},
-        {"angle", d.modeB.angle[0], angle},
-        {"angle change", d.modeB.degreesPerSecond[0], perSecond},
-        {"radius change", d.modeB.deltaRadius[0], (endRadius - radius) / ttl},
+        {"radius", d.radius[0], radius},
+        {"angle", d.angle[0], angle},
+        {"angle change", d.anglePerSecond[0], perSecond},
+        {"radius change", d.radiusPerSecond[0], (endRadius - radius) / ttl},
     });
 }
 
@@ -163,10 +163,10 @@ TEST_F(QrtEmitterTest, ValuesAreDrawnPropertyByPropertyOverAllNewParticles)
     s->addParticles(2);
     const QRTParticleData& d = s->getParticleData();
     checkAll({
-        {"ttl 0", d.timeToLive[0], 1.f + r1},
-        {"ttl 1", d.timeToLive[1], 1.f + r2},
-        {"x 0", d.posx[0], 10.f * r3},
-        {"x 1", d.posx[1], 10.f * r4},
+        {"ttl 0", d.lifeLeft[0], 1.f + r1},
+        {"ttl 1", d.lifeLeft[1], 1.f + r2},
+        {"x 0", d.x[0], 10.f * r3},
+        {"x 1", d.x[1], 10.f * r4},
     });
 }
 
@@ -179,23 +179,23 @@ TEST_F(QrtEmitterTest, EndSizeAndEndRadiusOfMinusOneKeepTheStartValue)
         bool sizeKept, radiusKept;
     };
     const Case cases[] = {
-        {QRTCCParticleSystem::MODE_GRAVITY, -1.f, 0.f, true, false},
-        {QRTCCParticleSystem::MODE_GRAVITY, 2.f, 0.f, false, false},
-        {QRTCCParticleSystem::MODE_RADIUS, 2.f, -1.f, false, true},
-        {QRTCCParticleSystem::MODE_RADIUS, -1.f, 5.f, true, false},
+        {QRTCCParticleSystem::EMITTER_GRAVITY, -1.f, 0.f, true, false},
+        {QRTCCParticleSystem::EMITTER_GRAVITY, 2.f, 0.f, false, false},
+        {QRTCCParticleSystem::EMITTER_RADIUS, 2.f, -1.f, false, true},
+        {QRTCCParticleSystem::EMITTER_RADIUS, -1.f, 5.f, true, false},
     };
     for (const Case& c : cases) {
         QRTCCParticleSystem* s = fullySet(c.mode);
         s->setEndSize(c.endSize), s->setEndRadius(c.endRadius);
         s->addParticles(3);
         const QRTParticleData& d = s->getParticleData();
-        std::vector<float> size0(d.size, d.size + 3), radius0(d.modeB.radius, d.modeB.radius + 3);
+        std::vector<float> size0(d.size, d.size + 3), radius0(d.radius, d.radius + 3);
         s->update(0.5f);
-        ASSERT_EQ(s->getParticleCount(), 3);
+        ASSERT_EQ(s->getLiveCount(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(d.size[i] == size0[i], c.sizeKept) << "mode " << c.mode << " particle " << i;
-            if (c.mode == QRTCCParticleSystem::MODE_RADIUS) {
-                EXPECT_EQ(d.modeB.radius[i] == radius0[i], c.radiusKept) << "particle " << i;
+            if (c.mode == QRTCCParticleSystem::EMITTER_RADIUS) {
+                EXPECT_EQ(d.radius[i] == radius0[i], c.radiusKept) << "particle " << i;
             }
         }
     }
@@ -209,9 +209,9 @@ TEST_F(QrtEmitterTest, ZeroEmissionRateEmitsNothingButParticlesAgeAndMove)
     s->setEmissionRate(0.f);
     for (int i = 0; i < 10; ++i)
         s->update(0.1f);
-    EXPECT_EQ(s->getParticleCount(), 3);
-    EXPECT_NEAR(s->getParticleData().timeToLive[0], 4.f, 1e-4f);
-    EXPECT_NEAR(s->getParticleData().posx[0], 10.f, 1e-3f); // 10 units/s for 1 s
+    EXPECT_EQ(s->getLiveCount(), 3);
+    EXPECT_NEAR(s->getParticleData().lifeLeft[0], 4.f, 1e-4f);
+    EXPECT_NEAR(s->getParticleData().x[0], 10.f, 1e-3f); // 10 units/s for 1 s
     EXPECT_FLOAT_EQ(s->getElapsedTime(), 0.f);
 }
 
@@ -235,7 +235,7 @@ TEST_F(QrtEmitterTest, CountFactorCapsTheLiveParticles)
         int most = 0;
         for (int i = 0; i < 30; ++i) {
             s->update(0.1f);
-            most = std::max(most, s->getParticleCount());
+            most = std::max(most, s->getLiveCount());
         }
         EXPECT_EQ(most, c.expected) << "factor " << c.factor;
         EXPECT_EQ(s->getTotalParticles(), c.total);
@@ -250,11 +250,11 @@ TEST_F(QrtEmitterTest, LoweringTheFactorDropsTheTopParticlesAtOnce)
     s->setLife(10.f), s->setEmissionRate(100.f), s->setDuration(-1.f);
     s->setEmitFirstFrameEnabled(true);
     s->update(0.f);
-    ASSERT_EQ(s->getParticleCount(), 100);
+    ASSERT_EQ(s->getLiveCount(), 100);
     float pending = s->getPendingEmission();
     QRTCCParticleSystem::setTotalParticleCountFactor(0.5f);
     s->update(0.f);
-    EXPECT_EQ(s->getParticleCount(), 50);
+    EXPECT_EQ(s->getLiveCount(), 50);
     EXPECT_NEAR(s->getPendingEmission(), pending + 50 * 0.01f, 1e-4f);
 }
 
@@ -298,7 +298,7 @@ TEST_F(QrtEmitterTest, EmitFirstFrameFillsAtTheNextUpdate)
         s->setLife(10.f), s->setEmissionRate(c.rate), s->setDuration(-1.f);
         s->setEmitFirstFrameEnabled(c.enable);
         s->update(0.f);
-        EXPECT_EQ(s->getParticleCount(), c.expected) << "rate " << c.rate;
+        EXPECT_EQ(s->getLiveCount(), c.expected) << "rate " << c.rate;
     }
 }
 
@@ -315,7 +315,7 @@ TEST_F(QrtEmitterTest, DeadParticlesAreReplacedByLiveOnesFromTheTop)
     };
     for (const Case& c : cases) {
         QRTCCParticleSystem* s = make(10);
-        s->setEndSize(QRTCCParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+        s->setEndSize(QRTCCParticleSystem::END_SIZE_SAME_AS_START);
         for (size_t i = 0; i < c.lives.size(); ++i) {
             s->setLife(c.lives[i]);
             s->setStartSize(float(i + 1));
@@ -323,7 +323,7 @@ TEST_F(QrtEmitterTest, DeadParticlesAreReplacedByLiveOnesFromTheTop)
         }
         s->update(1.f);
         const QRTParticleData& d = s->getParticleData();
-        std::vector<float> alive(d.size, d.size + s->getParticleCount());
+        std::vector<float> alive(d.size, d.size + s->getLiveCount());
         std::sort(alive.begin(), alive.end());
         EXPECT_EQ(alive, c.survivors)
             << "first life " << c.lives[0] << ", " << c.lives.size() << " particles";
@@ -338,12 +338,12 @@ TEST_F(QrtEmitterTest, PausedEmissionsStillAgeAndMove)
     s->pauseEmissions();
     s->update(0.5f);
     EXPECT_TRUE(s->isPaused());
-    EXPECT_EQ(s->getParticleCount(), 2);
+    EXPECT_EQ(s->getLiveCount(), 2);
     s->update(0.6f);
-    EXPECT_EQ(s->getParticleCount(), 0);
+    EXPECT_EQ(s->getLiveCount(), 0);
     s->resumeEmissions();
     s->update(0.2f);
-    EXPECT_GT(s->getParticleCount(), 0);
+    EXPECT_GT(s->getLiveCount(), 0);
 }
 
 TEST_F(QrtEmitterTest, HiddenUpdateIsSkippedOnlyWithTheSwitch)
@@ -355,7 +355,7 @@ TEST_F(QrtEmitterTest, HiddenUpdateIsSkippedOnlyWithTheSwitch)
         s->addParticles(1);
         s->setVisibleOnly(false);
         s->update(0.25f);
-        EXPECT_FLOAT_EQ(s->getParticleData().timeToLive[0], optimize ? 1.f : 0.75f);
+        EXPECT_FLOAT_EQ(s->getParticleData().lifeLeft[0], optimize ? 1.f : 0.75f);
     }
 }
 
@@ -368,13 +368,13 @@ TEST_F(QrtEmitterTest, ZeroLifespanNeverTurnsIntoNaN)
     s->addParticles(3);
     const QRTParticleData& d = s->getParticleData();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.timeToLive[i], 0.f);
-        EXPECT_EQ(d.deltaSize[i], 0.f);
-        EXPECT_EQ(d.deltaColorR[i], 0.f);
-        EXPECT_EQ(d.deltaRotation[i], 0.f);
+        EXPECT_EQ(d.lifeLeft[i], 0.f);
+        EXPECT_EQ(d.sizePerSecond[i], 0.f);
+        EXPECT_EQ(d.redPerSecond[i], 0.f);
+        EXPECT_EQ(d.rotationPerSecond[i], 0.f);
     }
     s->update(0.1f);
-    for (int i = 0; i < s->getParticleCount(); ++i)
+    for (int i = 0; i < s->getLiveCount(); ++i)
         EXPECT_FALSE(std::isnan(d.size[i]));
 
     ValueMap dict{{"maxParticles", Value(10)}, {"particleLifespan", Value(0.f)}};
@@ -384,7 +384,7 @@ TEST_F(QrtEmitterTest, ZeroLifespanNeverTurnsIntoNaN)
     EXPECT_TRUE(logs.contains("life"));
     for (int i = 0; i < 5; ++i)
         fromDict->update(0.1f);
-    EXPECT_EQ(fromDict->getParticleCount(), 0);
+    EXPECT_EQ(fromDict->getLiveCount(), 0);
 }
 
 // ---- Visibility, opacity, blending ----------------------------------------
@@ -395,7 +395,7 @@ TEST_F(QrtEmitterTest, ShowingRestartsAndHidingStops)
     s->setLife(5.f), s->setEmissionRate(10.f), s->setDuration(3.f);
     for (int i = 0; i < 5; ++i)
         s->update(0.1f);
-    ASSERT_GT(s->getParticleCount(), 0);
+    ASSERT_GT(s->getLiveCount(), 0);
 
     s->setVisible(true); // already visible: nothing
     EXPECT_NEAR(s->getElapsedTime(), 0.5f, 1e-5f);
@@ -412,7 +412,7 @@ TEST_F(QrtEmitterTest, ShowingRestartsAndHidingStops)
     // Every particle alive before the restart dies at the next update; new ones come from 0 s on.
     s->setEmissionRate(0.f);
     s->update(0.01f);
-    EXPECT_EQ(s->getParticleCount(), 0);
+    EXPECT_EQ(s->getLiveCount(), 0);
 
     s->setVisibleOnly(false);
     s->setVisibleOnly(true);
@@ -545,16 +545,16 @@ TEST_F(QrtEmitterTest, UpdatesRunOnlyWhileEnteredAndAutoRemoveLeavesInTheSameUpd
     s->retain(); // outlives the frames' pool drains
     s->setLife(0.25f), s->setEmissionRate(100.f), s->setDuration(0.05f);
     Director::getInstance()->stepFrame(0.1f);
-    EXPECT_EQ(s->getParticleCount(), 0); // not in the scene: no update
+    EXPECT_EQ(s->getLiveCount(), 0); // not in the scene: no update
 
     s->setAutoRemoveOnFinish(true);
     scene->addChild(s);
     Director::getInstance()->stepFrame(0.f); // armed this frame
     Director::getInstance()->stepFrame(0.1f);
-    ASSERT_GT(s->getParticleCount(), 0);
+    ASSERT_GT(s->getLiveCount(), 0);
     EXPECT_FALSE(s->isActive());
     Director::getInstance()->stepFrame(0.2f);
-    EXPECT_EQ(s->getParticleCount(), 0);
+    EXPECT_EQ(s->getLiveCount(), 0);
     EXPECT_EQ(s->getParent(), nullptr);
     EXPECT_FALSE(s->isRunning());
     s->release();
@@ -652,7 +652,7 @@ TEST_F(QrtEmitterTest, BadDictionariesFailWithALoggedError)
             EXPECT_EQ(s->getTexture(), nullptr);
             s->setEmissionRate(10.f);
             s->update(0.5f); // still emits
-            EXPECT_GT(s->getParticleCount(), 0) << c.what;
+            EXPECT_GT(s->getLiveCount(), 0) << c.what;
         }
     }
     qrt_test::LogCapture logs;

@@ -50,9 +50,9 @@ class QrtQuadTest : public qrt_test::ParticleFixture
     {
         QRTCCParticleSystemQuad* s = QRTCCParticleSystemQuad::createWithTotalParticles(4);
         EXPECT_NE(s, nullptr);
-        s->setPositionType(QRTCCParticleSystem::POSITION_TYPE_GROUPED);
+        s->setPositionType(QRTCCParticleSystem::POSITION_GROUPED);
         s->setLife(10.f), s->setSourcePosition(Vec2(3.f, 4.f));
-        s->setStartSize(size), s->setEndSize(QRTCCParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
+        s->setStartSize(size), s->setEndSize(QRTCCParticleSystem::END_SIZE_SAME_AS_START);
         s->setStartSpin(spin), s->setEndSpin(spin);
         s->setStartColor(Color4F(1.f, 1.f, 1.f, 1.f)), s->setEndColor(Color4F(1.f, 1.f, 1.f, 1.f));
         s->addParticles(1);
@@ -205,7 +205,7 @@ TEST_F(QrtQuadTest, QuadCornersFollowSizeRotationAndTrim)
         if (c.frame == 1) s->setTexture(texture);
         if (c.frame == 2) s->setTextureWithRect(texture, Rect(0, 0, 40, 20), false, Vec2(4, 0), Size(48, 20));
         s->updateWithNoTime();
-        ASSERT_EQ(s->getParticleCount(), 1);
+        ASSERT_EQ(s->getLiveCount(), 1);
         const V3F_C4B_T2F_Quad& q = s->getQuads()[0];
         expectVec(q.bl.vertices, c.bl[0], c.bl[1], c.what);
         expectVec(q.br.vertices, c.br[0], c.br[1], c.what);
@@ -246,8 +246,8 @@ TEST_F(QrtQuadTest, QuadColoursAreTintedByDisplayedColourAndOpacity)
         s->setOpacityModifyRGB(c.modifyRGB);
         s->setEmissionRate(50.f), s->setDuration(-1.f);
         s->update(0.1f);
-        ASSERT_GT(s->getParticleCount(), 0) << c.what; // emits whatever the opacity
-        for (int i = 0; i < s->getParticleCount(); ++i) {
+        ASSERT_GT(s->getLiveCount(), 0) << c.what; // emits whatever the opacity
+        for (int i = 0; i < s->getLiveCount(); ++i) {
             const V3F_C4B_T2F_Quad& q = s->getQuads()[i];
             for (const V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
                 EXPECT_EQ(v->colors.r, c.expected.r) << c.what;
@@ -268,9 +268,9 @@ TEST_F(QrtQuadTest, PositionTypesPlaceParticlesAfterTheNodeMoves)
     };
     // Node from (10, 0) to (30, 0) and its parent from (0, 0) to (0, 50) after the emission.
     const Case cases[] = {
-        {QRTCCParticleSystem::POSITION_TYPE_FREE, -20.f, -50.f},
-        {QRTCCParticleSystem::POSITION_TYPE_RELATIVE, -20.f, 0.f},
-        {QRTCCParticleSystem::POSITION_TYPE_GROUPED, 0.f, 0.f},
+        {QRTCCParticleSystem::POSITION_FREE, -20.f, -50.f},
+        {QRTCCParticleSystem::POSITION_RELATIVE, -20.f, 0.f},
+        {QRTCCParticleSystem::POSITION_GROUPED, 0.f, 0.f},
     };
     Texture2D* texture = makeTexture(8, 8);
     for (const Case& c : cases) {
@@ -307,9 +307,9 @@ TEST_F(QrtQuadTest, GrowingTheCapacityReallocatesAndShrinkingKeepsIt)
     EXPECT_EQ(s->getQuadCapacity(), 300);
     EXPECT_EQ(s->getTotalParticles(), 300);
     // Live particles are carried over (and die at the next update: the system restarted).
-    ASSERT_EQ(s->getParticleCount(), 5);
-    EXPECT_EQ(s->getParticleData().posx[4], 7.f);
-    EXPECT_EQ(s->getParticleData().timeToLive[4], 0.f);
+    ASSERT_EQ(s->getLiveCount(), 5);
+    EXPECT_EQ(s->getParticleData().x[4], 7.f);
+    EXPECT_EQ(s->getParticleData().lifeLeft[4], 0.f);
     const uint16_t* idx = s->getIndices();
     const uint16_t last[6] = {1196, 1197, 1198, 1199, 1198, 1197};
     for (int k = 0; k < 6; ++k)
@@ -343,7 +343,7 @@ TEST_F(QrtQuadTest, FailedGrowthLeavesTheSystemAsItWas)
         s->setLife(2.f), s->setEmissionRate(9.f), s->setDuration(10.f), s->setStartSize(4.f);
         s->setTexture(nullptr);
         s->update(0.5f);
-        const int live = s->getParticleCount();
+        const int live = s->getLiveCount();
         ASSERT_GT(live, 0);
         const float elapsed = s->getElapsedTime();
 
@@ -360,9 +360,9 @@ TEST_F(QrtQuadTest, FailedGrowthLeavesTheSystemAsItWas)
         EXPECT_EQ(s->getTotalParticles(), 150) << failing;
         EXPECT_FLOAT_EQ(s->getEmissionRate(), 9.f) << failing;
         EXPECT_FLOAT_EQ(s->getElapsedTime(), elapsed) << failing; // not restarted
-        EXPECT_EQ(s->getParticleCount(), live);
+        EXPECT_EQ(s->getLiveCount(), live);
         s->update(0.5f); // the old storage still works
-        EXPECT_GT(s->getParticleCount(), live);
+        EXPECT_GT(s->getLiveCount(), live);
     }
 
     qrt_test::LogCapture logs;
@@ -408,7 +408,7 @@ TEST_F(QrtQuadTest, BadInputGivesALoggedErrorAndNoCrash)
         s->setEmitFirstFrameEnabled(true);
         for (int i = 0; i < 5; ++i)
             s->update(0.1f);
-        for (int i = 0; i < s->getParticleCount(); ++i)
+        for (int i = 0; i < s->getLiveCount(); ++i)
             EXPECT_FALSE(std::isnan(s->getQuads()[i].bl.vertices.x)) << c.what;
     }
 }
@@ -422,7 +422,7 @@ class FakeBatch : public QRTParticleBatch
     V3F_C4B_T2F_Quad* getAtlasQuads() override { return quads.data(); }
     size_t getAtlasCapacity() const override { return quads.size(); }
     Texture2D* getTexture() const override { return _texture; }
-    void disableParticle(unsigned int atlasIndex) override { disabled.push_back(atlasIndex); }
+    void disableParticle(unsigned int atlasSlot) override { disabled.push_back(atlasSlot); }
 
     std::vector<V3F_C4B_T2F_Quad> quads = std::vector<V3F_C4B_T2F_Quad>(32);
     std::vector<unsigned int> disabled;
@@ -436,22 +436,22 @@ TEST_F(QrtQuadTest, BatchedSystemsWriteIntoTheAtlas)
     Texture2D* texture = makeTexture(8, 8);
     FakeBatch batch(texture);
     QRTCCParticleSystemQuad* s = QRTCCParticleSystemQuad::createWithTotalParticles(4);
-    s->setPositionType(QRTCCParticleSystem::POSITION_TYPE_GROUPED);
+    s->setPositionType(QRTCCParticleSystem::POSITION_GROUPED);
     s->setTexture(texture);
     s->setLife(1.f), s->setStartSize(2.f), s->setEndSize(-1.f);
     s->setPosition(100.f, 0.f);
-    s->setAtlasIndex(10);
+    s->setAtlasStart(10);
     s->setBatchNode(&batch);
     EXPECT_EQ(s->getQuads(), nullptr);
     EXPECT_EQ(s->getVertexBufferName(), 0u);
-    EXPECT_EQ(s->getParticleData().atlasIndex[3], 3u);
+    EXPECT_EQ(s->getParticleData().atlasSlot[3], 3u);
 
     s->addParticles(2);
     s->updateWithNoTime();
     // The node's position is the offset in the batch's space.
     EXPECT_NEAR((batch.quads[11].bl.vertices.x + batch.quads[11].tr.vertices.x) / 2.f, 100.f, 1e-4f);
     s->update(2.f);
-    EXPECT_EQ(s->getParticleCount(), 0);
+    EXPECT_EQ(s->getLiveCount(), 0);
     EXPECT_EQ(batch.disabled, (std::vector<unsigned int>{11, 10}));
 
     s->setBatchNode(nullptr);
@@ -524,11 +524,11 @@ TEST_F(QrtQuadGLTest, GoldenFireAfterFixedSteps)
     root->addChild(fire);
     for (int i = 0; i < 45; ++i)
         fire->update(1.f / 30.f);
-    ASSERT_GT(fire->getParticleCount(), 10);
+    ASSERT_GT(fire->getLiveCount(), 10);
 
     RgbaImage image = test::GLTestEnv::drawFrame(
         [&](Renderer* r) { root->visit(r, Mat4::IDENTITY, FLAGS_TRANSFORM_DIRTY); });
-    EXPECT_EQ(fire->getQuadCommand().getQuadCount(), fire->getParticleCount());
+    EXPECT_EQ(fire->getDrawCommand().getQuadCount(), fire->getLiveCount());
     auto result = test::compareWithGolden(image, "qrt_fire", test::GoldenTolerance{2, 16});
     EXPECT_TRUE(result.ok) << result.message;
 }

@@ -119,6 +119,90 @@ TEST_F(ApplicationTest, HeadlessSecondsAreSimulatedFrames)
     fenmo2d::test::deleteTexture(app.texture);
 }
 
+// Which limit stops a run, and which frame the screenshot is taken of.
+TEST(ApplicationBudget, LimitsFromTheOptions)
+{
+    struct Case
+    {
+        const char* what;
+        bool headless;
+        unsigned int frames;
+        double seconds;
+        unsigned int frameLimit;
+        double realSeconds;
+    };
+    const Case cases[] = {
+        {"headless without limits", true, 0, 0.0, 60, 0.0},
+        {"headless seconds are simulated frames", true, 0, 0.1, 6, 0.0},
+        {"headless: the smaller limit wins", true, 4, 1.0, 4, 0.0},
+        {"windowed seconds are wall-clock time", false, 0, 2.0, 0, 2.0},
+        {"windowed frames", false, 5, 0.0, 5, 0.0},
+        {"windowed both", false, 5, 2.0, 5, 2.0},
+        {"windowed without limits runs until closed", false, 0, 0.0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::RunOptions options;
+        options.frames = c.frames;
+        options.seconds = c.seconds;
+        options.screenshotPath = "shot.png";
+        const Application::FrameBudget budget = Application::budgetFor(options, c.headless, 1.f / 60.f);
+        EXPECT_EQ(budget.frameLimit, c.frameLimit);
+        EXPECT_DOUBLE_EQ(budget.realSeconds, c.realSeconds);
+        EXPECT_TRUE(budget.screenshot);
+    }
+}
+
+// A frame loop driven by the budget at 60 frames a second of wall-clock time,
+// late by `lag` seconds per frame: returns the frames run and the one the screenshot
+// was taken of (-1: none).
+std::pair<unsigned, int> runBudget(const Application::FrameBudget& budget, double lag)
+{
+    unsigned frames = 0;
+    int shotOn = -1;
+    for (;;) {
+        const auto step = budget.beforeFrame(frames, frames * (1.0 / 60.0 + lag));
+        if (step.stop) break;
+        if (step.last && budget.screenshot) {
+            EXPECT_EQ(shotOn, -1) << "two shots";
+            shotOn = static_cast<int>(frames);
+        }
+        ++frames;
+        if (step.last) break;
+        if (frames > 100000) break;
+    }
+    return {frames, shotOn};
+}
+
+TEST(ApplicationBudget, TheLastFrameBeforeTheLimitTakesTheScreenshot)
+{
+    struct Case
+    {
+        const char* what;
+        Application::FrameBudget budget;
+        double lag;
+        unsigned frames;
+        int shotOn; // -1: none
+    };
+    const Case cases[] = {
+        {"frame limit", {3, 0.0, true}, 0.0, 3, 2},
+        {"frame limit without a screenshot", {3, 0.0, false}, 0.0, 3, -1},
+        // Windowed: once the seconds are up, one more frame is drawn for the shot.
+        {"wall-clock limit", {0, 2.0, true}, 0.0, 121, 120},
+        {"wall-clock limit on a slow machine", {0, 2.0, true}, 1.0 / 60.0, 61, 60},
+        {"wall-clock limit without a screenshot", {0, 2.0, false}, 0.0, 120, -1},
+        {"frames run out before the seconds", {10, 2.0, true}, 0.0, 10, 9},
+        {"seconds run out before the frames", {500, 1.0, true}, 0.0, 61, 60},
+        {"a zero-second run still shoots its one frame", {0, 1e-9, true}, 0.0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [frames, shotOn] = runBudget(c.budget, c.lag);
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(shotOn, c.shotOn);
+    }
+}
+
 TEST_F(ApplicationTest, FailedLaunchReturnsOne)
 {
     TestApp app;

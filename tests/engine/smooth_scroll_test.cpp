@@ -33,10 +33,10 @@ class ProbeScrollView : public ScrollViewSmooth
         delete view;
         return nullptr;
     }
-    Vec2 velocity() const { return calculateTouchMoveVelocity(); }
-    float autoScrollTotalTime() const { return _autoScrollTotalTime; }
-    Vec2 autoScrollTarget() const { return _autoScrollTargetDelta; }
-    size_t trackedTouches() const { return _touches.size(); }
+    Vec2 velocity() const { return releaseVelocity(); }
+    float autoScrollTotalTime() const { return _glide.duration; }
+    Vec2 autoScrollTarget() const { return _glide.delta; }
+    size_t trackedTouches() const { return _trackedTouches.size(); }
 };
 
 // One finger movement: wait `gapMs`, then move by `step` from the last point.
@@ -439,6 +439,59 @@ TEST_F(SmoothScrollTest, ThreeFingersNeitherDragNorZoom)
     up(2, 260, 300);
     up(1, 100, 200);
     EXPECT_EQ(view->trackedTouches(), 0u);
+}
+
+// Hidden in the middle of a drag, the view must not keep the finger: once
+// shown again it takes the next touch and drags with it.
+TEST_F(SmoothScrollTest, ViewHiddenDuringADragTakesTheNextTouch)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SmoothScrollTest*, ProbeScrollView*)> whileDragging;
+    };
+    const Case cases[] = {
+        {"lifted while hidden",
+         [](SmoothScrollTest* t, ProbeScrollView* v) {
+             v->setVisible(false);
+             t->up(1, 240, 240);
+         }},
+        {"cancelled while hidden",
+         [](SmoothScrollTest* t, ProbeScrollView* v) {
+             v->setVisible(false);
+             t->cancel(1);
+         }},
+        {"shown again before the lift",
+         [](SmoothScrollTest* t, ProbeScrollView* v) {
+             v->setVisible(false);
+             v->setVisible(true);
+             t->up(1, 240, 240);
+         }},
+        {"hidden by its parent while lifted",
+         [](SmoothScrollTest* t, ProbeScrollView* v) {
+             v->getParent()->setVisible(false);
+             t->up(1, 240, 240);
+             v->getParent()->setVisible(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useView(Size(480, 800), Size(480, 800));
+        ProbeScrollView* view = makeView(Direction::VERTICAL, Size(400, 4000), Vec2(0, -2000));
+        drag(INSIDE, {{100, Vec2(0, -20)}, {20, Vec2(0, -20)}});
+        ASSERT_TRUE(view->isTouchMoved());
+        c.whileDragging(this, view);
+        view->setVisible(true);
+        runAutoScroll(view);
+        EXPECT_EQ(view->trackedTouches(), 0u);
+        EXPECT_FALSE(view->isDragging());
+        EXPECT_FALSE(view->isTouchMoved());
+
+        const Vec2 before = view->getContentOffset();
+        drag(INSIDE, {{100, Vec2(0, 20)}, {20, Vec2(0, 20)}});
+        EXPECT_EQ(view->getContentOffset(), before + Vec2(0, 40));
+        up(1, INSIDE.x, INSIDE.y + 40);
+    }
 }
 
 // A drag released far outside the window still throws the content; nothing else changes.

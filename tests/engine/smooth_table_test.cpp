@@ -36,7 +36,7 @@ class ProbeTable : public TableViewSmooth
         return table;
     }
     ssize_t indexFromOffset(const Vec2& p) { return _indexFromOffset(p); }
-    const std::vector<float>& positions() const { return _cellsPositions; }
+    const std::vector<float>& positions() const { return _cellStarts; }
 };
 
 // Cells of the given lengths (or `count` cells of `uniform`), reused through dequeueCell.
@@ -91,7 +91,7 @@ struct Recorder : TableViewDelegateSmooth
 std::vector<ssize_t> shownIndices(TableViewSmooth* table)
 {
     std::vector<ssize_t> out;
-    for (TableViewCell* c : table->getCellsUsed())
+    for (TableViewCell* c : table->getShownCells())
         out.push_back(c->getIdx());
     std::sort(out.begin(), out.end());
     return out;
@@ -252,7 +252,7 @@ TEST_F(SmoothTableTest, RecyclingAtBothEndsAndDequeueOrder)
             EXPECT_EQ(table->cellAtIndex(s.asked[i]), expectedReuse[i]) << "reuse " << i;
     }
     EXPECT_EQ(_source.created, createdAtStart + 1);
-    for (TableViewCell* c : table->getCellsUsed())
+    for (TableViewCell* c : table->getShownCells())
         EXPECT_EQ(c->getPosition(), Vec2(0, 100.f * float(c->getIdx())));
 }
 
@@ -268,9 +268,9 @@ TEST_F(SmoothTableTest, LiveCellsStayBoundedOverTheWholeLength)
     size_t most = 0;
     for (float y = minY; y <= 0.f; y += 23.f) {
         table->setContentOffset(Vec2(0, y));
-        most = std::max(most, table->getCellsUsed().size());
-        ASSERT_LE(table->getCellsUsed().size(), bound) << "at offset " << y;
-        ASSERT_EQ(table->getContainer()->getChildrenCount(), ssize_t(table->getCellsUsed().size()));
+        most = std::max(most, table->getShownCells().size());
+        ASSERT_LE(table->getShownCells().size(), bound) << "at offset " << y;
+        ASSERT_EQ(table->getContainer()->getChildrenCount(), ssize_t(table->getShownCells().size()));
     }
     EXPECT_GE(most, bound - 1);
     EXPECT_LE(size_t(_source.created), bound + 1);
@@ -295,12 +295,12 @@ TEST_F(SmoothTableTest, ReloadRecyclesEverythingAndResetsTheOffset)
     EXPECT_EQ(table->getContentOffset(), Vec2(0, -200));
     EXPECT_EQ(shownIndices(table), range(2, 4));
     EXPECT_EQ(_source.created, created); // refilled from the freed cells
-    EXPECT_EQ(table->getFreedCellCount(), 1u);
+    EXPECT_EQ(table->getReusableCellCount(), 1u);
 
     // No cells: nothing is shown and scrolling reports nothing, not even to the delegate.
     _source.count = 0;
     table->reloadData();
-    EXPECT_TRUE(table->getCellsUsed().empty());
+    EXPECT_TRUE(table->getShownCells().empty());
     EXPECT_EQ(table->getContentSize(), Size::ZERO);
     _recorder.scrolls = 0;
     table->setContentOffset(Vec2(0, -50));
@@ -387,7 +387,7 @@ TEST_F(SmoothTableTest, DequeueHandsOutFreedCellsOldestFirst)
 {
     _source.count = 20;
     ProbeTable* table = makeTable();
-    std::vector<TableViewCell*> used(table->getCellsUsed().begin(), table->getCellsUsed().end());
+    std::vector<TableViewCell*> used(table->getShownCells().begin(), table->getShownCells().end());
     _source.count = 0;
     table->reloadData();
     for (size_t i = 0; i < used.size(); ++i) {
@@ -465,6 +465,27 @@ TEST_F(SmoothTableTest, TouchRules)
              t->up(1, 300, 390);
          },
          {"highlight:19", "unhighlight:19", "touched:19"}},
+        {"hidden while pressed, lifted while hidden, then a tap",
+         [&](SmoothTableTest* t) {
+             t->down(1, on18.x, on18.y);
+             t->_table->setVisible(false);
+             t->up(1, on18.x, on18.y);
+             t->_table->setVisible(true);
+             t->down(2, on18.x, on18.y);
+             t->up(2, on18.x, on18.y);
+         },
+         {"highlight:18", "unhighlight:18", "highlight:18", "unhighlight:18", "touched:18"}},
+        {"hidden during a drag, then a tap",
+         [&](SmoothTableTest* t) {
+             t->down(1, on18.x, on18.y);
+             t->move(1, on18.x, on18.y - 20);
+             t->_table->setVisible(false);
+             t->cancel(1);
+             t->_table->setVisible(true);
+             t->down(2, on18.x, on18.y);
+             t->up(2, on18.x, on18.y);
+         },
+         {"highlight:18", "unhighlight:18", "highlight:18", "unhighlight:18", "touched:18"}},
         {"invisible table",
          [&](SmoothTableTest* t) {
              t->_table->setVisible(false);
@@ -518,20 +539,20 @@ TEST_F(SmoothTableTest, BadDataSources)
     ASSERT_NE(bare, nullptr);
     bare->reloadData();
     bare->setContentOffset(Vec2(0, -10));
-    EXPECT_TRUE(bare->getCellsUsed().empty());
+    EXPECT_TRUE(bare->getShownCells().empty());
     EXPECT_EQ(bare->cellAtIndex(0), nullptr);
 
     // A negative count counts as none.
     _source.count = -3;
     ProbeTable* table = makeTable();
-    EXPECT_TRUE(table->getCellsUsed().empty());
+    EXPECT_TRUE(table->getShownCells().empty());
     EXPECT_EQ(table->getContentSize(), Size::ZERO);
 
     // No cell for an index: nothing is shown for it.
     _source.count = 20;
     _source.giveNull = true;
     table->reloadData();
-    EXPECT_TRUE(table->getCellsUsed().empty());
+    EXPECT_TRUE(table->getShownCells().empty());
     _source.giveNull = false;
     table->setContentOffset(table->getContentOffset());
     EXPECT_EQ(shownIndices(table), range(17, 19));
@@ -547,7 +568,7 @@ TEST_F(SmoothTableTest, BadDataSources)
     _source.count = 40;
     table->setContentOffset(Vec2(0, -1900));
     table->setContentOffset(Vec2(0, -5000));
-    EXPECT_FALSE(table->getCellsUsed().empty());
+    EXPECT_FALSE(table->getShownCells().empty());
     table->reloadData();
     EXPECT_EQ(table->getContentSize(), Size(400, 4000));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -53,6 +54,30 @@ TEST_F(SpritesTextureCacheTest, SynchronousLoadIsCachedUnderTheFullPath)
     EXPECT_EQ(cache->getTextureForKey("pattern.png"), a);
     EXPECT_EQ(cache->getTextureFilePath(a), dataPath("pattern.png"));
     EXPECT_EQ(cache->getTextureCount(), 1u);
+    FileUtils::destroyInstance();
+}
+
+// Spellings of one picture share its texture: the key is the normalised full path.
+TEST_F(SpritesTextureCacheTest, EquivalentPathsShareOneTexture)
+{
+    const std::string base = std::string(PLUMORA_TEST_OUT) + "/sprites_cache_pkg/";
+    std::filesystem::create_directories(base + "assets/img");
+    std::filesystem::copy_file(dataPath("pattern.png"), base + "assets/img/x.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    FileUtils* files = FileUtils::getInstance();
+    files->setPackageBaseDir(base);
+
+    Texture2D* packaged = cache->addImage("img/x.png");
+    ASSERT_NE(packaged, nullptr);
+    for (const char* spelling :
+         {"assets/../assets/img/x.png", "img/../img/x.png", "./img//x.png", "assets/img/./x.png"}) {
+        EXPECT_EQ(cache->addImage(spelling), packaged) << spelling;
+        EXPECT_EQ(cache->getTextureForKey(spelling), packaged) << spelling;
+    }
+    Texture2D* absolute = cache->addImage(dataPath("pattern.png"));
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_EQ(cache->addImage(dataPath("../sprites/./pattern.png")), absolute);
+    EXPECT_EQ(cache->getTextureCount(), 2u);
     FileUtils::destroyInstance();
 }
 

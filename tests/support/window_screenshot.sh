@@ -1,0 +1,40 @@
+#!/bin/bash
+# Runs the program in a real X window on a private Xvfb display for one second
+# with --screenshot, and passes when the window's last frame was written.
+# Exits 77 (the test is skipped) when Xvfb is not installed.
+#   window_screenshot.sh PROGRAM SHOT.png
+prog=$1
+shot=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# The sanitizer settings of scripts/test.sh when run on its own: X and GL libraries keep memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp:print_suppressions=0}
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb is not installed (Debian package xvfb): skipped"
+    exit 77
+fi
+rm -f "$shot"
+mkdir -p "$(dirname "$shot")"
+
+# Xvfb picks a free display and writes its number to the pipe.
+displays=$(mktemp)
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displays" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$displays"' EXIT
+for _ in $(seq 100); do
+    [ -s "$displays" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$displays")
+if [ -z "$display" ]; then
+    echo "Xvfb did not start"
+    exit 1
+fi
+
+out=$(DISPLAY=":$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds 1 --screenshot "$shot" 2>&1)
+rc=$?
+printf '%s\n' "$out" | grep -E '^(GLViewImpl|Application|plumora):'
+[ $rc -eq 0 ] || { printf '%s\n' "$out" | tail -n 40; echo "exit code $rc"; exit 1; }
+grep -q 'on the x11 driver' <<<"$out" || { echo "no window was opened"; exit 1; }
+grep -qF "frame written to $shot" <<<"$out" || { echo "no screenshot taken"; exit 1; }
+[ -s "$shot" ] || { echo "$shot is missing or empty"; exit 1; }
