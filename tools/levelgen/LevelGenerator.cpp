@@ -1,0 +1,956 @@
+#include "LevelGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "GameTables.h"
+#include "LevelSource.h"
+
+namespace levelgen {
+
+using namespace levelc;
+
+namespace {
+
+// SplitMix64: small, and the same sequence on every platform and library.
+class Rng
+{
+  public:
+    explicit Rng(uint64_t seed) : _state(seed) {}
+
+    uint64_t next()
+    {
+        uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return n <= 1 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
+    double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
+    bool chance(double p) { return unit() < p; }
+    template <typename T> const T& pick(const std::vector<T>& items)
+    {
+        return items[static_cast<size_t>(below(static_cast<int>(items.size())))];
+    }
+    template <typename T> void shuffle(std::vector<T>& items)
+    {
+        for (size_t i = items.size(); i > 1; --i)
+            std::swap(items[i - 1], items[static_cast<size_t>(below(static_cast<int>(i)))]);
+    }
+
+  private:
+    uint64_t _state;
+};
+
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * std::clamp(t, 0.0, 1.0);
+}
+
+int cellOf(int row, int col)
+{
+    return row * kLevelColumns + col;
+}
+
+bool isStructural(Feature f)
+{
+    return f == Feature::Shapes || f == Feature::Portals || f == Feature::TimeLimit ||
+           f == Feature::DropLevels;
+}
+
+// A level while it is made.
+struct Draft
+{
+    Draft(int id, double difficulty, uint64_t seed) : id(id), d(difficulty), rng(seed) {}
+
+    int id;
+    double d;
+    Rng rng;
+    std::vector<int> palette; // candy colours of the level
+    bool exists[kLevelCells] = {};
+    bool spawn[kLevelCells] = {};
+    bool taken[kLevelCells] = {}; // holds a fixed piece
+    s_level_data lv;
+    std::vector<s_drop_candy_mes> extra; // the extra pieces' spawn group
+    std::vector<double> effort;          // moves each goal (or hazard) asks for
+
+    bool room() const { return lv.winConditions.size() < static_cast<size_t>(kLevelMaxGoals); }
+    bool hasGoal(int kind) const
+    {
+        return std::any_of(lv.winConditions.begin(), lv.winConditions.end(),
+                           [kind](const s_win_condition& g) { return g.kind == kind; });
+    }
+    void goal(int kind, int count, double moves)
+    {
+        count = std::clamp(count, 1, 255);
+        for (s_win_condition& g : lv.winConditions)
+            if (g.kind == kind) {
+                g.count = std::min(255, g.count + count);
+                effort.push_back(moves);
+                return;
+            }
+        lv.winConditions.push_back({kind, count});
+        effort.push_back(moves);
+    }
+    void place(int cell, unsigned int word)
+    {
+        lv.tileCandy[static_cast<size_t>(cell)] = word;
+        taken[cell] = true;
+    }
+    void addAttr(int cell, int bits) { lv.tileMap[static_cast<size_t>(cell)] |= bits; }
+    int colour() { return rng.pick(palette); }
+    void spawnExtra(int type, int colour, int data, int weight)
+    {
+        for (const s_drop_candy_mes& m : extra)
+            if (m.type == type && m.color == colour && m.data == data) return;
+        if (extra.size() < static_cast<size_t>(kLevelMaxRuleItems))
+            extra.push_back({type, colour, data, weight});
+    }
+    // Grows with difficulty from lo to hi, rounded.
+    int scaled(double lo, double hi) { return static_cast<int>(std::lround(lerp(lo, hi, d))); }
+
+    // Free cells in the rows, not spawn cells, in a shuffled order; with
+    // `mirrored` they come in left-right pairs (a lone centre cell counts once).
+    std::vector<int> freeCells(int rowMin, int rowMax, bool mirrored = false)
+    {
+        std::vector<int> cells;
+        for (int row = rowMin; row <= rowMax; ++row)
+            for (int col = 0; col < kLevelColumns; ++col) {
+                const int cell = cellOf(row, col);
+                if (!exists[cell] || spawn[cell] || taken[cell]) continue;
+                if (mirrored && col > kLevelColumns / 2) continue;
+                cells.push_back(cell);
+            }
+        rng.shuffle(cells);
+        return cells;
+    }
+    // Up to n free cells, mirrored pairs when asked.
+    std::vector<int> pickCells(int n, int rowMin, int rowMax, bool mirrored)
+    {
+        std::vector<int> picked;
+        for (int cell : freeCells(rowMin, rowMax, mirrored)) {
+            if (static_cast<int>(picked.size()) >= n) break;
+            picked.push_back(cell);
+            const int twin = cellOf(cell / kLevelColumns, kLevelColumns - 1 - cell % kLevelColumns);
+            if (mirrored && twin != cell && static_cast<int>(picked.size()) < n && exists[twin] &&
+                !taken[twin] && !spawn[twin])
+                picked.push_back(twin);
+        }
+        return picked;
+    }
+    // The lowest cell of each column that has one.
+    std::vector<int> bottomCells()
+    {
+        std::vector<int> cells;
+        for (int col = 0; col < kLevelColumns; ++col)
+            for (int row = kLevelRows - 1; row >= 0; --row)
+                if (exists[cellOf(row, col)]) {
+                    cells.push_back(cellOf(row, col));
+                    break;
+                }
+        return cells;
+    }
+    // A free bottom cell for a piece that never leaves (nothing below it starves), or -1.
+    int freeBottomCell()
+    {
+        std::vector<int> cells;
+        for (int cell : bottomCells())
+            if (!taken[cell] && !spawn[cell]) cells.push_back(cell);
+        return cells.empty() ? -1 : rng.pick(cells);
+    }
+    int rows() const
+    {
+        int lowest = 0;
+        for (int cell = 0; cell < kLevelCells; ++cell)
+            if (exists[cell]) lowest = std::max(lowest, cell / kLevelColumns);
+        return lowest + 1;
+    }
+};
+
+// ---- Boards ---------------------------------------------------------------
+
+// Columns from top[c] to bottom[c] inclusive; a column with top > bottom is empty.
+void columnBoard(Draft& dr, const int top[kLevelColumns], const int bottom[kLevelColumns])
+{
+    for (int col = 0; col < kLevelColumns; ++col)
+        for (int row = top[col]; row <= bottom[col]; ++row)
+            dr.exists[cellOf(row, col)] = true;
+}
+
+void plainBoard(Draft& dr)
+{
+    // The first levels are smaller, so that groups are easy to see.
+    const int cols = dr.id <= 2 ? 7 : kLevelColumns;
+    const int rows = dr.id <= 2 ? 8 : (dr.id <= 6 ? 9 : kLevelRows);
+    int top[kLevelColumns];
+    int bottom[kLevelColumns];
+    const int first = (kLevelColumns - cols) / 2;
+    for (int col = 0; col < kLevelColumns; ++col) {
+        const bool used = col >= first && col < first + cols;
+        top[col] = used ? 0 : 1;
+        bottom[col] = used ? rows - 1 : 0;
+    }
+    columnBoard(dr, top, bottom);
+}
+
+// Left-right symmetric boards whose columns have no gaps.
+void shapedBoard(Draft& dr)
+{
+    int top[kLevelColumns];
+    int bottom[kLevelColumns];
+    const int shape = dr.rng.below(5);
+    for (int half = 0; half <= kLevelColumns / 2; ++half) {
+        const int fromEdge = half; // 0 at the edge columns, 4 at the centre
+        const int toCentre = kLevelColumns / 2 - half;
+        int t = 0;
+        int b = kLevelRows - 1;
+        switch (shape) {
+        case 0: // corners cut at the top
+            t = std::max(0, 2 - fromEdge);
+            break;
+        case 1: // narrow: the outer columns removed
+            if (fromEdge == 0) t = kLevelRows, b = 0;
+            break;
+        case 2: // a valley: columns rise toward the edges
+            t = (toCentre + 1) / 2;
+            break;
+        case 3: // an arch: the outer columns end higher
+            b = kLevelRows - 1 - std::max(0, 3 - fromEdge);
+            break;
+        default: // a skyline of random heights
+            t = dr.rng.range(0, 2);
+            b = kLevelRows - 1 - dr.rng.range(0, 2);
+            break;
+        }
+        top[half] = top[kLevelColumns - 1 - half] = t;
+        bottom[half] = bottom[kLevelColumns - 1 - half] = b;
+    }
+    columnBoard(dr, top, bottom);
+}
+
+// A board split by an empty band of rows; portals carry pieces over the gap,
+// straight down or to the mirrored column.
+void portalBoard(Draft& dr)
+{
+    const int gapRow = dr.rng.range(3, 5);
+    const int gapRows = dr.rng.chance(0.3) ? 2 : 1;
+    const int band = dr.rng.range(0, 2); // 0 all columns, 1 centre three, 2 outer pairs
+    const bool crossed = dr.id > 105 && dr.rng.chance(0.35);
+    int top[kLevelColumns];
+    int bottom[kLevelColumns];
+    for (int col = 0; col < kLevelColumns; ++col) {
+        top[col] = 0;
+        bottom[col] = kLevelRows - 1;
+    }
+    columnBoard(dr, top, bottom);
+    std::vector<int> cols;
+    for (int col = 0; col < kLevelColumns; ++col) {
+        const int fromCentre = std::abs(col - kLevelColumns / 2);
+        if (band == 0 || (band == 1 && fromCentre <= 1) || (band == 2 && fromCentre >= 3))
+            cols.push_back(col);
+    }
+    for (int col : cols)
+        for (int row = gapRow; row < gapRow + gapRows; ++row)
+            dr.exists[cellOf(row, col)] = false;
+    const bool hidden = dr.d > 0.6 && dr.rng.chance(0.1);
+    for (int col : cols) {
+        s_portal p;
+        p.entryRow = gapRow - 1;
+        p.entryCol = col;
+        p.exitRow = gapRow + gapRows;
+        p.exitCol = crossed ? kLevelColumns - 1 - col : col;
+        p.shown = !hidden;
+        dr.lv.portals.push_back(p);
+    }
+}
+
+// Spawn cells: the top cell of every column that no portal feeds.
+void markSpawnCells(Draft& dr)
+{
+    std::set<int> portalExits;
+    for (const s_portal& p : dr.lv.portals)
+        portalExits.insert(cellOf(p.exitRow, p.exitCol));
+    for (int col = 0; col < kLevelColumns; ++col)
+        for (int row = 0; row < kLevelRows; ++row) {
+            const int cell = cellOf(row, col);
+            if (!dr.exists[cell]) continue;
+            if (row == 0 || !dr.exists[cellOf(row - 1, col)])
+                if (!portalExits.count(cell)) dr.spawn[cell] = true;
+        }
+    for (int cell = 0; cell < kLevelCells; ++cell)
+        dr.lv.tileMap[static_cast<size_t>(cell)] =
+            dr.exists[cell] ? TILE_ATTR_EXIST | (dr.spawn[cell] ? TILE_ATTR_BORN : 0) : 0;
+}
+
+// ---- Goal features --------------------------------------------------------
+
+void colourGoals(Draft& dr, int goals)
+{
+    const double colours = static_cast<double>(dr.palette.size());
+    std::vector<int> order = dr.palette;
+    dr.rng.shuffle(order);
+    const double share = 1.0 / std::max(1.0, 0.6 * static_cast<double>(dr.lv.winConditions.size()) + 1.0);
+    for (int i = 0; i < goals && i < static_cast<int>(order.size()) && dr.room(); ++i) {
+        const int count =
+            static_cast<int>(std::lround(lerp(10, 34, dr.d) * share * (0.85 + 0.3 * dr.rng.unit())));
+        dr.goal(kGoalRed + order[static_cast<size_t>(i)] - 1, std::max(6, count),
+                std::max(6, count) * colours / kEffort.piecesPerMove);
+    }
+}
+
+int layersFor(Draft& dr)
+{
+    if (dr.d < 0.3) return 1;
+    if (dr.d < 0.6) return dr.rng.range(1, 2);
+    return dr.rng.range(1, 3);
+}
+
+void paper(Draft& dr, int maxTotal = 200)
+{
+    if (!dr.room()) return;
+    const int region = dr.rng.below(4);
+    const int bandTop = kLevelRows - dr.rng.range(3, 5);
+    int total = 0;
+    for (int cell = 0; cell < kLevelCells && total < maxTotal; ++cell) {
+        if (!dr.exists[cell]) continue;
+        const int row = cell / kLevelColumns;
+        const int col = cell % kLevelColumns;
+        bool covered = false;
+        switch (region) {
+        case 0:
+            covered = row >= bandTop;
+            break;
+        case 1:
+            covered = col >= 2 && col <= 6 && row >= 3 && row <= 7;
+            break;
+        case 2:
+            covered = (row + col) % 2 == 0;
+            break;
+        default:
+            covered = true;
+            break;
+        }
+        if (!covered) continue;
+        const int layers = std::min(layersFor(dr), maxTotal - total);
+        dr.lv.tileMap[static_cast<size_t>(cell)] = tileWord(dr.lv.tileMap[static_cast<size_t>(cell)], layers);
+        total += layers;
+    }
+    if (total > 0) dr.goal(kGoalPaper, total, total / kEffort.paperPerMove);
+}
+
+void locks(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int cell : dr.pickCells(dr.scaled(4, 14), 2, kLevelRows - 1, true)) {
+        if (dr.lv.tileMap[static_cast<size_t>(cell)] & TILE_ATTR_LOCK) continue;
+        dr.addAttr(cell, TILE_ATTR_LOCK);
+        // A drop level starts empty: a locked cell keeps a candy of its own.
+        if (dr.lv.dropLevel) dr.place(cell, pieceWord(kNormal, dr.colour(), 0));
+        ++placed;
+    }
+    if (placed) dr.goal(kGoalLock, placed, placed / kEffort.lockPerMove);
+}
+
+void blockers(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    int layers = 0;
+    for (int cell : dr.pickCells(dr.scaled(4, 12), 3, kLevelRows - 1, true)) {
+        const int n = layersFor(dr);
+        dr.place(cell, pieceWord(kBlocker, kNoColour, n));
+        ++placed;
+        layers += n;
+    }
+    if (placed) dr.goal(kGoalCoco, placed, layers / kEffort.blockerLayerPerMove);
+}
+
+// Goal pieces placed on the board and brought in by the spawns, with their counter settings.
+void goalPieces(Draft& dr, int goalKind, int setting, int type, int colour, int data, int extraCount,
+                double movesEach)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int cell : dr.pickCells(dr.rng.range(2, 4), 0, kLevelRows - 2, false)) {
+        dr.place(cell, pieceWord(type, colour, data));
+        ++placed;
+    }
+    const int count = placed + extraCount;
+    dr.spawnExtra(type, colour, data, 10);
+    dr.lv.candyMes[static_cast<size_t>(setting - kLevelSettingFirstPiece)] = {1, 3, 2};
+    dr.goal(goalKind, count, count * movesEach);
+}
+
+void doughnuts(Draft& dr)
+{
+    goalPieces(dr, kGoalDoughnut, kSetDoughnut, kDoughnut, kNoColour, 0, dr.scaled(2, 8),
+               kEffort.movesPerGoalPiece);
+    if (dr.d > 0.5 && dr.rng.chance(0.4)) {
+        const int cell = dr.freeBottomCell();
+        if (cell >= 0) dr.place(cell, pieceWord(kDoughnutMaker, kNoColour, dr.rng.range(3, 5)));
+    }
+}
+
+void collectables(Draft& dr, bool chapterStart)
+{
+    if (!dr.room()) return;
+    for (int cell : dr.bottomCells())
+        dr.addAttr(cell, TILE_ATTR_SPE_DROP_BOX);
+    const int kinds = chapterStart ? 1 : dr.rng.range(1, 2);
+    std::vector<int> pool = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (dr.id < kMixedFrom) pool = {1, 2, 3, 4};
+    dr.rng.shuffle(pool);
+    if (chapterStart) pool = {1};
+    for (int k = 0; k < kinds && dr.room(); ++k) {
+        const int kind = pool[static_cast<size_t>(k)];
+        const int count = dr.scaled(2, 5);
+        dr.spawnExtra(kCollectable, kNoColour, kind, 10);
+        dr.goal(WIN_CANDY_DROP[kind], count, count * kEffort.movesPerCollectable);
+    }
+    dr.lv.filbertMes = {1, 2, 3};
+}
+
+void clocks(Draft& dr)
+{
+    const int turns = dr.scaled(16, 8);
+    const int c = dr.colour();
+    for (int cell : dr.pickCells(dr.rng.range(2, 4), 1, 5, false))
+        dr.place(cell, pieceWord(kClock, dr.colour(), turns));
+    dr.spawnExtra(kClock, c, turns, 6);
+    // A hazard, not a goal: clocks must be crushed along the way.
+    dr.effort.push_back(2.0);
+}
+
+void specials(Draft& dr)
+{
+    if (!dr.room()) return;
+    const double colours = static_cast<double>(dr.palette.size());
+    const double roll = dr.rng.unit();
+    if (dr.d > 0.5 && roll < 0.25)
+        dr.goal(kGoalRainbow, 1, kEffort.movesPerRainbow * colours / 4.0);
+    else if (roll < 0.55) {
+        const int n = dr.scaled(1, 2);
+        dr.goal(kGoalBomb, n, n * kEffort.movesPerBomb * colours / 4.0);
+    } else {
+        const int n = dr.scaled(1, 4);
+        dr.goal(kGoalStriped, n, n * kEffort.movesPerStriped * colours / 4.0);
+    }
+}
+
+void gingers(Draft& dr)
+{
+    if (!dr.room()) return;
+    for (int cell : dr.bottomCells())
+        if (std::abs(cell % kLevelColumns - kLevelColumns / 2) <= 2) dr.addAttr(cell, TILE_ATTR_GINGER_BORN);
+    dr.lv.gingerMes.maxNum = 1 + (dr.d > 0.4) + (dr.d > 0.75);
+    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(20, 40)) / 100.0f;
+    const std::vector<int> start = dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false);
+    for (int cell : start)
+        dr.place(cell, pieceWord(kGinger, dr.colour(), 0));
+    const int count = dr.scaled(2, 6);
+    dr.goal(kGoalGinger, count, count * kEffort.movesPerGinger);
+}
+
+void ice(Draft& dr)
+{
+    int layers = 0;
+    for (int cell : dr.pickCells(dr.scaled(6, 16), 2, kLevelRows - 1, true)) {
+        const int n = dr.d > 0.5 ? dr.rng.range(1, 2) : 1;
+        dr.place(cell, pieceWord(kIce, dr.colour(), n));
+        layers += n;
+    }
+    dr.effort.push_back(0.5 * layers / kEffort.blockerLayerPerMove);
+}
+
+void jars(Draft& dr)
+{
+    if (dr.d > 0.3 && dr.rng.chance(0.5)) {
+        if (!dr.room()) return;
+        int placed = 0;
+        for (int cell : dr.pickCells(dr.scaled(4, 10), 3, kLevelRows - 1, true)) {
+            dr.place(cell, pieceWord(kBlocker, dr.colour(), 1));
+            ++placed;
+        }
+        if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.blockerLayerPerMove);
+        return;
+    }
+    goalPieces(dr, kGoalJar, kSetJar, kDoughnut, dr.colour(), 0, dr.scaled(2, 6), kEffort.movesPerGoalPiece);
+}
+
+void eggs(Draft& dr)
+{
+    goalPieces(dr, kGoalEgg, kSetEgg, kDoughnut, kNoColour, 2, dr.scaled(1, 5), kEffort.movesPerEgg);
+    if (dr.d > 0.45 && dr.rng.chance(0.5)) {
+        const int cell = dr.freeBottomCell();
+        if (cell >= 0) dr.place(cell, pieceWord(kEggMaker, kNoColour, 4));
+    }
+}
+
+void gifts(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int cell : dr.pickCells(dr.rng.range(2, 4), 0, kLevelRows - 2, false)) {
+        dr.place(cell, pieceWord(kGift, dr.colour(), layersFor(dr)));
+        ++placed;
+    }
+    const int count = placed + dr.scaled(1, 5);
+    dr.spawnExtra(kGift, dr.colour(), 1, 10);
+    dr.lv.candyMes[kSetGift - kLevelSettingFirstPiece] = {1, 3, 2};
+    dr.goal(kGoalGift, count, count * kEffort.movesPerGoalPiece);
+}
+
+void piggies(Draft& dr)
+{
+    goalPieces(dr, kGoalPiggy, kSetPiggy, kPiggy, kNoColour, dr.d > 0.5 ? 2 : 1, dr.scaled(2, 5),
+               kEffort.movesPerGoalPiece);
+    if (dr.d > 0.45 && dr.rng.chance(0.5) && dr.room()) {
+        int placed = 0;
+        for (int cell : dr.pickCells(dr.rng.range(2, 3), 1, kLevelRows - 2, false)) {
+            dr.place(cell, pieceWord(kPiggy, kNoColour, 16 | 1)); // swaps with a neighbour each turn
+            ++placed;
+        }
+        if (placed) dr.goal(kGoalSwapPiggy, placed, placed * kEffort.movesPerGoalPiece);
+    }
+}
+
+void colourChangers(Draft& dr)
+{
+    if (!dr.room()) return;
+    const int c = dr.colour();
+    std::vector<int> others;
+    for (int p : dr.palette)
+        if (p != c) others.push_back(p);
+    dr.rng.shuffle(others);
+    // The colour list, 3-bit codes from the lowest bits: the goal colour and two others.
+    const int list = c | others[0] << 3 | others[1] << 6;
+    for (int cell : dr.pickCells(dr.rng.range(4, 8), 0, kLevelRows - 1, false))
+        dr.place(cell, pieceWord(kColourChanger, c, list));
+    dr.spawnExtra(kColourChanger, c, list, 8);
+    const int count = dr.scaled(4, 10);
+    dr.goal(kGoalVariableRed + c - 1, count, count * 3.0);
+}
+
+void iceEaters(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int cell : dr.pickCells(dr.rng.range(2, 4), dr.rows() / 2, kLevelRows - 1, false)) {
+        dr.place(cell, pieceWord(kIceEater, kNoColour, 0));
+        ++placed;
+    }
+    if (dr.d > 0.7 && dr.rng.chance(0.3)) {
+        const int cell = dr.freeBottomCell();
+        if (cell >= 0)
+            dr.place(cell, pieceWord(kIceEater, kNoColour, 1)); // a machine: it spreads, never dies
+    }
+    if (placed) dr.goal(kGoalIceEater, placed, placed * kEffort.movesPerIceEater);
+}
+
+void toasters(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int n = dr.d > 0.5 ? 2 : 1; n > 0; --n) {
+        const int cell = dr.freeBottomCell();
+        if (cell < 0) break;
+        dr.place(cell, pieceWord(kToaster, dr.rng.chance(0.5) ? dr.colour() : kNoColour, 0));
+        ++placed;
+    }
+    const int count = dr.scaled(4, 12);
+    if (placed) dr.goal(kGoalToast, count, count * kEffort.movesPerToast);
+}
+
+void hats(Draft& dr)
+{
+    if (!dr.room()) return;
+    int placed = 0;
+    for (int cell : dr.pickCells(dr.rng.range(3, 6), 1, kLevelRows - 2, true)) {
+        dr.place(cell, pieceWord(kHat, dr.rng.chance(0.5) ? dr.colour() : kNoColour, 1));
+        ++placed;
+    }
+    if (dr.lv.hats.empty()) {
+        for (int c : dr.palette)
+            dr.lv.hats.push_back(pieceWord(kNormal, c, 0));
+        dr.lv.hats.push_back(pieceWord(dr.rng.chance(0.5) ? kStripedHor : kStripedVer, dr.colour(), 0));
+        if (dr.d > 0.5) dr.lv.hats.push_back(pieceWord(kBomb, dr.colour(), 0));
+    }
+    if (placed) dr.goal(kGoalHat, placed, placed * kEffort.movesPerGoalPiece);
+}
+
+void washers(Draft& dr)
+{
+    if (!dr.room()) return;
+    const int cell = dr.freeBottomCell();
+    if (cell < 0) return;
+    dr.place(cell, pieceWord(kWasher, kNoColour, 1));
+    dr.spawnExtra(kWasher, kNoColour, 2, 6); // soaps
+    dr.lv.candyMes[kSetSoap - kLevelSettingFirstPiece] = {0, 2, 3};
+    int layers = 0;
+    for (int c : dr.pickCells(dr.scaled(4, 10), 2, kLevelRows - 1, true)) {
+        dr.lv.tileMap[static_cast<size_t>(c)] = tileWord(dr.lv.tileMap[static_cast<size_t>(c)], 1);
+        ++layers;
+    }
+    const int count = layers + dr.scaled(6, 20);
+    dr.goal(kGoalPaper, count, 1.3 * count / kEffort.paperPerMove);
+}
+
+void ufos(Draft& dr)
+{
+    goalPieces(dr, kGoalUfo, kSetUfo, kUfo, kNoColour, 2, dr.scaled(1, 4), 2 * kEffort.movesPerGoalPiece);
+}
+
+void metalBlockers(Draft& dr)
+{
+    if (!dr.room()) return;
+    int single = 0;
+    for (int cell : dr.pickCells(dr.scaled(4, 8), 3, kLevelRows - 1, true)) {
+        dr.place(cell, pieceWord(kBlocker, kMetal, 1));
+        ++single;
+    }
+    if (single) dr.goal(kGoalCocoMetal, single, single / kEffort.blockerLayerPerMove);
+    if (dr.d > 0.5 && dr.room()) {
+        // A two-layer metal blocker leaves a colourless one behind.
+        int doubles = 0;
+        for (int cell : dr.pickCells(dr.rng.range(2, 4), 3, kLevelRows - 1, true)) {
+            dr.place(cell, pieceWord(kBlocker, kMetal, 2));
+            ++doubles;
+        }
+        if (doubles) dr.goal(kGoalCoco, doubles, 2.0 * doubles / kEffort.blockerLayerPerMove);
+    }
+}
+
+void fruit(Draft& dr)
+{
+    if (!dr.room()) return;
+    static const int kinds[] = {kGeneric4, kGeneric9, kGeneric17, kGeneric22, kGeneric23, kGeneric31};
+    const int kind = kinds[dr.rng.below(6)];
+    const int c = dr.colour();
+    int goalKind = 0;
+    switch (kind) {
+    case kGeneric4:
+        goalKind = kGoalGeneric4;
+        break;
+    case kGeneric9:
+        goalKind = kGoalGeneric9;
+        break;
+    case kGeneric17:
+        goalKind = kGoalGeneric17;
+        break;
+    case kGeneric23:
+        goalKind = kGoalGeneric23;
+        break;
+    case kGeneric31:
+        goalKind = kGoalGeneric31;
+        break;
+    default: {
+        static const int byColour[] = {0, 0, 1, 2,
+                                       3, 5, 4}; // generic 22 goals: purple and orange swap places
+        goalKind = kGoalGeneric22Red + byColour[c];
+        break;
+    }
+    }
+    for (int cell : dr.pickCells(dr.rng.range(2, 3), 0, kLevelRows - 1, false))
+        dr.place(cell, pieceWord(kind, c, 0));
+    dr.spawnExtra(kind, c, 0, 10);
+    const int count = dr.scaled(5, 12);
+    dr.goal(goalKind, count, count * kEffort.movesPerFruit * static_cast<double>(dr.palette.size()) / 4.0);
+}
+
+void addFeature(Draft& dr, Feature f, bool chapterStart)
+{
+    switch (f) {
+    case Feature::Basics:
+        colourGoals(dr, dr.d < 0.3 ? 1 : dr.rng.range(1, 2));
+        break;
+    case Feature::Shapes:
+        colourGoals(dr, 2);
+        break;
+    case Feature::Paper:
+        paper(dr);
+        break;
+    case Feature::Blockers:
+        blockers(dr);
+        break;
+    case Feature::Locks:
+        locks(dr);
+        break;
+    case Feature::Doughnuts:
+        doughnuts(dr);
+        break;
+    case Feature::Collectables:
+        collectables(dr, chapterStart);
+        break;
+    case Feature::Clocks:
+        clocks(dr);
+        break;
+    case Feature::Specials:
+        specials(dr);
+        break;
+    case Feature::Gingers:
+        gingers(dr);
+        break;
+    case Feature::Ice:
+        ice(dr);
+        break;
+    case Feature::Jars:
+        jars(dr);
+        break;
+    case Feature::Eggs:
+        eggs(dr);
+        break;
+    case Feature::Gifts:
+        gifts(dr);
+        break;
+    case Feature::Piggies:
+        piggies(dr);
+        break;
+    case Feature::ColourChangers:
+        colourChangers(dr);
+        break;
+    case Feature::IceEaters:
+        iceEaters(dr);
+        break;
+    case Feature::Toasters:
+        toasters(dr);
+        break;
+    case Feature::Hats:
+        hats(dr);
+        break;
+    case Feature::Washers:
+        washers(dr);
+        break;
+    case Feature::Ufos:
+        ufos(dr);
+        break;
+    case Feature::MetalBlockers:
+        metalBlockers(dr);
+        break;
+    case Feature::Fruit:
+        fruit(dr);
+        break;
+    case Feature::Portals:
+    case Feature::TimeLimit:
+    case Feature::DropLevels:
+        break; // board and limit, set before
+    }
+}
+
+// ---- The plan -------------------------------------------------------------
+
+const Chapter& chapterOf(int level)
+{
+    const Chapter* found = &kChapters[0];
+    for (const Chapter& c : kChapters)
+        if (c.firstLevel <= level) found = &c;
+    return *found;
+}
+
+std::vector<Feature> featuresOf(Draft& dr)
+{
+    std::vector<Feature> introduced;
+    for (const Chapter& c : kChapters)
+        if (c.firstLevel <= dr.id) introduced.push_back(c.feature);
+    std::vector<Feature> goalFeatures;
+    for (Feature f : introduced)
+        if (!isStructural(f)) goalFeatures.push_back(f);
+
+    std::vector<Feature> features;
+    if (dr.id < kMixedFrom) {
+        const Chapter& chapter = chapterOf(dr.id);
+        features.push_back(chapter.feature);
+        if (dr.id - chapter.firstLevel >= kChapterSoloLevels && dr.rng.chance(kChapterSecondFeatureChance)) {
+            std::vector<Feature> older(goalFeatures.begin(), goalFeatures.end());
+            older.erase(std::remove(older.begin(), older.end(), chapter.feature), older.end());
+            if (!older.empty()) features.push_back(dr.rng.pick(older));
+        }
+        return features;
+    }
+    std::vector<Feature> pool = goalFeatures;
+    dr.rng.shuffle(pool);
+    int count = 1;
+    if (dr.rng.chance(kMixedSecondFeatureChance)) ++count;
+    if (count == 2 && dr.rng.chance(kMixedThirdFeatureChance * dr.d)) ++count;
+    features.assign(pool.begin(), pool.begin() + count);
+    if (dr.rng.chance(kMixedPortalBoardChance)) features.push_back(Feature::Portals);
+    if (dr.rng.chance(kMixedTimeLevelChance)) features.push_back(Feature::TimeLimit);
+    if (dr.rng.chance(kMixedDropLevelChance)) features.push_back(Feature::DropLevels);
+    return features;
+}
+
+bool has(const std::vector<Feature>& features, Feature f)
+{
+    return std::find(features.begin(), features.end(), f) != features.end();
+}
+
+std::vector<int> paletteFor(Draft& dr, bool fewer)
+{
+    int n = 4;
+    if (dr.id <= kThreeColoursUpTo)
+        n = 3;
+    else if (dr.id > kFourColoursUpTo && dr.d >= kFiveColoursFrom)
+        n = 5;
+    if (dr.id > kFourColoursUpTo && dr.d >= kSixColoursFrom && dr.rng.chance(kSixColoursChance)) n = 6;
+    if (fewer) n = std::max(3, n - 1);
+    std::vector<int> colours = {kRed, kYellow, kBlue, kGreen, kPurple, kOrange};
+    dr.rng.shuffle(colours);
+    colours.resize(static_cast<size_t>(n));
+    std::sort(colours.begin(), colours.end());
+    return colours;
+}
+
+const TaughtLevel* taughtLevel(int level)
+{
+    for (const TaughtLevel& t : kTaughtLevels)
+        if (t.level == level) return &t;
+    return nullptr;
+}
+
+// A fixed board of candies with one group of exactly `size` candies planted
+// around row 5, so that a tutorial can point at it.
+void plantTaughtBoard(Draft& dr, const TaughtLevel& t)
+{
+    std::vector<int> group;
+    const int firstRow = std::min(5, dr.rows() - 2);
+    for (int i = 0; i < t.size; ++i) {
+        const int row = firstRow + i / 5;
+        const int inRow = std::min(5, t.size - (i / 5) * 5);
+        const int col = kLevelColumns / 2 - (inRow - 1) / 2 + i % 5;
+        group.push_back(cellOf(row, col));
+    }
+    if (std::find(dr.palette.begin(), dr.palette.end(), t.colour) == dr.palette.end())
+        dr.palette[0] = t.colour;
+    for (int cell = 0; cell < kLevelCells; ++cell)
+        if (dr.exists[cell]) dr.place(cell, pieceWord(kNormal, dr.colour(), 0));
+    for (int cell : group)
+        dr.place(cell, pieceWord(kNormal, t.colour, 0));
+    // No neighbour may join the planted group.
+    std::vector<int> others;
+    for (int c : dr.palette)
+        if (c != t.colour) others.push_back(c);
+    for (int cell = 0; cell < kLevelCells; ++cell) {
+        if (!dr.exists[cell] || std::find(group.begin(), group.end(), cell) != group.end()) continue;
+        const int row = cell / kLevelColumns;
+        const int col = cell % kLevelColumns;
+        const bool touches = std::any_of(group.begin(), group.end(), [&](int g) {
+            return std::abs(g / kLevelColumns - row) + std::abs(g % kLevelColumns - col) == 1;
+        });
+        if (touches && pieceColour(dr.lv.tileCandy[static_cast<size_t>(cell)]) == t.colour)
+            dr.place(cell, pieceWord(kNormal, dr.rng.pick(others), 0));
+    }
+    if (t.size >= 10)
+        dr.goal(kGoalRainbow, 1, kEffort.movesPerRainbow);
+    else if (t.size >= 7)
+        dr.goal(kGoalBomb, 1, kEffort.movesPerBomb);
+    else if (t.size >= 5)
+        dr.goal(kGoalStriped, 1, kEffort.movesPerStriped);
+}
+
+void finish(Draft& dr)
+{
+    s_level_data& lv = dr.lv;
+    std::vector<s_drop_candy_mes> candies;
+    for (int c : dr.palette)
+        candies.push_back({kNormal, c, 0, kCandyWeight});
+    lv.rules[RULE_NAME[0]] = candies;
+    lv.rules[RULE_NAME[1]] = candies;
+    if (!dr.extra.empty()) lv.rules[RULE_NAME[2]] = dr.extra;
+    const int extraWeight = dr.scaled(kExtraSpawnWeightEasy, kExtraSpawnWeightHard);
+    for (int cell = 0; cell < kLevelCells; ++cell) {
+        if (!dr.exists[cell]) continue;
+        if (!dr.taken[cell]) lv.tileCandy[static_cast<size_t>(cell)] = randomFillWord(0);
+        if (!dr.spawn[cell]) continue;
+        const int row = cell / kLevelColumns;
+        const int col = cell % kLevelColumns;
+        lv.spawnTiles.push_back({row, col, RULE_NAME[1], kNormalSpawnWeight});
+        if (!dr.extra.empty()) lv.spawnTiles.push_back({row, col, RULE_NAME[2], extraWeight});
+    }
+
+    // Colour boosts while the level is young; fewer of them as it gets harder.
+    lv.newDrop.dropFlag15 = dr.d < 0.75;
+    lv.newDrop.dropFlag14 = dr.d < 0.5;
+    lv.newDrop.dropFlag13 = dr.d < 0.25;
+
+    double largest = 0.0;
+    double sum = 0.0;
+    for (double e : dr.effort) {
+        largest = std::max(largest, e);
+        sum += e;
+    }
+    const double expected = largest + kParallelShare * (sum - largest);
+    const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
+    const int moves = std::clamp(static_cast<int>(std::ceil(expected * lerp(kSlackEasy, kSlackHard, dr.d))),
+                                 minMoves, kMaxMoves);
+    if (lv.timeLevel)
+        lv.moveLimit =
+            std::clamp(static_cast<int>(std::lround(moves * kSecondsPerMove)), kMinSeconds, kMaxSeconds);
+    else
+        lv.moveLimit = moves;
+
+    // Stars by the play score expected when the goals are met.
+    const double play = std::max(expected, 4.0) * kScorePerMove[dr.palette.size()];
+    int previous = 0;
+    for (int i = 0; i < 3; ++i) {
+        int t = static_cast<int>(std::lround(play * kStarShares[i] / kStarRound)) * kStarRound;
+        t = std::clamp(t, previous + kStarRound, kMaxStarScore - (2 - i) * kStarRound);
+        lv.scoreTargets.push_back(static_cast<float>(t));
+        previous = t;
+    }
+}
+
+} // namespace
+
+double difficultyOf(int level, const SetPlan& set)
+{
+    const DifficultyKnobs& k = kDifficulty;
+    if (level <= 1) return 0.0;
+    double d = k.start + k.rise * (1.0 - std::exp(-(level - 1) / k.scale));
+    d += k.episodeRamp * ((level - 1) % k.episode) / (k.episode - 1);
+    if (level % 10 == 0) d += k.tenthLevelBump;
+    if (level < kMixedFrom && chapterOf(level).firstLevel == level) d -= k.chapterStartEase;
+    if (level <= set.redesignedUpTo) d *= set.redesignEase;
+    return std::clamp(d, 0.0, 1.0);
+}
+
+s_level_data generateLevel(int level, const SetPlan& set)
+{
+    const uint64_t seed = level <= set.redesignedUpTo ? set.redesignSeed : set.seed;
+    Draft dr(level, difficultyOf(level, set), seed ^ (static_cast<uint64_t>(level) * 0xD1B54A32D192ED03ull));
+    dr.lv = s_level_data{};
+    dr.lv.lvId = level;
+
+    const std::vector<Feature> features = featuresOf(dr);
+    const TaughtLevel* taught = taughtLevel(level);
+    dr.palette = paletteFor(dr, has(features, Feature::Specials));
+    dr.lv.timeLevel = has(features, Feature::TimeLimit);
+    dr.lv.dropLevel = has(features, Feature::DropLevels) && !taught;
+
+    if (has(features, Feature::Portals))
+        portalBoard(dr);
+    else if (level > 10 && (has(features, Feature::Shapes) || dr.rng.chance(kShapedBoardChance)))
+        shapedBoard(dr);
+    else
+        plainBoard(dr);
+    markSpawnCells(dr);
+
+    if (taught) {
+        plantTaughtBoard(dr, *taught);
+        const int count = dr.scaled(10, 20);
+        dr.goal(kGoalRed + taught->colour - 1, count,
+                count * static_cast<double>(dr.palette.size()) / kEffort.piecesPerMove);
+    } else {
+        const bool chapterStart = level < kMixedFrom && chapterOf(level).firstLevel == level;
+        for (Feature f : features)
+            addFeature(dr, f, chapterStart);
+    }
+    // Boards, limits and hazards bring no goal of their own: they play with colour goals.
+    if (dr.lv.winConditions.empty()) colourGoals(dr, 1);
+    finish(dr);
+    return dr.lv;
+}
+
+} // namespace levelgen

@@ -1,0 +1,164 @@
+#pragma once
+
+// Every knob of the level generator, in one place. The level set is
+// reproducible: a level depends only on its number, the set's seed and these
+// values. Re-tune here once levels can be played headless.
+
+#include <cstdint>
+
+namespace levelgen {
+
+// What a stretch of levels brings in. A chapter's first levels feature its
+// kind alone; from kMixedFrom on, levels draw from every kind introduced.
+enum class Feature
+{
+    Basics,         // colour goals on plain boards
+    Shapes,         // shaped boards, two colour goals
+    Paper,          // paper layers under the pieces
+    Blockers,       // layered blockers
+    Locks,          // locked cells
+    Doughnuts,      // doughnuts to collect, later doughnut makers
+    Collectables,   // falling collectables that leave at exit cells
+    Portals,        // boards split by a gap that portals bridge
+    Clocks,         // countdown candies (a hazard)
+    Specials,       // striped, bomb and colour-bomb goals
+    TimeLimit,      // seconds instead of moves
+    Gingers,        // walking gingers born on the bottom row
+    Ice,            // ice around candies
+    Jars,           // candy jars and coloured blockers
+    Eggs,           // eggs and egg makers
+    Gifts,          // layered gifts
+    Piggies,        // piggies, later swapping ones
+    ColourChangers, // pieces that change colour each turn
+    IceEaters,      // spreading ice eaters
+    Toasters,       // toasters and their toasts
+    Hats,           // hats that leave a piece from the hat list
+    Washers,        // washers and soaps that throw paper
+    Ufos,           // ufos to hit twice
+    MetalBlockers,  // metal blockers
+    Fruit,          // the generic kinds with goals of their own
+    DropLevels,     // boards that start empty and fill by falling
+};
+
+struct Chapter
+{
+    int firstLevel;
+    Feature feature;
+};
+
+// The level-range plan: each chapter introduces its feature at firstLevel.
+inline constexpr Chapter kChapters[] = {
+    {1, Feature::Basics},        {11, Feature::Shapes},      {21, Feature::Paper},
+    {36, Feature::Blockers},     {51, Feature::Locks},       {66, Feature::Doughnuts},
+    {81, Feature::Collectables}, {96, Feature::Portals},     {111, Feature::Clocks},
+    {126, Feature::Specials},    {141, Feature::TimeLimit},  {156, Feature::Gingers},
+    {171, Feature::Ice},         {186, Feature::Jars},       {201, Feature::Eggs},
+    {216, Feature::Gifts},       {231, Feature::Piggies},    {246, Feature::ColourChangers},
+    {261, Feature::IceEaters},   {276, Feature::Toasters},   {291, Feature::Hats},
+    {306, Feature::Washers},     {321, Feature::Ufos},       {336, Feature::MetalBlockers},
+    {351, Feature::Fruit},       {366, Feature::DropLevels},
+};
+// From here on every level mixes features introduced before.
+inline constexpr int kMixedFrom = 381;
+// Within a chapter, from this many levels in, a second, older feature may join.
+inline constexpr int kChapterSoloLevels = 8;
+inline constexpr double kChapterSecondFeatureChance = 0.5;
+
+// Levels whose board is fixed so that the tutorial can point at one group:
+// the planted group of `size` candies of `colour` (1 red ...) around row 5.
+struct TaughtLevel
+{
+    int level;
+    int size;
+    int colour;
+};
+inline constexpr TaughtLevel kTaughtLevels[] = {{1, 4, 1}, {3, 5, 3}, {7, 7, 2}, {9, 10, 4}};
+
+// Difficulty in 0..1 by level: a rising trend that flattens out, a ramp over
+// each episode, a harder level at the end of every ten, and an easier first
+// level in each chapter.
+struct DifficultyKnobs
+{
+    double start = 0.05;
+    double rise = 0.72;
+    double scale = 450.0; // levels to reach 63 % of the rise
+    int episode = 20;
+    double episodeRamp = 0.12;
+    double tenthLevelBump = 0.08;
+    double chapterStartEase = 0.15;
+};
+inline constexpr DifficultyKnobs kDifficulty;
+
+// Candy colours by level and difficulty.
+inline constexpr int kThreeColoursUpTo = 5;
+inline constexpr int kFourColoursUpTo = 40;
+inline constexpr double kFiveColoursFrom = 0.35;
+inline constexpr double kSixColoursFrom = 0.8;
+inline constexpr double kSixColoursChance = 0.3;
+
+// Moves: estimated moves to meet the goals times a slack that shrinks with difficulty.
+inline constexpr double kSlackEasy = 1.9;
+inline constexpr double kSlackHard = 1.15;
+inline constexpr int kMinMoves = 15;
+inline constexpr int kMaxMoves = 60;
+// Share of the other goals' effort added to the largest goal's (goals progress together).
+inline constexpr double kParallelShare = 0.45;
+// Time levels: seconds per estimated move.
+inline constexpr double kSecondsPerMove = 3.2;
+inline constexpr int kMinSeconds = 40;
+inline constexpr int kMaxSeconds = 200;
+
+// Effort in moves per goal unit, by goal family (before the colour factor where noted).
+struct EffortKnobs
+{
+    double piecesPerMove = 5.5; // candies crushed per move, cascades included (colour goals: x colours)
+    double paperPerMove = 3.5;  // paper layers cleared per move
+    double lockPerMove = 0.9;
+    double blockerLayerPerMove = 1.0;
+    double movesPerCollectable = 3.5;
+    double movesPerGoalPiece = 2.2; // doughnuts, jars, gifts, hats, ufos (x2), piggies
+    double movesPerEgg = 2.4;
+    double movesPerGinger = 2.2;
+    double movesPerStriped = 4.0; // x colours / 4
+    double movesPerBomb = 6.0;
+    double movesPerRainbow = 10.0;
+    double movesPerIceEater = 3.5;
+    double movesPerToast = 1.3;
+    double movesPerFruit = 1.2; // x colours / 4
+};
+inline constexpr EffortKnobs kEffort;
+
+// Star scores from the play score expected at the goals (the win bonus comes on top).
+inline constexpr int kScorePerMove[7] = {0, 0, 0, 1300, 900, 650, 500}; // by colour count
+inline constexpr double kStarShares[3] = {0.6, 0.95, 1.35};
+inline constexpr int kStarRound = 100;
+inline constexpr int kMaxStarScore = 65000;
+
+// Spawning: weight of the normal candies' group and of the extra pieces' group.
+inline constexpr int kNormalSpawnWeight = 100;
+inline constexpr int kExtraSpawnWeightEasy = 8;
+inline constexpr int kExtraSpawnWeightHard = 18;
+inline constexpr int kCandyWeight = 100; // each colour within a group
+
+// Mixed levels: how many goal features, and how often the special boards and limits appear.
+inline constexpr double kMixedSecondFeatureChance = 0.65;
+inline constexpr double kMixedThirdFeatureChance = 0.3;
+inline constexpr double kMixedTimeLevelChance = 0.08;
+inline constexpr double kMixedDropLevelChance = 0.06;
+inline constexpr double kMixedPortalBoardChance = 0.12;
+inline constexpr double kShapedBoardChance = 0.55; // of the boards that are not portal boards
+
+// The two level sets. The "_new150" set redesigns the first 150 levels with
+// a gentler curve and keeps the rest as in the main set.
+struct SetPlan
+{
+    uint64_t seed;
+    int redesignedUpTo;
+    uint64_t redesignSeed;
+    double redesignEase; // multiplies the difficulty of the redesigned levels
+};
+inline constexpr SetPlan kMainSet = {0x5EED1630ull, 0, 0, 1.0};
+inline constexpr SetPlan kNew150Set = {0x5EED1630ull, 150, 0x5EED0150ull, 0.8};
+inline constexpr int kLevelCount = 1630;
+
+} // namespace levelgen
