@@ -91,6 +91,90 @@ FontStyle::Colour fillAt(const std::vector<FontStyle::Colour>& stops, float t)
     return c;
 }
 
+// Premultiplied RGBA floats over a box of glyph space.
+struct Canvas
+{
+    Box box;
+    std::vector<float> rgba;
+
+    explicit Canvas(const Box& b)
+        : box(b), rgba(static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0) * 4, 0.f)
+    {
+    }
+    float* at(int x, int y)
+    {
+        return &rgba[(static_cast<size_t>(y - box.y0) * static_cast<size_t>(box.x1 - box.x0) +
+                      static_cast<size_t>(x - box.x0)) *
+                     4];
+    }
+    // The box of the pixels that show; empty when none does.
+    Box shown()
+    {
+        Box b{box.x1, box.y1, box.x0, box.y0};
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                if (at(x, y)[3] * 255.f < 0.5f) continue;
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x + 1), b.y1 = std::max(b.y1, y + 1);
+            }
+        return b;
+    }
+};
+
+uint8_t toByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// Composes a glyph's picture from its coverage masks: the shadow (the outlined
+// shape, moved), the outline (the fill and the stroke around it), then the
+// gradient fill. Sets the picture and its offsets; nothing for an empty glyph.
+void compose(const FontStyle& style, const Mask& fill, const Mask& stroke, float capHeight, int base,
+             GlyphArt::Glyph* g)
+{
+    auto shapeAt = [&](int x, int y) { return std::max(fill.at(x, y), stroke.at(x, y)); };
+    Box box;
+    box.add(fill), box.add(stroke);
+    if (box.empty()) return;
+    if (style.hasShadow()) {
+        Mask moved;
+        moved.left = box.x0, moved.top = box.y0;
+        moved.width = box.x1 - box.x0, moved.height = box.y1 - box.y0;
+        box.add(moved, style.shadowX, style.shadowY);
+    }
+    Canvas canvas(box);
+    for (int y = box.y0; y < box.y1; ++y) {
+        // y counts down from the baseline, so the capitals' top is at -capHeight.
+        const FontStyle::Colour fillColour =
+            fillAt(style.fill, (static_cast<float>(y) + 0.5f + capHeight) / capHeight);
+        for (int x = box.x0; x < box.x1; ++x) {
+            float* px = canvas.at(x, y);
+            if (style.hasShadow())
+                over(px, style.shadowColour,
+                     shapeAt(x - style.shadowX, y - style.shadowY) * style.shadowColour[3] / 255.f);
+            if (style.outlineWidth > 0)
+                over(px, style.outlineColour, shapeAt(x, y) * style.outlineColour[3] / 255.f);
+            over(px, fillColour, fill.at(x, y) * fillColour[3] / 255.f);
+        }
+    }
+    const Box shown = canvas.shown();
+    if (shown.empty()) return;
+    g->width = shown.x1 - shown.x0;
+    g->height = shown.y1 - shown.y0;
+    g->xOffset = shown.x0;
+    g->yOffset = base + shown.y0;
+    g->rgba.resize(static_cast<size_t>(g->width) * static_cast<size_t>(g->height) * 4);
+    uint8_t* dst = g->rgba.data();
+    for (int y = shown.y0; y < shown.y1; ++y)
+        for (int x = shown.x0; x < shown.x1; ++x, dst += 4) {
+            const float* px = canvas.at(x, y);
+            const float a = px[3];
+            for (int k = 0; k < 3; ++k)
+                dst[k] = toByte(a > 0.f ? px[k] / a : 0.f);
+            dst[3] = toByte(a);
+        }
+}
+
 // Frees FreeType's objects on every path out of render().
 struct FreeTypeSession
 {
@@ -170,10 +254,15 @@ bool GlyphArt::render(const FontStyle& style, const std::string& facePath, Font*
             return false;
         }
         Mask fill, stroke;
-        FT_Glyph strokeShape = nullptr;
         bool ok = true;
-        if (ft.stroker && FT_Glyph_Copy(shape, &strokeShape) == 0) {
-            ok = FT_Glyph_Stroke(&strokeShape, ft.stroker, 1) == 0 && toMask(strokeShape, &stroke);
+        if (ft.stroker) {
+            FT_Glyph strokeShape = nullptr;
+            ok = FT_Glyph_Copy(shape, &strokeShape) == 0;
+            if (ok && FT_Glyph_Stroke(&strokeShape, ft.stroker, 1) != 0) {
+                FT_Done_Glyph(strokeShape);
+                ok = false;
+            }
+            ok = ok && toMask(strokeShape, &stroke);
         }
         ok = toMask(shape, &fill) && ok;
         if (!ok) {
@@ -181,67 +270,7 @@ bool GlyphArt::render(const FontStyle& style, const std::string& facePath, Font*
             return false;
         }
 
-        // The outlined shape is the fill and the stroke around it; the shadow is that shape, moved.
-        auto shapeAt = [&](int x, int y) { return std::max(fill.at(x, y), stroke.at(x, y)); };
-        Box box;
-        box.add(fill), box.add(stroke);
-        const Box shapeBox = box;
-        if (style.hasShadow() && !shapeBox.empty()) {
-            Mask moved;
-            moved.left = shapeBox.x0, moved.top = shapeBox.y0;
-            moved.width = shapeBox.x1 - shapeBox.x0, moved.height = shapeBox.y1 - shapeBox.y0;
-            box.add(moved, style.shadowX, style.shadowY);
-        }
-        if (!box.empty()) {
-            const int w = box.x1 - box.x0, h = box.y1 - box.y0;
-            std::vector<float> canvas(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.f);
-            for (int y = box.y0; y < box.y1; ++y) {
-                const FontStyle::Colour fillColour =
-                    fillAt(style.fill, (static_cast<float>(y) + 0.5f + capHeight) / capHeight);
-                for (int x = box.x0; x < box.x1; ++x) {
-                    float* px = &canvas[(static_cast<size_t>(y - box.y0) * static_cast<size_t>(w) +
-                                         static_cast<size_t>(x - box.x0)) *
-                                        4];
-                    if (style.hasShadow())
-                        over(px, style.shadowColour,
-                             shapeAt(x - style.shadowX, y - style.shadowY) * style.shadowColour[3] / 255.f);
-                    if (outline > 0)
-                        over(px, style.outlineColour, shapeAt(x, y) * style.outlineColour[3] / 255.f);
-                    over(px, fillColour, fill.at(x, y) * fillColour[3] / 255.f);
-                }
-            }
-            // Crop to the pixels that show.
-            Box shown{w, h, 0, 0};
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-                    if (canvas[i * 4 + 3] * 255.f < 0.5f) continue;
-                    shown.x0 = std::min(shown.x0, x), shown.y0 = std::min(shown.y0, y);
-                    shown.x1 = std::max(shown.x1, x + 1), shown.y1 = std::max(shown.y1, y + 1);
-                }
-            if (!shown.empty()) {
-                g.width = shown.x1 - shown.x0;
-                g.height = shown.y1 - shown.y0;
-                g.xOffset = box.x0 + shown.x0;
-                g.yOffset = out->base + box.y0 + shown.y0;
-                g.rgba.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height) * 4);
-                for (int y = 0; y < g.height; ++y)
-                    for (int x = 0; x < g.width; ++x) {
-                        const float* px =
-                            &canvas[(static_cast<size_t>(y + shown.y0) * static_cast<size_t>(w) +
-                                     static_cast<size_t>(x + shown.x0)) *
-                                    4];
-                        uint8_t* dst = &g.rgba[(static_cast<size_t>(y) * static_cast<size_t>(g.width) +
-                                                static_cast<size_t>(x)) *
-                                               4];
-                        const float a = px[3];
-                        for (int k = 0; k < 3; ++k)
-                            dst[k] = static_cast<uint8_t>(
-                                std::lround(std::clamp(a > 0.f ? px[k] / a : 0.f, 0.f, 1.f) * 255.f));
-                        dst[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
-                    }
-            }
-        }
+        compose(style, fill, stroke, capHeight, out->base, &g);
         out->glyphs.push_back(std::move(g));
     }
 
