@@ -30,7 +30,7 @@ class Reader
         *out = at(key).get<std::string>();
         return true;
     }
-    // A whole number in [lo, hi]; the fallback when absent and one is given.
+    // A whole number in [lo, hi].
     bool integer(const json& value, const std::string& field, int lo, int hi, int* out,
                  std::string* error) const
     {
@@ -41,6 +41,7 @@ class Reader
         *out = static_cast<int>(value.get<int64_t>());
         return true;
     }
+    // The field as a whole number in [lo, hi]; the fallback when it is absent and one is given.
     bool integer(const char* key, int lo, int hi, int* out, std::string* error,
                  const int* fallback = nullptr) const
     {
