@@ -59,5 +59,5 @@ for src in "${targets[@]}"; do
   if [ $rc -ne 0 ] || ls "$build/$name-"* >/dev/null 2>&1; then
     report_failure "$name" "$log"
   fi
-  tail -n 2 "$log"
+  tail -n 1 "$log"
 done
