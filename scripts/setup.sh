@@ -8,7 +8,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
-  g++ cmake ninja-build pkg-config \
+  g++ cmake ninja-build pkg-config ccache \
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev \
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
   libpng-dev libfreetype-dev fonts-dejavu-core \
