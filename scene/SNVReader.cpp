@@ -1,6 +1,7 @@
 #include "SNVReader.h"
 
 #include <climits>
+#include <cmath>
 #include <new>
 
 #include "2d/Scene.h"
@@ -28,10 +29,40 @@ float SNVReader::s_resolutionScale = 1.f;
 
 namespace {
 
-// Easing codes whose keyframes carry one float option, and the one with four.
+// Easing codes whose keyframes carry one float option (a rate for 2 to 4, a
+// period for 5 to 7), and the one with four.
 constexpr int kFirstOneOptionEasing = 2;
+constexpr int kLastRateEasing = 4;
 constexpr int kLastOneOptionEasing = 7;
 constexpr int kFourOptionEasing = 35;
+
+// Options that make no curve are replaced where they are read, so that no
+// eased progress becomes NaN or infinite: a rate must be a finite number of
+// at least 0 (else 1, linear); a period a finite number (else 0, the engine's
+// default period); the four of the cubic curve finite numbers (else the
+// straight curve 0, 0, 1, 1). Returns false when something was replaced.
+bool sanitiseEasingOptions(int easing, float (&opt)[SNVKeyframe::kEasingOptCount])
+{
+    if (easing >= kFirstOneOptionEasing && easing <= kLastRateEasing) {
+        if (std::isfinite(opt[0]) && opt[0] >= 0.f) return true;
+        opt[0] = 1.f;
+        return false;
+    }
+    if (easing > kLastRateEasing && easing <= kLastOneOptionEasing) {
+        if (std::isfinite(opt[0])) return true;
+        opt[0] = 0.f;
+        return false;
+    }
+    for (float v : opt)
+        if (!std::isfinite(v)) {
+            opt[0] = 0.f;
+            opt[1] = 0.f;
+            opt[2] = 1.f;
+            opt[3] = 1.f;
+            return false;
+        }
+    return true;
+}
 
 Size windowSize()
 {
@@ -379,13 +410,21 @@ SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyfra
     keyframe->setTime(message.time());
     const int easing = message.easing().type();
     keyframe->setEasingType(static_cast<SNVKeyframe::EasingType>(easing));
-    if (easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) {
-        const float opt[SNVKeyframe::kEasingOptCount] = {message.easing().opt().easing1fopt().param(), 0.f,
-                                                         0.f, 0.f};
-        keyframe->setEasingOpt(opt);
-    } else if (easing == kFourOptionEasing) {
-        const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
-        const float opt[SNVKeyframe::kEasingOptCount] = {bezier.x1(), bezier.y1(), bezier.x2(), bezier.y2()};
+    if ((easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) || easing == kFourOptionEasing) {
+        float opt[SNVKeyframe::kEasingOptCount] = {0.f, 0.f, 0.f, 0.f};
+        if (easing == kFourOptionEasing) {
+            const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
+            opt[0] = bezier.x1();
+            opt[1] = bezier.y1();
+            opt[2] = bezier.x2();
+            opt[3] = bezier.y2();
+        } else {
+            opt[0] = message.easing().opt().easing1fopt().param();
+        }
+        if (!sanitiseEasingOptions(easing, opt))
+            fenmo2d::log("SNVReader: easing %d of a keyframe in '%s' has options that make no curve; "
+                         "replaced",
+                         easing, _animationManager->getSNVFileName().c_str());
         keyframe->setEasingOpt(opt);
     }
 

@@ -13,6 +13,7 @@
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "2d/ActionTweenFunction.h"
+#include "2d/Node.h"
 #include "SNVActions.h"
 #include "SNVEasing.h"
 #include "timeline_test_support.h"
@@ -139,6 +140,36 @@ TEST_F(TimelineEasingTest, LinearInstantBezierUnknownAndSequences)
     Sequence* delayed = Sequence::create(DelayTime::create(1.f), Show::create());
     for (int type : {0, 5, 35, 36})
         EXPECT_EQ(getEaseAction(delayed, type, curve), delayed) << "type " << type;
+}
+
+TEST_F(TimelineEasingTest, RatesThatMakeNoCurveStillGiveValidBytes)
+{
+    // Handed straight to the engine's eases (the reader replaces such rates),
+    // these make a NaN progress at the first step; a fade or tint between
+    // equal ends then holds its value.
+    struct Case
+    {
+        int type;
+        float rate;
+    };
+    const Case cases[] = {{2, -2.f}, {3, -0.5f}, {4, -1.f}, {2, NAN}, {3, NAN}, {4, NAN}};
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setOpacity(100);
+        node->setColor(Color3B(10, 20, 30));
+        const float options[4] = {c.rate, 0.f, 0.f, 0.f};
+        ActionInterval* fade = getEaseAction(FadeTo::create(1.f, 100), c.type, options);
+        ActionInterval* tint = getEaseAction(TintTo::create(1.f, Color3B(10, 20, 30)), c.type, options);
+        fade->startWithTarget(node);
+        tint->startWithTarget(node);
+        for (float t : {0.f, 0.5f, 1.f}) {
+            fade->update(t);
+            tint->update(t);
+            EXPECT_EQ(node->getOpacity(), 100) << "type " << c.type << " rate " << c.rate << " at " << t;
+            EXPECT_EQ(node->getColor(), Color3B(10, 20, 30))
+                << "type " << c.type << " rate " << c.rate << " at " << t;
+        }
+    }
 }
 
 TEST_F(TimelineEasingTest, BezierProgressAtTheEdgeCases)
