@@ -69,6 +69,13 @@ Size windowSize()
     return fenmo2d::Director::getInstance()->getWinSize();
 }
 
+void stopAllActionsInTree(Node* node)
+{
+    node->stopAllActions();
+    for (Node* child : node->getChildren())
+        stopAllActionsInTree(child);
+}
+
 } // namespace
 
 SNVReader::SNVReader(NodeLoaderLibrary* library, SNVMemberVariableAssigner* assigner,
@@ -92,6 +99,7 @@ SNVReader::SNVReader(SNVReader* parent)
         _rootPath = parent->_rootPath;
         _parentReader = parent;
         _subFileDepth = parent->_subFileDepth + 1;
+        _budget = parent->_budget;
     }
     init();
 }
@@ -163,7 +171,14 @@ Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref*
     _animationManager->setOwner(owner);
 
     auto managers = std::make_shared<SNVAnimationManagerMap>();
+    _budget = std::make_shared<ReadBudget>();
     Node* root = readFileWithCleanUp(true, managers);
+    if (root && overBudget()) {
+        // Sub-files played their auto-play sequences while they were read.
+        stopAllActionsInTree(root);
+        setAnimationManagers(std::make_shared<SNVAnimationManagerMap>());
+        return nullptr;
+    }
     if (!root) return nullptr;
 
     for (auto& entry : *managers)
@@ -217,6 +232,7 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     _file = &file;
 
     readSequences(file);
+    if (!_budget) _budget = std::make_shared<ReadBudget>();
     if (!managers) managers = std::make_shared<SNVAnimationManagerMap>();
     setAnimationManagers(managers);
 
@@ -298,6 +314,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
         fenmo2d::log("no corresponding node loader for %s", className.c_str());
         return nullptr;
     }
+    if (!spendNode()) return nullptr;
     Node* node = loader->loadNode(parent, this);
     if (!node) {
         fenmo2d::log("SNVReader: the loader of %s made no node", className.c_str());
@@ -359,8 +376,10 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     }
     _animatedProps.reset();
 
-    for (const ScenovaInfo::Node& childMessage : message.children())
+    for (const ScenovaInfo::Node& childMessage : message.children()) {
+        if (overBudget()) break;
         if (Node* child = readNodeGraph(node, childMessage)) node->addChild(child);
+    }
 
     if (!fromSubFile) {
         if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
@@ -483,6 +502,7 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         return nullptr;
     }
     const std::string path = deletePathExtension(_rootPath + name) + kExtension;
+    if (overBudget()) return nullptr;
     if (_subFileDepth + 1 > kMaxSubFileDepth) {
         fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
                      kMaxSubFileDepth);
@@ -509,11 +529,22 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         if (!_animationManagers) _animationManagers = std::make_shared<SNVAnimationManagerMap>();
         root = child->readFileWithCleanUp(false, _animationManagers);
         const int autoPlayId = child->_animationManager->getAutoPlaySequenceId();
-        if (root && autoPlayId != -1)
+        if (root && autoPlayId != -1 && !overBudget())
             child->_animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
     }
     child->release();
     return root;
+}
+
+bool SNVReader::spendNode()
+{
+    if (!_budget) _budget = std::make_shared<ReadBudget>();
+    if (_budget->exceeded) return false;
+    if (++_budget->nodes <= kMaxNodesPerRead) return true;
+    _budget->exceeded = true;
+    fenmo2d::log("SNVReader: the read passes %d nodes (sub-files included) in '%s'; it fails",
+                 kMaxNodesPerRead, _animationManager->getSNVFileName().c_str());
+    return false;
 }
 
 bool SNVReader::isReadingFile(const std::string& fullPath) const
