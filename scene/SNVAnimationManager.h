@@ -185,6 +185,9 @@ class SNVAnimationManager : public fenmo2d::Ref
     const fenmo2d::Value& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
     fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const fenmo2d::Value& value) const;
     void runRootAction(fenmo2d::Action* action);
+    // True (logged) for an "animation" track on the file's own root: it would
+    // run this manager's sequences from inside its own run on every frame.
+    bool isOwnFileAnimation(const std::string& propertyName, fenmo2d::Node* node) const;
     // Stops the running sequence, telling its listeners when `notify` is set.
     void stopRunning(bool notify);
     // Stops until no sequence runs (listeners may start one while being told).

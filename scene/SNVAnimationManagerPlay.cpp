@@ -404,6 +404,7 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
             const SNVTrackMap byName = tracks->second; // retains the tracks while they are applied
             for (auto& [name, track] : byName) {
                 animated.push_back(name);
+                if (isOwnFileAnimation(name, node)) continue;
                 setFirstFrame(node, track, tweenDuration);
                 if (runActions) runAction(node, track, tweenDuration);
             }
@@ -426,6 +427,15 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
                 if (!isAnimated(name)) setAnimatedProperty(name, node, Value::Null, object, tweenDuration);
         }
     }
+}
+
+bool SNVAnimationManager::isOwnFileAnimation(const std::string& propertyName, Node* node) const
+{
+    if (propertyName != "animation" || (node != _rootNode && fromNode(node) != this)) return false;
+    fenmo2d::log("SNVAnimationManager: an \"animation\" track on the root of '%s' would run the file "
+                 "itself; refused",
+                 _fileName.c_str());
+    return true;
 }
 
 void SNVAnimationManager::refreshStatusOnFirstFream(int sequenceId, float tweenDuration)

@@ -592,4 +592,22 @@ TEST_F(TimelinePlayerTest, EasingOptionsThatMakeNoCurveAreReplacedWhenRead)
     EXPECT_EQ(findTag(root, 6)->getOpacity(), 200);
 }
 
+TEST_F(TimelinePlayerTest, AnimationTrackOnTheFilesOwnRootIsRefused)
+{
+    // The root's "animation" track names the file's own sequence: run, it would
+    // restart the file on every frame.
+    LogCapture log;
+    Node* root = loadFile("timeline_self_animation");
+    ASSERT_NE(root, nullptr);
+    Node* mover = findTag(root, 1);
+    managerOf(root)->runAnimationsForSequenceIdTweenDuration(0, 0.f, record("loop"));
+    EXPECT_EQ(log.count("on the root of 'timeline_self_animation.scenova' would run the file itself"), 1);
+    step(0.5f);
+    EXPECT_NEAR(mover->getPosition().x, 50.f, 2.f);
+    step(0.6f);
+    EXPECT_EQ(events, (Events{"loop:end"}));
+    EXPECT_EQ(mover->getPosition(), Vec2(100.f, 0.f));
+    EXPECT_EQ(log.count("would run the file itself"), 1);
+}
+
 } // namespace
