@@ -209,7 +209,7 @@ class SNVReader : public fenmo2d::Ref
     void readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
     void readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
     fenmo2d::Node* readNodeGraph(fenmo2d::Node* parent, const ScenovaInfo::Node& nodeMessage);
-    SNVKeyframe* readKeyframe(int propertyType, const ScenovaInfo::Keyframe& keyframeMessage);
+    void readKeyframe(int propertyType, const ScenovaInfo::Keyframe& keyframeMessage, SNVKeyframe& keyframe);
     void assignMember(fenmo2d::Node* node, int assignType, const std::string& memberName,
                       const std::string& className);
     void assignCustomProperties(fenmo2d::Node* node, const fenmo2d::ValueMap& properties);

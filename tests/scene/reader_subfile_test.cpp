@@ -72,8 +72,8 @@ TEST_F(ReaderSubFileTest, EmbeddedRootTakesThePlaceholdersPlace)
     // The placeholder's tracks and base values now belong to the embedded root.
     const scenova::SNVSequenceTracks* tracks = outer->getNodeTracks(embedded);
     ASSERT_NE(tracks, nullptr);
-    ASSERT_TRUE(tracks->count(0));
-    EXPECT_NE(tracks->at(0).at("position"), nullptr);
+    ASSERT_NE(tracks->find(0), nullptr);
+    EXPECT_NE(tracks->find(0)->at("position"), nullptr);
     EXPECT_EQ(outer->getBaseValue(embedded, "position").asValueVector().size(), 5u);
 
     // Members of the sub-file reach its own root (type 1) and the shared owner (type 2),

@@ -564,10 +564,10 @@ TEST_F(TimelinePlayerTest, EasingOptionsThatMakeNoCurveAreReplacedWhenRead)
     };
     for (const Case& c : cases) {
         const scenova::SNVSequenceTracks* tracks = manager->getNodeTracks(findTag(root, c.tag));
-        ASSERT_TRUE(tracks && tracks->count(inId)) << c.tag;
-        const scenova::SNVSequenceProperty* track = tracks->at(inId).at(c.track);
+        ASSERT_TRUE(tracks && tracks->find(inId)) << c.tag;
+        const scenova::SNVSequenceProperty* track = tracks->find(inId)->at(c.track);
         ASSERT_NE(track, nullptr) << c.tag;
-        const float* opt = track->getKeyframes().at(0)->getEasingOpt();
+        const float* opt = track->getKeyframes().at(0).getEasingOpt();
         EXPECT_EQ((std::array<float, 4>{opt[0], opt[1], opt[2], opt[3]}), c.options) << c.tag;
     }
     EXPECT_EQ(log.count("has options that make no curve"), 6);
