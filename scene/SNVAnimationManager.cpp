@@ -27,6 +27,15 @@ SNVAnimationManager::~SNVAnimationManager()
     // once it is gone.
     _rootNode = nullptr;
     setDelegate(nullptr);
+    std::map<fenmo2d::Node*, AnimatedNode> nodes;
+    nodes.swap(_nodes);
+    for (auto& [node, entry] : nodes) {
+        if (!entry.retained) continue;
+        // A node taken out of the tree would otherwise be kept by the actions
+        // the runs started on it, paused as it is not running.
+        if (!node->getParent()) node->stopAllActions();
+        node->release();
+    }
 }
 
 SNVAnimationManager* SNVAnimationManager::fromNode(fenmo2d::Node* node)
@@ -123,9 +132,31 @@ const SNVTrackMap* SNVSequenceTracks::find(int sequenceId) const
 
 // ---- What the manager keeps of its nodes ----
 
+void SNVAnimationManager::setRootNode(fenmo2d::Node* root)
+{
+    fenmo2d::Node* previous = _rootNode;
+    _rootNode = root;
+    // The root is not retained (it holds the manager); a former root now is.
+    if (auto it = _nodes.find(root); it != _nodes.end()) keep(root, it->second);
+    if (auto it = _nodes.find(previous); it != _nodes.end()) keep(previous, it->second);
+}
+
+void SNVAnimationManager::keep(fenmo2d::Node* node, AnimatedNode& entry)
+{
+    const bool retain = node != _rootNode;
+    if (retain == entry.retained) return;
+    if (retain)
+        node->retain();
+    else
+        node->release();
+    entry.retained = retain;
+}
+
 SNVAnimationManager::AnimatedNode& SNVAnimationManager::record(fenmo2d::Node* node)
 {
-    return _nodes[node];
+    auto [it, added] = _nodes.try_emplace(node);
+    if (added) keep(node, it->second);
+    return it->second;
 }
 
 const SNVAnimationManager::AnimatedNode* SNVAnimationManager::findRecord(fenmo2d::Node* node) const
@@ -206,6 +237,7 @@ void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2
     auto it = _nodes.find(fromNode);
     if (it == _nodes.end()) return;
     AnimatedNode moved = std::move(it->second);
+    const bool wasRetained = moved.retained;
     _nodes.erase(it);
     // Base values, objects and tracks, each only when the first node has some.
     AnimatedNode& target = record(toNode);
@@ -215,6 +247,7 @@ void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2
         target.tracks = std::move(moved.tracks);
         target.hasTracks = true;
     }
+    if (wasRetained) fromNode->release();
 }
 
 } // namespace scenova

@@ -119,7 +119,7 @@ class SNVAnimationManager : public fenmo2d::Ref
     void setAutoPlaySequenceId(int sequenceId) { _autoPlaySequenceId = sequenceId; }
     // The file's first node; not retained (a manager must not outlive its root).
     fenmo2d::Node* getRootNode() const { return _rootNode; }
-    void setRootNode(fenmo2d::Node* root) { _rootNode = root; }
+    void setRootNode(fenmo2d::Node* root);
     const fenmo2d::Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const fenmo2d::Size& size) { _rootContainerSize = size; }
     // The object handed to the reader; not retained.
@@ -131,7 +131,10 @@ class SNVAnimationManager : public fenmo2d::Ref
     // The node's content size, or the root container size for no node.
     fenmo2d::Size getContainerSize(fenmo2d::Node* node) const;
 
-    // The node's tracks become the given ones.
+    // The node's tracks become the given ones. Every node the manager keeps
+    // something of (tracks, base values, objects) is retained, the root
+    // excepted, so that a node removed from the tree stays valid for the runs
+    // that reset it; the manager lets go of them when it goes.
     void addNode(fenmo2d::Node* node, SNVSequenceTracks tracks);
     // The node's tracks, or null.
     const SNVSequenceTracks* getNodeTracks(fenmo2d::Node* node) const;
@@ -212,6 +215,8 @@ class SNVAnimationManager : public fenmo2d::Ref
     // All the manager keeps of one node.
     struct AnimatedNode
     {
+        // Retained unless it is the root.
+        bool retained = false;
         SNVSequenceTracks tracks;
         bool hasTracks = false;
         // Ordered by name.
@@ -230,6 +235,8 @@ class SNVAnimationManager : public fenmo2d::Ref
 
     AnimatedNode& record(fenmo2d::Node* node);
     const AnimatedNode* findRecord(fenmo2d::Node* node) const;
+    // Retains a kept node that is not the root (and lets go of the root).
+    void keep(fenmo2d::Node* node, AnimatedNode& entry);
     const SNVValue& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
     fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const SNVValue& value) const;
     void runRootAction(fenmo2d::Action* action);

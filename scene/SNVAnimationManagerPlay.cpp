@@ -339,7 +339,8 @@ void SNVAnimationManager::updateSpeed(float speed)
 void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDuration, bool runActions)
 {
     // A snapshot: sub-file managers reached through "animation" values may call
-    // out to listeners while the nodes are walked.
+    // out to listeners while the nodes are walked. The nodes are retained by
+    // this manager (the root by being alive).
     std::vector<Node*> nodes;
     nodes.reserve(_nodes.size());
     for (auto& [node, entry] : _nodes)

@@ -610,4 +610,30 @@ TEST_F(TimelinePlayerTest, AnimationTrackOnTheFilesOwnRootIsRefused)
     EXPECT_EQ(log.count("would run the file itself"), 1);
 }
 
+TEST_F(TimelinePlayerTest, AnimatedNodesRemovedFromTheTreeStayValidUntilTheManagerGoes)
+{
+    Node* root = load("timeline_tracks");
+    ASSERT_NE(root, nullptr);
+    SNVAnimationManager* manager = managerOf(root);
+
+    // Removed and no longer held by the tree: a run still resets and starts it.
+    findTag(root, 1)->removeFromParentAndCleanup(true);
+    step(kFrame);
+    manager->runAnimationsForSequenceNamed("offset");
+    step(0.1f);
+
+    // Removed while held elsewhere: the manager lets go of it (and of the actions
+    // it started there) when the file goes.
+    Node* held = findTag(root, 2);
+    held->retain();
+    held->removeFromParentAndCleanup(true);
+    manager->runAnimationsForSequenceNamed("fade");
+    step(0.5f);
+    EXPECT_EQ(held->getOpacity(), 255) << "not in the running scene: its fade waits";
+    root->removeFromParentAndCleanup(true);
+    step(kFrame);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    held->release();
+}
+
 } // namespace
