@@ -23,7 +23,6 @@ using fenmo2d::SpriteFrame;
 using fenmo2d::Texture2D;
 using fenmo2d::Value;
 using fenmo2d::ValueMap;
-using fenmo2d::ValueVector;
 using fenmo2d::Vec2;
 
 namespace scenova {

@@ -34,7 +34,6 @@ using fenmo2d::Node;
 using fenmo2d::Ref;
 using fenmo2d::Value;
 using fenmo2d::ValueMap;
-using fenmo2d::ValueVector;
 using fenmo2d::Vec2;
 
 namespace scenova {
