@@ -2,20 +2,35 @@
 // kind back; a damaged file is set aside, so the folder is emptied each time.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 #include "DesktopSdkStore.h"
 #include "base/Log.h"
 
+namespace {
+
+// A folder of this process's own, removed when it ends.
+std::filesystem::path folder()
+{
+    return std::filesystem::temp_directory_path() / ("fuzz_sdk_store." + std::to_string(::getpid()));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string dir = [] {
         fenmo2d::setLogQuiet(true);
-        return (std::filesystem::temp_directory_path() / ("fuzz_sdk_store." + std::to_string(::getpid())))
-            .string();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return folder().string();
     }();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
