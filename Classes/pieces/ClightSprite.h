@@ -1,0 +1,35 @@
+#pragma once
+
+// The light of the lit hint pictures: an invisible sprite whose position (in
+// the space of the lit sprite's parent), colours and height the lit sprite
+// reads every frame.
+
+#include "2d/Sprite.h"
+#include "base/Types.h"
+
+namespace ens {
+
+class ClightSprite : public fenmo2d::Sprite
+{
+  public:
+    // A light showing the picture file (when made visible); null when it cannot be read.
+    static ClightSprite* create(const std::string& file);
+    ~ClightSprite() override = default;
+
+    void setDiffuse(const fenmo2d::Color4F& colour) { _diffuse = colour; }
+    const fenmo2d::Color4F& getDiffuse() const { return _diffuse; }
+    void setAmbient(const fenmo2d::Color4F& colour) { _ambient = colour; }
+    const fenmo2d::Color4F& getAmbient() const { return _ambient; }
+    // Height above the lit picture, in board units.
+    void setZ(float z) { _z = z; }
+    float getZ() const { return _z; }
+
+  protected:
+    ClightSprite() = default;
+
+    fenmo2d::Color4F _diffuse{1.f, 1.f, 1.f, 1.f};
+    fenmo2d::Color4F _ambient{1.f, 1.f, 1.f, 1.f};
+    float _z = 0.f;
+};
+
+} // namespace ens
