@@ -196,10 +196,15 @@ GameCandy* CtlTileMap::createCandy(const Vec2& cell, CANDY_TYPE type, CANDY_COLO
 GameCandy* CtlTileMap::createCandyWithFake(const Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
                                            CANDY_FAKE fake)
 {
+    if (!_lyCandy || slotOf(cell) < 0) {
+        fenmo2d::log("CtlTileMap: no piece made at (%.1f, %.1f): %s", double(cell.x), double(cell.y),
+                     _lyCandy ? "off the board" : "the board has no candy layer");
+        return nullptr;
+    }
     GameCandy* piece = GameCandyFactory::creatCandy(cell, type, colour, data, fake);
     if (!piece) return nullptr;
     setCandy(cell, piece);
-    if (_lyCandy) _lyCandy->addChild(piece, GameCandy::candyZOrder(piece->getType(), cell.y));
+    _lyCandy->addChild(piece, GameCandy::candyZOrder(piece->getType(), cell.y));
     piece->setPosition(getGridPosition(cell));
     return piece;
 }

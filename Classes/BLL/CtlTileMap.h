@@ -72,7 +72,7 @@ class CtlTileMap : public RIdezLayer
     void setCandy(const fenmo2d::Vec2& cell, GameCandy* piece);
     // Makes a new board piece (CANDY_FAKE_NONE), stores it in the cell's slot,
     // adds it to the candy layer at its z-order and the cell's grid position;
-    // null (logged) when the factory makes none.
+    // null (logged) off the board, without a candy layer or when the factory makes none.
     GameCandy* createCandy(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data);
     GameCandy* createCandyWithFake(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
                                    CANDY_FAKE fake);

@@ -10,7 +10,8 @@
 
 namespace boardshot {
 
-// The design size the boards are drawn at: the largest board (810 by 900 at scale 0.8) with room for its frame.
+// The design size the boards are drawn at: the board layers' width at the largest board scale (810 * 0.8),
+// and a height that leaves room for the frame of a board of ten rows.
 constexpr int kImageWidth = 648;
 constexpr int kImageHeight = 740;
 
