@@ -15,6 +15,7 @@
 #include "GLTestEnv.h"
 #include "LogCapture.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Ref.h"
 #include "game.h"
 #include "platform/FileUtils.h"
@@ -41,6 +42,8 @@ class GLPiecesTest : public ::testing::Test, protected fenmo2d::test::LogCapture
   protected:
     void SetUp() override
     {
+        // Switches as at program start, whatever an earlier test's start-up steps set.
+        fenmo2d::FenmoConfig::resetToDefaults();
         ASSERT_NE(fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(kViewSize, kViewSize)), nullptr);
         fenmo2d::FileUtils::getInstance()->setPackageBaseDir(packageBase());
         game::createShaderGLProgram();
