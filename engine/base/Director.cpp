@@ -355,6 +355,11 @@ void Director::pushMatrix(MatrixStackType type)
     s.push_back(top);
 }
 
+void Director::pushMatrix(MatrixStackType type, const Mat4& mat)
+{
+    stackOf(type, _modelViewStack, _projectionStack, _textureStack).push_back(mat);
+}
+
 void Director::popMatrix(MatrixStackType type)
 {
     auto& s = stackOf(type, _modelViewStack, _projectionStack, _textureStack);

@@ -95,6 +95,8 @@ class Director : public Ref
 
     // Model-view and projection stacks used while visiting.
     void pushMatrix(MatrixStackType type);
+    // Pushes `mat` (a push then a load, in one step).
+    void pushMatrix(MatrixStackType type, const Mat4& mat);
     void popMatrix(MatrixStackType type);
     void loadMatrix(MatrixStackType type, const Mat4& mat);
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);
