@@ -85,9 +85,9 @@ class ActionInterval : public FiniteTimeAction
     ActionInterval* reverse() const override = 0;
 
   protected:
+    double _elapsed = 0.0; // summed in double, like the scheduler's clocks, to stay within its slack
     bool _firstTick = true;
     bool _done = false;
-    double _elapsed = 0.0; // summed in double, like the scheduler's clocks, to stay within its slack
 };
 
 // An action that acts at once. update(1) does its work; subclasses that set

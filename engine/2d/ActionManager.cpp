@@ -101,12 +101,12 @@ struct Element
 inline void prefetchAhead(const std::vector<Element*>& order, size_t k, size_t count)
 {
 #if defined(__GNUC__) || defined(__clang__)
-    constexpr size_t kElementsAhead = 8, kActionsAhead = 2;
-    if (k + kElementsAhead < count) __builtin_prefetch(order[k + kElementsAhead]);
-    if (k + kActionsAhead < count) {
-        const Element* near = order[k + kActionsAhead];
-        if (!near->actions.empty()) __builtin_prefetch(near->actions[0].action);
-    }
+    // An empty list's first entry is a null action: prefetching it is harmless.
+    // GCC 12 silently drops both prefetches in some other shapes of this code
+    // (with a local for the element, or a third prefetch): check the generated
+    // code after changing it.
+    if (k + 12 < count) __builtin_prefetch(order[k + 12]);
+    if (k + 4 < count) __builtin_prefetch(order[k + 4]->actions[0].action);
 #else
     (void)order, (void)k, (void)count;
 #endif

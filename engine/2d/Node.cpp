@@ -679,14 +679,23 @@ void Node::updateTransformIfDirty() const
     Mat4& m = _transform;
     std::memcpy(m.m, columns, sizeof(columns));
 
+    // The skew and the anchor offset multiply in on the right; only the
+    // columns they change are recomputed (the products with their zero and
+    // unit elements add nothing).
     if (_skewX != 0.f || _skewY != 0.f) {
-        Mat4 skew;
-        skew.m[1] = std::tan(_skewY * kDegreesToRadians);
-        skew.m[4] = std::tan(_skewX * kDegreesToRadians);
-        m = m * skew;
+        const float tanY = std::tan(_skewY * kDegreesToRadians);
+        const float tanX = std::tan(_skewX * kDegreesToRadians);
+        for (int r = 0; r < 4; ++r) {
+            const float c0 = m.m[r], c1 = m.m[4 + r];
+            m.m[r] = c0 + c1 * tanY;
+            m.m[4 + r] = c0 * tanX + c1;
+        }
     }
-    if (_anchorPointInPoints != Vec2::ZERO)
-        m = m * Mat4::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
+    if (_anchorPointInPoints != Vec2::ZERO) {
+        const float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
+        for (int r = 0; r < 4; ++r)
+            m.m[12 + r] = m.m[r] * ax + m.m[4 + r] * ay + m.m[12 + r];
+    }
 
     _transformDirty = false;
     _inverseDirty = true;

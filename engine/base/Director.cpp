@@ -355,7 +355,7 @@ void Director::pushMatrix(MatrixStackType type)
     s.push_back(top);
 }
 
-void Director::pushMatrix(MatrixStackType type, const Mat4& mat)
+void Director::pushOtherMatrix(MatrixStackType type, const Mat4& mat)
 {
     stackOf(type, _modelViewStack, _projectionStack, _textureStack).push_back(mat);
 }
