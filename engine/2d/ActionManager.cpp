@@ -94,22 +94,28 @@ struct Element
     }
 };
 
+// Asks for the cache line at `p`. The empty statement that uses `p` keeps
+// GCC from discarding the prefetch as dead code, which GCC 12 does in loops
+// like the one below.
+inline void prefetchLine(const void* p)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+    __asm__ __volatile__("" : : "r"(p));
+#else
+    (void)p;
+#endif
+}
+
 // A frame over many targets waits mostly on memory: each step chases pointers
 // from the element to its actions and their node. Asking early for the
 // element a few slots ahead, and for the first action of a nearer one,
-// overlaps those waits with the work on the current one.
+// overlaps those waits with the work on the current one. An empty list's
+// first entry is a null action: prefetching it is harmless.
 inline void prefetchAhead(const std::vector<Element*>& order, size_t k, size_t count)
 {
-#if defined(__GNUC__) || defined(__clang__)
-    // An empty list's first entry is a null action: prefetching it is harmless.
-    // GCC 12 silently drops both prefetches in some other shapes of this code
-    // (with a local for the element, or a third prefetch): check the generated
-    // code after changing it.
-    if (k + 12 < count) __builtin_prefetch(order[k + 12]);
-    if (k + 4 < count) __builtin_prefetch(order[k + 4]->actions[0].action);
-#else
-    (void)order, (void)k, (void)count;
-#endif
+    if (k + 12 < count) prefetchLine(order[k + 12]);
+    if (k + 4 < count) prefetchLine(order[k + 4]->actions[0].action);
 }
 
 } // namespace
