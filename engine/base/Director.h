@@ -104,7 +104,13 @@ class Director : public Ref
         else
             pushOtherMatrix(type, mat);
     }
-    void popMatrix(MatrixStackType type);
+    void popMatrix(MatrixStackType type)
+    {
+        if (type == MatrixStackType::MATRIX_STACK_MODELVIEW && _modelViewStack.size() > 1)
+            _modelViewStack.pop_back();
+        else
+            popOtherMatrix(type);
+    }
     void loadMatrix(MatrixStackType type, const Mat4& mat);
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);
     const Mat4& getMatrix(MatrixStackType type) const;
@@ -157,6 +163,7 @@ class Director : public Ref
     float _contentScaleFactor = 1.f;
 
     void pushOtherMatrix(MatrixStackType type, const Mat4& mat);
+    void popOtherMatrix(MatrixStackType type);
     std::vector<Mat4> _modelViewStack;
     std::vector<Mat4> _projectionStack;
     std::vector<Mat4> _textureStack;
