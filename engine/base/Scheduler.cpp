@@ -12,9 +12,6 @@ namespace fenmo2d {
 
 namespace {
 
-// Slack for comparing accumulated frame time with an interval, so that
-// N frames of interval/N fire on the N-th frame despite rounding.
-constexpr double kTimeEpsilon = 1e-6;
 // A repeating timer catches up at most this many calls in one frame; the
 // rest of a huge stall (a debugger break) is dropped.
 constexpr unsigned int kMaxFiringsPerFrame = 1000;
@@ -145,7 +142,7 @@ struct Scheduler::Impl
 
         bool firedDelay = false;
         if (t->useDelay) {
-            if (t->elapsed + kTimeEpsilon < t->delay) return;
+            if (t->elapsed + TIME_EPSILON < t->delay) return;
             t->elapsed = std::max(0.0, t->elapsed - t->delay);
             t->useDelay = false;
             firedDelay = true;
@@ -161,7 +158,7 @@ struct Scheduler::Impl
         }
 
         unsigned int firings = 0;
-        while (t->elapsed + kTimeEpsilon >= t->interval) {
+        while (t->elapsed + TIME_EPSILON >= t->interval) {
             if (++firings > kMaxFiringsPerFrame) {
                 t->elapsed = std::fmod(t->elapsed, t->interval);
                 return;

@@ -22,6 +22,10 @@ class Scheduler : public Ref
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+    // Slack, in seconds, for comparing summed frame times with an interval or
+    // a duration, so that N frames of d/N reach d on the N-th frame despite
+    // rounding. Timed actions use it too.
+    static constexpr double TIME_EPSILON = 1e-6;
 
     Scheduler();
     ~Scheduler() override;
