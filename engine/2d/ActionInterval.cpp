@@ -992,6 +992,8 @@ namespace {
 uint8_t lerpByte(int from, int to, float t)
 {
     float v = static_cast<float>(from) + static_cast<float>(to - from) * t;
+    // A progress that is not a number leaves the value where it started.
+    if (std::isnan(v)) v = static_cast<float>(from);
     return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 
@@ -64,6 +65,7 @@ struct Scheduler::Impl
     bool updating = false;
 
     std::mutex functionsMutex;
+    std::condition_variable functionsQueued;
     std::vector<std::function<void()>> functions;
 
     Element* find(void* target) const
@@ -351,8 +353,17 @@ bool Scheduler::isTargetPaused(void* target) const
 void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 {
     if (!fn) return;
-    std::lock_guard<std::mutex> lock(_impl->functionsMutex);
-    _impl->functions.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(_impl->functionsMutex);
+        _impl->functions.push_back(std::move(fn));
+    }
+    _impl->functionsQueued.notify_all();
+}
+
+bool Scheduler::waitForMainThreadFunctions(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(_impl->functionsMutex);
+    return _impl->functionsQueued.wait_for(lock, timeout, [this] { return !_impl->functions.empty(); });
 }
 
 } // namespace fenmo2d

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <map>
@@ -55,6 +56,9 @@ class Scheduler : public Ref
     // Runs a function on the main thread at the start of the next update;
     // safe to call from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
+    // Blocks until a function is queued for the main thread or the time-out
+    // passes; true when one is waiting. Lets a headless loop idle without polling.
+    bool waitForMainThreadFunctions(std::chrono::milliseconds timeout);
 
   private:
     struct Impl;
