@@ -12,9 +12,7 @@
 
 #include "LogCapture.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
-#include "TamblinClass/Tool/TamblinNet.h"
 #include "TamblinClass/Tool/TamblinServerConfig.h"
-#include "base/Director.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
 
@@ -42,9 +40,6 @@ class SdkProcessTest : public ::testing::Test, protected fenmo2d::test::LogCaptu
     void TearDown() override
     {
         dropProcess();
-        // Requests and resends still queued go with the client and the scheduler.
-        TamblinNet::destroyInstance();
-        fenmo2d::Director::destroyInstance();
         TamblinAppConfig::setAppVersionSource(nullptr);
         TamblinServerConfig::setHooks({});
         fenmo2d::FileUtils::destroyInstance();

@@ -1,9 +1,11 @@
 #include <functional>
 
+#include "TamblinClass/Tool/TamblinServerConfig.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
 #include "TamblinClass/Tool/UrlEncodeHelper.h"
 #include "json11.hpp"
 #include "net_fixture.h"
-#include "serverconfig_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -141,16 +143,19 @@ TEST_F(NetTest, TheGatewayAnswersEveryKindAsTheServersDo)
     }
 }
 
-// The configuration request of the SDK's start-up, through its real client.
-class NetServerConfigTest : public sdk_test::ServerConfigTest
+// The configuration request of the SDK's start-up, wired as the start-up
+// wires it, over the desktop's Java side and the loopback gateway.
+class NetServerConfigTest : public sdk_test::JavaSideTest
 {
   protected:
     void SetUp() override
     {
-        ServerConfigTest::SetUp();
+        JavaSideTest::SetUp();
+        DesktopPlatform::setSetting("app_version", "57");
         ASSERT_TRUE(gateway.start());
         addPublisherRoutes(gateway, PublisherRouteOptions{.serverConfig = served, .serverConfigVersion = 8});
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
+        TamblinWiring::wire();
     }
     void TearDown() override
     {
@@ -158,52 +163,51 @@ class NetServerConfigTest : public sdk_test::ServerConfigTest
         fenmo2d::network::HttpClient::destroyInstance();
         gateway.stop();
         NetGatewayHosts::clear();
-        ServerConfigTest::TearDown();
+        JavaSideTest::TearDown();
     }
 
-    // A start-up whose HTTP client and form encoding are the real ones.
-    TamblinServerConfig* startWired()
+    void settle()
     {
-        TamblinServerConfig::destroyInstance();
-        TamblinServerConfig::Hooks hooks = fake.hooks();
-        hooks.sendHttp = nullptr;
-        hooks.urlEncode = nullptr;
-        hooks.decrypt = [](const std::string& text) { return TamblinTool::getInstance()->decrypt(text); };
-        TamblinServerConfig::setHooks(hooks);
-        return TamblinServerConfig::getInstance();
+        ASSERT_TRUE(fenmo2d::test::pumpUntil(
+            [] { return TamblinNet::getInstance()->getPendingRequestCount() == 0; }));
+        fenmo2d::test::pumpOnce();
     }
 
-    const std::string served = configWith("{\"GV\": \"90\"}", "served");
+    static DesktopSdkStore& store() { return DesktopSdkPlatform::store(); }
+
+    const std::string served = "{\"ad\":{\"marker\":\"served\"},\"parameters\":\"{\\\"GV\\\":\\\"90\\\"}\"}";
     PublisherGateway gateway;
 };
 
 TEST_F(NetServerConfigTest, KindSevenGoesOutAndANewerConfigurationIsStored)
 {
-    writeAsset("ad.json", configWith("{}"));
-    TamblinServerConfig* config = startWired();
+    writeAsset("ad.json", "{\"ad\":{\"marker\":\"packaged\"},\"parameters\":\"{}\"}");
+    TamblinServerConfig* config = TamblinServerConfig::getInstance();
     const std::string request = config->buildConfigRequest();
     config->requestConfigFromServer();
-    ASSERT_TRUE(fenmo2d::test::pumpUntil([&] { return fake.adVersionWritten; }));
+    settle();
     const auto received = gateway.requests();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].path, "/adsaccount/www/gateway.php");
     EXPECT_EQ(received[0].param("act"), "105");
     EXPECT_EQ(received[0].param("data"), request);
-    EXPECT_EQ(parse(fake.configs[57]), parse(served));
-    EXPECT_EQ(fake.adVersion, 8);
+    EXPECT_EQ(parse(store().getString("TamblinServerConfig57")), parse(served));
+    EXPECT_EQ(store().getInt("TamblinServerConfigAdVersion", -1), 8);
     EXPECT_EQ(config->getParametersForKey("GV"), "90");
+    // The running configuration stays the one read at start.
+    EXPECT_EQ(config->getJsonServerConfig()["ad"]["marker"].string_value(), "packaged");
 
-    // The next start has version 8: the gateway sends no configuration and nothing changes.
-    fake.adVersionWritten = false;
-    const std::string stored = fake.configs[57];
-    config = startWired();
+    // The next start reads the stored copy and asks with version 8: no configuration comes.
+    restart();
+    TamblinWiring::wire();
+    store().setString("TamblinServerConfig57", "{\"ad\":{\"marker\":\"kept\"}}");
+    config = TamblinServerConfig::getInstance();
     config->requestConfigFromServer();
-    ASSERT_TRUE(fenmo2d::test::pumpUntil([&] { return gateway.requests().size() == 2; }));
-    fenmo2d::test::pumpUntil([&] { return TamblinNet::getInstance()->getPendingRequestCount() == 0; });
-    fenmo2d::test::pumpOnce();
-    EXPECT_TRUE(fake.adLogged("广告请求返回数据：没有data.data字段"));
-    EXPECT_EQ(fake.configs[57], stored);
-    EXPECT_FALSE(fake.adVersionWritten);
+    settle();
+    ASSERT_EQ(gateway.requests().size(), 2u);
+    EXPECT_EQ(parse(gateway.requests()[1].param("data"))["adVersion"].string_value(), "8");
+    EXPECT_EQ(store().getString("TamblinServerConfig57"), "{\"ad\":{\"marker\":\"kept\"}}");
+    EXPECT_EQ(config->getJsonServerConfig()["ad"]["marker"].string_value(), "kept");
 }
 
 } // namespace

@@ -226,7 +226,7 @@ TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionAndOnlyToThisGame)
     }
 }
 
-TEST_F(ServerConfigTest, UnwiredUnitsAreNamedAndNothingIsStored)
+TEST_F(ServerConfigTest, UnwiredUnitsAreNamedAndNothingIsStoredOrSent)
 {
     writeAsset("ad.json", configWith("{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy\"}"));
     TamblinServerConfig::setHooks({});
@@ -241,9 +241,7 @@ TEST_F(ServerConfigTest, UnwiredUnitsAreNamedAndNothingIsStored)
     EXPECT_TRUE(contains("forced update to package \"com.plumora.candy\" refused"));
     clear();
     config->requestConfigFromServer();
-    // The request goes to TamblinNet, which has no host for it here.
-    EXPECT_FALSE(contains("TamblinNet::sendHttp not built yet"));
-    EXPECT_TRUE(contains("TamblinNet: request kind 7 has no URL"));
+    EXPECT_TRUE(contains("TamblinNet::sendHttp not built yet"));
     config->handleConfigReply("{\"data\": {\"adJson\": \"S:x\", \"adVersion\": \"3\"}}");
     EXPECT_TRUE(contains("TamblinTool::decrypt not built yet"));
     EXPECT_FALSE(contains("TamblinFile::setServerConfigAdVersion")) << "stopped at the undecodable text";

@@ -1,8 +1,5 @@
-#include <gtest/gtest.h>
-
-#include "LogCapture.h"
 #include "TamblinClass/Tool/ServerSendController.h"
-#include "base/Clock.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -14,36 +11,36 @@ constexpr Type kGtUser = ServerSendController::SERVER_TYPE_GT_USER;
 constexpr int64_t kInstallDay = 19800;
 constexpr int64_t kInstallSec = kInstallDay * 86400 + 70000;
 
-class ThrottleTest : public ::testing::Test
+// Over the desktop's Java side, whose stored counters hold the first launch.
+class ThrottleTest : public sdk_test::JavaSideTest
 {
   protected:
     void SetUp() override
     {
+        JavaSideTest::SetUp();
         setNow(kInstallSec);
-        ServerSendController::setFirstLaunchSource([this] { return firstLaunch; });
         ServerSendController::setAdShowingSource([this] { return adShowing; });
     }
     void TearDown() override
     {
         ServerSendController::destroyInstance();
-        ServerSendController::setFirstLaunchSource(nullptr);
         ServerSendController::setAdShowingSource(nullptr);
-        fenmo2d::Clock::resetToSystem();
+        JavaSideTest::TearDown();
     }
     void setNow(int64_t seconds)
     {
         fenmo2d::Clock::setWallClock([seconds] { return static_cast<double>(seconds) + 0.5; });
     }
-    // A new process: the last successes start empty.
+    // A new process installed at firstLaunch: the last successes start empty.
     ServerSendController* start()
     {
         ServerSendController::destroyInstance();
+        TamblinFile::getInstance()->setFirstLaunchSec(static_cast<int>(firstLaunch));
         return ServerSendController::getInstance();
     }
 
     int64_t firstLaunch = kInstallSec;
     bool adShowing = false;
-    fenmo2d::test::LogCapture logs;
 };
 
 TEST_F(ThrottleTest, SpacingSinceTheLastSuccessGrowsWithTheInstallDay)
@@ -127,19 +124,33 @@ TEST_F(ThrottleTest, ABackgroundTripClearsTheSpacingUnlessAnInterstitialShows)
     EXPECT_TRUE(start()->isSendCheckOk(kGtUser));
 }
 
-TEST_F(ThrottleTest, UnwiredSourcesFallBackToTodayAndNoAdWithALog)
+TEST_F(ThrottleTest, TheFirstLaunchComesFromTheStoredCounters)
 {
-    ServerSendController::setFirstLaunchSource(nullptr);
-    ServerSendController::setAdShowingSource(nullptr);
+    // A first run stores now as the first launch: day 0, every upload may go.
     const int64_t now = (kInstallDay + 50) * 86400;
     setNow(now);
-    ServerSendController* throttle = start();
-    EXPECT_TRUE(logs.contains("TamblinFile::getFirstLaunchSec not built yet"));
-    // Installed today as far as it knows: day 0 sends freely.
+    ServerSendController* throttle = ServerSendController::getInstance();
+    EXPECT_EQ(TamblinFile::getInstance()->getFirstLaunchSec(), now);
     throttle->onSendSuccess(kRetained);
     EXPECT_TRUE(throttle->isSendCheckOk(kRetained));
+
+    // A later run on day 50 of that install keeps the spacing.
+    restart();
+    ServerSendController::destroyInstance();
+    setNow(now + 50 * 86400);
+    throttle = ServerSendController::getInstance();
+    throttle->onSendSuccess(kRetained);
+    setNow(now + 50 * 86400 + 599);
+    EXPECT_FALSE(throttle->isSendCheckOk(kRetained));
+
+    // Without the ad facade an interstitial never counts as showing.
+    ServerSendController::setAdShowingSource(nullptr);
+    ServerSendController::destroyInstance();
+    throttle = ServerSendController::getInstance();
+    throttle->onSendSuccess(kRetained);
     throttle->resetAllOnPause();
-    EXPECT_TRUE(logs.contains("ad::AdUtils::getAdShowing not built yet"));
+    EXPECT_TRUE(contains("ad::AdUtils::getAdShowing not built yet"));
+    EXPECT_TRUE(throttle->isSendCheckOk(kRetained));
 }
 
 } // namespace

@@ -3,18 +3,13 @@
 #include <new>
 #include <utility>
 
+#include "TamblinFile.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 
 namespace {
 
 ServerSendController* s_instance = nullptr;
-
-ServerSendController::FirstLaunchSource& firstLaunchSource()
-{
-    static ServerSendController::FirstLaunchSource source;
-    return source;
-}
 
 ServerSendController::AdShowingSource& adShowingSource()
 {
@@ -28,11 +23,6 @@ int64_t nowSec()
 }
 
 } // namespace
-
-void ServerSendController::setFirstLaunchSource(FirstLaunchSource source)
-{
-    firstLaunchSource() = std::move(source);
-}
 
 void ServerSendController::setAdShowingSource(AdShowingSource source)
 {
@@ -55,12 +45,7 @@ ServerSendController::ServerSendController() : _adShowing(adShowingSource())
 {
     _lastSuccess[SERVER_TYPE_RETAINED] = 0;
     _lastSuccess[SERVER_TYPE_GT_USER] = 0;
-    if (firstLaunchSource()) {
-        _firstLaunchSec = firstLaunchSource()();
-    } else {
-        fenmo2d::log("TamblinFile::getFirstLaunchSec not built yet: the install day is today");
-        _firstLaunchSec = nowSec();
-    }
+    _firstLaunchSec = TamblinFile::getInstance()->getFirstLaunchSec();
     _firstLaunchDay = _firstLaunchSec / kSecondsPerDay;
 }
 

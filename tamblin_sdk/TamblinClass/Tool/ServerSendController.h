@@ -26,15 +26,13 @@ class ServerSendController
     static constexpr int64_t kShortSpacingSec = 300;
     static constexpr int64_t kLongSpacingSec = 600;
 
-    // Seconds since 1970 of the first launch (stored on the very first run).
-    using FirstLaunchSource = std::function<int64_t()>;
-    // True while an interstitial is on screen.
+    // True while an interstitial is on screen (the ad facade's answer). Takes
+    // effect for the next instance made; unset, no interstitial counts as
+    // showing, logged as not built yet.
     using AdShowingSource = std::function<bool()>;
-    // Take effect for the next instance made. Unset, the first launch reads
-    // as now and no interstitial as showing, each logged as not built yet.
-    static void setFirstLaunchSource(FirstLaunchSource source);
     static void setAdShowingSource(AdShowingSource source);
 
+    // The instance; the first call reads the first-launch second from the stored counters.
     static ServerSendController* getInstance();
     // Tests only: drops the instance, as a restarted program would.
     static void destroyInstance();

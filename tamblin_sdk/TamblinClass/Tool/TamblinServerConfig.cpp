@@ -8,8 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "TamblinNet.h"
-#include "UrlEncodeHelper.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -88,18 +86,7 @@ void TamblinServerConfig::destroyInstance()
     s_instance = nullptr;
 }
 
-TamblinServerConfig::TamblinServerConfig() : _hooks(pendingHooks()), _config(""), _parameters(nullptr)
-{
-    // The units that are built: form encoding and the SDK's HTTP client.
-    if (!_hooks.urlEncode) _hooks.urlEncode = UrlEncodeHelper::url_encode;
-    if (!_hooks.sendHttp) {
-        _hooks.sendHttp = [](int kind, const std::string& text, ReplyCallback callback, int retries,
-                             int delaySec) {
-            TamblinNet::getInstance()->sendHttp(static_cast<NET_ACT>(kind), text, std::move(callback),
-                                                retries, delaySec);
-        };
-    }
-}
+TamblinServerConfig::TamblinServerConfig() : _hooks(pendingHooks()), _config(""), _parameters(nullptr) {}
 
 void TamblinServerConfig::adLog(const std::string& line)
 {

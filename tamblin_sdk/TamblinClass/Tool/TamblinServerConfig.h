@@ -15,7 +15,7 @@ class TamblinServerConfig
 {
   public:
     static constexpr const char* kAssetFile = "ad.json";
-    // Request kind of the configuration request (NET_ACT_SERVER_CONFIG), with its one resend after 5 s.
+    // Request kind of the configuration request, with its one resend after 5 s.
     static constexpr int kRequestKind = 7;
     static constexpr int kRequestRetries = 1;
     static constexpr int kRequestRetryDelaySec = 5;
@@ -28,8 +28,7 @@ class TamblinServerConfig
     // What the configuration needs of the Java bridge, the stored counters, the
     // SDK tool and the SDK's HTTP client. A hook left empty is a unit not wired
     // yet: its call logs "<unit>::<operation> not built yet" and reads as
-    // empty, 0, false or -1 (a sampling state not drawn); an empty urlEncode
-    // or sendHttp uses UrlEncodeHelper::url_encode and TamblinNet::sendHttp.
+    // empty, 0, false or -1 (a sampling state not drawn).
     struct Hooks
     {
         // Java bridge.
