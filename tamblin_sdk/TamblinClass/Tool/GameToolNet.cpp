@@ -7,7 +7,6 @@
 #include "TamblinTool.h"
 #include "base/Clock.h"
 #include "base/ZipUtils.h"
-#include "json11.hpp"
 
 using fenmo2d::ZipUtils;
 
@@ -60,16 +59,6 @@ void GameToolNet::sendHttpDyTime(NET_ACT kind, const std::string& text, Callback
                                  int delaySec)
 {
     sendLater(kind, text, std::move(callback), retries, delaySec, false);
-}
-
-bool GameToolNet::checkResponeDataStatus(int kind, const std::string& text)
-{
-    const NetActEndpoint* endpoint = netActEndpoint(kind);
-    if (!endpoint || endpoint->client != NetClient::GAME_TOOL_NET || !endpoint->needsStatus) return true;
-    std::string error;
-    const json11::Json reply = json11::Json::parse(text, error);
-    if (!error.empty()) return false;
-    return reply["status"].int_value() == 1;
 }
 
 std::string GameToolNet::replyText(int kind, const std::vector<char>& body)

@@ -26,10 +26,6 @@ class GameToolNet : public SdkNetClient
     // sendHttp again after delaySec seconds.
     void sendHttpDyTime(NET_ACT kind, const std::string& text, Callback callback, int retries, int delaySec);
 
-    // Kinds 13 and 18 need a JSON reply whose "status" reads as the integer 1;
-    // every other kind takes any reply.
-    bool checkResponeDataStatus(int kind, const std::string& text);
-
     static std::string encrypt(const std::string& text);
     // The same unscramble as TamblinTool::decrypt.
     static std::string decrypt(const std::string& text);
@@ -50,10 +46,6 @@ class GameToolNet : public SdkNetClient
     static std::string UnGzip(const std::string& text);
 
   protected:
-    bool isReplyAcceptable(int kind, const std::string& text) override
-    {
-        return checkResponeDataStatus(kind, text);
-    }
     // The gzip kinds' replies inflated whole, up to their first zero byte; an
     // empty text when the stream is damaged.
     std::string replyText(int kind, const std::vector<char>& body) override;

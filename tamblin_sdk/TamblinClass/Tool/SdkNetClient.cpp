@@ -9,6 +9,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "json11.hpp"
 #include "network/Downloader.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
@@ -53,6 +54,16 @@ SdkNetClient::~SdkNetClient()
 std::string SdkNetClient::getUrl(int kind) const
 {
     return NetGatewayHosts::urlFor(kind, _client);
+}
+
+bool SdkNetClient::checkResponeDataStatus(int kind, const std::string& text) const
+{
+    const NetActEndpoint* endpoint = netActEndpoint(kind);
+    if (!endpoint || endpoint->client != _client || !endpoint->needsStatus) return true;
+    std::string error;
+    const json11::Json reply = json11::Json::parse(text, error);
+    if (!error.empty()) return false;
+    return reply["status"].int_value() == 1;
 }
 
 std::string SdkNetClient::describe(int kind) const
@@ -118,7 +129,7 @@ void SdkNetClient::onResponse(HttpResponse* response, int kind, const std::strin
 
     if (response && response->getResponseCode() == 200 && response->isSucceed()) {
         const std::string reply = replyText(kind, response->getResponseDataBytes());
-        if (isReplyAcceptable(kind, reply)) {
+        if (checkResponeDataStatus(kind, reply)) {
             TamblinTool::AdLog("%s网络发送成功: %s", prefix, who.c_str());
             if (callback) callback(reply);
         } else if (left > 0) {

@@ -43,6 +43,12 @@ class SdkNetClient
     // this client does not send or whose gateway host is not set.
     std::string getUrl(int kind) const;
 
+    // True when a reply is acceptable for the kind: the kinds of this client
+    // that carry a status (0 to 3 and 23 of TamblinNet, 13 and 18 of
+    // GameToolNet) need JSON whose "status" reads as the integer 1 (1.0 and
+    // 1.9 do, the text "1" does not); every other kind takes any reply.
+    bool checkResponeDataStatus(int kind, const std::string& text) const;
+
     // Downloads url into storagePath. A second call for a URL still running
     // joins it (both callers hear its end; a different storage path fails at
     // once with kDownloadFail); once it ended, the URL can be downloaded again.
@@ -62,8 +68,6 @@ class SdkNetClient
     // "<kind>_<random>"; keys of pending resends never collide.
     void sendLater(int kind, const std::string& text, Callback callback, int left, int delaySec, bool post);
 
-    // True when a reply text is acceptable for the kind.
-    virtual bool isReplyAcceptable(int kind, const std::string& text) = 0;
     // The reply text of a kind from the received bytes.
     virtual std::string replyText(int kind, const std::vector<char>& body);
     // n random characters for resend keys and download ids.

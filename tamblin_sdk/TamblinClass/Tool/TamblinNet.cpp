@@ -4,7 +4,6 @@
 
 #include "TamblinTool.h"
 #include "base/Clock.h"
-#include "json11.hpp"
 
 namespace {
 TamblinNet* s_instance = nullptr;
@@ -47,16 +46,6 @@ void TamblinNet::postDelayTime(NET_ACT kind, const std::string& text, Callback c
                                int delaySec)
 {
     sendLater(kind, text, std::move(callback), retries, delaySec, true);
-}
-
-bool TamblinNet::checkResponeDataStatus(int kind, const std::string& body)
-{
-    const NetActEndpoint* endpoint = netActEndpoint(kind);
-    if (!endpoint || endpoint->client != NetClient::TAMBLIN_NET || !endpoint->needsStatus) return true;
-    std::string error;
-    const json11::Json reply = json11::Json::parse(body, error);
-    if (!error.empty()) return false;
-    return reply["status"].int_value() == 1;
 }
 
 std::string TamblinNet::randomKey(int n)

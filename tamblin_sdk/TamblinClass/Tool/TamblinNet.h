@@ -26,15 +26,7 @@ class TamblinNet : public SdkNetClient
     void sendHttpDyTime(NET_ACT kind, const std::string& text, Callback callback, int retries, int delaySec);
     void postDelayTime(NET_ACT kind, const std::string& text, Callback callback, int retries, int delaySec);
 
-    // Kinds 0 to 3 and 23 need a JSON reply whose "status" is the number 1
-    // (1.0 and 1.9 read as 1; the text "1" does not); every other kind takes any reply.
-    bool checkResponeDataStatus(int kind, const std::string& body);
-
   protected:
-    bool isReplyAcceptable(int kind, const std::string& text) override
-    {
-        return checkResponeDataStatus(kind, text);
-    }
     std::string randomKey(int n) override;
 
   private:
