@@ -3,7 +3,10 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "TamblinClass/Tool/GameToolNet.h"
 #include "TamblinClass/Tool/NetAct.h"
+#include "TamblinClass/Tool/TamblinNet.h"
+#include "base/Director.h"
 
 namespace {
 
@@ -21,7 +24,13 @@ class NetUrlsTest : public ::testing::Test
         ASSERT_TRUE(NetGatewayHosts::setHost(NetGateway::RETAINED, "https://remain.test"));
         ASSERT_TRUE(NetGatewayHosts::setHost(NetGateway::STATISTICS, "http://127.0.0.1:8470"));
     }
-    void TearDown() override { NetGatewayHosts::clear(); }
+    void TearDown() override
+    {
+        TamblinNet::destroyInstance();
+        GameToolNet::destroyInstance();
+        NetGatewayHosts::clear();
+        fenmo2d::Director::destroyInstance();
+    }
     fenmo2d::test::LogCapture logs;
 };
 
@@ -70,8 +79,8 @@ const KindCase kKinds[] = {
 TEST_F(NetUrlsTest, EveryKindHasItsUrlOnItsOwnClientOnly)
 {
     for (const auto& c : kKinds) {
-        EXPECT_EQ(NetGatewayHosts::urlFor(c.kind, NetClient::TAMBLIN_NET), c.net) << c.kind;
-        EXPECT_EQ(NetGatewayHosts::urlFor(c.kind, NetClient::GAME_TOOL_NET), c.tool) << c.kind;
+        EXPECT_EQ(TamblinNet::getInstance()->getUrl(c.kind), c.net) << c.kind;
+        EXPECT_EQ(GameToolNet::getInstance()->getUrl(c.kind), c.tool) << c.kind;
         const NetActEndpoint* endpoint = netActEndpoint(c.kind);
         const bool known = *c.net || *c.tool;
         ASSERT_EQ(endpoint != nullptr, known) << c.kind;
