@@ -23,7 +23,9 @@
 #include "TamblinClass/Tool/TamblinTool.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
+#include "base/UserDefault.h"
 #include "network/HttpClient.h"
+#include "platform/FileUtils.h"
 
 namespace sdk_test {
 
@@ -45,6 +47,9 @@ class NetTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         dir = std::string(PLUMORA_TEST_OUT) + "/sdk/" + info->test_suite_name() + "." + info->name() + "/";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // The engine's settings store (opened by the tool's seed) lives in the test's folder.
+        fenmo2d::UserDefault::destroyInstance();
+        fenmo2d::FileUtils::getInstance()->setWritablePath(dir);
         TamblinTool::SetLogMode(true);
         startGateway({});
     }
@@ -57,6 +62,8 @@ class NetTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         gateway.stop();
         NetGatewayHosts::clear();
         fenmo2d::Director::destroyInstance();
+        fenmo2d::UserDefault::destroyInstance();
+        fenmo2d::FileUtils::destroyInstance();
         TamblinTool::SetLogMode(false);
     }
 
