@@ -107,9 +107,9 @@ bool NetGatewayHosts::setHost(NetGateway gateway, const std::string& base)
 
 bool NetGatewayHosts::setAllHosts(const std::string& base)
 {
-    if (normalisedBase(base).empty()) return setHost(NetGateway::AD_PUSH, base);
+    // Every gateway takes the same base, so the first refusal changes nothing.
     for (size_t i = 0; i < hosts().size(); ++i)
-        setHost(static_cast<NetGateway>(i), base);
+        if (!setHost(static_cast<NetGateway>(i), base)) return false;
     return true;
 }
 
