@@ -71,6 +71,26 @@ struct SelfSigned
     }
 };
 
+// Query or form pairs as the publisher's servers read them: split on '&', the
+// name before the first '=' and the value after it (a scrambled value keeps
+// its '=' signs), both percent-decoded with '+' as a space.
+void addPairs(const std::string& text, std::multimap<std::string, std::string>& out)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string pair = text.substr(start, end - start);
+        if (!pair.empty()) {
+            const size_t eq = pair.find('=');
+            const std::string name = pair.substr(0, eq);
+            const std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
+            out.emplace(httplib::detail::decode_url(name, true), httplib::detail::decode_url(value, true));
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 struct PublisherGateway::Server
@@ -178,7 +198,10 @@ bool PublisherGateway::start(const Options& options)
         request.path = in.path;
         request.target = in.target;
         request.body = in.body;
-        request.params.insert(in.params.begin(), in.params.end());
+        if (size_t query = in.target.find('?'); query != std::string::npos)
+            addPairs(in.target.substr(query + 1), request.params);
+        if (in.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+            addPairs(in.body, request.params);
         request.headers.insert(in.headers.begin(), in.headers.end());
         Reply reply;
         handle(request, reply);

@@ -2,6 +2,7 @@
 
 #include "TamblinAppConfig.h"
 #include "TamblinFile.h"
+#include "TamblinNet.h"
 #include "TamblinPlatform.h"
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
@@ -39,6 +40,10 @@ void TamblinWiring::wire()
     hooks.adLog = [](const std::string& line) { TamblinTool::AdLog("%s", line.c_str()); };
     hooks.log = [](const std::string& line) { TamblinTool::Log("%s", line.c_str()); };
     hooks.urlEncode = &UrlEncodeHelper::url_encode;
-    // sendHttp waits for the SDK's HTTP client.
+    hooks.sendHttp = [](int kind, const std::string& text, TamblinServerConfig::ReplyCallback callback,
+                        int retries, int delaySec) {
+        TamblinNet::getInstance()->sendHttp(static_cast<NET_ACT>(kind), text, std::move(callback), retries,
+                                            delaySec);
+    };
     TamblinServerConfig::setHooks(std::move(hooks));
 }
