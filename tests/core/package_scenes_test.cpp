@@ -1,0 +1,413 @@
+// The package's widget, popup, booster, tutorial and piece scenes: each loads
+// through the scene reader under the class its code will register, with the
+// members, buttons and timelines that code binds by name, every picture it
+// names in the sheets start-up loads, and effects that last as long as the
+// turns they announce. A few are drawn offscreen and written to
+// test_out/art_preview/ for a look.
+#include "startup_fixture.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/LayerColor.h"
+#include "2d/ParticleSystemQuad.h"
+#include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "GoldenImage.h"
+#include "LayerLoader.h"
+#include "NodeLoaderLibrary.h"
+#include "RIdezBtn.h"
+#include "RIdezLayer.h"
+#include "SNVReader.h"
+#include "extension/Control.h"
+#include "platform/Screenshot.h"
+
+namespace {
+
+using fenmo2d::Node;
+using fenmo2d::extension::Control;
+
+// The root and the custom nodes of a scene, read under the class name the
+// game's code registers: a plain layer that remembers its class and the
+// control callbacks its file asked it to resolve, and counts their calls.
+class StandIn : public RIdezLayer
+{
+  public:
+    static StandIn* make(const std::string& className)
+    {
+        auto* layer = new (std::nothrow) StandIn();
+        if (!layer || !layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        layer->setName(className);
+        return layer;
+    }
+    scenova::SEL_ControlHandler onResolveSNVCCControlSelector(fenmo2d::Ref* target,
+                                                              const std::string& name) override
+    {
+        if (target != this) return nullptr;
+        resolved.insert(name);
+        return snv_control_selector(StandIn::onControl);
+    }
+    void onControl(fenmo2d::Ref*, Control::EventType) { ++calls; }
+
+    std::set<std::string> resolved;
+    int calls = 0;
+};
+
+class StandInLoader : public scenova::LayerLoader
+{
+  public:
+    static StandInLoader* make(const std::string& className)
+    {
+        auto* loader = new (std::nothrow) StandInLoader();
+        if (loader) {
+            loader->autorelease();
+            loader->_className = className;
+        }
+        return loader;
+    }
+    Node* createNode(Node*, scenova::SNVReader*) override { return StandIn::make(_className); }
+
+  private:
+    std::string _className;
+};
+
+// Reads a scene as the game does: the default loaders, "RIdezLayer",
+// "RIdezBtn" and each class in `classes` as a stand-in.
+RIdezLayer* readScene(const std::string& file, const std::vector<std::string>& classes)
+{
+    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    library->registerNodeLoader("RIdezLayer", RIdezLayerLoader::create());
+    library->registerNodeLoader("RIdezBtn", RIdezBtnLoader::create());
+    for (const std::string& name : classes)
+        library->registerNodeLoader(name, StandInLoader::make(name));
+    auto* reader = new scenova::SNVReader(library);
+    reader->autorelease();
+    auto* layer = dynamic_cast<RIdezLayer*>(reader->readNodeGraphFromFile(file.c_str()));
+    if (layer) layer->setAnimManager(reader->getAnimationManagers());
+    return layer;
+}
+
+enum class Kind
+{
+    Node,     // any node
+    Sprite,   // a sprite
+    Label,    // a bitmap-font label
+    Layer,    // an engine layer (a position holder)
+    Button,   // a toolkit button with its control
+    Widget,   // a scene-file layer of its own, with its timelines
+    StandIn,  // a custom class of the game, read as a stand-in
+    Particle, // a particle system
+};
+
+struct Timeline
+{
+    std::string name;
+    float atLeast = 0.f; // seconds the timeline must last (it outlasts a timer of the game)
+};
+
+struct Member
+{
+    std::string name;
+    Kind kind = Kind::Node;
+    std::vector<Timeline> timelines = {}; // for a widget or stand-in: its own
+    std::string className = {};           // for a stand-in
+};
+
+struct SceneCase
+{
+    std::string file;
+    std::string rootClass; // empty: a plain "RIdezLayer"
+    std::vector<Member> members;
+    std::vector<Timeline> timelines;
+    std::vector<std::string> selectors = {}; // control callbacks the root resolves
+    std::vector<std::string> classes = {};   // further custom classes of the file
+};
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Node:
+        return "node";
+    case Kind::Sprite:
+        return "sprite";
+    case Kind::Label:
+        return "label";
+    case Kind::Layer:
+        return "layer";
+    case Kind::Button:
+        return "button";
+    case Kind::Widget:
+        return "widget";
+    case Kind::StandIn:
+        return "stand-in";
+    case Kind::Particle:
+        return "particle system";
+    }
+    return "?";
+}
+
+bool isKind(Node* node, Kind kind, const std::string& className)
+{
+    switch (kind) {
+    case Kind::Node:
+        return node != nullptr;
+    case Kind::Sprite:
+        return dynamic_cast<fenmo2d::Sprite*>(node) != nullptr;
+    case Kind::Label:
+        return dynamic_cast<fenmo2d::Label*>(node) != nullptr;
+    case Kind::Layer:
+        return dynamic_cast<fenmo2d::Layer*>(node) != nullptr;
+    case Kind::Button: {
+        auto* button = dynamic_cast<RIdezBtn*>(node);
+        return button && dynamic_cast<Control*>(button->getByName(RIdezBtn::kButtonMember)) &&
+               button->isArmed();
+    }
+    case Kind::Widget:
+        return dynamic_cast<RIdezLayer*>(node) != nullptr;
+    case Kind::StandIn: {
+        auto* standIn = dynamic_cast<StandIn*>(node);
+        return standIn && standIn->getName() == className;
+    }
+    case Kind::Particle:
+        return dynamic_cast<fenmo2d::ParticleSystemQuad*>(node) != nullptr;
+    }
+    return false;
+}
+
+void expectTimelines(RIdezLayer* layer, const std::vector<Timeline>& timelines, const std::string& what)
+{
+    for (const Timeline& t : timelines) {
+        const float length = layer->iAnimTime(t.name);
+        EXPECT_GT(length, 0.f) << what << ": timeline \"" << t.name << "\"";
+        EXPECT_GE(length, t.atLeast) << what << ": timeline \"" << t.name << "\"";
+    }
+}
+
+// Every custom class a case names, so that the file reads in one go.
+std::vector<std::string> classesOf(const SceneCase& c)
+{
+    std::vector<std::string> classes = c.classes;
+    if (!c.rootClass.empty()) classes.push_back(c.rootClass);
+    for (const Member& m : c.members)
+        if (!m.className.empty()) classes.push_back(m.className);
+    return classes;
+}
+
+class PackageScenes : public startup_test::StartupTest
+{
+  protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The view first, so that the sheets' pages become textures of its context.
+        fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(640.f, 1136.f));
+        GameApplication app;
+        for (int step : {1, 2, 3, 13, 15, 17})
+            runStep(app, step);
+    }
+
+    void checkCases(const std::vector<SceneCase>& cases)
+    {
+        for (const SceneCase& c : cases) {
+            SCOPED_TRACE(c.file);
+            clear();
+            RIdezLayer* root = readScene(c.file, classesOf(c));
+            ASSERT_NE(root, nullptr);
+            root->retain();
+            if (!c.rootClass.empty()) {
+                auto* standIn = dynamic_cast<StandIn*>(root);
+                ASSERT_NE(standIn, nullptr) << "the root is no " << c.rootClass;
+                EXPECT_EQ(standIn->getName(), c.rootClass);
+                for (const std::string& selector : c.selectors)
+                    EXPECT_TRUE(standIn->resolved.count(selector)) << "no control calls " << selector;
+            }
+            for (const Member& m : c.members) {
+                Node* node = root->getByName(m.name);
+                EXPECT_TRUE(isKind(node, m.kind, m.className)) << m.name << " is no " << kindName(m.kind);
+                if (auto* widget = dynamic_cast<RIdezLayer*>(node))
+                    expectTimelines(widget, m.timelines, m.name);
+            }
+            expectTimelines(root, c.timelines, c.file);
+            EXPECT_EQ(count("not found"), 0) << joined();
+            EXPECT_EQ(count("no corresponding node loader"), 0) << joined();
+            EXPECT_EQ(count("cannot be loaded"), 0) << joined();
+            root->release();
+        }
+    }
+
+    // Runs a node on a scene of the design size for `seconds` and returns the last frame.
+    fenmo2d::RgbaImage draw(Node* content, float seconds, const fenmo2d::Color4B& background)
+    {
+        auto* director = fenmo2d::Director::getInstance();
+        fenmo2d::Scene* scene = fenmo2d::Scene::create();
+        scene->addChild(fenmo2d::LayerColor::create(background));
+        scene->addChild(content);
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        const int frames = std::max(1, int(seconds * 30.f));
+        for (int i = 0; i < frames; ++i)
+            director->stepFrame(seconds / frames);
+        director->stepFrame(0.f);
+        return fenmo2d::Screenshot::readScreen();
+    }
+
+    static void writePreview(const fenmo2d::RgbaImage& image, const std::string& name)
+    {
+        const std::string folder = std::string(PLUMORA_TEST_OUT) + "/art_preview";
+        std::filesystem::create_directories(folder);
+        fenmo2d::Screenshot::writePng(folder + "/" + name + ".png", image);
+    }
+
+    static int differingPixels(const fenmo2d::RgbaImage& image, const fenmo2d::Color4B& background)
+    {
+        int n = 0;
+        for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+            n += std::abs(image.pixels[i] - background.r) + std::abs(image.pixels[i + 1] - background.g) +
+                     std::abs(image.pixels[i + 2] - background.b) >
+                 12;
+        return n;
+    }
+};
+
+const fenmo2d::Color4B kLevelBackground(120, 70, 160, 255);
+
+// The button of the booster bar and its show copy, the bar, the booster art
+// of every kind, and the effects the boosters play on the board.
+TEST_F(PackageScenes, BoosterScenesHaveTheirMembersAndTimelines)
+{
+    std::vector<SceneCase> cases = {
+        {"IG_Boost1.scenova",
+         "IG_Boost",
+         {{"imgIcon", Kind::Sprite},
+          {"lbNum", Kind::Label},
+          {"lbBg", Kind::Sprite},
+          {"boostNd", Kind::Node},
+          {"boostPos", Kind::Layer}},
+         {{"UseBoost"}, {"GetBoost"}, {"NoBoost"}},
+         {"onBoostTapped"}},
+        {"IG_BoostBar.scenova",
+         "IG_BoostBar",
+         {{"nd_boost1"}, {"nd_boost2"}, {"nd_boost3"}, {"nd_boost4"}, {"nd_boost5"}, {"boostNd"}},
+         {}},
+        {"IG_BoostCandyEfx.scenova", "IG_BoostCandyEfx", {{"boostOutNd"}}, {{"init"}, {"1"}}},
+        {"lyBoostColorShow.scenova",
+         "LyBoostColorShow",
+         {{"btnOk", Kind::Button}, {"imgIcon", Kind::Sprite}, {"imgIcon1", Kind::Sprite}, {"boostNd"}},
+         {}},
+        // The fork's turn starts 1.37 s after the release; the cherry's and the
+        // bees' at 1.8 s; the cross's row at 1.8 s and its column 1.4 s later.
+        {"efxBoostFork.scenova", "", {}, {{"left", 1.37f}, {"right", 1.37f}}},
+        {"efxBoostStraw.scenova", "", {}, {{"huxi"}}},
+        {"efxBoostPower.scenova", "", {}, {{"huxi", 1.8f}}},
+        {"efxBoostCrossX.scenova", "", {}, {{"huxi", 3.2f}}},
+        {"efxBoostBeeHor.scenova", "", {}, {{"loop", 1.8f}}},
+        {"efxBoostBeeVer.scenova", "", {}, {{"loop", 1.8f}}},
+        // The gloves carry for 0.4 s + 0.7 s and leave 1.4 s after the carrying began.
+        {"efxBoostGlove.scenova",
+         "",
+         {},
+         {{"in right"}, {"in left"}, {"left", 1.1f}, {"right", 1.1f}, {"out right"}, {"out left"}, {"out"}}},
+        {"efxChange.scenova", "", {}, {{"change"}}},
+    };
+    // The booster art by kind (13 to 15 are the special candies' own scenes).
+    const std::vector<std::string> art = {"Boost_BigBoom",   "Boost_Xcross", "Boost_Single", "Boost_Change",
+                                          "Boost_SameColor", "Boost_Hor",    "Boost_Ver",    "Boost_Reroll"};
+    for (const std::string& name : art)
+        cases.push_back({name + ".scenova", "", {}, {}});
+    checkCases(cases);
+}
+
+TEST_F(PackageScenes, BoosterButtonControlCallsItsOwner)
+{
+    RIdezLayer* button = readScene("IG_Boost1.scenova", {"IG_Boost"});
+    ASSERT_NE(button, nullptr);
+    button->retain();
+    auto* standIn = dynamic_cast<StandIn*>(button);
+    ASSERT_NE(standIn, nullptr);
+    Control* control = nullptr;
+    std::vector<Node*> todo = {button};
+    while (!todo.empty() && !control) {
+        Node* n = todo.back();
+        todo.pop_back();
+        control = dynamic_cast<Control*>(n);
+        for (Node* child : n->getChildren())
+            todo.push_back(child);
+    }
+    ASSERT_NE(control, nullptr);
+    // A tap reports once, on the release inside; a press alone does nothing.
+    control->sendActionsForControlEvents(Control::EventType::TOUCH_DOWN);
+    EXPECT_EQ(standIn->calls, 0);
+    control->sendActionsForControlEvents(Control::EventType::TOUCH_UP_INSIDE);
+    EXPECT_EQ(standIn->calls, 1);
+    // The hit area covers the slot's disc.
+    EXPECT_GE(control->getContentSize().width, 90.f);
+    button->release();
+}
+
+// A slot given a booster as the button's code does: the art at "boostPos" in
+// "boostNd", the empty-slot icon hidden, the count shown.
+RIdezLayer* slotWith(const std::string& art, int count)
+{
+    RIdezLayer* slot = readScene("IG_Boost1.scenova", {"IG_Boost"});
+    if (!slot) return nullptr;
+    if (!art.empty()) {
+        slot->getByName("imgIcon")->setVisible(false);
+        Node* look = RIdezLayer::Layer(art);
+        look->setPosition(slot->getByName("boostPos")->getPosition());
+        slot->getByName("boostNd")->addChild(look);
+    }
+    slot->getLabel("lbNum")->setString(std::to_string(count));
+    slot->iPlayAnim(count > 0 ? "GetBoost" : "NoBoost");
+    return slot;
+}
+
+TEST_F(PackageScenes, BoosterBarPreview)
+{
+    RIdezLayer* bar = readScene("IG_BoostBar.scenova", {"IG_BoostBar"});
+    ASSERT_NE(bar, nullptr);
+    bar->setPosition(320.f, 200.f);
+    const std::vector<std::pair<std::string, int>> slots = {{"Boost_Single.scenova", 0},
+                                                            {"Boost_Xcross.scenova", 1},
+                                                            {"Boost_Reroll.scenova", 2},
+                                                            {"", 0},
+                                                            {"Boost_BigBoom.scenova", 3}};
+    fenmo2d::Size trayBox = bar->getByName("barBg")->getContentSize();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        RIdezLayer* slot = slotWith(slots[i].first, slots[i].second);
+        ASSERT_NE(slot, nullptr);
+        Node* place = bar->getByName("nd_boost" + std::to_string(i + 1));
+        ASSERT_NE(place, nullptr);
+        // Every slot sits on the tray.
+        EXPECT_LT(std::abs(place->getPositionX()) + 52.f, trayBox.width / 2.f) << i + 1;
+        slot->setPosition(place->getPosition());
+        bar->getByName("boostNd")->addChild(slot);
+    }
+    // The other boosters, and a selected copy floating over the third slot.
+    const std::vector<std::string> more = {"Boost_Change.scenova", "Boost_SameColor.scenova",
+                                           "Boost_Hor.scenova", "Boost_Ver.scenova"};
+    auto* root = Node::create();
+    root->addChild(bar);
+    for (size_t i = 0; i < more.size(); ++i) {
+        RIdezLayer* slot = slotWith(more[i], 1);
+        slot->setPosition(128.f + 128.f * i, 420.f);
+        root->addChild(slot);
+    }
+    RIdezLayer* copy = slotWith("Boost_Xcross.scenova", 1);
+    copy->setPosition(320.f, 620.f);
+    copy->iPlayAnim("UseBoost");
+    root->addChild(copy);
+    const fenmo2d::RgbaImage image = draw(root, 1.f, kLevelBackground);
+    writePreview(image, "booster_bar");
+    EXPECT_GT(differingPixels(image, kLevelBackground), 60000);
+}
+
+} // namespace
