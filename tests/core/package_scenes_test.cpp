@@ -118,6 +118,7 @@ struct Member
     Kind kind = Kind::Node;
     std::vector<Timeline> timelines = {}; // for a widget or stand-in: its own
     std::string className = {};           // for a stand-in
+    std::vector<Member> inner = {};       // for a widget or stand-in: its own members
 };
 
 struct SceneCase
@@ -190,13 +191,42 @@ void expectTimelines(RIdezLayer* layer, const std::vector<Timeline>& timelines, 
     }
 }
 
+void expectMembers(RIdezLayer* layer, const std::vector<Member>& members, const std::string& what)
+{
+    for (const Member& m : members) {
+        Node* node = layer->getByName(m.name);
+        EXPECT_TRUE(isKind(node, m.kind, m.className))
+            << what << ": " << m.name << " is no " << kindName(m.kind);
+        if (auto* widget = dynamic_cast<RIdezLayer*>(node)) {
+            expectTimelines(widget, m.timelines, m.name);
+            expectMembers(widget, m.inner, m.name);
+        }
+    }
+}
+
+// Whether the node and every parent up to the root are visible.
+bool shown(Node* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
 // Every custom class a case names, so that the file reads in one go.
 std::vector<std::string> classesOf(const SceneCase& c)
 {
     std::vector<std::string> classes = c.classes;
     if (!c.rootClass.empty()) classes.push_back(c.rootClass);
+    std::vector<const Member*> todo;
     for (const Member& m : c.members)
-        if (!m.className.empty()) classes.push_back(m.className);
+        todo.push_back(&m);
+    while (!todo.empty()) {
+        const Member* m = todo.back();
+        todo.pop_back();
+        if (!m->className.empty()) classes.push_back(m->className);
+        for (const Member& inner : m->inner)
+            todo.push_back(&inner);
+    }
     return classes;
 }
 
@@ -228,12 +258,7 @@ class PackageScenes : public startup_test::StartupTest
                 for (const std::string& selector : c.selectors)
                     EXPECT_TRUE(standIn->resolved.count(selector)) << "no control calls " << selector;
             }
-            for (const Member& m : c.members) {
-                Node* node = root->getByName(m.name);
-                EXPECT_TRUE(isKind(node, m.kind, m.className)) << m.name << " is no " << kindName(m.kind);
-                if (auto* widget = dynamic_cast<RIdezLayer*>(node))
-                    expectTimelines(widget, m.timelines, m.name);
-            }
+            expectMembers(root, c.members, c.file);
             expectTimelines(root, c.timelines, c.file);
             EXPECT_EQ(count("not found"), 0) << joined();
             EXPECT_EQ(count("no corresponding node loader"), 0) << joined();
@@ -248,7 +273,11 @@ class PackageScenes : public startup_test::StartupTest
         auto* director = fenmo2d::Director::getInstance();
         fenmo2d::Scene* scene = fenmo2d::Scene::create();
         scene->addChild(fenmo2d::LayerColor::create(background));
+        // A node drawn before moves over, running timelines and all.
+        content->retain();
+        content->removeFromParentAndCleanup(false);
         scene->addChild(content);
+        content->release();
         if (director->getRunningScene())
             director->replaceScene(scene);
         else
@@ -408,6 +437,202 @@ TEST_F(PackageScenes, BoosterBarPreview)
     const fenmo2d::RgbaImage image = draw(root, 1.f, kLevelBackground);
     writePreview(image, "booster_bar");
     EXPECT_GT(differingPixels(image, kLevelBackground), 60000);
+}
+
+const Member kHand = {"", Kind::Widget, {{"Init"}, {"Init in"}}};
+Member hand(const std::string& name)
+{
+    Member m = kHand;
+    m.name = name;
+    return m;
+}
+const Member kAds = {"tamblinAds", Kind::StandIn, {}, "TamblinGameOverIconAdLayer", {{"nodeSlide"}}};
+
+TEST_F(PackageScenes, PopupScenesHaveTheirMembersAndTimelines)
+{
+    const std::vector<Timeline> heart = {{"whole"}, {"broken"}, {"wholeToBroken", 0.8f}};
+    checkCases({
+        {"lyGameWin.scenova",
+         "LyGameWin",
+         {{"lbLevel", Kind::Label},
+          {"btnContinue", Kind::Button},
+          {"btnEvaluate", Kind::Button},
+          {"btnClose", Kind::Button},
+          {"bmf_score", Kind::Label},
+          {"bmf_high_score", Kind::Label},
+          {"nd_shouzhi_play"},
+          hand("shouzhi_play"),
+          kAds},
+         {{"in1"}, {"in2"}, {"in3"}, {"out1"}, {"out2"}, {"out3"}}},
+        {"lyGameLose.scenova",
+         "LyGameLose",
+         {{"btnAdsVideo", Kind::Button},
+          {"btnAdsRetry", Kind::Button},
+          {"btnRetry", Kind::Button},
+          {"btnClose", Kind::Button},
+          {"lbLevel", Kind::Label},
+          {"nd_shouzhi_play"},
+          hand("shouzhi_play"),
+          {"nd_shouzhi_ads_video"},
+          hand("shouzhi_ads_video"),
+          {"nd_shouzhi_ads_play"},
+          hand("shouzhi_ads_play"),
+          kAds},
+         {{"in"}, {"in ads"}, {"on ads"}, {"on ads after 5s"}, {"out"}, {"out ads"}}},
+        {"lyConfirm.scenova",
+         "LyConfirm",
+         {{"btnCancel", Kind::Button},
+          {"btnOk", Kind::Button},
+          {"heart1", Kind::Widget, heart},
+          {"heart2", Kind::Widget, heart},
+          {"heart3", Kind::Widget, heart},
+          {"heart4", Kind::Widget, heart},
+          {"heart5", Kind::Widget, heart}},
+         {{"out"}}},
+        {"lyBoostHeartShow.scenova",
+         "LyBoostHeartShow",
+         {{"heartGiftBox", Kind::StandIn, {{"open"}}, "IG_HeartGiftBox", {{"btnOpenGift", Kind::Button}}},
+          {"nd_shouzhi_gift"}},
+         {{"out"}}},
+        {"IG_Hand.scenova", "", {}, {{"Init"}, {"Init in"}}},
+        {"TamblinGameOverIconAdLayer.scenova", "TamblinGameOverIconAdLayer", {{"nodeSlide"}}, {}},
+    });
+    // The house-ad list takes the size of its host as the size of its view.
+    RIdezLayer* ads = readScene("TamblinGameOverIconAdLayer.scenova", {"TamblinGameOverIconAdLayer"});
+    ASSERT_NE(ads, nullptr);
+    EXPECT_GT(ads->getByName("nodeSlide")->getContentSize().width, 300.f);
+    EXPECT_GT(ads->getByName("nodeSlide")->getContentSize().height, 60.f);
+}
+
+// Runs the scene's timelines and the engine's actions for `seconds`.
+void run(float seconds)
+{
+    auto* director = fenmo2d::Director::getInstance();
+    const int frames = std::max(1, int(seconds * 30.f));
+    for (int i = 0; i < frames; ++i)
+        director->stepFrame(seconds / frames);
+}
+
+TEST_F(PackageScenes, WinPopupShowsAsManyStarsAsItsEntry)
+{
+    for (int stars = 1; stars <= 3; ++stars) {
+        SCOPED_TRACE(stars);
+        RIdezLayer* popup = readScene("lyGameWin.scenova", {"LyGameWin", "TamblinGameOverIconAdLayer"});
+        ASSERT_NE(popup, nullptr);
+        const std::string entry = "in" + std::to_string(stars);
+        draw(popup, 0.f, kLevelBackground);
+        popup->iPlayAnim(entry);
+        // Through the entry and well into the loop that follows it.
+        run(popup->iAnimTime(entry) + 2.f);
+        for (int i = 1; i <= 3; ++i) {
+            Node* star = popup->getByName("star" + std::to_string(i));
+            ASSERT_NE(star, nullptr);
+            EXPECT_EQ(shown(star) && star->getScale() > 0.5f, i <= stars) << "star " << i;
+        }
+        // Leaving keeps them.
+        popup->iPlayAnim("out" + std::to_string(stars));
+        run(0.1f);
+        EXPECT_GT(popup->getByName("star" + std::to_string(stars))->getScale(), 0.5f);
+        if (stars < 3) EXPECT_LT(popup->getByName("star3")->getScale(), 0.1f);
+    }
+}
+
+TEST_F(PackageScenes, LosePopupFacesShowTheirOwnButtons)
+{
+    struct Case
+    {
+        std::vector<std::string> timelines;
+        bool video;
+    };
+    const Case cases[] = {{{"in"}, false},
+                          {{"in ads"}, true},
+                          {{"in ads", "on ads after 5s"}, true},
+                          {{"in", "out"}, false},
+                          {{"in ads", "out ads"}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timelines.back());
+        RIdezLayer* popup = readScene("lyGameLose.scenova", {"LyGameLose", "TamblinGameOverIconAdLayer"});
+        ASSERT_NE(popup, nullptr);
+        draw(popup, 0.f, kLevelBackground);
+        for (const std::string& t : c.timelines) {
+            popup->iPlayAnim(t);
+            run(0.3f);
+        }
+        EXPECT_EQ(shown(popup->getByName("btnRetry")), !c.video);
+        EXPECT_EQ(shown(popup->getByName("btnAdsVideo")), c.video);
+        EXPECT_EQ(shown(popup->getByName("btnAdsRetry")), c.video);
+        EXPECT_TRUE(shown(popup->getByName("btnClose")));
+        // The hands wait hidden until the popup shows them.
+        for (const char* holder : {"nd_shouzhi_play", "nd_shouzhi_ads_video", "nd_shouzhi_ads_play"})
+            EXPECT_FALSE(shown(popup->getByName(holder))) << holder;
+    }
+    // "in ads" runs on into "on ads" by itself.
+    RIdezLayer* popup = readScene("lyGameLose.scenova", {"LyGameLose", "TamblinGameOverIconAdLayer"});
+    draw(popup, 0.f, kLevelBackground);
+    popup->iPlayAnim("in ads");
+    run(popup->iAnimTime("in ads") + 1.f);
+    EXPECT_TRUE(shown(popup->getByName("btnAdsVideo")));
+}
+
+TEST_F(PackageScenes, ConfirmHeartsShowWholeBreakingAndBroken)
+{
+    RIdezLayer* popup = readScene("lyConfirm.scenova", {"LyConfirm"});
+    ASSERT_NE(popup, nullptr);
+    draw(popup, 0.f, kLevelBackground);
+    // Three lives: whole, whole, whole, breaking, broken.
+    const char* states[] = {"whole", "whole", "whole", "wholeToBroken", "broken"};
+    for (int i = 0; i < 5; ++i)
+        popup->getCoreLayer("heart" + std::to_string(i + 1))->iPlayAnim(states[i]);
+    run(0.5f);
+    auto full = [&](int i) {
+        return shown(popup->getCoreLayer("heart" + std::to_string(i))->getByName("full"));
+    };
+    EXPECT_TRUE(full(1));
+    EXPECT_TRUE(full(4)); // still whole while it shakes
+    EXPECT_FALSE(full(5));
+    writePreview(fenmo2d::Screenshot::readScreen(), "confirm_breaking");
+    run(1.2f);
+    EXPECT_TRUE(full(3));
+    EXPECT_FALSE(full(4));
+    // Cancel makes the breaking heart whole again.
+    popup->getCoreLayer("heart4")->iPlayAnim("whole");
+    run(0.3f);
+    EXPECT_TRUE(full(4));
+}
+
+TEST_F(PackageScenes, PopupPreviews)
+{
+    RIdezLayer* win = readScene("lyGameWin.scenova", {"LyGameWin", "TamblinGameOverIconAdLayer"});
+    ASSERT_NE(win, nullptr);
+    win->getLabel("lbLevel")->setString("12");
+    win->getLabel("bmf_score")->setString("18460");
+    win->getLabel("bmf_high_score")->setString("21300");
+    win->getByName("nd_shouzhi_play")->setVisible(true);
+    win->getCoreLayer("shouzhi_play")->iPlayAnim("Init in");
+    win->iPlayAnim("in3");
+    fenmo2d::RgbaImage image = draw(win, 2.f, kLevelBackground);
+    writePreview(image, "win_popup");
+    EXPECT_GT(differingPixels(image, kLevelBackground), 200000);
+
+    RIdezLayer* lose = readScene("lyGameLose.scenova", {"LyGameLose", "TamblinGameOverIconAdLayer"});
+    ASSERT_NE(lose, nullptr);
+    lose->getLabel("lbLevel")->setString("37");
+    lose->iPlayAnim("in ads");
+    writePreview(draw(lose, 1.5f, kLevelBackground), "lose_popup_video");
+    lose->iPlayAnim("in");
+    writePreview(draw(lose, 1.f, kLevelBackground), "lose_popup");
+
+    RIdezLayer* gift = readScene("lyBoostHeartShow.scenova", {"LyBoostHeartShow", "IG_HeartGiftBox"});
+    ASSERT_NE(gift, nullptr);
+    gift->getCoreLayer("shouzhi_gift")->iPlayAnim("Init in");
+    writePreview(draw(gift, 1.f, kLevelBackground), "heart_gift_popup");
+    gift->getCoreLayer("heartGiftBox")->iPlayAnim("open");
+    writePreview(draw(gift, 0.8f, kLevelBackground), "heart_gift_open");
+
+    RIdezLayer* reveal = readScene("lyBoostColorShow.scenova", {"LyBoostColorShow"});
+    ASSERT_NE(reveal, nullptr);
+    reveal->getByName("boostNd")->addChild(RIdezLayer::Layer("Boost_Reroll.scenova"));
+    writePreview(draw(reveal, 1.f, kLevelBackground), "booster_reveal");
 }
 
 } // namespace
