@@ -635,4 +635,96 @@ TEST_F(PackageScenes, PopupPreviews)
     writePreview(draw(reveal, 1.f, kLevelBackground), "booster_reveal");
 }
 
+const std::vector<std::string> kGuides = {
+    "guide_candy_normal",  "guide_candy_hor",        "guide_candy_bomb",     "guide_candy_killall",
+    "guide_candy_hv",      "guide_candy_rainbow_hv", "guide_boost_1_fork",   "guide_boost_1_hor",
+    "guide_boost_1_ver",   "guide_boost_1_boom",     "guide_boost_1_glove",  "guide_boost_2_hor",
+    "guide_boost_2_ver",   "guide_boost_2_xcross",   "guide_boost_2_cherry", "guide_boost_2_straw",
+    "guide_boost_2_reroll"};
+
+TEST_F(PackageScenes, GiftProgressAndTutorialScenesHaveTheirMembersAndTimelines)
+{
+    std::vector<SceneCase> cases = {
+        {"IG_BoostGiftBag1.scenova",
+         "IG_BoostGiftBag",
+         {{"sp_progress", Kind::Sprite}, {"lbTime", Kind::Label}, {"rootNode"}},
+         {{"init"}, {"finish"}},
+         {"onBoostTapped"}},
+        {"lyWIFI.scenova", "", {}, {{"init"}}},
+        {"IG_BoostProgress.scenova",
+         "IG_BoostProgress",
+         {{"sp_progress", Kind::Sprite}, {"lbPrecent", Kind::Label}, {"nd_flyPos"}},
+         {{"init"}, {"collect"}, {"finish"}}},
+    };
+    // Every step closes by its button.
+    for (const std::string& guide : kGuides)
+        cases.push_back({guide + ".scenova", "", {{"callbackBtn", Kind::Button}}, {}});
+    checkCases(cases);
+}
+
+// The countdown label rides the bar's top (the bag puts it between the bar's
+// bottom minus 5 and its top); the bar stands beside the bag, inside the button.
+TEST_F(PackageScenes, GiftBagLabelAndBarShareTheirColumn)
+{
+    RIdezLayer* bag = readScene("IG_BoostGiftBag1.scenova", {"IG_BoostGiftBag"});
+    ASSERT_NE(bag, nullptr);
+    Node* bar = bag->getByName("sp_progress");
+    Node* label = bag->getByName("lbTime");
+    ASSERT_EQ(bar->getParent(), label->getParent());
+    EXPECT_FLOAT_EQ(bar->getPositionX(), label->getPositionX());
+    // Played to the end, "finish" leaves the bag showing: the bag waits for its tap.
+    draw(bag, 0.f, kLevelBackground);
+    bag->iPlayAnim("init");
+    run(0.6f);
+    bag->iPlayAnim("finish");
+    run(bag->iAnimTime("finish") + 0.5f);
+    EXPECT_TRUE(shown(bag->getByName("tapText")));
+    EXPECT_GT(bag->getByName("rootNode")->getScale(), 0.9f);
+}
+
+TEST_F(PackageScenes, TutorialAndWidgetPreviews)
+{
+    auto* step = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer("guide_candy_normal.scenova"));
+    ASSERT_NE(step, nullptr);
+    // Over a stand-in board of candies.
+    auto* board = Node::create();
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 9; ++col) {
+            auto* candy = fenmo2d::Sprite::createWithSpriteFrameName(
+                "candy_1_" + std::to_string((row * 7 + col * 3) % 4 + 1) + "_1.png");
+            candy->setPosition(76.f + col * 61.f, 220.f + row * 61.f);
+            candy->setScale(0.68f);
+            board->addChild(candy);
+        }
+    board->addChild(step);
+    fenmo2d::RgbaImage image = draw(board, 1.2f, kLevelBackground);
+    writePreview(image, "tutorial_step");
+    // The step's button stands inside the screen.
+    Node* button = step->getByName("callbackBtn");
+    const fenmo2d::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    EXPECT_GT(at.x, 100.f);
+    EXPECT_LT(at.x, 540.f);
+    EXPECT_GT(at.y, 100.f);
+    EXPECT_LT(at.y, 1036.f);
+    for (const std::string& guide : {"guide_candy_killall", "guide_boost_2_straw", "guide_boost_1_boom"})
+        writePreview(draw(RIdezLayer::Layer(guide + ".scenova"), 1.f, kLevelBackground), guide);
+
+    RIdezLayer* bag = readScene("IG_BoostGiftBag1.scenova", {"IG_BoostGiftBag"});
+    RIdezLayer* progress = readScene("IG_BoostProgress.scenova", {"IG_BoostProgress"});
+    auto* widgets = Node::create();
+    bag->setPosition(160.f, 600.f);
+    bag->setScale(1.5f);
+    progress->setPosition(460.f, 600.f);
+    progress->setScale(1.5f);
+    widgets->addChild(bag);
+    widgets->addChild(progress);
+    bag->iPlayAnim("init");
+    progress->iPlayAnim("init");
+    writePreview(draw(widgets, 0.8f, kLevelBackground), "gift_bag_and_progress");
+    auto* wifi = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer("lyWIFI.scenova"));
+    ASSERT_NE(wifi, nullptr);
+    wifi->iPlayAnim("init");
+    writePreview(draw(wifi, 1.f, kLevelBackground), "no_network");
+}
+
 } // namespace
