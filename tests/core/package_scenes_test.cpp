@@ -16,6 +16,8 @@
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
 #include "GoldenImage.h"
 #include "LayerLoader.h"
 #include "NodeLoaderLibrary.h"
@@ -308,6 +310,7 @@ class PackageScenes : public startup_test::StartupTest
 };
 
 const fenmo2d::Color4B kLevelBackground(120, 70, 160, 255);
+const std::string kAssets = std::string(PLUMORA_PACKAGE_DIR) + "/assets/";
 
 // The button of the booster bar and its show copy, the bar, the booster art
 // of every kind, and the effects the boosters play on the board.
@@ -725,6 +728,123 @@ TEST_F(PackageScenes, TutorialAndWidgetPreviews)
     ASSERT_NE(wifi, nullptr);
     wifi->iPlayAnim("init");
     writePreview(draw(wifi, 1.f, kLevelBackground), "no_network");
+}
+
+std::string scene(const std::string& name)
+{
+    return name + ".scenova";
+}
+std::string n(int value)
+{
+    return std::to_string(value);
+}
+
+// Every scene the obstacle and goal pieces name, for the colours, layers and
+// data the level set places (and the pieces a hit re-creates from them).
+TEST_F(PackageScenes, PieceScenesHaveTheirTimelines)
+{
+    std::vector<SceneCase> cases;
+    auto add = [&](const std::string& name, std::vector<Timeline> timelines,
+                   std::vector<Member> members = {}) {
+        cases.push_back({scene(name), "", std::move(members), std::move(timelines)});
+    };
+    const std::vector<Timeline> impact = {{"impact"}};
+    for (int c = 0; c <= 7; ++c) {
+        for (int layers = 1; layers <= 3; ++layers)
+            add("Candy_Init_10_" + n(c) + "_" + n(layers), {{"efx"}});
+        add("efx_die_Candy_10_" + n(c) + "_1", impact);
+        add("efx_die_Candy_10_" + n(c) + "_2", impact);
+    }
+    for (int c = 1; c <= 6; ++c) {
+        add("Candy_Init_25_" + n(c), {{"ice_1"}, {"ice_2"}, {"ice_3"}, {"ice_2_1"}});
+        add("Candy_Init_7_" + n(c), {{"efx"}, {"efx_1"}});
+        add("efx_die_Candy_7_" + n(c), impact);
+        add("Candy_Init_13_" + n(c), {{"huxi"}, {"run"}});
+        add("efx_die_Candy_13_" + n(c), impact);
+    }
+    add("efx_die_Candy_25", impact);
+    add("Candy_Init_7_0", {{"doughnutAnim"}});
+    add("Candy_Init_7_0_99", {});
+    for (int stage : {1, 2}) {
+        add("Candy_Init_7_0_" + n(stage), {{"efx"}});
+        add("efx_die_Candy_7_0_" + n(stage), impact);
+    }
+    add("efx_die_Candy_7", impact);
+    for (int data = 2; data <= 6; ++data) {
+        add("Candy_Init_34_0_" + n(data), {{"efx"}});
+        add("Candy_Init_37_0_" + n(data), {{"efx"}});
+    }
+    add("Candy_Init_27", {{"iceEat"},
+                          {"iceEat_machine"},
+                          {"iceEat_machineEat"},
+                          {"iceEatEfx"},
+                          {"upEat"},
+                          {"downEat"},
+                          {"leftEat"},
+                          {"rightEat"}});
+    add("efx_die_Candy_27", impact);
+    for (int data : {1, 2, 3, 17, 18, 19})
+        add("Candy_Init_29_0_" + n(data), {});
+    add("efx_die_Candy_29_0_2", impact);
+    add("Candy_Init_36_0_1", {});
+    add("Candy_Init_36_0_2", {{"efx"}});
+    add("Candy_Init_36_0_3", {{"efx"}});
+    for (int kind = 1; kind <= 8; ++kind)
+        add("Candy_Init_11_" + n(kind), {});
+    for (int c = 0; c <= 6; ++c) {
+        add("Candy_Init_28_" + n(c), {{"efx"}});
+        add("Candy_Init_32_" + n(c) + "_1", {});
+        for (int layers = 1; layers <= 3; ++layers) {
+            add("Candy_Init_33_" + n(c) + "_" + n(layers), {{"efx"}});
+            add("efx_die_Candy_33_" + n(c) + "_" + n(layers), impact);
+        }
+    }
+    add("Candy_Init_35_0_1", {{"efx"}});
+    add("Candy_Init_35_0_2", {});
+    add("efx_die_Candy_35_0_2", impact);
+    add("efx_die_Candy_32_0", impact,
+        {{"node1", Kind::Particle}, {"node2", Kind::Particle}, {"node3", Kind::Particle}});
+    checkCases(cases);
+}
+
+TEST_F(PackageScenes, ColourChangingPiecePictures)
+{
+    auto* cache = fenmo2d::SpriteFrameCache::getInstance();
+    for (int c = 1; c <= 6; ++c) {
+        const std::string plain = "candy_30_" + n(c) + "_0.png";
+        ASSERT_TRUE(cache->hasSpriteFrame(plain)) << plain;
+        EXPECT_EQ(cache->getSpriteFrameByName(plain)->getOriginalSize(), fenmo2d::Size(90.f, 90.f));
+        const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + "candy_30_" + n(c) + "_0_tip.png");
+        EXPECT_EQ(tip.width, 90) << c;
+        EXPECT_EQ(tip.height, 90) << c;
+    }
+    const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + "candy_diamond_normal.png");
+    ASSERT_EQ(normal.width, 90);
+    for (size_t i = 0; i < normal.pixels.size(); i += 4) {
+        ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
+        ASSERT_EQ(normal.pixels[i + 3], 255);
+    }
+    EXPECT_FALSE(fenmo2d::test::readPng(kAssets + "magicTail.png").empty());
+}
+
+TEST_F(PackageScenes, PiecePreview)
+{
+    const std::vector<std::string> files = {
+        "Candy_Init_10_0_3", "Candy_Init_10_7_2", "Candy_Init_25_3",    "Candy_Init_7_0",
+        "Candy_Init_7_0_2",  "Candy_Init_7_5",    "Candy_Init_34_0_3",  "Candy_Init_37_0_4",
+        "Candy_Init_13_2",   "Candy_Init_27",     "Candy_Init_29_0_18", "Candy_Init_36_0_2",
+        "Candy_Init_11_3",   "Candy_Init_28_4",   "Candy_Init_35_0_1",  "Candy_Init_35_0_2",
+        "Candy_Init_33_1_3", "Candy_Init_33_0_1", "Candy_Init_32_5_1",  "Candy_Init_11_7"};
+    auto* root = Node::create();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto* piece = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(scene(files[i])));
+        ASSERT_NE(piece, nullptr) << files[i];
+        piece->setPosition(80.f + 120.f * (i % 5), 900.f - 120.f * (i / 5));
+        root->addChild(piece);
+    }
+    auto* ice = dynamic_cast<RIdezLayer*>(root->getChildren().at(2));
+    ice->iPlayAnim("ice_3");
+    writePreview(draw(root, 0.5f, kLevelBackground), "pieces");
 }
 
 } // namespace
