@@ -4,7 +4,12 @@
 #include <new>
 
 #include "2d/DrawNode.h"
+#include "CtlCandyDiamond.h"
+#include "CtlCandyGinger.h"
+#include "CtlCandyIceEat.h"
 #include "CtlCandyIdel.h"
+#include "CtlCandyPiggy.h"
+#include "CtlCandyUfo.h"
 #include "CtlGrid.h"
 #include "CtlSpawnRate.h"
 #include "Game9PalacesConstruct.h"
@@ -113,6 +118,11 @@ void CtlTileMap::initLevelControllers()
     CtlGrid::getInstance()->init();
     CtlSpawnRate::getInstance()->init();
     CtlCandyIdel::getInstance()->init();
+    CtlCandyGinger::getInstance()->init();
+    CtlCandyIceEat::getInstance()->init();
+    CtlCandyPiggy::getInstance()->init();
+    CtlCandyUfo::getInstance()->init();
+    CtlCandyDiamond::getInstance()->init();
 }
 
 void CtlTileMap::exitLevelControllers()
@@ -120,6 +130,11 @@ void CtlTileMap::exitLevelControllers()
     CtlGrid::getInstance()->exit();
     CtlSpawnRate::getInstance()->exit();
     CtlCandyIdel::getInstance()->exit();
+    CtlCandyGinger::getInstance()->exit();
+    CtlCandyIceEat::getInstance()->exit();
+    CtlCandyPiggy::getInstance()->exit();
+    CtlCandyUfo::getInstance()->exit();
+    CtlCandyDiamond::getInstance()->exit();
 }
 
 void CtlTileMap::onEnter()
@@ -350,14 +365,38 @@ void CtlTileMap::createStartingPieces()
         }
         for (const s_rule_grp_cfg& config : randomCells) {
             const Vec2 cell(config.x, config.y);
-            GameCandy* piece = getCandy(cell);
-            if (!piece) continue;
-            // Its colour was counted when it was made: it leaves the count with the board.
-            if (dynamic_cast<GameCandyNormal*>(piece)) spawn->decNorColor(piece->getColor());
-            setCandy(cell, nullptr);
-            piece->removeFromParent();
+            if (GameCandy* piece = getCandy(cell)) removeCandyWithoutCrush(piece);
         }
     }
+}
+
+void CtlTileMap::removeCandyWithoutCrush(GameCandy* piece)
+{
+    if (!piece) return;
+    const Vec2 cell = piece->getLogicPos();
+    if (getCandy(cell) == piece) setCandy(cell, nullptr);
+    // A falling piece gives back its share of the running drop, as a dying one does.
+    if (game::_inputForbiddenDisable && piece->getDropStatus()) {
+        piece->setDropStep1Status(false);
+        piece->setDropStatus(false);
+        LevelLinks::removeCandyAnimCounter(piece);
+    }
+    // Its colour was counted when it was made: it leaves the count with the board.
+    if (dynamic_cast<GameCandyNormal*>(piece)) CtlSpawnRate::getInstance()->decNorColor(piece->getColor());
+    switch (piece->getType()) {
+    case CANDY_TYPE_PIGGY:
+    case CANDY_TYPE_UFO:
+        LevelLinks::goalPieceCollected(piece);
+        break;
+    default:
+        break;
+    }
+    CtlCandyGinger::getInstance()->forgetPiece(piece);
+    CtlCandyIceEat::getInstance()->forgetPiece(piece);
+    CtlCandyPiggy::getInstance()->forgetPiece(piece);
+    CtlCandyUfo::getInstance()->forgetPiece(piece);
+    CtlCandyDiamond::getInstance()->forgetPiece(piece);
+    piece->removeFromParent();
 }
 
 void CtlTileMap::createTiles()

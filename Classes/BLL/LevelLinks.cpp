@@ -19,6 +19,16 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
 
 void LevelLinks::setMergeAgain(bool) {}
 
+void LevelLinks::goalPiecePlaced(GameCandy*) {}
+
+void LevelLinks::goalPieceCollected(GameCandy*) {}
+
+int LevelLinks::incCandyMoveEndCounter()
+{
+    static int landings = 0;
+    return ++landings;
+}
+
 void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
 
 void LevelLinks::recordTileCandy(GameCandy*, const fenmo2d::Vec2&) {}

@@ -29,6 +29,12 @@ class LevelLinks
     static bool checkTileCondition(GameTile* tile, int attr);
     // The turn loop's merge-again flag (nothing reads it).
     static void setMergeAgain(bool again);
+    // The goal-piece counter of the piece's family (piggies, ufos): one more
+    // placed on the board, one collected.
+    static void goalPiecePlaced(GameCandy* piece);
+    static void goalPieceCollected(GameCandy* piece);
+    // The crush pass's landing counter: adds 1 and returns the new value.
+    static int incCandyMoveEndCounter();
     // Releases a falling piece's share of the running drop.
     static void removeCandyAnimCounter(GameCandy* piece);
     // The action record's entry of a starting piece.
