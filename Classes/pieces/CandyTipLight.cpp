@@ -59,4 +59,36 @@ void runRock(fenmo2d::Node* node)
         fenmo2d::DelayTime::create(kPause))));
 }
 
+bool TipLook::start(fenmo2d::Node* piece, const std::string& picture, const std::string& normalMap, int tipZ)
+{
+    if (!light) {
+        light = makeLight(piece);
+        if (!light) return false;
+        lightPos = kLightRest;
+    }
+    if (tip) {
+        tip->removeFromParent();
+        tip = nullptr;
+    }
+    tip = makeTipSprite(piece, picture, normalMap, light, tipZ);
+    if (!tip) return false;
+    tip->setVisible(true);
+    light->setVisible(false);
+    light->stopAllActions();
+    tip->stopAllActions();
+    runSweep(light, lightPos);
+    runRock(tip);
+    return true;
+}
+
+bool TipLook::stop()
+{
+    if (!light || !tip) return false;
+    tip->setVisible(false);
+    light->setVisible(false);
+    light->stopAllActions();
+    tip->stopAllActions();
+    return true;
+}
+
 } // namespace candy_tip

@@ -46,6 +46,21 @@ ens::CnormalMappedSprite* makeTipSprite(fenmo2d::Node* piece, const std::string&
 // and rest, then waits kPause.
 void runSweep(ens::ClightSprite* light, const fenmo2d::Vec2& rest);
 
+// The hint's light and lit picture of one piece, both children of the piece.
+struct TipLook
+{
+    ens::ClightSprite* light = nullptr;
+    ens::CnormalMappedSprite* tip = nullptr;
+    fenmo2d::Vec2 lightPos{-1.f, -1.f}; // kLightRest once the light exists
+
+    // The light on the first hint (kept after), a new tip picture in place of
+    // the last at the z-order given; shows it, keeps the light hidden and starts
+    // the sweep and the tip's rocking afresh. False (logged) when either cannot be made.
+    bool start(fenmo2d::Node* piece, const std::string& picture, const std::string& normalMap, int tipZ = 0);
+    // When both exist: hides them and stops their actions. False when there is no hint to end.
+    bool stop();
+};
+
 // Endless: the node turns to kAngle, 0, -kAngle and 0 degrees, kStep each, then waits kPause.
 void runRock(fenmo2d::Node* node);
 

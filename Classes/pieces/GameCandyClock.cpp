@@ -86,36 +86,15 @@ std::string GameCandyClock::getPngTipName(CANDY_TYPE, CANDY_COLOR, int)
 void GameCandyClock::tipAnim(int)
 {
     if (!_sceneNode) return;
-    if (!_light) {
-        _light = candy_tip::makeLight(this);
-        if (!_light) return;
-        _lightPos = candy_tip::kLightRest;
-    }
-    if (_tipSprite) {
-        _tipSprite->removeFromParent();
-        _tipSprite = nullptr;
-    }
-    _tipSprite =
-        candy_tip::makeTipSprite(this, getPngTipName(_type, _color, _data), kNormalMap, _light, /*zOrder=*/1);
-    if (!_tipSprite) return;
+    if (!_tip.start(this, getPngTipName(_type, _color, _data), kNormalMap, /*tipZ=*/1)) return;
     _sceneNode->setLocalZOrder(2);
-    _tipSprite->setVisible(true);
     _sceneNode->iPlayAnim("tip");
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
-    candy_tip::runSweep(_light, _lightPos);
-    candy_tip::runRock(_tipSprite);
     candy_tip::runRock(_sceneNode);
 }
 
 void GameCandyClock::tipAnimStop()
 {
-    if (!_light || !_tipSprite || !_sceneNode) return;
-    _tipSprite->setVisible(false);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
+    if (!_sceneNode || !_tip.stop()) return;
     _sceneNode->stopAllActions();
     _sceneNode->iPlayAnim("init");
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "CandyTipLight.h"
 #include "GameCandy.h"
 
 namespace fenmo2d {
@@ -60,17 +61,15 @@ class GameCandyClock : public GameCandy
 
     RIdezLayer* getSceneNode() const { return _sceneNode; }
     fenmo2d::Label* getCountLabel() const { return _countLabel; }
-    ens::CnormalMappedSprite* getTipSprite() const { return _tipSprite; }
-    ens::ClightSprite* getLight() const { return _light; }
+    ens::CnormalMappedSprite* getTipSprite() const { return _tip.tip; }
+    ens::ClightSprite* getLight() const { return _tip.light; }
     fenmo2d::Node* getConversionNode() const { return _conversionNode; }
 
   private:
     void showCount();
 
-    RIdezLayer* _sceneNode = nullptr;               // a child (of "candyNd" once converted)
-    fenmo2d::Node* _conversionNode = nullptr;       // a child
-    fenmo2d::Label* _countLabel = nullptr;          // in the scene node
-    ens::CnormalMappedSprite* _tipSprite = nullptr; // a child
-    ens::ClightSprite* _light = nullptr;            // a child
-    fenmo2d::Vec2 _lightPos{-1.f, -1.f};
+    RIdezLayer* _sceneNode = nullptr;         // a child (of "candyNd" once converted)
+    fenmo2d::Node* _conversionNode = nullptr; // a child
+    fenmo2d::Label* _countLabel = nullptr;    // in the scene node
+    candy_tip::TipLook _tip;
 };

@@ -76,34 +76,14 @@ std::string GameCandyDiamond::getPngTipName(CANDY_TYPE, CANDY_COLOR, int)
 void GameCandyDiamond::tipAnim(int)
 {
     if (!_picture) return;
-    if (!_light) {
-        _light = candy_tip::makeLight(this);
-        if (!_light) return;
-        _lightPos = candy_tip::kLightRest;
-    }
-    if (_tipSprite) {
-        _tipSprite->removeFromParent();
-        _tipSprite = nullptr;
-    }
-    _tipSprite = candy_tip::makeTipSprite(this, getPngTipName(_type, _color, _data), kNormalMap, _light);
-    if (!_tipSprite) return;
-    _tipSprite->setVisible(true);
+    if (!_tip.start(this, getPngTipName(_type, _color, _data), kNormalMap)) return;
     _picture->setVisible(false);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
-    candy_tip::runSweep(_light, _lightPos);
-    candy_tip::runRock(_tipSprite);
 }
 
 void GameCandyDiamond::tipAnimStop()
 {
-    if (!_light || !_tipSprite || !_picture) return;
-    _tipSprite->setVisible(false);
+    if (!_picture || !_tip.stop()) return;
     _picture->setVisible(true);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
 }
 
 void GameCandyDiamond::setWaitForDeadForSpe()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CandyTipLight.h"
 #include "GameCandy.h"
 
 namespace fenmo2d {
@@ -58,17 +59,15 @@ class GameCandyDiamond : public GameCandy
     void setWaitForDeadForSpe();
 
     fenmo2d::Sprite* getPicture() const { return _picture; }
-    ens::CnormalMappedSprite* getTipSprite() const { return _tipSprite; }
-    ens::ClightSprite* getLight() const { return _light; }
+    ens::CnormalMappedSprite* getTipSprite() const { return _tip.tip; }
+    ens::ClightSprite* getLight() const { return _tip.light; }
     fenmo2d::Node* getConversionNode() const { return _conversionNode; }
 
   private:
     std::string plainPicture() const;
 
     std::vector<int> _colours;
-    fenmo2d::Sprite* _picture = nullptr;            // a child (of "candyNd" once converted)
-    fenmo2d::Node* _conversionNode = nullptr;       // a child
-    ens::CnormalMappedSprite* _tipSprite = nullptr; // a child
-    ens::ClightSprite* _light = nullptr;            // a child
-    fenmo2d::Vec2 _lightPos{-1.f, -1.f};
+    fenmo2d::Sprite* _picture = nullptr;      // a child (of "candyNd" once converted)
+    fenmo2d::Node* _conversionNode = nullptr; // a child
+    candy_tip::TipLook _tip;
 };

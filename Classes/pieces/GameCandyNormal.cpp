@@ -133,45 +133,24 @@ void GameCandyNormal::candyShake()
 void GameCandyNormal::tipAnim(int)
 {
     if (!_picture) return;
-    if (!_light) {
-        _light = candy_tip::makeLight(this);
-        if (!_light) return;
-        _lightPos = candy_tip::kLightRest;
-    }
-    if (_tipSprite) {
-        _tipSprite->removeFromParent();
-        _tipSprite = nullptr;
-    }
-    _tipSprite =
-        candy_tip::makeTipSprite(this, getPngTipName(_type, _color, _data), getPngNormalName(), _light);
-    if (!_tipSprite) {
+    if (!_tip.start(this, getPngTipName(_type, _color, _data), getPngNormalName())) {
         fenmo2d::log("GameCandyNormal: no tip picture for candy %d; the hint shows the plain picture",
                      _candyId);
         return;
     }
-    _tipSprite->setVisible(true);
     _picture->setVisible(false);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
-    candy_tip::runSweep(_light, _lightPos);
-    candy_tip::runRock(_tipSprite);
 }
 
 void GameCandyNormal::tipAnimStop()
 {
-    if (!_light || !_tipSprite || !_picture) return;
-    _tipSprite->setVisible(false);
+    if (!_picture || !_tip.stop()) return;
     _picture->setVisible(true);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
 }
 
 void GameCandyNormal::setWaitForDeadForSpe()
 {
     if (_dead) return;
-    if (_tipSprite) _tipSprite->setVisible(false);
+    if (_tip.tip) _tip.tip->setVisible(false);
     setLocalZOrder(kConversionZOrder);
     if (_conversionNode) return;
     _conversionNode = addConversionLook(*this, [this](fenmo2d::Node* holder) {

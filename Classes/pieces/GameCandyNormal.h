@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "CandyTipLight.h"
 #include "GameCandy.h"
 
 namespace fenmo2d {
@@ -77,14 +78,12 @@ class GameCandyNormal : public GameCandy
     void spriteToGrey() {}
 
     fenmo2d::Sprite* getPicture() const { return _picture; }
-    ens::CnormalMappedSprite* getTipSprite() const { return _tipSprite; }
-    ens::ClightSprite* getLight() const { return _light; }
+    ens::CnormalMappedSprite* getTipSprite() const { return _tip.tip; }
+    ens::ClightSprite* getLight() const { return _tip.light; }
     fenmo2d::Node* getConversionNode() const { return _conversionNode; }
 
   private:
-    fenmo2d::Node* _conversionNode = nullptr;       // a child
-    fenmo2d::Sprite* _picture = nullptr;            // a child (of "candyNd" once converted)
-    ens::CnormalMappedSprite* _tipSprite = nullptr; // a child
-    ens::ClightSprite* _light = nullptr;            // a child
-    fenmo2d::Vec2 _lightPos{-1.f, -1.f};
+    fenmo2d::Node* _conversionNode = nullptr; // a child
+    fenmo2d::Sprite* _picture = nullptr;      // a child (of "candyNd" once converted)
+    candy_tip::TipLook _tip;
 };

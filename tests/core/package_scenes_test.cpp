@@ -812,37 +812,33 @@ TEST_F(PackageScenes, PieceScenesHaveTheirTimelines)
     checkCases(cases);
 }
 
-TEST_F(PackageScenes, ClockHintPictures)
-{
-    for (int c = 1; c <= 6; ++c) {
-        const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + "candy_12_" + n(c) + "_tip.png");
-        EXPECT_EQ(tip.width, 90) << c;
-        EXPECT_EQ(tip.height, 90) << c;
-    }
-    const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + "candy_clock_normal.png");
-    ASSERT_EQ(normal.width, 90);
-    for (size_t i = 0; i < normal.pixels.size(); i += 4) {
-        ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
-        ASSERT_EQ(normal.pixels[i + 3], 255);
-    }
-}
-
-TEST_F(PackageScenes, ColourChangingPiecePictures)
+TEST_F(PackageScenes, ColourChangingPieceAndClockPictures)
 {
     auto* cache = fenmo2d::SpriteFrameCache::getInstance();
     for (int c = 1; c <= 6; ++c) {
         const std::string plain = "candy_30_" + n(c) + "_0.png";
         ASSERT_TRUE(cache->hasSpriteFrame(plain)) << plain;
         EXPECT_EQ(cache->getSpriteFrameByName(plain)->getOriginalSize(), fenmo2d::Size(90.f, 90.f));
-        const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + "candy_30_" + n(c) + "_0_tip.png");
-        EXPECT_EQ(tip.width, 90) << c;
-        EXPECT_EQ(tip.height, 90) << c;
     }
-    const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + "candy_diamond_normal.png");
-    ASSERT_EQ(normal.width, 90);
-    for (size_t i = 0; i < normal.pixels.size(); i += 4) {
-        ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
-        ASSERT_EQ(normal.pixels[i + 3], 255);
+    // The hint pictures by colour and the normal map each kind lights them with.
+    const struct
+    {
+        std::string tipBefore, tipAfter, normalMap;
+    } hints[] = {{"candy_30_", "_0_tip.png", "candy_diamond_normal.png"},
+                 {"candy_12_", "_tip.png", "candy_clock_normal.png"}};
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.normalMap);
+        for (int c = 1; c <= 6; ++c) {
+            const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + h.tipBefore + n(c) + h.tipAfter);
+            EXPECT_EQ(tip.width, 90) << c;
+            EXPECT_EQ(tip.height, 90) << c;
+        }
+        const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + h.normalMap);
+        ASSERT_EQ(normal.width, 90);
+        for (size_t i = 0; i < normal.pixels.size(); i += 4) {
+            ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
+            ASSERT_EQ(normal.pixels[i + 3], 255);
+        }
     }
     EXPECT_FALSE(fenmo2d::test::readPng(kAssets + "magicTail.png").empty());
 }

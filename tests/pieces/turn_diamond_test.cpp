@@ -73,8 +73,7 @@ TEST_F(Diamond, EachTurnEndDrawsAColourFromTheList)
     EXPECT_EQ(diamonds()->getDiamonds()[4], at<GameCandyDiamond>(4, 0));
 
     // Alone with lists that never change, no draw is made.
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     ASSERT_NE(play(grid({{2, 0, "Xb"}, {3, 3, "Xb:299593"}})), nullptr);
     EXPECT_FALSE(diamonds()->startCandyDiamond());
 }
@@ -113,8 +112,7 @@ TEST_F(Diamond, ALockedPieceStopsTheStepForItselfAndThoseAfterIt)
     for (const auto& e : expected)
         EXPECT_EQ(at<GameCandyDiamond>(e.x, e.y)->getColor(), e.colour) << e.x << "," << e.y;
     // A locked first piece stops everything: no draw at all.
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     tiles[2] = "oL o o o o o o o o";
     ASSERT_NE(play(grid({{0, 2, "Xr4"}, {5, 5, "Xr4"}}), "", tiles), nullptr);
     EXPECT_FALSE(diamonds()->startCandyDiamond());

@@ -30,6 +30,13 @@ class TurnBoard : public board_test::BoardTest
             [ticks = std::clock_t(0)]() mutable { return ticks += CLOCKS_PER_SEC; });
     }
 
+    // The running board (if any) leaves the scene, as at the end of a level.
+    void leaveBoard()
+    {
+        if (board) board->removeFromParent();
+        board = nullptr;
+    }
+
     // Every cell exists unless `tiles` says otherwise.
     CtlTileMap* play(const Grid& pieces, const std::string& more = "",
                      const Grid& tiles = board_test::filled("o"))

@@ -172,8 +172,7 @@ TEST_F(Ginger, AGingerOnItsWinningCellEndsTheClimbsAndLosesTheLevel)
     EXPECT_TRUE(contains("姜饼人胜利了"));
     EXPECT_TRUE(contains("the lose check (CtlGameLose) is not built yet"));
     // The win stays for the level; the next level starts without it.
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     ASSERT_NE(play(grid({{3, 5, "Gr"}}, "Nb")), nullptr);
     EXPECT_FALSE(gingers()->getGingerWin());
 }
@@ -226,8 +225,7 @@ TEST_F(Ginger, NoChanceNoBirthAndNoDroppablePieceNoBirth)
     for (int i = 0; i < 20; ++i)
         gingers()->startCandyGinger();
     EXPECT_TRUE(gingers()->getGingers().empty());
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     ASSERT_NE(play(grid({{1, 9, "K2"}}, "Ny"), "ginger max 3 chance 100\n", tiles), nullptr);
     gingers()->startCandyGinger();
     EXPECT_NE(at<GameCandyGinger>(0, 9), nullptr);

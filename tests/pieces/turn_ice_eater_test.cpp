@@ -66,10 +66,7 @@ TEST_F(IceEater, ItEatsItsOnlyEdibleNeighbourWithTheAnimationOfThatSide)
             if (p.x == c.x && p.y == c.y) p.token = "Nb";
         // The yellow candy on the left is locked unless it is the edible one.
         if (!(c.x == 3 && c.y == 4)) tiles[4] = "o o o oL o o o o o";
-        if (board) {
-            board->removeFromParent();
-            board = nullptr;
-        }
+        leaveBoard();
         ASSERT_NE(play(grid(placed), "", tiles), nullptr);
         const int blues = CtlSpawnRate::getInstance()->getNorColorNum(CANDY_COLOR_BLUE);
         eaten = 0;
@@ -112,8 +109,7 @@ TEST_F(IceEater, AnEaterThatCannotEatIsPassedOverForAnotherAndOneSpreadIsAll)
     EXPECT_EQ(eatersOnBoard(), 42);
     EXPECT_EQ(eaten, 40);
     // Boxed in with nothing left to eat: no spread at all.
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     ASSERT_NE(play(grid({{0, 0, "E"}, {1, 0, "K1"}, {0, 1, "Bg"}})), nullptr);
     EXPECT_FALSE(eaters()->startCandyIceEat());
     EXPECT_EQ(eaten, 40);
@@ -135,8 +131,7 @@ TEST_F(IceEater, ADestroyedEaterHoldsBackThatTurnsSpreadOnly)
     EXPECT_EQ(eatersOnBoard(), 2);
     // Destroyed in the last turn of a level, an eater does not hold back the next level's first spread.
     at<GameCandyIceEat>(6, 6)->beat(false, false);
-    board->removeFromParent();
-    board = nullptr;
+    leaveBoard();
     ASSERT_NE(play(grid({{4, 4, "E"}}, "Nb")), nullptr);
     EXPECT_TRUE(eaters()->getNoneDestroyed());
     EXPECT_TRUE(eaters()->startCandyIceEat());

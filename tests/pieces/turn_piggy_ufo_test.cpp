@@ -42,8 +42,7 @@ TEST_F(Piggy, EachHitTakesALayerAndOnlyTheLastCounts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token);
-        if (board) board->removeFromParent();
-        board = nullptr;
+        leaveBoard();
         ASSERT_NE(play(grid({{4, 4, c.token}})), nullptr);
         for (const Hit& h : c.hits) {
             auto* piggy = at<GameCandyPiggy>(4, 4);
