@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +128,15 @@ TEST_F(ResgenRun, BadDescriptionsStopWithTheFieldNamed)
         {"pictures.json",
          R"({"pictures": [{"file": "n.png", "size": [4, 4], "shape": "solid", "color": [1, 2, 3], "normalMap": {}}]})",
          "needs \"layers\""},
+        {"sheets/a.json",
+         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2.5, 2], "stops": ["#000000"]}}]}]})",
+         "whole numbers from 1 to 256"},
+        {"sheets/a.json",
+         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2, 2], "octaves": 9, "stops": ["#000000"]}}]}]})",
+         "\"octaves\""},
+        {"sheets/a.json",
+         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2, 2]}}]}]})",
+         "needs \"stops\""},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440]]}]}", "a note must be"},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440, 6], [440, 6]]}]}",
          "longer than"},
@@ -302,6 +312,42 @@ TEST_F(ResgenRun, FillsFollowTheirGradientsStripesAndClips)
     EXPECT_EQ(at(styled, 30, 20)[3], 255);
     EXPECT_EQ(at(styled, 20, 20)[3], 0);
     EXPECT_EQ(at(styled, 30, 27)[3], 0);
+}
+
+TEST_F(ResgenRun, NoiseTilesAcrossThePictureEdges)
+{
+    // Black to white over the noise value, so the red channel is the noise.
+    const std::string pictures = R"({"pictures": [
+        {"file": "a.png", "size": [64, 32], "layers": [{"fill": {"noise": [4, 2], "octaves": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "b.png", "size": [64, 32], "layers": [{"fill": {"noise": [4, 2], "octaves": 3, "seed": 7, "stops": ["#000000", "#ffffff"]}}]}
+    ]})";
+    ASSERT_EQ(run({{"pictures.json", pictures}}), 0) << output;
+    const auto a = fenmo2d::test::readPng(out + "a.png");
+    const auto b = fenmo2d::test::readPng(out + "b.png");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    // Repeated side by side the picture has no seam: the step from the last column (row) to the first is
+    // no larger than the largest step between neighbours inside the picture.
+    auto red = [](const fenmo2d::RgbaImage& image, int x, int y) { return at(image, x, y)[0]; };
+    int inner = 0, seam = 0, lo = 255, hi = 0, differ = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int v = red(a, x, y);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            differ += std::abs(v - red(b, x, y)) > 8;
+            auto step = [&](bool acrossTheEdge, int difference) {
+                int& largest = acrossTheEdge ? seam : inner;
+                largest = std::max(largest, difference);
+            };
+            step(x == 63, std::abs(v - red(a, (x + 1) % 64, y)));
+            step(y == 31, std::abs(v - red(a, x, (y + 1) % 32)));
+        }
+    EXPECT_LE(seam, inner);
+    // A smooth field that spans most of the range; another seed gives another field.
+    EXPECT_LT(inner, 40);
+    EXPECT_GT(hi - lo, 100);
+    EXPECT_GT(differ, 64 * 32 / 4);
 }
 
 TEST_F(ResgenRun, NormalMapsTiltTowardsTheRisingSide)

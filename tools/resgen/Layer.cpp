@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -156,7 +157,25 @@ bool readPaint(const json& v, const StyleLibrary& library, Paint* paint, bool* n
                readNumber(v, "period", 0.2f, kMaxLength, &paint->period, error) &&
                readNumber(v, "offset", -kMaxLength, kMaxLength, &paint->offset, error);
     }
-    return fail(error, "a fill object must hold \"linear\", \"radial\" or \"stripes\"");
+    if (v.contains("noise")) {
+        paint->kind = Paint::Kind::Noise;
+        if (!checkKeys(v, {"noise", "octaves", "seed", "stops"}, error)) return false;
+        float cx = 0.f, cy = 0.f, octaves = 1.f, seed = 0.f;
+        if (!pair(v["noise"], 1.f, 256.f, &cx, &cy) || cx != std::floor(cx) || cy != std::floor(cy))
+            return fail(error, "\"noise\" must be the lattice cells [x, y], whole numbers from 1 to 256");
+        if (!readNumber(v, "octaves", 1.f, 6.f, &octaves, error) ||
+            !readNumber(v, "seed", 0.f, 65535.f, &seed, error))
+            return false;
+        if (octaves != std::floor(octaves) || seed != std::floor(seed))
+            return fail(error, "\"octaves\" and \"seed\" must be whole numbers");
+        paint->cellsX = int(cx);
+        paint->cellsY = int(cy);
+        paint->octaves = int(octaves);
+        paint->seed = unsigned(seed);
+        return v.contains("stops") ? readStops(v["stops"], library, &paint->stops, error)
+                                   : fail(error, "a noise fill needs \"stops\"");
+    }
+    return fail(error, "a fill object must hold \"linear\", \"radial\", \"stripes\" or \"noise\"");
 }
 
 bool readShadow(const json& v, const StyleLibrary& library, Layer::Shadow* s, std::string* error)
@@ -354,6 +373,49 @@ Rgba gradientAt(const std::vector<std::pair<float, Rgba>>& stops, float t)
     return stops.back().second;
 }
 
+namespace {
+
+// A value from 0 to 1 for a lattice point, the same for the same arguments.
+float latticeValue(int x, int y, int octave, unsigned seed)
+{
+    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ uint32_t(octave) * 0xcb1ab31fu ^
+                 (seed + 1u) * 0x9e3779b9u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return float(h & 0xffffffu) / float(0xffffff);
+}
+
+// Value noise at (u, v), 0 to 1 over the box, on a lattice of cx by cy cells that wraps at the box
+// edges; each octave doubles the cells and halves the weight. The sum is scaled back to 0 to 1.
+float tiledNoise(float u, float v, int cx, int cy, int octaves, unsigned seed)
+{
+    float sum = 0.f, weight = 1.f, total = 0.f;
+    for (int o = 0; o < octaves; ++o) {
+        const float x = u * float(cx), y = v * float(cy);
+        const float fx = std::floor(x), fy = std::floor(y);
+        const int x0 = int(fx), y0 = int(fy);
+        float tx = x - fx, ty = y - fy;
+        tx = tx * tx * (3.f - 2.f * tx);
+        ty = ty * ty * (3.f - 2.f * ty);
+        auto value = [&](int i, int j) {
+            return latticeValue(((i % cx) + cx) % cx, ((j % cy) + cy) % cy, o, seed);
+        };
+        const float top = value(x0, y0) + (value(x0 + 1, y0) - value(x0, y0)) * tx;
+        const float bottom = value(x0, y0 + 1) + (value(x0 + 1, y0 + 1) - value(x0, y0 + 1)) * tx;
+        sum += weight * (top + (bottom - top) * ty);
+        total += weight;
+        weight *= 0.5f;
+        cx *= 2;
+        cy *= 2;
+    }
+    return total > 0.f ? sum / total : 0.f;
+}
+
+} // namespace
+
 Rgba Paint::at(float ux, float uy, float px, float py) const
 {
     switch (kind) {
@@ -379,6 +441,9 @@ Rgba Paint::at(float ux, float uy, float px, float py) const
         const float band = std::clamp(width / 2.f - fromCentre + 0.5f, 0.f, 1.f);
         return mix(stops[1].second, stops[0].second, band);
     }
+    case Kind::Noise:
+        return gradientAt(stops,
+                          tiledNoise((ux + 1.f) / 2.f, (uy + 1.f) / 2.f, cellsX, cellsY, octaves, seed));
     }
     return {0.f, 0.f, 0.f, 0.f};
 }

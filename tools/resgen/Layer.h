@@ -22,6 +22,7 @@ struct Paint
         Linear,  // from `a` to `b`
         Radial,  // centre `a`, radius `radius` (box units)
         Stripes, // bands of `width` pixels every `period` pixels across the angle; `stops[1]` between them
+        Noise, // smooth value noise over `cellsX` by `cellsY` lattice cells of the box, wrapping at its edges
     };
     Kind kind = Kind::Solid;
     std::vector<std::pair<float, Rgba>> stops; // position 0 to 1, colour; Solid uses the first
@@ -29,6 +30,8 @@ struct Paint
     float radius = 1.f;
     float angle = 0.f; // stripes: 0 horizontal bands, 90 vertical
     float width = 4.f, period = 8.f, offset = 0.f;
+    int cellsX = 4, cellsY = 4, octaves = 1; // noise: the coarsest lattice and the number of finer ones
+    unsigned seed = 0;
 
     Rgba at(float ux, float uy, float px, float py) const;
 };
