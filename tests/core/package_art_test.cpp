@@ -2,7 +2,7 @@
 // sheets and files start-up loads, sized for the board's 90-unit cells, the
 // candy colours differ in shape, and every scene file the board and the
 // pieces read loads through the toolkit with its named members and timelines.
-#include "startup_fixture.h"
+#include "package_fixture.h"
 
 #include <map>
 #include <set>
@@ -13,9 +13,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "GoldenImage.h"
-#include "NodeLoaderLibrary.h"
 #include "RIdezLayer.h"
-#include "SNVReader.h"
 
 using fenmo2d::SpriteFrameCache;
 
@@ -23,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAssets = std::string(PLUMORA_PACKAGE_DIR) + "/assets/";
+using package_test::kAssets;
 
 // Kinds the piece factory builds as normal candies (every kind without a class of its own, up to 37).
 const std::vector<int> kNormalKinds = {1, 4, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 31};
@@ -35,18 +33,9 @@ std::string candyName(int kind, int colour, int data)
            (data ? "_" + std::to_string(data) : "") + ".png";
 }
 
-class PackageArt : public startup_test::StartupTest
+class PackageArt : public package_test::PackageTest
 {
   protected:
-    // The launch up to its sprite sheets: switches, default picture, store, search paths, the fourteen
-    // sheets.
-    void launchToSheets()
-    {
-        GameApplication app;
-        for (int step : {1, 2, 3, 13, 15, 17})
-            runStep(app, step);
-    }
-
     // The frame's rectangle in its page and the page it is on, read from the sheet's files.
     struct Placed
     {
@@ -216,11 +205,7 @@ TEST_F(PackageArt, SceneFilesLoadWithTheirMembersAndTimelines)
 
     // The board's own file: the five layers under the board class.
     clear();
-    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    library->registerNodeLoader("CtlTileMap", RIdezLayerLoader::create());
-    auto* reader = new scenova::SNVReader(library);
-    reader->autorelease();
-    auto* board = dynamic_cast<RIdezLayer*>(reader->readNodeGraphFromFile("CtlTileMap.scenova"));
+    RIdezLayer* board = readWithClasses("CtlTileMap.scenova", {"CtlTileMap"});
     ASSERT_NE(board, nullptr);
     board->retain();
     for (const char* name : {"lyTouch", "lyCandy", "lyMask", "lyEdge", "lyStaticObj"}) {
