@@ -114,6 +114,25 @@ class LevelScreen : public package_test::PackageTest
     RIdezLayer* root = nullptr;
 };
 
+// The image at half its width and height, each pixel the mean of four.
+fenmo2d::RgbaImage halfSize(const fenmo2d::RgbaImage& image)
+{
+    fenmo2d::RgbaImage half;
+    half.width = image.width / 2;
+    half.height = image.height / 2;
+    half.pixels.resize(size_t(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += image.pixels[((size_t(2 * y + dy) * image.width) + 2 * x + dx) * 4 + c];
+                half.pixels[(size_t(y) * half.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+    return half;
+}
+
 // Pixels whose colour differs by more than a few levels.
 int changedPixels(const fenmo2d::RgbaImage& a, const fenmo2d::RgbaImage& b)
 {
@@ -242,7 +261,8 @@ TEST_F(LevelScreen, ScreenIsLaidOutOnShortTallAndWideScreens)
         EXPECT_LE(cells.getMaxX(), design.width);
         // Everything of the top bar lies on the screen above the board, everything of the tray below it.
         std::vector<std::pair<std::string, Node*>> top;
-        for (const char* name : {"lbMoveLimit", "lbLevel", "LbGameScore", "spScoreProgress", "btnSetting"})
+        for (const char* name :
+             {"lbMoveLimit", "lbTimeLimit", "lbLevel", "LbGameScore", "spScoreProgress", "btnSetting"})
             top.emplace_back(name, game->getByName(name));
         for (int i = 1; i <= 4; ++i) {
             const std::string cell = "ptPassCondition" + std::to_string(i);
@@ -294,6 +314,11 @@ TEST_F(LevelScreen, ScreenIsLaidOutOnShortTallAndWideScreens)
         order->setPositionX(order->getPositionX() + (game->getByName("ptPassCondition4")->getPositionX() -
                                                      game->getByName("ptPassCondition1")->getPositionX()) /
                                                         6.f);
+        if (design.height > 1136.f) { // a time level on the tall screen
+            game->getByName("nd_move")->setVisible(false);
+            game->getByName("nd_time")->setVisible(true);
+            game->getLabel("lbTimeLimit")->setString("01:15");
+        }
         game->getLabel("lbLevel")->setString("12");
         game->getLabel("LbGameScore")->setString("4250");
         Node* role = RIdezLayer::Layer("IG_MoveUiTable.scenova");
@@ -310,6 +335,12 @@ TEST_F(LevelScreen, ScreenIsLaidOutOnShortTallAndWideScreens)
         };
         EXPECT_GT(brightness(0.15f), brightness(0.6f) + 150);
         EXPECT_GT(brightness(0.25f), brightness(0.85f) + 150);
+        if (design == Size(640.f, 1136.f)) {
+            // Kept at half size: the layout and the art, not every pixel of the filtering.
+            const fenmo2d::test::GoldenResult golden =
+                fenmo2d::test::compareWithGolden(halfSize(image), "level_screen", {3, 60});
+            EXPECT_TRUE(golden.ok) << golden.message;
+        }
         EXPECT_EQ(count("TextureCache: picture"), 0) << joined();
         finish();
         begin(startup_test::Stored{});
