@@ -161,47 +161,27 @@ TEST_F(PackageArt, CandyColoursDifferInShapeAsWellAsColour)
 TEST_F(PackageArt, SceneFilesLoadWithTheirMembersAndTimelines)
 {
     launchToSheets();
-    struct Case
-    {
-        std::string file;
-        std::vector<std::string> particles, nodes, timelines;
-    };
-    std::vector<Case> cases;
+    std::vector<SceneFile> cases;
     for (int colour = 1; colour <= 6; ++colour) {
-        Case c{"efx_die_Candy_1_" + std::to_string(colour) + ".scenova",
-               {},
-               {},
-               {"impact h", "impact m", "impact l"}};
+        SceneFile c{"efx_die_Candy_1_" + std::to_string(colour) + ".scenova",
+                    {},
+                    {{"impact h", 0.f}, {"impact m", 0.f}, {"impact l", 0.f}}};
         for (int first : {1, 11, 21})
             for (int n = first; n < first + (first == 21 ? 4 : 9); ++n)
                 c.particles.push_back("node" + std::to_string(n));
         cases.push_back(c);
     }
-    cases.push_back({"Candy_Init_1.scenova", {}, {"candyNd"}, {"init"}});
-    cases.push_back({"Spe_Efx_Layer.scenova", {}, {}, {}});
-    cases.push_back({"Tile_Init_Lock.scenova", {}, {}, {}});
-    cases.push_back({"Tile_Init_Paper.scenova", {}, {}, {"init", "init big", "efx", "efx big"}});
-    cases.push_back({"efx_die_Lock.scenova", {}, {}, {"impact"}});
-    cases.push_back({"efx_die_Paper_1.scenova", {}, {}, {"impact"}});
-    cases.push_back({"efx_portal_A.scenova", {}, {}, {}});
-    cases.push_back({"efx_portal_B.scenova", {}, {}, {}});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        clear();
-        fenmo2d::Node* root = RIdezLayer::Layer(c.file);
-        auto* layer = dynamic_cast<RIdezLayer*>(root);
-        ASSERT_NE(layer, nullptr);
-        layer->retain();
-        for (const std::string& name : c.particles)
-            EXPECT_NE(layer->getParticle(name), nullptr) << name;
-        for (const std::string& name : c.nodes)
-            EXPECT_NE(layer->getByName(name), nullptr) << name;
-        for (const std::string& name : c.timelines)
-            EXPECT_GT(layer->iAnimTime(name), 0.f) << name;
-        // Every picture the file names is in a loaded sheet.
-        EXPECT_EQ(count("TextureCache: picture"), 0) << joined();
-        layer->release();
-    }
+    cases.push_back({"Candy_Init_1.scenova", {"candyNd"}, {{"init", 0.f}}});
+    cases.push_back({"Spe_Efx_Layer.scenova", {}, {}});
+    cases.push_back({"Tile_Init_Lock.scenova", {}, {}});
+    cases.push_back(
+        {"Tile_Init_Paper.scenova", {}, {{"init", 0.f}, {"init big", 0.f}, {"efx", 0.f}, {"efx big", 0.f}}});
+    cases.push_back({"efx_die_Lock.scenova", {}, {{"impact", 0.f}}});
+    cases.push_back({"efx_die_Paper_1.scenova", {}, {{"impact", 0.f}}});
+    cases.push_back({"efx_portal_A.scenova", {}, {}});
+    cases.push_back({"efx_portal_B.scenova", {}, {}});
+    for (const SceneFile& c : cases)
+        expectSceneFile(c, {});
 
     // The board's own file: the five layers under the board class.
     clear();

@@ -9,6 +9,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NodeLoaderLibrary.h"
 #include "RIdezBtn.h"
@@ -44,6 +46,38 @@ class PackageTest : public startup_test::StartupTest
         auto* root = dynamic_cast<RIdezLayer*>(reader->readNodeGraphFromFile(file.c_str()));
         if (root) root->setAnimManager(reader->getAnimationManagers());
         return root;
+    }
+
+    // What a scene file must hold: named members, particle systems among them, and timelines each at least
+    // as long as given (and finite).
+    struct SceneFile
+    {
+        std::string file;
+        std::vector<std::string> members;
+        std::vector<std::pair<std::string, float>> timelines;
+        std::vector<std::string> particles = {};
+    };
+    // Reads the file with the classes and checks it, and that every picture it names is in a loaded sheet.
+    void expectSceneFile(const SceneFile& c, std::initializer_list<const char*> classes)
+    {
+        SCOPED_TRACE(c.file);
+        clear();
+        RIdezLayer* layer = readWithClasses(c.file, classes);
+        ASSERT_NE(layer, nullptr);
+        layer->retain();
+        for (const std::string& name : c.members)
+            EXPECT_NE(layer->getByName(name), nullptr) << name;
+        for (const std::string& name : c.particles)
+            EXPECT_NE(layer->getParticle(name), nullptr) << name;
+        for (const auto& [name, shortest] : c.timelines) {
+            const float length = layer->iAnimTime(name);
+            EXPECT_GT(length, 0.f) << name;
+            EXPECT_GE(length, shortest) << name;
+            EXPECT_LT(length, 10.f) << name;
+        }
+        EXPECT_EQ(count("TextureCache: picture"), 0) << joined();
+        EXPECT_EQ(count("no corresponding node loader"), 0) << joined();
+        layer->release();
     }
 };
 

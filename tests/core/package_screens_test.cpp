@@ -458,15 +458,8 @@ TEST_F(LevelScreen, SpecialCandiesShowTheirLookAtTheirCells)
 TEST_F(LevelScreen, ScreenAndEffectFilesHoldTheirMembersAndTimelines)
 {
     launchToSheets();
-    struct Case
-    {
-        std::string file;
-        std::vector<std::string> members;
-        // Each timeline with the shortest length that still covers what the game times against it.
-        std::vector<std::pair<std::string, float>> timelines;
-        std::vector<std::string> particles = {};
-    };
-    std::vector<Case> cases = {
+    // Each timeline with the shortest length that still covers what the game times against it.
+    std::vector<SceneFile> cases = {
         {"IG_CellGoal.scenova", {"spGoal", "lbGoal"}, {}},
         {"IG_GameStar.scenova", {}, {{"enable", 0.1f}}},
         {"IG_MoveUiTable.scenova", {}, {{"on", 0.1f}, {"moveLeftAnim", 0.1f}}},
@@ -517,25 +510,8 @@ TEST_F(LevelScreen, ScreenAndEffectFilesHoldTheirMembersAndTimelines)
                          {{"singleattack", 0.8f}, {"attack", 1.15f}, {"attack out", 0.1f}}});
         cases.push_back({"Candy_Init_6_" + std::to_string(c) + ".scenova", {}, {{"init", 0.1f}}});
     }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        clear();
-        RIdezLayer* layer = readWithClasses(c.file, kOtherClasses);
-        ASSERT_NE(layer, nullptr);
-        layer->retain();
-        for (const std::string& name : c.members)
-            EXPECT_NE(layer->getByName(name), nullptr) << name;
-        for (const std::string& name : c.particles)
-            EXPECT_NE(layer->getParticle(name), nullptr) << name;
-        for (const auto& [name, shortest] : c.timelines) {
-            const float length = layer->iAnimTime(name);
-            EXPECT_GE(length, shortest) << name;
-            EXPECT_LT(length, 10.f) << name;
-        }
-        EXPECT_EQ(count("TextureCache: picture"), 0) << joined();
-        EXPECT_EQ(count("no corresponding node loader"), 0) << joined();
-        layer->release();
-    }
+    for (const SceneFile& c : cases)
+        expectSceneFile(c, kOtherClasses);
     // The goal tip's cells are goal cells.
     RIdezLayer* tip = readWithClasses("lyGameTip.scenova", kOtherClasses);
     ASSERT_NE(tip, nullptr);
