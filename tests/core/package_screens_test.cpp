@@ -110,6 +110,73 @@ class LevelScreen : public package_test::PackageTest
         }
     }
 
+    // The booster bar of the tray: found through its own registration, not by a member (it is the tray's
+    // only bar).
+    static RIdezLayer* boosterBar(RIdezLayer* game)
+    {
+        for (Node* child : game->getByName("nd_bottom")->getChildren())
+            if (auto* layer = dynamic_cast<RIdezLayer*>(child); layer && layer->getByName("nd_boost1"))
+                return layer;
+        return nullptr;
+    }
+    // The tray as the game fills it: a button at each slot of the bar (the second holding the cross booster,
+    // the fourth the bomb booster, whose art is the bomb candy's file; the others empty), the placeholder
+    // "giftbag1" hidden and a new gift widget of `file` in its place, which is returned (null when something
+    // is missing).
+    static RIdezLayer* stageTray(RIdezLayer* game, const std::string& file)
+    {
+        RIdezLayer* bar = boosterBar(game);
+        const std::pair<int, const char*> boosters[] = {{2, "Boost_Xcross.scenova"},
+                                                        {4, "Candy_Init_5.scenova"}};
+        for (int i = 1; i <= 5; ++i) {
+            RIdezLayer* button = readWithClasses("IG_Boost1.scenova", {"IG_Boost"});
+            if (!button) return nullptr;
+            bool held = false;
+            for (const auto& [slot, art] : boosters) {
+                if (slot != i) continue;
+                button->getByName("imgIcon")->setVisible(false);
+                Node* look = RIdezLayer::Layer(art);
+                if (!look) return nullptr;
+                look->setPosition(button->getByName("boostPos")->getPosition());
+                button->getByName("boostNd")->addChild(look);
+                button->getLabel("lbNum")->setString(std::to_string(i / 2));
+                held = true;
+            }
+            button->iPlayAnim(held ? "GetBoost" : "NoBoost");
+            button->setPosition(bar->getByName("nd_boost" + std::to_string(i))->getPosition());
+            bar->getByName("boostNd")->addChild(button);
+        }
+        Node* holder = game->getByName("giftbag1");
+        holder->setVisible(false);
+        RIdezLayer* gift = readWithClasses(file, kOtherClasses);
+        if (!gift) return nullptr;
+        gift->setPosition(holder->getPosition());
+        holder->getParent()->addChild(gift);
+        gift->iPlayAnim("init");
+        return gift;
+    }
+    // The world box of what shows of a node and its children: the union of its visible pictures' and texts'
+    // boxes.
+    static Rect shownBox(Node* node)
+    {
+        Rect box;
+        bool any = false;
+        std::vector<Node*> todo = {node};
+        while (!todo.empty()) {
+            Node* n = todo.back();
+            todo.pop_back();
+            if (!n->isVisible() || n->getDisplayedOpacity() == 0) continue;
+            if (dynamic_cast<fenmo2d::Sprite*>(n) || dynamic_cast<fenmo2d::Label*>(n)) {
+                const Rect r = worldBox(n);
+                box = any ? box.unionWithRect(r) : r;
+                any = true;
+            }
+            for (Node* child : n->getChildren())
+                todo.push_back(child);
+        }
+        return box;
+    }
+
     fenmo2d::Scene* scene = nullptr;
     RIdezLayer* root = nullptr;
 };
@@ -178,10 +245,18 @@ TEST_F(LevelScreen, LevelSceneHoldsEveryMemberOfTheInGameLayer)
         SCOPED_TRACE(name);
         Node* node = game->getByName(name);
         ASSERT_NE(node, nullptr);
-        if (kind == Picture) EXPECT_NE(dynamic_cast<fenmo2d::Sprite*>(node), nullptr);
-        if (kind == Text) EXPECT_NE(dynamic_cast<fenmo2d::Label*>(node), nullptr);
-        if (kind == Layer) EXPECT_NE(dynamic_cast<RIdezLayer*>(node), nullptr);
-        if (kind == Button) EXPECT_NE(dynamic_cast<RIdezBtn*>(node), nullptr);
+        if (kind == Picture) {
+            EXPECT_NE(dynamic_cast<fenmo2d::Sprite*>(node), nullptr);
+        }
+        if (kind == Text) {
+            EXPECT_NE(dynamic_cast<fenmo2d::Label*>(node), nullptr);
+        }
+        if (kind == Layer) {
+            EXPECT_NE(dynamic_cast<RIdezLayer*>(node), nullptr);
+        }
+        if (kind == Button) {
+            EXPECT_NE(dynamic_cast<RIdezBtn*>(node), nullptr);
+        }
     }
     for (const char* timeline : {"boost in", "boost out"})
         EXPECT_GT(game->iAnimTime(timeline), 0.f) << timeline;
@@ -205,11 +280,7 @@ TEST_F(LevelScreen, LevelSceneHoldsEveryMemberOfTheInGameLayer)
     EXPECT_NE(gift->getSprite("sp_progress"), nullptr);
     EXPECT_NE(gift->getLabel("lbTime"), nullptr);
     EXPECT_NE(gift->getByName("rootNode"), nullptr);
-    // The booster bar is found through its own registration, not by a member: it is the tray's only bar.
-    RIdezLayer* bar = nullptr;
-    for (Node* child : game->getByName("nd_bottom")->getChildren())
-        if (auto* layer = dynamic_cast<RIdezLayer*>(child); layer && layer->getByName("nd_boost1"))
-            bar = layer;
+    RIdezLayer* bar = boosterBar(game);
     ASSERT_NE(bar, nullptr);
     for (int i = 1; i <= 5; ++i)
         EXPECT_NE(bar->getByName("nd_boost" + std::to_string(i)), nullptr) << i;
@@ -324,7 +395,33 @@ TEST_F(LevelScreen, ScreenIsLaidOutOnShortTallAndWideScreens)
         Node* role = RIdezLayer::Layer("IG_MoveUiTable.scenova");
         ASSERT_NE(role, nullptr);
         game->getByName("moveUiTableNd")->addChild(role);
-        step(30);
+        // The gift bag; on the tall screen the booster progress, which takes the same place.
+        RIdezLayer* gift =
+            stageTray(game, design.height > 1136.f ? "IG_BoostProgress.scenova" : "IG_BoostGiftBag1.scenova");
+        ASSERT_NE(gift, nullptr);
+        step(40);
+        // The tray's parts (role figure, the five buttons, the gift) lie on the screen below the board, clear
+        // of each other (but for the few clear pixels around their pictures).
+        auto inset = [](const Rect& r) {
+            return Rect(r.getMinX() + 8.f, r.getMinY() + 8.f, r.size.width - 16.f, r.size.height - 16.f);
+        };
+        std::vector<std::pair<std::string, Rect>> tray = {
+            {"role", shownBox(game->getByName("moveUiTableNd"))}, {"gift", shownBox(gift)}};
+        for (Node* button : boosterBar(game)->getByName("boostNd")->getChildren())
+            tray.emplace_back("button " + std::to_string(tray.size() - 1), shownBox(button));
+        ASSERT_EQ(tray.size(), 7u);
+        for (size_t i = 0; i < tray.size(); ++i) {
+            const auto& [name, box] = tray[i];
+            SCOPED_TRACE(name);
+            EXPECT_GT(box.size.width, 40.f);
+            EXPECT_GE(box.getMinX(), 0.f);
+            EXPECT_LE(box.getMaxX(), design.width);
+            EXPECT_GE(box.getMinY(), 0.f);
+            EXPECT_LT(box.getMaxY(), boardBottom);
+            for (size_t j = i + 1; j < tray.size(); ++j)
+                EXPECT_FALSE(inset(box).intersectsRect(inset(tray[j].second)))
+                    << "overlaps " << tray[j].first;
+        }
         const fenmo2d::RgbaImage image = draw();
         save(image,
              "level_screen_" + std::to_string(int(design.width)) + "x" + std::to_string(int(design.height)));
@@ -558,15 +655,16 @@ TEST_F(LevelScreen, LaserTexturesSuitTheBeamShader)
         // Repeat wrapping needs power-of-two sides on the phone's GL.
         EXPECT_TRUE(powerOfTwo(image.width) && powerOfTwo(image.height))
             << image.width << "x" << image.height;
-        for (size_t i = 3; i < image.pixels.size(); i += 4)
-            ASSERT_EQ(image.pixels[i], 255) << "opaque";
     }
-    // The masks and the noise carry their value in red alone: grey pictures.
+    // The masks and the noise carry their value in red alone: opaque grey pictures. (The beam's own
+    // picture, light2.png, brings colour and the alpha of its soft edges.)
     for (const char* file : {"mask.png", "mask2.png", "noise.png", "noise2.png"}) {
         const fenmo2d::RgbaImage image = load(file);
-        for (size_t i = 0; i < image.pixels.size(); i += 4)
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
             ASSERT_TRUE(image.pixels[i] == image.pixels[i + 1] && image.pixels[i] == image.pixels[i + 2])
                 << file;
+            ASSERT_EQ(image.pixels[i + 3], 255) << file;
+        }
     }
     // The first mask lights the middle of the beam's width and darkens its edges; the second its two ends.
     const fenmo2d::RgbaImage mask = load("mask.png"), mask2 = load("mask2.png");

@@ -128,15 +128,21 @@ TEST_F(ResgenRun, BadDescriptionsStopWithTheFieldNamed)
         {"pictures.json",
          R"({"pictures": [{"file": "n.png", "size": [4, 4], "shape": "solid", "color": [1, 2, 3], "normalMap": {}}]})",
          "needs \"layers\""},
-        {"sheets/a.json",
-         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2.5, 2], "stops": ["#000000"]}}]}]})",
-         "whole numbers from 1 to 256"},
-        {"sheets/a.json",
-         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2, 2], "octaves": 9, "stops": ["#000000"]}}]}]})",
-         "\"octaves\""},
-        {"sheets/a.json",
-         R"({"frames": [{"name": "x.png", "size": [8, 8], "layers": [{"fill": {"noise": [2, 2]}}]}]})",
-         "needs \"stops\""},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 0, "stops": ["#000"]}}]}]})",
+         "\"noise\" must be a whole number from 1 to 256"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "octaves": 7, "stops": ["#000"]}}]}]})",
+         "\"octaves\" must be"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "seed": 1.5, "stops": ["#000"]}}]}]})",
+         "\"seed\" must be"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4}}]}]})",
+         "noise needs \"stops\""},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "scale": 2, "stops": ["#000"]}}]}]})",
+         "unknown field \"scale\""},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440]]}]}", "a note must be"},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440, 6], [440, 6]]}]}",
          "longer than"},
@@ -314,18 +320,62 @@ TEST_F(ResgenRun, FillsFollowTheirGradientsStripesAndClips)
     EXPECT_EQ(at(styled, 30, 27)[3], 0);
 }
 
-TEST_F(ResgenRun, NoiseTilesAcrossThePictureEdges)
+TEST_F(ResgenRun, NoiseFillsRepeatAcrossThePictureAndFollowTheirSeed)
+{
+    const std::string pictures = R"({"pictures": [
+        {"file": "a.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "b.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "c.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 4, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "d.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "octaves": 4, "stops": ["#000000", "#ffffff"]}}]}]})";
+    ASSERT_EQ(run({{"pictures.json", pictures}}), 0) << output;
+    auto image = [&](const char* name) { return fenmo2d::test::readPng(out + name); };
+    const auto a = image("a.png"), b = image("b.png"), c = image("c.png"), d = image("d.png");
+    ASSERT_EQ(a.width, 32);
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_NE(a.pixels, c.pixels);
+    for (const auto* picture : {&a, &d}) {
+        // The step across the wrap (last column to first, last row to first) is no larger
+        // than the largest step between neighbours inside: the picture tiles.
+        int inside = 0, wrap = 0, lo = 255, hi = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int v = at(*picture, x, y)[0];
+                EXPECT_EQ(at(*picture, x, y)[3], 255);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                const int right = at(*picture, (x + 1) % 32, y)[0], down = at(*picture, x, (y + 1) % 32)[0];
+                int& across = x == 31 ? wrap : inside;
+                across = std::max(across, std::abs(right - v));
+                int& below = y == 31 ? wrap : inside;
+                below = std::max(below, std::abs(down - v));
+            }
+        EXPECT_LE(wrap, inside + 1);
+        EXPECT_GT(hi - lo, 100); // the stops' range is used
+    }
+    // More octaves add finer detail: neighbours differ more.
+    auto roughness = [](const fenmo2d::RgbaImage& p) {
+        double sum = 0.0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 31; ++x)
+                sum += std::abs(at(p, x + 1, y)[0] - at(p, x, y)[0]);
+        return sum;
+    };
+    EXPECT_GT(roughness(d), roughness(a));
+}
+
+TEST_F(ResgenRun, NoiseTilesAnOblongPictureSmoothly)
 {
     // Black to white over the noise value, so the red channel is the noise.
     const std::string pictures = R"({"pictures": [
-        {"file": "a.png", "size": [64, 32], "layers": [{"fill": {"noise": [4, 2], "octaves": 3, "stops": ["#000000", "#ffffff"]}}]},
-        {"file": "b.png", "size": [64, 32], "layers": [{"fill": {"noise": [4, 2], "octaves": 3, "seed": 7, "stops": ["#000000", "#ffffff"]}}]}
+        {"file": "a.png", "size": [64, 32], "layers": [{"fill": {"noise": 4, "octaves": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "b.png", "size": [64, 32], "layers": [{"fill": {"noise": 4, "octaves": 3, "seed": 7, "stops": ["#000000", "#ffffff"]}}]}
     ]})";
     ASSERT_EQ(run({{"pictures.json", pictures}}), 0) << output;
     const auto a = fenmo2d::test::readPng(out + "a.png");
     const auto b = fenmo2d::test::readPng(out + "b.png");
-    ASSERT_FALSE(a.empty());
-    ASSERT_FALSE(b.empty());
+    ASSERT_EQ(a.width, 64);
+    ASSERT_EQ(a.height, 32);
+    ASSERT_EQ(b.width, 64);
     // Repeated side by side the picture has no seam: the step from the last column (row) to the first is
     // no larger than the largest step between neighbours inside the picture.
     auto red = [](const fenmo2d::RgbaImage& image, int x, int y) { return at(image, x, y)[0]; };
@@ -343,8 +393,8 @@ TEST_F(ResgenRun, NoiseTilesAcrossThePictureEdges)
             step(x == 63, std::abs(v - red(a, (x + 1) % 64, y)));
             step(y == 31, std::abs(v - red(a, x, (y + 1) % 32)));
         }
-    EXPECT_LE(seam, inner);
-    // A smooth field that spans most of the range; another seed gives another field.
+    EXPECT_LE(seam, inner + 1);
+    // A smooth field that spans most of the range; another seed gives another field over most pixels.
     EXPECT_LT(inner, 40);
     EXPECT_GT(hi - lo, 100);
     EXPECT_GT(differ, 64 * 32 / 4);

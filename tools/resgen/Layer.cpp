@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <set>
 
 namespace {
@@ -57,6 +56,18 @@ bool readNumber(const json& obj, const char* key, float lo, float hi, float* out
     if (number(*it, lo, hi, out)) return true;
     return fail(error, std::string("\"") + key + "\" must be a number from " + std::to_string(int(lo)) +
                            " to " + std::to_string(int(hi)));
+}
+
+bool readInteger(const json& obj, const char* key, int lo, int hi, int* out, std::string* error)
+{
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (it->is_number_integer() && it->get<long long>() >= lo && it->get<long long>() <= hi) {
+        *out = int(it->get<long long>());
+        return true;
+    }
+    return fail(error, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
+                           " to " + std::to_string(hi));
 }
 
 bool pair(const json& v, float lo, float hi, float* x, float* y)
@@ -160,20 +171,14 @@ bool readPaint(const json& v, const StyleLibrary& library, Paint* paint, bool* n
     if (v.contains("noise")) {
         paint->kind = Paint::Kind::Noise;
         if (!checkKeys(v, {"noise", "octaves", "seed", "stops"}, error)) return false;
-        float cx = 0.f, cy = 0.f, octaves = 1.f, seed = 0.f;
-        if (!pair(v["noise"], 1.f, 256.f, &cx, &cy) || cx != std::floor(cx) || cy != std::floor(cy))
-            return fail(error, "\"noise\" must be the lattice cells [x, y], whole numbers from 1 to 256");
-        if (!readNumber(v, "octaves", 1.f, 6.f, &octaves, error) ||
-            !readNumber(v, "seed", 0.f, 65535.f, &seed, error))
+        if (!readInteger(v, "noise", 1, kMaxNoiseCells, &paint->cells, error) ||
+            !readInteger(v, "octaves", 1, kMaxNoiseOctaves, &paint->octaves, error))
             return false;
-        if (octaves != std::floor(octaves) || seed != std::floor(seed))
-            return fail(error, "\"octaves\" and \"seed\" must be whole numbers");
-        paint->cellsX = int(cx);
-        paint->cellsY = int(cy);
-        paint->octaves = int(octaves);
-        paint->seed = unsigned(seed);
+        int seed = 0;
+        if (!readInteger(v, "seed", 0, kMaxNoiseSeed, &seed, error)) return false;
+        paint->seed = uint32_t(seed);
         return v.contains("stops") ? readStops(v["stops"], library, &paint->stops, error)
-                                   : fail(error, "a noise fill needs \"stops\"");
+                                   : fail(error, "noise needs \"stops\"");
     }
     return fail(error, "a fill object must hold \"linear\", \"radial\", \"stripes\" or \"noise\"");
 }
@@ -375,43 +380,31 @@ Rgba gradientAt(const std::vector<std::pair<float, Rgba>>& stops, float t)
 
 namespace {
 
-// A value from 0 to 1 for a lattice point, the same for the same arguments.
-float latticeValue(int x, int y, int octave, unsigned seed)
+// A lattice value in [0, 1] from integer coordinates (an integer hash: the same on every machine).
+float latticeValue(uint32_t x, uint32_t y, uint32_t seed)
 {
-    uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ uint32_t(octave) * 0xcb1ab31fu ^
-                 (seed + 1u) * 0x9e3779b9u;
+    uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ (seed + 1u) * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
     h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    h *= 0x297a2d39u;
-    h ^= h >> 15;
-    return float(h & 0xffffffu) / float(0xffffff);
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return float(h & 0xffffffu) / float(0xffffffu);
 }
 
-// Value noise at (u, v), 0 to 1 over the box, on a lattice of cx by cy cells that wraps at the box
-// edges; each octave doubles the cells and halves the weight. The sum is scaled back to 0 to 1.
-float tiledNoise(float u, float v, int cx, int cy, int octaves, unsigned seed)
+// Smoothly interpolated lattice values with `period` cells before they repeat.
+float valueNoise(float x, float y, int period, uint32_t seed)
 {
-    float sum = 0.f, weight = 1.f, total = 0.f;
-    for (int o = 0; o < octaves; ++o) {
-        const float x = u * float(cx), y = v * float(cy);
-        const float fx = std::floor(x), fy = std::floor(y);
-        const int x0 = int(fx), y0 = int(fy);
-        float tx = x - fx, ty = y - fy;
-        tx = tx * tx * (3.f - 2.f * tx);
-        ty = ty * ty * (3.f - 2.f * ty);
-        auto value = [&](int i, int j) {
-            return latticeValue(((i % cx) + cx) % cx, ((j % cy) + cy) % cy, o, seed);
-        };
-        const float top = value(x0, y0) + (value(x0 + 1, y0) - value(x0, y0)) * tx;
-        const float bottom = value(x0, y0 + 1) + (value(x0 + 1, y0 + 1) - value(x0, y0 + 1)) * tx;
-        sum += weight * (top + (bottom - top) * ty);
-        total += weight;
-        weight *= 0.5f;
-        cx *= 2;
-        cy *= 2;
-    }
-    return total > 0.f ? sum / total : 0.f;
+    const float fx = std::floor(x), fy = std::floor(y);
+    const float tx = x - fx, ty = y - fy;
+    const float sx = tx * tx * (3.f - 2.f * tx), sy = ty * ty * (3.f - 2.f * ty);
+    auto wrap = [period](float v) { return uint32_t(((long long)v % period + period) % period); };
+    const uint32_t x0 = wrap(fx), x1 = wrap(fx + 1.f), y0 = wrap(fy), y1 = wrap(fy + 1.f);
+    const float top =
+        latticeValue(x0, y0, seed) + (latticeValue(x1, y0, seed) - latticeValue(x0, y0, seed)) * sx;
+    const float bottom =
+        latticeValue(x0, y1, seed) + (latticeValue(x1, y1, seed) - latticeValue(x0, y1, seed)) * sx;
+    return top + (bottom - top) * sy;
 }
 
 } // namespace
@@ -441,9 +434,18 @@ Rgba Paint::at(float ux, float uy, float px, float py) const
         const float band = std::clamp(width / 2.f - fromCentre + 0.5f, 0.f, 1.f);
         return mix(stops[1].second, stops[0].second, band);
     }
-    case Kind::Noise:
-        return gradientAt(stops,
-                          tiledNoise((ux + 1.f) / 2.f, (uy + 1.f) / 2.f, cellsX, cellsY, octaves, seed));
+    case Kind::Noise: {
+        // Octave o has cells * 2^o cells across the box at half the weight of the one before.
+        const float x = (ux + 1.f) * 0.5f * float(cells), y = (uy + 1.f) * 0.5f * float(cells);
+        float sum = 0.f, weight = 1.f, total = 0.f;
+        for (int o = 0; o < octaves; ++o) {
+            const float f = float(1 << o);
+            sum += weight * valueNoise(x * f, y * f, cells << o, seed + uint32_t(o) * 7919u);
+            total += weight;
+            weight *= 0.5f;
+        }
+        return gradientAt(stops, sum / total);
+    }
     }
     return {0.f, 0.f, 0.f, 0.f};
 }
