@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "2d/ActionInterval.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
@@ -40,5 +42,36 @@ void BM_NodeFrame(benchmark::State& state)
     Director::destroyInstance();
 }
 BENCHMARK(BM_NodeFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor for the frame above: a plain back-and-forth interpolation of as
+// many positions, with no nodes or actions.
+void BM_PlainInterpolation(benchmark::State& state)
+{
+    constexpr int COUNT = GROUPS * NODES_PER_GROUP;
+    struct Item
+    {
+        Vec2 start, delta, position;
+        float duration, elapsed;
+    };
+    std::vector<Item> items;
+    for (int g = 0; g < GROUPS; ++g)
+        for (int i = 0; i < NODES_PER_GROUP; ++i)
+            items.push_back({Vec2(static_cast<float>(i), static_cast<float>(g)), Vec2(30.f, 12.f), Vec2(),
+                             0.5f + 0.01f * static_cast<float>(i % 10), 0.f});
+
+    for (auto _ : state) {
+        for (Item& it : items) {
+            it.elapsed += FRAME;
+            if (it.elapsed >= 2.f * it.duration) it.elapsed -= 2.f * it.duration;
+            float t = it.elapsed / it.duration;
+            float k = t <= 1.f ? t : 2.f - t;
+            it.position = it.start + it.delta * k;
+        }
+        benchmark::DoNotOptimize(items.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["nodes"] = COUNT;
+}
+BENCHMARK(BM_PlainInterpolation)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "DesktopPlatform.h"
+#include "DesktopSdkPlatform.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,11 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"package_name", "com.plumora.candy", "PLUMORA_PACKAGE_NAME"},
     // Two-letter device language; empty takes the application's (from LANG), else "en".
     {"language", "", "PLUMORA_LANGUAGE"},
+    // The SDK's Java side (DesktopSdkPlatform); empty takes the machine's answer or the built-in one.
+    {"app_version", "", "PLUMORA_APP_VERSION"},
+    {"country_code", "", "PLUMORA_COUNTRY_CODE"},
+    {"network", "", "PLUMORA_NETWORK"},
+    {"advertising_id", "", "PLUMORA_ADVERTISING_ID"},
 };
 
 struct JavaMethod
@@ -43,8 +49,9 @@ struct JavaMethod
     JniValue (*handler)(const std::vector<JniValue>& args);
 };
 
-// True when an interface other than loopback is up and running with an IP address.
-bool machineHasNetwork()
+} // namespace
+
+bool DesktopPlatform::machineHasNetwork()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
@@ -62,6 +69,8 @@ bool machineHasNetwork()
     freeifaddrs(list);
     return up;
 }
+
+namespace {
 
 std::string deviceLanguage()
 {
@@ -83,7 +92,7 @@ const JavaMethod kJavaMethods[] = {
     {kNativeUtils, "getPackageName", "()Ljava/lang/String;",
      [](const std::vector<JniValue>&) -> JniValue { return DesktopPlatform::setting("package_name"); }},
     {kNativeUtils, "Java_IsNetwork", "()Z",
-     [](const std::vector<JniValue>&) -> JniValue { return machineHasNetwork(); }},
+     [](const std::vector<JniValue>&) -> JniValue { return DesktopPlatform::machineHasNetwork(); }},
     {kNativeUtils, "Java_showEvaluateDialog", "()V",
      [](const std::vector<JniValue>&) { return loggedDialog("rating dialog"); }},
     {kNativeUtils, "Java_showEvaluateGame", "()V",
@@ -147,6 +156,7 @@ void DesktopPlatform::registerDefaults()
     for (const JavaMethod& m : kJavaMethods) {
         JniHelper::registerStaticMethod(m.className, m.methodName, m.signature, m.handler);
     }
+    DesktopSdkPlatform::registerMethods();
 }
 
 std::string DesktopPlatform::setting(const std::string& key)

@@ -16,8 +16,13 @@ class DesktopPlatform
     // environment) and registers the Java-side methods on the bridge.
     static void install(const std::string& settingsFile = {});
 
-    // Registers every method of the desktop's Java side on the bridge.
+    // Registers every method of the desktop's Java side on the bridge: the
+    // game's utility class, the engine's helper and the SDK's classes
+    // (DesktopSdkPlatform).
     static void registerDefaults();
+
+    // True when an interface other than loopback is up and running with an IP address.
+    static bool machineHasNetwork();
 
     // A setting's value; "" for an unknown key.
     static std::string setting(const std::string& key);

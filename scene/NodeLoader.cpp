@@ -23,7 +23,6 @@ using fenmo2d::SpriteFrame;
 using fenmo2d::Texture2D;
 using fenmo2d::Value;
 using fenmo2d::ValueMap;
-using fenmo2d::ValueVector;
 using fenmo2d::Vec2;
 
 namespace scenova {
@@ -37,7 +36,7 @@ bool isAnimated(SNVReader* reader, const std::string& propertyName)
 }
 
 // Hands the base value of an animated property to the file's manager.
-void recordBaseValue(SNVReader* reader, Node* node, const std::string& propertyName, Value value)
+void recordBaseValue(SNVReader* reader, Node* node, const std::string& propertyName, const SNVValue& value)
 {
     if (isAnimated(reader, propertyName))
         reader->getAnimationManager()->setBaseValue(value, node, propertyName);
@@ -406,11 +405,9 @@ Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, SNVReader* read
     const Size container = reader->getAnimationManager()->getContainerSize(parent);
     const Vec2 point = getAbsolutePosition(1.f, Vec2(position.x(), position.y()), position.corner(),
                                            position.xunit(), position.yunit(), container);
-    if (isAnimated(reader, propertyName)) {
-        ValueVector base{Value(position.x()), Value(position.y()), Value(position.corner()),
-                         Value(position.xunit()), Value(position.yunit())};
-        reader->getAnimationManager()->setBaseValue(Value(std::move(base)), node, propertyName);
-    }
+    recordBaseValue(reader, node, propertyName,
+                    SNVValue::ofPosition(position.x(), position.y(), position.corner(), position.xunit(),
+                                         position.yunit()));
     return point;
 }
 
@@ -438,10 +435,7 @@ Vec2 NodeLoader::parsePropTypeScaleLock(Node* node, Node*, SNVReader* reader, co
     const float x = value.vec2().x();
     const float y = value.vec2().y();
     setRelativeScale(node, x, y, SNVReader::SCALE_TYPE_ABSOLUTE, propertyName);
-    if (isAnimated(reader, propertyName)) {
-        ValueVector base{Value(x), Value(y), Value(static_cast<int>(SNVReader::SCALE_TYPE_ABSOLUTE))};
-        reader->getAnimationManager()->setBaseValue(Value(std::move(base)), node, propertyName);
-    }
+    recordBaseValue(reader, node, propertyName, SNVValue::ofScale(x, y, SNVReader::SCALE_TYPE_ABSOLUTE));
     return Vec2(x, y);
 }
 
@@ -454,7 +448,7 @@ float NodeLoader::parsePropTypeDegrees(Node* node, Node*, SNVReader* reader, con
                                        const std::string& propertyName)
 {
     const float degrees = value.floatvalue();
-    recordBaseValue(reader, node, propertyName, Value(degrees));
+    recordBaseValue(reader, node, propertyName, SNVValue::ofFloat(degrees));
     return degrees;
 }
 
@@ -482,7 +476,7 @@ bool NodeLoader::parsePropTypeCheck(Node* node, Node*, SNVReader* reader, const 
                                     const std::string& propertyName)
 {
     const bool check = value.boolvalue();
-    recordBaseValue(reader, node, propertyName, Value(check));
+    recordBaseValue(reader, node, propertyName, SNVValue::ofBool(check));
     return check;
 }
 
@@ -518,7 +512,7 @@ uint8_t NodeLoader::parsePropTypeByte(Node* node, Node*, SNVReader* reader, cons
                                       const std::string& propertyName)
 {
     const auto byte = static_cast<uint8_t>(value.intvalue() & 0xFF);
-    recordBaseValue(reader, node, propertyName, Value(static_cast<unsigned char>(byte)));
+    recordBaseValue(reader, node, propertyName, SNVValue::ofByte(byte));
     return byte;
 }
 
@@ -528,13 +522,7 @@ Color3B NodeLoader::parsePropTypeColor3(Node* node, Node*, SNVReader* reader, co
     const ScenovaInfo::Color3& stored = value.color3();
     const Color3B color(static_cast<uint8_t>(stored.r() & 0xFF), static_cast<uint8_t>(stored.g() & 0xFF),
                         static_cast<uint8_t>(stored.b() & 0xFF));
-    if (isAnimated(reader, propertyName)) {
-        ValueMap base;
-        base["r"] = Value(static_cast<unsigned char>(color.r));
-        base["g"] = Value(static_cast<unsigned char>(color.g));
-        base["b"] = Value(static_cast<unsigned char>(color.b));
-        reader->getAnimationManager()->setBaseValue(Value(std::move(base)), node, propertyName);
-    }
+    recordBaseValue(reader, node, propertyName, SNVValue::ofColor(color));
     return color;
 }
 
@@ -656,7 +644,8 @@ spine::SkeletonFrame NodeLoader::parsePropTypeSkelFrame(Node* node, Node*, SNVRe
     frame.animation = reader->readCachedString(value.skelframe().animation());
     frame.progress = value.skelframe().progress();
     frame.loop = value.skelframe().loop();
-    recordBaseValue(reader, node, propertyName, frame.toValue());
+    if (isAnimated(reader, propertyName))
+        reader->getAnimationManager()->setBaseValue(frame.toValue(), node, propertyName);
     return frame;
 }
 

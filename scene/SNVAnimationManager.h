@@ -9,10 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "2d/Action.h"
 #include "2d/Node.h"
 #include "SNVSequence.h"
+#include "SNVValue.h"
 #include "base/RefMap.h"
 #include "base/RefVector.h"
 #include "base/Value.h"
@@ -47,10 +50,44 @@ class SNVAnimationManagerDelegate
     virtual void stopAnimationSequenceNamed(const char* /*name*/) {}
 };
 
-// Tracks of one node in one sequence, by property name (retained).
-using SNVTrackMap = fenmo2d::Map<std::string, SNVSequenceProperty*>;
+// Tracks of one node in one sequence, ordered by property name; retained.
+class SNVTrackMap
+{
+  public:
+    using const_iterator = std::vector<SNVSequenceProperty*>::const_iterator;
+
+    SNVTrackMap() = default;
+    SNVTrackMap(const SNVTrackMap& other);
+    SNVTrackMap(SNVTrackMap&& other) noexcept : _tracks(std::move(other._tracks)) {}
+    SNVTrackMap& operator=(SNVTrackMap other) noexcept;
+    ~SNVTrackMap();
+
+    // Files a track under its name, replacing one of the same name.
+    void insert(SNVSequenceProperty* track);
+    // The track of that name, or null.
+    SNVSequenceProperty* at(const std::string& name) const;
+    size_t size() const { return _tracks.size(); }
+    bool empty() const { return _tracks.empty(); }
+    const_iterator begin() const { return _tracks.begin(); }
+    const_iterator end() const { return _tracks.end(); }
+
+  private:
+    std::vector<SNVSequenceProperty*> _tracks;
+};
+
 // Tracks of one node, by sequence id.
-using SNVSequenceTracks = std::map<int, SNVTrackMap>;
+class SNVSequenceTracks
+{
+  public:
+    // Files the tracks of a sequence, replacing those filed under the same id.
+    void set(int sequenceId, SNVTrackMap tracks);
+    // The tracks of a sequence, or null.
+    const SNVTrackMap* find(int sequenceId) const;
+    bool empty() const { return _bySequence.empty(); }
+
+  private:
+    std::vector<std::pair<int, SNVTrackMap>> _bySequence;
+};
 
 class SNVAnimationManager : public fenmo2d::Ref
 {
@@ -82,7 +119,7 @@ class SNVAnimationManager : public fenmo2d::Ref
     void setAutoPlaySequenceId(int sequenceId) { _autoPlaySequenceId = sequenceId; }
     // The file's first node; not retained (a manager must not outlive its root).
     fenmo2d::Node* getRootNode() const { return _rootNode; }
-    void setRootNode(fenmo2d::Node* root) { _rootNode = root; }
+    void setRootNode(fenmo2d::Node* root);
     const fenmo2d::Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const fenmo2d::Size& size) { _rootContainerSize = size; }
     // The object handed to the reader; not retained.
@@ -94,13 +131,18 @@ class SNVAnimationManager : public fenmo2d::Ref
     // The node's content size, or the root container size for no node.
     fenmo2d::Size getContainerSize(fenmo2d::Node* node) const;
 
-    // The node's tracks become a copy of the given ones.
-    void addNode(fenmo2d::Node* node, const SNVSequenceTracks& tracks);
+    // The node's tracks become the given ones. Every node the manager keeps
+    // something of (tracks, base values, objects) is retained, the root
+    // excepted, so that a node removed from the tree stays valid for the runs
+    // that reset it; the manager lets go of them when it goes.
+    void addNode(fenmo2d::Node* node, SNVSequenceTracks tracks);
     // The node's tracks, or null.
     const SNVSequenceTracks* getNodeTracks(fenmo2d::Node* node) const;
+    // Stores a base value, replacing the one of the same name.
+    void setBaseValue(const SNVValue& value, fenmo2d::Node* node, const std::string& propertyName);
     void setBaseValue(const fenmo2d::Value& value, fenmo2d::Node* node, const std::string& propertyName);
-    // The stored base value; an empty value is created when there is none.
-    const fenmo2d::Value& getBaseValue(fenmo2d::Node* node, const std::string& propertyName);
+    // The stored base value in its engine form; an empty value when there is none.
+    fenmo2d::Value getBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
     // Stores an object (retained, replacing and releasing the previous one); null is stored as none.
     void setObject(fenmo2d::Ref* object, fenmo2d::Node* node, const std::string& propertyName);
     fenmo2d::Ref* getObject(fenmo2d::Node* node, const std::string& propertyName) const;
@@ -151,12 +193,12 @@ class SNVAnimationManager : public fenmo2d::Ref
     // Building blocks of the operations above.
     void setFirstFrame(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
     // Applies a value at once, or tweens to it linearly over a positive tween.
-    void setAnimatedProperty(const std::string& propertyName, fenmo2d::Node* node,
-                             const fenmo2d::Value& value, fenmo2d::Ref* object, float tweenDuration);
+    void setAnimatedProperty(const std::string& propertyName, fenmo2d::Node* node, const SNVValue& value,
+                             fenmo2d::Ref* object, float tweenDuration);
     // Runs a track's chain of keyframe actions under a speed action tagged kTrackSpeedTag.
     void runAction(fenmo2d::Node* node, SNVSequenceProperty* track, float tweenDuration);
     // The action from one keyframe to the next (earlier may be null); null (logged) for unknown properties.
-    fenmo2d::ActionInterval* getAction(SNVKeyframe* earlier, SNVKeyframe* later,
+    fenmo2d::ActionInterval* getAction(const SNVKeyframe* earlier, const SNVKeyframe* later,
                                        const std::string& propertyName, fenmo2d::Node* node);
     fenmo2d::ActionInterval* getEaseAction(fenmo2d::ActionInterval* action, int easingType,
                                            const float* options) const;
@@ -170,21 +212,37 @@ class SNVAnimationManager : public fenmo2d::Ref
     SNVAnimationManager() = default;
 
   private:
+    // All the manager keeps of one node.
+    struct AnimatedNode
+    {
+        // Retained unless it is the root.
+        bool retained = false;
+        SNVSequenceTracks tracks;
+        bool hasTracks = false;
+        // Ordered by name.
+        std::vector<std::pair<std::string, SNVValue>> baseValues;
+        fenmo2d::Map<std::string, fenmo2d::Ref*> objects;
+    };
+
     fenmo2d::Ref* _owner = nullptr;
     float _animationSpeed = 1.f;
     fenmo2d::Vector<SNVSequence*> _sequences;
-    std::map<fenmo2d::Node*, SNVSequenceTracks> _nodeSequences;
-    std::map<fenmo2d::Node*, fenmo2d::ValueMap> _baseValues;
-    std::map<fenmo2d::Node*, fenmo2d::Map<std::string, fenmo2d::Ref*>> _objects;
+    std::map<fenmo2d::Node*, AnimatedNode> _nodes;
     int _autoPlaySequenceId = 0;
     fenmo2d::Node* _rootNode = nullptr;
     fenmo2d::Size _rootContainerSize;
     std::string _fileName;
 
-    const fenmo2d::ValueMap* findBaseValues(fenmo2d::Node* node) const;
-    const fenmo2d::Value& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
-    fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const fenmo2d::Value& value) const;
+    AnimatedNode& record(fenmo2d::Node* node);
+    const AnimatedNode* findRecord(fenmo2d::Node* node) const;
+    // Retains a kept node that is not the root (and lets go of the root).
+    void keep(fenmo2d::Node* node, AnimatedNode& entry);
+    const SNVValue& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;
+    fenmo2d::Vec2 trackPosition(fenmo2d::Node* node, const SNVValue& value) const;
     void runRootAction(fenmo2d::Action* action);
+    // True (logged) for an "animation" track on the file's own root: it would
+    // run this manager's sequences from inside its own run on every frame.
+    bool isOwnFileAnimation(const std::string& propertyName, fenmo2d::Node* node) const;
     // Stops the running sequence, telling its listeners when `notify` is set.
     void stopRunning(bool notify);
     // Stops until no sequence runs (listeners may start one while being told).

@@ -34,7 +34,6 @@ using fenmo2d::Node;
 using fenmo2d::Ref;
 using fenmo2d::Value;
 using fenmo2d::ValueMap;
-using fenmo2d::ValueVector;
 using fenmo2d::Vec2;
 
 namespace scenova {
@@ -48,47 +47,14 @@ constexpr int kNoSequence = -1;
 // Stops in a row before a run gives up on stop listeners that keep starting sequences.
 constexpr int kMaxStopPasses = 4;
 
-float elementFloat(const Value& list, size_t index)
+spine::SkeletonFrame skeletonFrameOf(const SNVValue& value)
 {
-    const ValueVector& v = list.asValueVector();
-    return index < v.size() ? v[index].asFloat() : 0.f;
-}
-
-int elementInt(const Value& list, size_t index)
-{
-    const ValueVector& v = list.asValueVector();
-    return index < v.size() ? v[index].asInt() : 0;
-}
-
-std::string elementString(const Value& list, size_t index)
-{
-    const ValueVector& v = list.asValueVector();
-    return index < v.size() ? v[index].asString() : std::string();
-}
-
-Vec2 pairOf(const Value& value)
-{
-    return Vec2(elementFloat(value, 0), elementFloat(value, 1));
-}
-
-uint8_t mapByte(const ValueMap& map, const char* key)
-{
-    auto it = map.find(key);
-    return it == map.end() ? 0 : it->second.asByte();
-}
-
-fenmo2d::Color3B colorOf(const Value& value)
-{
-    const ValueMap& map = value.asValueMap();
-    return fenmo2d::Color3B(mapByte(map, "r"), mapByte(map, "g"), mapByte(map, "b"));
-}
-
-spine::SkeletonFrame skeletonFrameOf(const Value& value)
-{
-    const ValueMap& map = value.asValueMap();
     spine::SkeletonFrame frame;
-    if (auto it = map.find("animation"); it != map.end()) frame.animation = it->second.asString();
-    if (auto it = map.find("loop"); it != map.end()) frame.loop = it->second.asBool();
+    if (const Value* kept = value.engineValue()) {
+        const ValueMap& map = kept->asValueMap();
+        if (auto it = map.find("animation"); it != map.end()) frame.animation = it->second.asString();
+        if (auto it = map.find("loop"); it != map.end()) frame.loop = it->second.asBool();
+    }
     frame.progress = 0.f;
     return frame;
 }
@@ -207,26 +173,11 @@ const char* SNVAnimationManager::getRunningSequenceName() const
     return _runningSequence ? _runningSequence->getName() : nullptr;
 }
 
-const ValueMap* SNVAnimationManager::findBaseValues(Node* node) const
+Vec2 SNVAnimationManager::trackPosition(Node* node, const SNVValue& value) const
 {
-    auto it = _baseValues.find(node);
-    return it == _baseValues.end() ? nullptr : &it->second;
-}
-
-const Value& SNVAnimationManager::findBaseValue(Node* node, const std::string& propertyName) const
-{
-    if (const ValueMap* values = findBaseValues(node)) {
-        auto it = values->find(propertyName);
-        if (it != values->end()) return it->second;
-    }
-    return Value::Null;
-}
-
-Vec2 SNVAnimationManager::trackPosition(Node* node, const Value& value) const
-{
-    const Value& base = findBaseValue(node, "position");
-    return getAbsolutePosition(1.f, pairOf(value), elementInt(base, 2), elementInt(base, 3),
-                               elementInt(base, 4), getContainerSize(node->getParent()));
+    const SNVValue& base = findBaseValue(node, "position");
+    return getAbsolutePosition(1.f, value.pair(), base.elementInt(2), base.elementInt(3), base.elementInt(4),
+                               getContainerSize(node->getParent()));
 }
 
 void SNVAnimationManager::runRootAction(Action* action)
@@ -387,23 +338,25 @@ void SNVAnimationManager::updateSpeed(float speed)
 void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDuration, bool runActions)
 {
     // A snapshot: sub-file managers reached through "animation" values may call
-    // out to listeners while the nodes are walked.
+    // out to listeners while the nodes are walked. The nodes are retained by
+    // this manager (the root by being alive).
     std::vector<Node*> nodes;
-    nodes.reserve(_nodeSequences.size());
-    for (auto& entry : _nodeSequences)
-        nodes.push_back(entry.first);
+    nodes.reserve(_nodes.size());
+    for (auto& [node, entry] : _nodes)
+        if (entry.hasTracks) nodes.push_back(node);
 
+    std::vector<std::string> animated;
     for (Node* node : nodes) {
-        auto found = _nodeSequences.find(node);
-        if (found == _nodeSequences.end()) continue;
+        auto found = _nodes.find(node);
+        if (found == _nodes.end() || !found->second.hasTracks) continue;
         node->stopAllActions();
 
-        std::vector<std::string> animated;
-        auto tracks = found->second.find(sequenceId);
-        if (tracks != found->second.end()) {
-            const SNVTrackMap byName = tracks->second; // retains the tracks while they are applied
-            for (auto& [name, track] : byName) {
-                animated.push_back(name);
+        animated.clear();
+        if (const SNVTrackMap* tracks = found->second.tracks.find(sequenceId)) {
+            const SNVTrackMap byName = *tracks; // retains the tracks while they are applied
+            for (SNVSequenceProperty* track : byName) {
+                animated.emplace_back(track->getName());
+                if (isOwnFileAnimation(animated.back(), node)) continue;
                 setFirstFrame(node, track, tweenDuration);
                 if (runActions) runAction(node, track, tweenDuration);
             }
@@ -414,18 +367,27 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
             return false;
         };
 
-        if (const ValueMap* bases = findBaseValues(node)) {
-            const ValueMap values = *bases;
-            for (const auto& [name, value] : values)
-                if (!isAnimated(name)) setAnimatedProperty(name, node, value, nullptr, tweenDuration);
-        }
-        auto objects = _objects.find(node);
-        if (objects != _objects.end()) {
-            const fenmo2d::Map<std::string, Ref*> values = objects->second;
-            for (const auto& [name, object] : values)
-                if (!isAnimated(name)) setAnimatedProperty(name, node, Value::Null, object, tweenDuration);
-        }
+        // Looked up again: the calls above may have changed what the manager keeps.
+        found = _nodes.find(node);
+        if (found == _nodes.end()) continue;
+        const auto values = found->second.baseValues;
+        for (const auto& [name, value] : values)
+            if (!isAnimated(name)) setAnimatedProperty(name, node, value, nullptr, tweenDuration);
+        found = _nodes.find(node);
+        if (found == _nodes.end()) continue;
+        const fenmo2d::Map<std::string, Ref*> objects = found->second.objects;
+        for (const auto& [name, object] : objects)
+            if (!isAnimated(name)) setAnimatedProperty(name, node, SNVValue(), object, tweenDuration);
     }
+}
+
+bool SNVAnimationManager::isOwnFileAnimation(const std::string& propertyName, Node* node) const
+{
+    if (propertyName != "animation" || (node != _rootNode && fromNode(node) != this)) return false;
+    fenmo2d::log("SNVAnimationManager: an \"animation\" track on the root of '%s' would run the file "
+                 "itself; refused",
+                 _fileName.c_str());
+    return true;
 }
 
 void SNVAnimationManager::refreshStatusOnFirstFream(int sequenceId, float tweenDuration)
@@ -440,35 +402,35 @@ void SNVAnimationManager::setFirstFrame(Node* node, SNVSequenceProperty* track, 
     const std::string name = track->getName();
     const auto& keyframes = track->getKeyframes();
     if (!keyframes.empty()) {
-        SNVKeyframe* first = keyframes.front();
-        setAnimatedProperty(name, node, first->getValue(), first->getObject(), tweenDuration);
+        const SNVKeyframe& first = keyframes.front();
+        setAnimatedProperty(name, node, first.getValue(), first.getObject(), tweenDuration);
         return;
     }
-    setAnimatedProperty(name, node, findBaseValue(node, name), getObject(node, name), tweenDuration);
+    const SNVValue base = findBaseValue(node, name);
+    setAnimatedProperty(name, node, base, getObject(node, name), tweenDuration);
 }
 
-void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* node, const Value& value,
+void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* node, const SNVValue& value,
                                               Ref* object, float tweenDuration)
 {
     if (!node) return;
     if (tweenDuration > 0.f) {
-        SNVKeyframe* keyframe = SNVKeyframe::create();
-        if (!keyframe) return;
-        keyframe->setValue(value);
-        keyframe->setObject(object);
-        keyframe->setTime(tweenDuration);
-        keyframe->setEasingType(SNVKeyframe::EasingType::LINEAR);
-        if (ActionInterval* action = getAction(nullptr, keyframe, name, node)) node->runAction(action);
+        SNVKeyframe keyframe;
+        keyframe.setValue(value);
+        keyframe.setObject(object);
+        keyframe.setTime(tweenDuration);
+        keyframe.setEasingType(SNVKeyframe::EasingType::LINEAR);
+        if (ActionInterval* action = getAction(nullptr, &keyframe, name, node)) node->runAction(action);
         return;
     }
 
     if (name == "position") {
         node->setPosition(trackPosition(node, value));
     } else if (name == "scale") {
-        const Vec2 scale = pairOf(value);
-        setRelativeScale(node, scale.x, scale.y, elementInt(findBaseValue(node, name), 2), name);
+        const Vec2 scale = value.pair();
+        setRelativeScale(node, scale.x, scale.y, findBaseValue(node, name).elementInt(2), name);
     } else if (name == "skew") {
-        const Vec2 skew = pairOf(value);
+        const Vec2 skew = value.pair();
         node->setSkewX(skew.x);
         node->setSkewY(skew.y);
     } else if (name == "rotation") {
@@ -480,7 +442,7 @@ void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
     } else if (name == "opacity") {
         node->setOpacity(value.asByte());
     } else if (name == "color") {
-        node->setColor(colorOf(value));
+        node->setColor(value.color());
     } else if (name == "visible") {
         node->setVisible(value.asBool());
     } else if (name == "displayFrame") {
@@ -517,9 +479,9 @@ void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
         }
     } else if (isParticleProperty(name)) {
         if (auto* copy = dynamic_cast<fenmo2d::QRTCCParticleSystem*>(node))
-            applyParticleProperty(copy, name, pairOf(value));
+            applyParticleProperty(copy, name, value.pair());
         else if (auto* system = dynamic_cast<fenmo2d::ParticleSystem*>(node))
-            applyParticleProperty(system, name, pairOf(value));
+            applyParticleProperty(system, name, value.pair());
     } else {
         fenmo2d::log("unsupported property name is %s", name.c_str());
     }
@@ -539,13 +501,13 @@ void SNVAnimationManager::runAction(Node* node, SNVSequenceProperty* track, floa
     if (count == 1 && !instant) return;
 
     fenmo2d::Vector<FiniteTimeAction*> actions;
-    SNVKeyframe* first = keyframes.front();
+    const SNVKeyframe* first = &keyframes.front();
     const float delay = tweenDuration + first->getTime();
     if (delay > 0.f) actions.pushBack(fenmo2d::DelayTime::create(delay));
     if (instant) actions.pushBack(getAction(first, first, name, node));
     for (size_t i = 0; i + 1 < count; ++i) {
-        SNVKeyframe* earlier = keyframes.at(i);
-        ActionInterval* action = getAction(earlier, keyframes.at(i + 1), name, node);
+        const SNVKeyframe* earlier = &keyframes[i];
+        ActionInterval* action = getAction(earlier, &keyframes[i + 1], name, node);
         if (!action) continue;
         actions.pushBack(
             getEaseAction(action, static_cast<int>(earlier->getEasingType()), earlier->getEasingOpt()));
@@ -559,18 +521,18 @@ void SNVAnimationManager::runAction(Node* node, SNVSequenceProperty* track, floa
     node->runAction(speed);
 }
 
-ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe* later,
+ActionInterval* SNVAnimationManager::getAction(const SNVKeyframe* earlier, const SNVKeyframe* later,
                                                const std::string& name, Node* node)
 {
     if (!later || !node) return nullptr;
     const float duration = earlier ? later->getTime() - earlier->getTime() : later->getTime();
-    const Value& value = later->getValue();
+    const SNVValue& value = later->getValue();
 
     if (name == "rotation") return SNVRotateTo::create(duration, value.asFloat());
     if (name == "rotationX") return SNVRotateXTo::create(duration, value.asFloat());
     if (name == "rotationY") return SNVRotateYTo::create(duration, value.asFloat());
     if (name == "opacity") return fenmo2d::FadeTo::create(duration, value.asByte());
-    if (name == "color") return fenmo2d::TintTo::create(duration, colorOf(value));
+    if (name == "color") return fenmo2d::TintTo::create(duration, value.color());
     if (name == "visible") {
         FiniteTimeAction* toggle = value.asBool() ? static_cast<FiniteTimeAction*>(fenmo2d::Show::create())
                                                   : static_cast<FiniteTimeAction*>(fenmo2d::Hide::create());
@@ -583,15 +545,15 @@ ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe
     }
     if (name == "position") return fenmo2d::MoveTo::create(duration, trackPosition(node, value));
     if (name == "scale") {
-        Vec2 scale = pairOf(value);
-        if (elementInt(findBaseValue(node, name), 2) == SNVReader::SCALE_TYPE_MULTIPLY_RESOLUTION) {
+        Vec2 scale = value.pair();
+        if (findBaseValue(node, name).elementInt(2) == SNVReader::SCALE_TYPE_MULTIPLY_RESOLUTION) {
             scale.x *= SNVReader::getResolutionScale();
             scale.y *= SNVReader::getResolutionScale();
         }
         return fenmo2d::ScaleTo::create(duration, scale.x, scale.y);
     }
     if (name == "skew") {
-        const Vec2 skew = pairOf(value);
+        const Vec2 skew = value.pair();
         return fenmo2d::SkewTo::create(duration, skew.x, skew.y);
     }
     if (name == "animation")
@@ -610,7 +572,7 @@ ActionInterval* SNVAnimationManager::getAction(SNVKeyframe* earlier, SNVKeyframe
             firstIndex = sprite->getFrameIndex();
         return SNVFrameIndexTo::create(duration, firstIndex, value.asByte());
     }
-    if (ActionInterval* tween = particleTween(name, duration, pairOf(value))) return tween;
+    if (ActionInterval* tween = particleTween(name, duration, value.pair())) return tween;
 
     fenmo2d::log("SNVReader: Failed to create animation for property: %s", name.c_str());
     return nullptr;
@@ -630,15 +592,15 @@ fenmo2d::Sequence* SNVAnimationManager::actionForCallbackChannel(SNVSequenceProp
     fenmo2d::Vector<FiniteTimeAction*> actions;
     float previous = 0.f;
     std::weak_ptr<char> alive = _alive;
-    for (SNVKeyframe* keyframe : channel->getKeyframes()) {
-        const float gap = keyframe->getTime() - previous;
+    for (const SNVKeyframe& keyframe : channel->getKeyframes()) {
+        const float gap = keyframe.getTime() - previous;
         if (gap > 0.f) {
             actions.pushBack(fenmo2d::DelayTime::create(gap));
-            previous = keyframe->getTime();
+            previous = keyframe.getTime();
         }
-        const Value& value = keyframe->getValue();
-        const std::string callbackName = elementString(value, 0);
-        const int targetType = elementInt(value, 1);
+        const SNVValue& value = keyframe.getValue();
+        const std::string callbackName = value.elementString(0);
+        const int targetType = value.elementInt(1);
 
         if (targetType == SNVReader::TARGET_TYPE_DOCUMENT_ROOT ||
             targetType == SNVReader::TARGET_TYPE_OWNER) {
@@ -671,15 +633,15 @@ fenmo2d::Sequence* SNVAnimationManager::actionForSoundChannel(SNVSequencePropert
     if (!channel) return nullptr;
     fenmo2d::Vector<FiniteTimeAction*> actions;
     float previous = 0.f;
-    for (SNVKeyframe* keyframe : channel->getKeyframes()) {
-        const float gap = keyframe->getTime() - previous;
+    for (const SNVKeyframe& keyframe : channel->getKeyframes()) {
+        const float gap = keyframe.getTime() - previous;
         if (gap > 0.f) {
             actions.pushBack(fenmo2d::DelayTime::create(gap));
-            previous = keyframe->getTime();
+            previous = keyframe.getTime();
         }
-        const Value& value = keyframe->getValue();
-        actions.pushBack(SNVSoundEffect::actionWithSoundFile(elementString(value, 0), elementFloat(value, 1),
-                                                             elementFloat(value, 2), elementFloat(value, 3)));
+        const SNVValue& value = keyframe.getValue();
+        actions.pushBack(SNVSoundEffect::actionWithSoundFile(value.elementString(0), value.elementFloat(1),
+                                                             value.elementFloat(2), value.elementFloat(3)));
     }
     return actions.empty() ? nullptr : fenmo2d::Sequence::create(actions);
 }
@@ -689,27 +651,28 @@ fenmo2d::Sequence* SNVAnimationManager::actionForSoundChannel(SNVSequencePropert
 fenmo2d::Spawn* SNVAnimationManager::getNodeAniByName(const std::string& name, Node* node, const Vec2& offset)
 {
     const int sequenceId = getSequenceId(name);
-    auto found = _nodeSequences.find(node);
-    if (found == _nodeSequences.end()) return nullptr;
-    auto tracks = found->second.find(sequenceId);
-    if (tracks == found->second.end()) return nullptr;
+    const SNVSequenceTracks* nodeTracks = getNodeTracks(node);
+    if (!nodeTracks) return nullptr;
+    const SNVTrackMap* tracks = nodeTracks->find(sequenceId);
+    if (!tracks) return nullptr;
 
     fenmo2d::Vector<FiniteTimeAction*> trackActions;
-    for (auto& [propertyName, track] : tracks->second) {
+    for (SNVSequenceProperty* track : *tracks) {
+        const std::string propertyName = track->getName();
         const auto& keyframes = track->getKeyframes();
         if (keyframes.size() < 2) continue;
         fenmo2d::Vector<FiniteTimeAction*> actions;
         bool hasAction = false;
-        if (keyframes.front()->getTime() > 0.f)
-            actions.pushBack(fenmo2d::DelayTime::create(keyframes.front()->getTime()));
+        if (keyframes.front().getTime() > 0.f)
+            actions.pushBack(fenmo2d::DelayTime::create(keyframes.front().getTime()));
         for (size_t k = 1; k < keyframes.size(); ++k) {
-            SNVKeyframe* earlier = keyframes.at(k - 1);
-            SNVKeyframe* later = keyframes.at(k);
+            const SNVKeyframe* earlier = &keyframes[k - 1];
+            const SNVKeyframe* later = &keyframes[k];
             ActionInterval* action = nullptr;
             if (propertyName == "position") {
-                const int corner = elementInt(findBaseValue(node, propertyName), 2);
+                const int corner = findBaseValue(node, propertyName).elementInt(2);
                 const Vec2 target = scenova::getAbsolutePosition(
-                    pairOf(later->getValue()), corner, getContainerSize(node->getParent()), propertyName);
+                    later->getValue().pair(), corner, getContainerSize(node->getParent()), propertyName);
                 action = fenmo2d::MoveTo::create(later->getTime() - earlier->getTime(),
                                                  Vec2(target.x + offset.x, target.y + offset.y));
             } else {

@@ -1,7 +1,10 @@
 #include "SNVEasing.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "2d/ActionInterval.h"
 #include "SNVActions.h"
@@ -13,42 +16,171 @@ namespace scenova {
 
 namespace {
 
-constexpr float kOneThird = 0.33333334f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kFourPi = 12.566371f;
 // Roots are cut to four decimals before the progress is computed.
 constexpr float kRootCut = 10000.f;
 // Below this leading coefficient the cubic is solved as a quadratic.
 constexpr float kNearlyFlat = 1e-5f;
+// A root in single precision is kept when x(s) misses t by no more than the
+// four-decimal cut explains (slope times the cut, plus float rounding); near a
+// degenerate cubic or a flat stretch of the curve single precision loses more,
+// and the root is found again in double precision.
+constexpr double kCutStep = 1.0 / kRootCut;
+constexpr double kFloatMiss = 1e-6;
 
-bool inUnit(float v)
+// The constants of the closed form in each precision; single precision uses
+// the float values of the original algorithm.
+template <class F> struct Precision;
+template <> struct Precision<float>
 {
-    return v >= 0.f && v <= 1.f;
+    static constexpr float third = 0.33333334f;
+    static constexpr float twoPi = 6.2831855f;
+    static constexpr float fourPi = 12.566371f;
+    static float cubeRoot(float v) { return crt(v); }
+};
+template <> struct Precision<double>
+{
+    static constexpr double third = 1.0 / 3.0;
+    static constexpr double twoPi = 6.283185307179586;
+    static constexpr double fourPi = 12.566370614359172;
+    static double cubeRoot(double v) { return std::cbrt(v); }
+};
+
+template <class F> bool inUnit(F v)
+{
+    return v >= F(0) && v <= F(1);
 }
 
-float cutRoot(float root)
+// The x curve at parameter s, and its slope.
+double curveX(double x1, double x2, double s)
 {
-    const float scaled = root * kRootCut;
+    const double r = 1.0 - s;
+    return 3.0 * r * r * s * x1 + 3.0 * r * s * s * x2 + s * s * s;
+}
+
+double curveSlope(double x1, double x2, double s)
+{
+    const double r = 1.0 - s;
+    return 3.0 * (r * r * x1 + 2.0 * r * s * (x2 - x1) + s * s * (1.0 - x2));
+}
+
+// Of candidate roots, each clamped into [0, 1], the first at which the x curve
+// comes nearest to t.
+template <class F> F bestUnitRoot(F x1, F x2, F t, std::initializer_list<F> roots)
+{
+    F best = F(0);
+    double bestMiss = INFINITY;
+    for (F root : roots) {
+        const F s = std::clamp(root, F(0), F(1));
+        const double miss = std::fabs(curveX(x1, x2, s) - t);
+        if (miss < bestMiss) {
+            best = s;
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
+template <class F> F cutRoot(F root)
+{
+    const F scaled = root * F(kRootCut);
     // Out-of-range values cannot be truncated to an int; they are no root of the unit interval anyway.
-    if (!(std::fabs(scaled) < static_cast<float>(INT_MAX))) return root;
-    return static_cast<float>(static_cast<double>(static_cast<int>(scaled)) / 10000.0);
+    if (!(std::fabs(scaled) < static_cast<F>(INT_MAX))) return root;
+    return static_cast<F>(static_cast<double>(static_cast<int>(scaled)) / 10000.0);
 }
 
 // The root in [0, 1] of a s^2 + b s + c = 0 (the cubic with a zero leading
 // coefficient), or t's straight-line value when there is none.
-float solveDegenerate(float a, float b, float c, float t)
+template <class F> F solveDegenerate(F a, F b, F c, F t)
 {
-    constexpr float kTiny = 1e-7f;
+    constexpr F kTiny = F(1e-7);
     if (std::fabs(a) <= kTiny) return std::fabs(b) <= kTiny ? t : -c / b;
-    const float disc = b * b - 4.f * a * c;
-    if (disc < 0.f) return t;
+    const F disc = b * b - F(4) * a * c;
+    if (disc < F(0)) return t;
     // The cancellation-free pair of roots: q / a and c / q.
-    const float q = -0.5f * (b + std::copysign(std::sqrt(disc), b));
-    const float r1 = q / a;
-    const float r2 = q != 0.f ? c / q : r1;
+    const F q = F(-0.5) * (b + std::copysign(std::sqrt(disc), b));
+    const F r1 = q / a;
+    const F r2 = q != F(0) ? c / q : r1;
     if (inUnit(r2)) return r2;
     if (inUnit(r1)) return r1;
     return t;
+}
+
+// The closed-form root of x(s) = t for 0 < t < 1, clamped into [0, 1]; NaN
+// for options that are not numbers.
+template <class F> F closedFormRoot(F x1, F x2, F t)
+{
+    using P = Precision<F>;
+    // With pa = t, pb = t - x1, pc = t - x2, pd = t - 1 the cubic's
+    // coefficients -pa + 3pb - 3pc + pd, 3pa - 6pb + 3pc and 3pb - 3pa do not
+    // depend on t; they are formed from x1 and x2 alone so that no rounding of
+    // t leaks in (and a degenerate curve such as x1 = 1/3, x2 = 2/3 gives exactly 0).
+    const F pa = t;
+    const F d = F(3) * (x2 - x1) - F(1);
+    const F ca = F(6) * x1 - F(3) * x2;
+    const F cb = F(-3) * x1;
+    // Near zero the closed form divides by almost nothing and loses the digits
+    // that matter; there the curve is the quadratic to well within kNearlyFlat.
+    if (std::fabs(d) < F(kNearlyFlat)) return std::clamp(solveDegenerate(ca, cb, pa, t), F(0), F(1));
+
+    const F a = ca / d;
+    const F b = cb / d;
+    const F c = pa / d;
+
+    const F p = (F(3) * b - a * a) / F(3);
+    const F q = (F(2) * a * a * a - F(9) * a * b + F(27) * c) / F(27);
+    const F q2 = q / F(2);
+    const F p3 = p * P::third;
+    const F discriminant = q2 * q2 + p3 * p3 * p3;
+    const F a3 = a * P::third;
+
+    F result;
+    if (discriminant < F(0)) {
+        const F m = -p * P::third;
+        const F r = std::sqrt(m * m * m);
+        F cosphi = static_cast<F>(-static_cast<double>(q) / (2.0 * static_cast<double>(r)));
+        if (cosphi < F(-1)) cosphi = F(-1);
+        if (cosphi > F(1)) cosphi = F(1);
+        const F phi = std::acos(cosphi);
+        const F t1 = F(2) * P::cubeRoot(r);
+        const F root1 = cutRoot(t1 * std::cos(phi / F(3)) - a3);
+        const F root2 = cutRoot(t1 * std::cos((phi + P::twoPi) / F(3)) - a3);
+        const F root3 = cutRoot(t1 * std::cos((phi + P::fourPi) / F(3)) - a3);
+        if (inUnit(root1)) {
+            result = root1;
+            if (inUnit(root2)) result = std::max(result, root2);
+            if (inUnit(root3)) result = std::max(result, root3);
+        } else if (inUnit(root2)) {
+            result = inUnit(root3) ? std::max(root2, root3) : root2;
+        } else {
+            // Rounding pushed the root of [0, 1] just outside it.
+            result = bestUnitRoot(x1, x2, t, {root3, root1, root2});
+        }
+    } else if (discriminant == F(0)) {
+        const F u = q2 < F(0) ? P::cubeRoot(-q2) : -P::cubeRoot(q2);
+        const F r1 = F(2) * u - a3;
+        const F r2 = -u - a3;
+        if (inUnit(r1))
+            result = inUnit(r2) ? std::max(r1, r2) : r1;
+        else
+            result = bestUnitRoot(x1, x2, t, {r2, r1});
+    } else {
+        // crt(sd - q2) - crt(q2 + sd), with the cube root whose argument
+        // cancels taken from the other one: their product is p / 3.
+        const F sd = std::sqrt(discriminant);
+        F big = P::cubeRoot(sd + std::fabs(q2));
+        F small = big != F(0) ? p3 / big : F(0);
+        if (q2 >= F(0)) std::swap(big, small);
+        const F u = big - small;
+        result = u - a3;
+        // For 0 <= x1, x2 <= 1 the x curve rises from 0 to 1, so [0, 1] holds a
+        // root. A real root outside it is either that root moved out by
+        // rounding, or the far root of a double root that rounding turned into
+        // the complex pair, whose real part is then the root sought.
+        if (!inUnit(result)) result = bestUnitRoot(x1, x2, t, {result, F(-0.5) * u - a3});
+    }
+    // A cubic that is nearly degenerate overflows the closed form.
+    if (!std::isfinite(result)) result = solveDegenerate(ca, cb, pa, t);
+    return std::clamp(result, F(0), F(1));
 }
 
 template <class T> T* bezierAround(ActionInterval* inner, float x1, float y1, float x2, float y2)
@@ -73,70 +205,26 @@ float crt(float v)
 
 float cardano(float x1, float x2, float t)
 {
-    // With pa = t, pb = t - x1, pc = t - x2, pd = t - 1 the cubic's
-    // coefficients -pa + 3pb - 3pc + pd, 3pa - 6pb + 3pc and 3pb - 3pa do not
-    // depend on t; they are formed from x1 and x2 alone so that no rounding of
-    // t leaks in (and a degenerate curve such as x1 = 1/3, x2 = 2/3 gives exactly 0).
-    const float pa = t;
-    const float d = 3.f * (x2 - x1) - 1.f;
-    const float ca = 6.f * x1 - 3.f * x2;
-    const float cb = -3.f * x1;
-    // Near zero the closed form divides by almost nothing and loses the digits
-    // that matter; there the curve is the quadratic to well within kNearlyFlat.
-    if (std::fabs(d) < kNearlyFlat) return solveDegenerate(ca, cb, pa, t);
-
-    const float a = ca / d;
-    const float b = cb / d;
-    const float c = pa / d;
-
-    const float p = (3.f * b - a * a) / 3.f;
-    const float q = (2.f * a * a * a - 9.f * a * b + 27.f * c) / 27.f;
-    const float q2 = q / 2.f;
-    const float p3 = p * kOneThird;
-    const float discriminant = q2 * q2 + p3 * p3 * p3;
-    const float a3 = a * kOneThird;
-
-    float result;
-    if (discriminant < 0.f) {
-        const float m = -p * kOneThird;
-        const float r = std::sqrt(m * m * m);
-        float cosphi = static_cast<float>(-static_cast<double>(q) / (2.0 * static_cast<double>(r)));
-        if (cosphi < -1.f) cosphi = -1.f;
-        if (cosphi > 1.f) cosphi = 1.f;
-        const float phi = std::acos(cosphi);
-        const float t1 = 2.f * crt(r);
-        const float root1 = cutRoot(t1 * std::cos(phi / 3.f) - a3);
-        const float root2 = cutRoot(t1 * std::cos((phi + kTwoPi) / 3.f) - a3);
-        const float root3 = cutRoot(t1 * std::cos((phi + kFourPi) / 3.f) - a3);
-        if (inUnit(root1)) {
-            result = root1;
-            if (inUnit(root2)) result = max(result, root2);
-            if (inUnit(root3)) result = max(result, root3);
-        } else if (inUnit(root2)) {
-            result = inUnit(root3) ? max(root2, root3) : root2;
-        } else {
-            result = root3;
-        }
-    } else if (discriminant == 0.f) {
-        const float u = q2 < 0.f ? crt(-q2) : -crt(q2);
-        const float r1 = 2.f * u - a3;
-        const float r2 = -u - a3;
-        if (inUnit(r1))
-            result = inUnit(r2) ? max(r1, r2) : r1;
-        else
-            result = r2;
-    } else {
-        const float sd = std::sqrt(discriminant);
-        result = crt(sd - q2) - crt(q2 + sd) - a3;
+    // The curve passes through (0, 0) and (1, 1): the ends are exact. There the
+    // root of [0, 1] is often a double root, which rounding would otherwise
+    // move into a branch that picks a root far outside.
+    if (!(t > 0.f)) return 0.f;
+    if (t >= 1.f) return 1.f;
+    float s = closedFormRoot<float>(x1, x2, t);
+    const double miss = std::fabs(curveX(x1, x2, s) - t);
+    if (!(miss <= std::fabs(curveSlope(x1, x2, s)) * kCutStep + kFloatMiss)) {
+        const auto precise = static_cast<float>(closedFormRoot<double>(x1, x2, t));
+        if (!(std::fabs(curveX(x1, x2, precise) - t) > miss)) s = precise;
     }
-    // A cubic that is nearly degenerate overflows the closed form.
-    if (!std::isfinite(result)) return solveDegenerate(ca, cb, pa, t);
-    return result;
+    // Options that are not numbers leave only the straight line.
+    return std::isfinite(s) ? s : t;
 }
 
 float bezierByTime(float x1, float y1, float x2, float y2, float t)
 {
     const float s = cardano(x1, x2, t);
+    if (s <= 0.f) return 0.f;
+    if (s >= 1.f) return 1.f;
     return s * (3.f * (1.f - s) * (y1 + (y2 - y1) * s) + s * s);
 }
 

@@ -46,11 +46,11 @@ class EaseBezierByTimeAction : public fenmo2d::ActionEase
     float _x1 = 0.f, _y1 = 0.f, _x2 = 0.f, _y2 = 0.f;
 };
 
-// The curve's progress at elapsed fraction t.
+// The curve's progress at elapsed fraction t: exactly 0 for t <= 0 and 1 for t >= 1.
 float bezierByTime(float x1, float y1, float x2, float y2, float t);
-// The curve parameter at which the x curve reaches t. Control points that
-// make the curve's cubic degenerate (x1 = 1/3, x2 = 2/3) are solved as the
-// lower-degree equation, so the result is always finite.
+// The curve parameter at which the x curve reaches t, in [0, 1]: exactly 0
+// for t <= 0 and 1 for t >= 1. Control points that make the curve's cubic
+// degenerate (x1 = 1/3, x2 = 2/3) are solved as the lower-degree equation.
 float cardano(float x1, float x2, float t);
 // The real cube root.
 float crt(float v);

@@ -1,7 +1,11 @@
 #include "SNVReader.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <new>
+
+#include <google/protobuf/arena.h>
 
 #include "2d/Scene.h"
 #include "2d/SpriteFrame.h"
@@ -28,14 +32,57 @@ float SNVReader::s_resolutionScale = 1.f;
 
 namespace {
 
-// Easing codes whose keyframes carry one float option, and the one with four.
+// Easing codes whose keyframes carry one float option (a rate for 2 to 4, a
+// period for 5 to 7), and the one with four.
 constexpr int kFirstOneOptionEasing = 2;
+constexpr int kLastRateEasing = 4;
 constexpr int kLastOneOptionEasing = 7;
 constexpr int kFourOptionEasing = 35;
+
+// Arena blocks of the parsed message: the first one sized from the file (the
+// message takes a few times the file's bytes), none larger than the last.
+constexpr size_t kArenaBytesPerFileByte = 4;
+constexpr size_t kArenaMinBlock = 1024;
+constexpr size_t kArenaMaxBlock = 1 << 20;
+
+// Options that make no curve are replaced where they are read, so that no
+// eased progress becomes NaN or infinite: a rate must be a finite number of
+// at least 0 (else 1, linear); a period a finite number (else 0, the engine's
+// default period); the four of the cubic curve finite numbers (else the
+// straight curve 0, 0, 1, 1). Returns false when something was replaced.
+bool sanitiseEasingOptions(int easing, float (&opt)[SNVKeyframe::kEasingOptCount])
+{
+    if (easing >= kFirstOneOptionEasing && easing <= kLastRateEasing) {
+        if (std::isfinite(opt[0]) && opt[0] >= 0.f) return true;
+        opt[0] = 1.f;
+        return false;
+    }
+    if (easing > kLastRateEasing && easing <= kLastOneOptionEasing) {
+        if (std::isfinite(opt[0])) return true;
+        opt[0] = 0.f;
+        return false;
+    }
+    for (float v : opt)
+        if (!std::isfinite(v)) {
+            opt[0] = 0.f;
+            opt[1] = 0.f;
+            opt[2] = 1.f;
+            opt[3] = 1.f;
+            return false;
+        }
+    return true;
+}
 
 Size windowSize()
 {
     return fenmo2d::Director::getInstance()->getWinSize();
+}
+
+void stopAllActionsInTree(Node* node)
+{
+    node->stopAllActions();
+    for (Node* child : node->getChildren())
+        stopAllActionsInTree(child);
 }
 
 } // namespace
@@ -61,6 +108,7 @@ SNVReader::SNVReader(SNVReader* parent)
         _rootPath = parent->_rootPath;
         _parentReader = parent;
         _subFileDepth = parent->_subFileDepth + 1;
+        _budget = parent->_budget;
     }
     init();
 }
@@ -132,7 +180,14 @@ Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref*
     _animationManager->setOwner(owner);
 
     auto managers = std::make_shared<SNVAnimationManagerMap>();
+    _budget = std::make_shared<ReadBudget>();
     Node* root = readFileWithCleanUp(true, managers);
+    if (root && overBudget()) {
+        // Sub-files played their auto-play sequences while they were read.
+        stopAllActionsInTree(root);
+        setAnimationManagers(std::make_shared<SNVAnimationManagerMap>());
+        return nullptr;
+    }
     if (!root) return nullptr;
 
     for (auto& entry : *managers)
@@ -170,7 +225,14 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     const unsigned char* bytes = size ? _bytes : kNoBytes;
     const std::string& fileName = _animationManager->getSNVFileName();
 
-    ScenovaInfo::OrvFile file;
+    // The message lives only for this read: built on an arena whose first
+    // block fits a typical file, and freed as a whole.
+    google::protobuf::ArenaOptions arenaOptions;
+    arenaOptions.start_block_size =
+        std::clamp<size_t>(size * kArenaBytesPerFileByte, kArenaMinBlock, kArenaMaxBlock);
+    arenaOptions.max_block_size = kArenaMaxBlock;
+    google::protobuf::Arena arena(arenaOptions);
+    ScenovaInfo::OrvFile& file = *google::protobuf::Arena::CreateMessage<ScenovaInfo::OrvFile>(&arena);
     if (size > static_cast<size_t>(INT_MAX) || !file.ParseFromArray(bytes, static_cast<int>(size))) {
         fenmo2d::log("SNVReader: '%s' is not a readable scene file (%zu bytes)", fileName.c_str(), size);
         return nullptr;
@@ -186,6 +248,7 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     _file = &file;
 
     readSequences(file);
+    if (!_budget) _budget = std::make_shared<ReadBudget>();
     if (!managers) managers = std::make_shared<SNVAnimationManagerMap>();
     setAnimationManagers(managers);
 
@@ -228,13 +291,12 @@ void SNVReader::readCallbackKeyframesForSeq(SNVSequence* sequence, const Scenova
     if (message.callbackkeyframes_size() == 0) return;
     SNVSequenceProperty* channel = SNVSequenceProperty::create();
     if (!channel) return;
+    channel->getKeyframes().reserve(message.callbackkeyframes_size());
     for (const ScenovaInfo::CallbackKeyframe& stored : message.callbackkeyframes()) {
-        SNVKeyframe* keyframe = SNVKeyframe::create();
-        if (!keyframe) continue;
-        keyframe->setTime(stored.time());
-        keyframe->setValue(
-            Value(ValueVector{Value(readCachedString(stored.name())), Value(stored.targettype())}));
-        channel->getKeyframes().pushBack(keyframe);
+        SNVKeyframe& keyframe = channel->getKeyframes().emplace_back();
+        keyframe.setTime(stored.time());
+        keyframe.setValue(SNVValue::fromValue(
+            Value(ValueVector{Value(readCachedString(stored.name())), Value(stored.targettype())})));
     }
     sequence->setCallbackChannel(channel);
 }
@@ -244,13 +306,13 @@ void SNVReader::readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInf
     if (message.soundkeyframes_size() == 0) return;
     SNVSequenceProperty* channel = SNVSequenceProperty::create();
     if (!channel) return;
+    channel->getKeyframes().reserve(message.soundkeyframes_size());
     for (const ScenovaInfo::SoundKeyframe& stored : message.soundkeyframes()) {
-        SNVKeyframe* keyframe = SNVKeyframe::create();
-        if (!keyframe) continue;
-        keyframe->setTime(stored.time());
-        keyframe->setValue(Value(ValueVector{Value(readCachedString(stored.file())), Value(stored.pitch()),
-                                             Value(stored.pan()), Value(stored.gain())}));
-        channel->getKeyframes().pushBack(keyframe);
+        SNVKeyframe& keyframe = channel->getKeyframes().emplace_back();
+        keyframe.setTime(stored.time());
+        keyframe.setValue(SNVValue::fromValue(
+            Value(ValueVector{Value(readCachedString(stored.file())), Value(stored.pitch()),
+                              Value(stored.pan()), Value(stored.gain())})));
     }
     sequence->setSoundChannel(channel);
 }
@@ -267,6 +329,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
         fenmo2d::log("no corresponding node loader for %s", className.c_str());
         return nullptr;
     }
+    if (!spendNode()) return nullptr;
     Node* node = loader->loadNode(parent, this);
     if (!node) {
         fenmo2d::log("SNVReader: the loader of %s made no node", className.c_str());
@@ -286,13 +349,15 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
             track->setName(name.c_str());
             track->setType(stored.type());
             _animatedProps->insert(name);
-            for (const ScenovaInfo::Keyframe& keyframe : stored.keyframes())
-                track->getKeyframes().pushBack(readKeyframe(stored.type(), keyframe));
-            byName.insert(name, track);
+            std::vector<SNVKeyframe>& keyframes = track->getKeyframes();
+            keyframes.resize(static_cast<size_t>(stored.keyframes_size()));
+            for (int k = 0; k < stored.keyframes_size(); ++k)
+                readKeyframe(stored.type(), stored.keyframes(k), keyframes[static_cast<size_t>(k)]);
+            byName.insert(track);
         }
-        tracks[map.sequenceid()] = byName;
+        tracks.set(map.sequenceid(), std::move(byName));
     }
-    if (!tracks.empty()) _animationManager->addNode(node, tracks);
+    if (!tracks.empty()) _animationManager->addNode(node, std::move(tracks));
 
     loader->parseProperties(node, parent, this, message);
 
@@ -328,8 +393,10 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     }
     _animatedProps.reset();
 
-    for (const ScenovaInfo::Node& childMessage : message.children())
+    for (const ScenovaInfo::Node& childMessage : message.children()) {
+        if (overBudget()) break;
         if (Node* child = readNodeGraph(node, childMessage)) node->addChild(child);
+    }
 
     if (!fromSubFile) {
         if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
@@ -372,68 +439,69 @@ void SNVReader::assignCustomProperties(Node* node, const ValueMap& properties)
     }
 }
 
-SNVKeyframe* SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyframe& message)
+void SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyframe& message, SNVKeyframe& keyframe)
 {
-    SNVKeyframe* keyframe = SNVKeyframe::create();
-    if (!keyframe) return nullptr;
-    keyframe->setTime(message.time());
+    keyframe.setTime(message.time());
     const int easing = message.easing().type();
-    keyframe->setEasingType(static_cast<SNVKeyframe::EasingType>(easing));
-    if (easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) {
-        const float opt[SNVKeyframe::kEasingOptCount] = {message.easing().opt().easing1fopt().param(), 0.f,
-                                                         0.f, 0.f};
-        keyframe->setEasingOpt(opt);
-    } else if (easing == kFourOptionEasing) {
-        const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
-        const float opt[SNVKeyframe::kEasingOptCount] = {bezier.x1(), bezier.y1(), bezier.x2(), bezier.y2()};
-        keyframe->setEasingOpt(opt);
+    keyframe.setEasingType(static_cast<SNVKeyframe::EasingType>(easing));
+    if ((easing >= kFirstOneOptionEasing && easing <= kLastOneOptionEasing) || easing == kFourOptionEasing) {
+        float opt[SNVKeyframe::kEasingOptCount] = {0.f, 0.f, 0.f, 0.f};
+        if (easing == kFourOptionEasing) {
+            const ScenovaInfo::Easing4fOpt& bezier = message.easing().opt().easing4fopt();
+            opt[0] = bezier.x1();
+            opt[1] = bezier.y1();
+            opt[2] = bezier.x2();
+            opt[3] = bezier.y2();
+        } else {
+            opt[0] = message.easing().opt().easing1fopt().param();
+        }
+        if (!sanitiseEasingOptions(easing, opt))
+            fenmo2d::log("SNVReader: easing %d of a keyframe in '%s' has options that make no curve; "
+                         "replaced",
+                         easing, _animationManager->getSNVFileName().c_str());
+        keyframe.setEasingOpt(opt);
     }
 
     const ScenovaInfo::Value& stored = message.value();
-    Value value;
     switch (propertyType) {
     case PROPERTY_TYPE_DEGREES:
-        value = Value(stored.floatvalue());
+        keyframe.setValue(SNVValue::ofFloat(stored.floatvalue()));
         break;
     case PROPERTY_TYPE_CHECK:
-        value = Value(stored.boolvalue());
+        keyframe.setValue(SNVValue::ofBool(stored.boolvalue()));
         break;
     case PROPERTY_TYPE_BYTE:
     case PROPERTY_TYPE_ANIMATION:
-        value = Value(stored.intvalue());
+        keyframe.setValue(SNVValue::ofInt(stored.intvalue()));
         break;
-    case PROPERTY_TYPE_COLOR3: {
-        ValueMap color;
-        color["r"] = Value(static_cast<unsigned char>(stored.color3().r() & 0xFF));
-        color["g"] = Value(static_cast<unsigned char>(stored.color3().g() & 0xFF));
-        color["b"] = Value(static_cast<unsigned char>(stored.color3().b() & 0xFF));
-        value = Value(std::move(color));
+    case PROPERTY_TYPE_COLOR3:
+        keyframe.setValue(
+            SNVValue::ofColor(fenmo2d::Color3B(static_cast<uint8_t>(stored.color3().r() & 0xFF),
+                                               static_cast<uint8_t>(stored.color3().g() & 0xFF),
+                                               static_cast<uint8_t>(stored.color3().b() & 0xFF))));
         break;
-    }
     case PROPERTY_TYPE_POSITION:
     case PROPERTY_TYPE_POINT:
     case PROPERTY_TYPE_SCALE_LOCK:
     case PROPERTY_TYPE_FLOAT_VAR:
     case PROPERTY_TYPE_FLOAT_XY:
-        value = Value(ValueVector{Value(stored.vec2().x()), Value(stored.vec2().y())});
+        keyframe.setValue(SNVValue::ofPair(stored.vec2().x(), stored.vec2().y()));
         break;
     case PROPERTY_TYPE_SKEL_FRAME: {
         spine::SkeletonFrame frame;
         frame.animation = readCachedString(stored.skelframe().animation());
         frame.progress = stored.skelframe().progress();
         frame.loop = stored.skelframe().loop();
-        value = frame.toValue();
+        keyframe.setValue(SNVValue::fromValue(frame.toValue()));
         break;
     }
     case PROPERTY_TYPE_SPRITE_FRAME:
-        keyframe->setObject(lookUpSpriteFrame(this, readCachedString(stored.spriteframe().sheet()),
-                                              readCachedString(stored.spriteframe().frame())));
+        keyframe.setObject(lookUpSpriteFrame(this, readCachedString(stored.spriteframe().sheet()),
+                                             readCachedString(stored.spriteframe().frame())));
         break;
     default:
         break;
     }
-    if (!value.isNull()) keyframe->setValue(value);
-    return keyframe;
 }
 
 Node* SNVReader::readSubFile(const std::string& name, Node* parent)
@@ -444,6 +512,7 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         return nullptr;
     }
     const std::string path = deletePathExtension(_rootPath + name) + kExtension;
+    if (overBudget()) return nullptr;
     if (_subFileDepth + 1 > kMaxSubFileDepth) {
         fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
                      kMaxSubFileDepth);
@@ -470,11 +539,22 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         if (!_animationManagers) _animationManagers = std::make_shared<SNVAnimationManagerMap>();
         root = child->readFileWithCleanUp(false, _animationManagers);
         const int autoPlayId = child->_animationManager->getAutoPlaySequenceId();
-        if (root && autoPlayId != -1)
+        if (root && autoPlayId != -1 && !overBudget())
             child->_animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
     }
     child->release();
     return root;
+}
+
+bool SNVReader::spendNode()
+{
+    if (!_budget) _budget = std::make_shared<ReadBudget>();
+    if (_budget->exceeded) return false;
+    if (++_budget->nodes <= kMaxNodesPerRead) return true;
+    _budget->exceeded = true;
+    fenmo2d::log("SNVReader: the read passes %d nodes (sub-files included) in '%s'; it fails",
+                 kMaxNodesPerRead, _animationManager->getSNVFileName().c_str());
+    return false;
 }
 
 bool SNVReader::isReadingFile(const std::string& fullPath) const

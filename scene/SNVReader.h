@@ -45,6 +45,10 @@ class SNVReader : public fenmo2d::Ref
     // Embedded sub-files nest at most this deep below a top-level file; a
     // deeper one (or one that embeds a file it is part of) is not read.
     static constexpr int kMaxSubFileDepth = 16;
+    // A read builds at most this many nodes, those of its sub-files included
+    // (files that embed the next one several times grow exponentially); past
+    // it the read fails and yields null.
+    static constexpr int kMaxNodesPerRead = 20000;
 
     enum PropertyType
     {
@@ -205,12 +209,15 @@ class SNVReader : public fenmo2d::Ref
     void readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
     void readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
     fenmo2d::Node* readNodeGraph(fenmo2d::Node* parent, const ScenovaInfo::Node& nodeMessage);
-    SNVKeyframe* readKeyframe(int propertyType, const ScenovaInfo::Keyframe& keyframeMessage);
+    void readKeyframe(int propertyType, const ScenovaInfo::Keyframe& keyframeMessage, SNVKeyframe& keyframe);
     void assignMember(fenmo2d::Node* node, int assignType, const std::string& memberName,
                       const std::string& className);
     void assignCustomProperties(fenmo2d::Node* node, const fenmo2d::ValueMap& properties);
     // True when `fullPath` is being read by this reader or one it was made from.
     bool isReadingFile(const std::string& fullPath) const;
+    // Counts one more node against the read's budget; false (logged once) past it.
+    bool spendNode();
+    bool overBudget() const { return _budget && _budget->exceeded; }
 
     void setOwner(fenmo2d::Ref* owner);
     void setData(std::shared_ptr<fenmo2d::Data> data);
@@ -233,6 +240,13 @@ class SNVReader : public fenmo2d::Ref
     const SNVReader* _parentReader = nullptr;
     std::string _filePath;
     int _subFileDepth = 0;
+    // The nodes built by one top-level read and its sub-files' child readers.
+    struct ReadBudget
+    {
+        int nodes = 0;
+        bool exceeded = false;
+    };
+    std::shared_ptr<ReadBudget> _budget;
 
     static std::unordered_map<std::string, std::shared_ptr<fenmo2d::Data>> s_ccbFileCacheMap;
     static float s_resolutionScale;

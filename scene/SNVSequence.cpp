@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace scenova {
 
@@ -17,11 +18,40 @@ template <class T> void replaceRetained(T*& slot, T* value)
 
 } // namespace
 
-SNVKeyframe* SNVKeyframe::create()
+SNVKeyframe::SNVKeyframe(const SNVKeyframe& other)
+    : _value(other._value), _object(other._object), _time(other._time), _easingType(other._easingType)
 {
-    SNVKeyframe* obj = new (std::nothrow) SNVKeyframe();
-    if (obj) obj->autorelease();
-    return obj;
+    FENMO_SAFE_RETAIN(_object);
+    std::copy(other._easingOpt, other._easingOpt + kEasingOptCount, _easingOpt);
+}
+
+SNVKeyframe::SNVKeyframe(SNVKeyframe&& other) noexcept
+    : _value(std::move(other._value)), _object(std::exchange(other._object, nullptr)), _time(other._time),
+      _easingType(other._easingType)
+{
+    std::copy(other._easingOpt, other._easingOpt + kEasingOptCount, _easingOpt);
+}
+
+SNVKeyframe& SNVKeyframe::operator=(const SNVKeyframe& other)
+{
+    if (this != &other) {
+        SNVKeyframe copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+SNVKeyframe& SNVKeyframe::operator=(SNVKeyframe&& other) noexcept
+{
+    if (this != &other) {
+        FENMO_SAFE_RELEASE(_object);
+        _value = std::move(other._value);
+        _object = std::exchange(other._object, nullptr);
+        _time = other._time;
+        _easingType = other._easingType;
+        std::copy(other._easingOpt, other._easingOpt + kEasingOptCount, _easingOpt);
+    }
+    return *this;
 }
 
 SNVKeyframe::~SNVKeyframe()

@@ -1,17 +1,19 @@
 #pragma once
 
 // The timeline data of a scene file: sequences, their property tracks and
-// channels, and keyframes. Built by the reader, played by the animation manager.
+// channels, and keyframes (held by value in their track). Built by the
+// reader, played by the animation manager.
 
 #include <string>
+#include <vector>
 
+#include "SNVValue.h"
 #include "base/Ref.h"
-#include "base/RefVector.h"
-#include "base/Value.h"
 
 namespace scenova {
 
-class SNVKeyframe : public fenmo2d::Ref
+// One keyframe, held by value in its track.
+class SNVKeyframe
 {
   public:
     // Easing codes 0..35; the curves belong to the animation player.
@@ -56,11 +58,16 @@ class SNVKeyframe : public fenmo2d::Ref
     };
     static constexpr int kEasingOptCount = 4;
 
-    static SNVKeyframe* create();
-    ~SNVKeyframe() override;
+    SNVKeyframe() = default;
+    SNVKeyframe(const SNVKeyframe& other);
+    SNVKeyframe(SNVKeyframe&& other) noexcept;
+    SNVKeyframe& operator=(const SNVKeyframe& other);
+    SNVKeyframe& operator=(SNVKeyframe&& other) noexcept;
+    ~SNVKeyframe();
 
-    const fenmo2d::Value& getValue() const { return _value; }
-    void setValue(const fenmo2d::Value& value) { _value = value; }
+    // None when the keyframe carries no value.
+    const SNVValue& getValue() const { return _value; }
+    void setValue(const SNVValue& value) { _value = value; }
     // The keyframe's object (a sprite frame); retained.
     fenmo2d::Ref* getObject() const { return _object; }
     void setObject(fenmo2d::Ref* object);
@@ -75,9 +82,7 @@ class SNVKeyframe : public fenmo2d::Ref
     void setEasingOpt(const float* opt);
 
   private:
-    SNVKeyframe() = default;
-
-    fenmo2d::Value _value;
+    SNVValue _value;
     fenmo2d::Ref* _object = nullptr;
     float _time = 0.f;
     EasingType _easingType = EasingType::INSTANT;
@@ -97,15 +102,15 @@ class SNVSequenceProperty : public fenmo2d::Ref
     int getType() const { return _type; }
     void setType(int type) { _type = type; }
     // In file order; the reader appends.
-    fenmo2d::Vector<SNVKeyframe*>& getKeyframes() { return _keyframes; }
-    const fenmo2d::Vector<SNVKeyframe*>& getKeyframes() const { return _keyframes; }
+    std::vector<SNVKeyframe>& getKeyframes() { return _keyframes; }
+    const std::vector<SNVKeyframe>& getKeyframes() const { return _keyframes; }
 
   private:
     SNVSequenceProperty() { init(); }
 
     std::string _name;
     int _type = 0;
-    fenmo2d::Vector<SNVKeyframe*> _keyframes;
+    std::vector<SNVKeyframe> _keyframes;
 };
 
 // One timeline of a file.

@@ -2,8 +2,9 @@
 # Builds the benchmarks optimised (no sanitizers) and runs them all, or the ones named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.sh
 build=${BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUMORA_TESTS=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUMORA_TESTS=OFF "${cmake_launcher[@]}"
 cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 names=("$@")

@@ -3,8 +3,9 @@
 # otherwise offscreen for a few seconds. Extra arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMORA_TESTS=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMORA_TESTS=OFF "${cmake_launcher[@]}"
 cmake --build "$build" -j "$(nproc)" --target plumora
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

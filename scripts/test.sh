@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once,
+# then each test program once more in a shuffled order (CTest's *_shuffled tests), then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.sh
 build=${BUILD_DIR:-build-asan}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMORA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMORA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1" \
+  "${cmake_launcher[@]}"
 cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # intercept_tls_get_addr=0: the leak scan otherwise reads a stale dynamic-TLS range of the

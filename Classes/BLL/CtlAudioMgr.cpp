@@ -143,12 +143,29 @@ void CtlAudioMgr::setTracksVolume(float volume)
         AudioEngine::setVolume(id, volume);
 }
 
-void CtlAudioMgr::settleFade()
+void CtlAudioMgr::cancelFade()
 {
     fenmo2d::Scheduler* s = scheduler();
-    bool fadingOut = s->isScheduled(kFadeOutKey, this);
     s->unschedule(kFadeInKey, this);
     s->unschedule(kFadeOutKey, this);
+    _heldFade.clear();
+}
+
+void CtlAudioMgr::armFade(const char* key)
+{
+    if (_musicPaused) {
+        _heldFade = key;
+        return;
+    }
+    const bool in = std::string(key) == kFadeInKey;
+    scheduler()->schedule([this, in](float) { in ? fadeInStep() : fadeOutStep(); }, this, kFadeInterval,
+                          false, key);
+}
+
+void CtlAudioMgr::settleFade()
+{
+    bool fadingOut = scheduler()->isScheduled(kFadeOutKey, this) || _heldFade == kFadeOutKey;
+    cancelFade();
     if (fadingOut) {
         // The fade-out would have ended in the current music alone.
         stopMusic();
@@ -161,6 +178,8 @@ void CtlAudioMgr::setMusicEnabled(bool on)
     _musicOn = on;
     PlayerData::getInstance()->setMusicEnabled(on);
     settleFade();
+    // Music-on plays every track at once: nothing stays paused.
+    if (on) _musicPaused = false;
     for (auto& [file, id] : _tracks) {
         if (on) {
             // A paused earlier instance would otherwise stay alive beside the new one.
@@ -190,29 +209,28 @@ void CtlAudioMgr::playMoreMusic(const std::string& file)
 void CtlAudioMgr::playMusicFadeIn(const std::string& file)
 {
     _currentMusic = file;
-    fenmo2d::Scheduler* s = scheduler();
     if (!_musicOn) {
         // Music-on starts every registered track: leave only this one.
         stopMusic();
         _tracks[file] = kTrackNotStarted;
         return;
     }
-    s->unschedule(kFadeInKey, this);
-    s->unschedule(kFadeOutKey, this);
+    cancelFade();
     if (_tracks.empty()) {
         startFadeIn();
         return;
     }
     for (const auto& [name, id] : _tracks)
         _fadeLevel = AudioEngine::getVolume(id);
-    s->schedule([this](float) { fadeOutStep(); }, this, kFadeInterval, false, kFadeOutKey);
+    armFade(kFadeOutKey);
 }
 
 void CtlAudioMgr::startFadeIn()
 {
-    startTrack(_currentMusic, 0.0f);
+    int id = startTrack(_currentMusic, 0.0f);
+    if (_musicPaused) AudioEngine::pause(id);
     _fadeLevel = 0.0f;
-    scheduler()->schedule([this](float) { fadeInStep(); }, this, kFadeInterval, false, kFadeInKey);
+    armFade(kFadeInKey);
 }
 
 void CtlAudioMgr::fadeInStep()
@@ -230,17 +248,13 @@ void CtlAudioMgr::fadeOutStep()
     if (_fadeLevel <= kLevelEpsilon) _fadeLevel = 0.0f;
     setTracksVolume(_fadeLevel);
     if (_fadeLevel > 0.0f) return;
-    fenmo2d::Scheduler* s = scheduler();
-    s->unschedule(kFadeOutKey, this);
     stopMusic();
     startFadeIn();
 }
 
 void CtlAudioMgr::stopMusic()
 {
-    fenmo2d::Scheduler* s = scheduler();
-    s->unschedule(kFadeInKey, this);
-    s->unschedule(kFadeOutKey, this);
+    cancelFade();
     for (const auto& [file, id] : _tracks) {
         if (id >= 0) AudioEngine::stop(id);
     }
@@ -253,15 +267,27 @@ void CtlAudioMgr::pauseMusic()
         AudioEngine::pause(id);
         AudioEngine::setVolume(id, 0.0f);
     }
+    _musicPaused = true;
+    // A fade step would raise the volume, or end the fade-out by starting the next track, under the pause.
+    fenmo2d::Scheduler* s = scheduler();
+    for (const char* key : {kFadeInKey, kFadeOutKey}) {
+        if (!s->isScheduled(key, this)) continue;
+        s->unschedule(key, this);
+        _heldFade = key;
+    }
 }
 
 void CtlAudioMgr::resumeMusic()
 {
     if (!_musicOn) return;
+    _musicPaused = false;
+    const std::string held = std::move(_heldFade);
+    _heldFade.clear();
     for (const auto& [file, id] : _tracks) {
         AudioEngine::resume(id);
-        AudioEngine::setVolume(id, _musicVolume);
+        AudioEngine::setVolume(id, held.empty() ? _musicVolume : _fadeLevel);
     }
+    if (!held.empty()) armFade(held.c_str());
 }
 
 void CtlAudioMgr::setBackgroundMusicVolume(float volume)

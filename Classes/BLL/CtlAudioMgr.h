@@ -88,9 +88,12 @@ class CtlAudioMgr : public fenmo2d::Ref
     void playMusicFadeIn(const std::string& file);
     // Stops and forgets every registered track and cancels a cross-fade.
     void stopMusic();
-    // Pauses and silences every registered track, whatever the switch.
+    // Pauses and silences every registered track, whatever the switch, and
+    // holds a running cross-fade: none of its steps run, and no track starts,
+    // until resumeMusic(). A cross-fade requested meanwhile is held too.
     void pauseMusic();
-    // While music is on, resumes every registered track at the music volume.
+    // While music is on, resumes every registered track at the music volume,
+    // or at the level of a held cross-fade, which then goes on from there.
     void resumeMusic();
     void setBackgroundMusicVolume(float volume);
     // Step fades of the registered tracks: in from silent to full over
@@ -110,6 +113,10 @@ class CtlAudioMgr : public fenmo2d::Ref
     void setTracksVolume(float volume);
     // Cancels the cross-fade; a pending fade-out leaves the current music as the only track.
     void settleFade();
+    // Cancels the cross-fade, running or held.
+    void cancelFade();
+    // Schedules the fade step under its key, or holds it while the music is paused.
+    void armFade(const char* key);
     void startFadeIn();
     void fadeInStep();
     void fadeOutStep();
@@ -126,7 +133,9 @@ class CtlAudioMgr : public fenmo2d::Ref
     int _fallComb = 0;
     std::string _currentMusic;
     std::map<std::string, int> _tracks;
-    float _fadeLevel = 0.0f; // cross-fade level
+    float _fadeLevel = 0.0f;   // cross-fade level
+    bool _musicPaused = false; // between pauseMusic() and resumeMusic()
+    std::string _heldFade;     // the key of the cross-fade step held while paused
 };
 
 // The sound switch of the audio manager.

@@ -6,6 +6,7 @@
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "GameTables.h"
+#include "OrvUtil.h"
 #include "PlayerData.h"
 #include "base/Clock.h"
 #include "base/Director.h"
@@ -49,7 +50,7 @@ void openResourceStore(GameApplication&)
 
 void seedRandom(GameApplication&)
 {
-    engineSrand(static_cast<unsigned int>(Clock::time()));
+    OrvUtil::seedRandom(static_cast<unsigned int>(Clock::time()));
 }
 
 void readLevelType(GameApplication&)

@@ -119,8 +119,9 @@ const s_boost_gift DEFAULT_BOOST_GIFT = {
 const s_boost_cfg DEFAULT_BOOST_GIFTBAG[4] = {
     {11, 1, 1, 1.0f, 0}, {10, 1, 1, 1.0f, 0}, {5, 1, 1, 1.0f, 0}, {16, 1, 2, 1.0f, 0}};
 
+// By colour number: 5 is purple and 6 orange, so the violet entry comes before the amber one.
 const fenmo2d::Color3B SCORE_COLOR_ARRAY[7] = {{255, 255, 255}, {254, 80, 62}, {255, 234, 83}, {0, 87, 177},
-                                               {150, 204, 0},   {255, 185, 0}, {215, 0, 253}};
+                                               {150, 204, 0},   {215, 0, 253}, {255, 185, 0}};
 
 // Built in declaration order within this file: the guide lists before the infos that copy them.
 const std::vector<std::string> GOAL_IMG_MATCH = goalImages();

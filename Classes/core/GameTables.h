@@ -68,7 +68,7 @@ int boost_color_level_len();
 extern const s_boost_gift DEFAULT_BOOST_GIFT;
 extern const s_boost_cfg DEFAULT_BOOST_GIFTBAG[4];
 
-// Score pop-up colours by colour number 0 to 6.
+// Score pop-up colours by colour number 0 to 6 (0 white, then red, yellow, blue, green, purple, orange).
 extern const fenmo2d::Color3B SCORE_COLOR_ARRAY[7];
 
 // Goal pictures by WIN_CANDY 0 to 50.

@@ -8,7 +8,14 @@
 class OrvUtil
 {
   public:
-    // lo + engine rand() modulo (hi - lo + 1): both ends possible; 0 when hi < lo.
+    // The game's one random generator: every random choice of the puzzle, the
+    // pieces and the level screen draws from it (list indices as rand() modulo
+    // the count, ranges through randomInt). A value in [0, 0x7fffffff].
+    static int rand();
+    // Restarts the generator: the start-up seeds it once with the time; a test
+    // seeds it for a reproducible run.
+    static void seedRandom(unsigned int seed);
+    // lo + rand() modulo (hi - lo + 1): both ends possible; 0 when hi < lo.
     static int randomInt(int lo, int hi);
 
     static fenmo2d::Vec2 up(const fenmo2d::Vec2& p) { return {p.x, p.y - 1}; }

@@ -4,17 +4,10 @@
 
 #include "base/Log.h"
 #include "platform/FileUtils.h"
-#include "platform/JniHelper.h"
 
 namespace {
 
 constexpr const char* kEnglishFile = "lan_english.plist";
-
-// Codes in language-id order: the engine's ids 0 to 18, then the extension 19 to 24.
-constexpr const char* kLanguageCodes[RidezLocalization::kMaxLanguageId + 1] = {
-    "en", "zh", "fr", "it", "de", "es", "nl", "ru", "ko", "ja", "hu", "pt", "ar",
-    "nb", "pl", "tr", "uk", "ro", "bg", "th", "hi", "ms", "in", "vi", "tl",
-};
 
 // Files by language id; null where the id reads English.
 constexpr const char* kLanguageFiles[RidezLocalization::kMaxLanguageId + 1] = {
@@ -70,27 +63,6 @@ std::string RidezLocalization::getString(const std::string& key) const
 {
     auto it = s_table.find(key);
     return it == s_table.end() ? std::string() : it->second.asString();
-}
-
-int RidezLocalization::getCurrentLanguageId()
-{
-    fenmo2d::JniMethodInfo t;
-    std::string code;
-    if (fenmo2d::JniHelper::getStaticMethodInfo(t, kHelperClass, kLanguageMethod, kLanguageSignature)) {
-        jstring text = t.env->CallStaticObjectMethod(t.classID, t.methodID);
-        code = fenmo2d::JniHelper::jstring2string(text);
-        t.env->DeleteLocalRef(text);
-        t.env->DeleteLocalRef(t.classID);
-    }
-    return languageIdForCode(code);
-}
-
-int RidezLocalization::languageIdForCode(const std::string& code)
-{
-    for (int id = 0; id <= kMaxLanguageId; ++id) {
-        if (code == kLanguageCodes[id]) return id;
-    }
-    return 0;
 }
 
 const char* RidezLocalization::languageFileForId(int id)

@@ -52,10 +52,7 @@ IG_BoostBar* game::_igBoostBar = nullptr;
 IG_BoostProgress* game::_igBoostProgress = nullptr;
 ens::CGLProgramWithUnifos* game::glProgram[game::kGlProgramSlots] = {nullptr, nullptr, nullptr};
 
-namespace {
-
-// Reads a shader's text through the file utilities (and so the resource store); "" when missing.
-std::string shaderText(const std::string& file)
+std::string game::shaderSource(const std::string& file)
 {
     fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
@@ -66,11 +63,9 @@ std::string shaderText(const std::string& file)
     return files->getStringFromFile(path);
 }
 
-} // namespace
-
 void game::createShaderGLProgram()
 {
-    std::string fragment = shaderText(kLaserShaderFile);
+    std::string fragment = shaderSource(kLaserShaderFile);
     if (fragment.empty()) {
         fenmo2d::log("game: program %s not built, %s is empty or missing", kLaserProgramName,
                      kLaserShaderFile);
@@ -79,7 +74,7 @@ void game::createShaderGLProgram()
     // No vertex-shader file: the built-in position-texture-colour shader without MVP.
     const std::string vertexFile;
     std::string vertex = vertexFile.empty() ? std::string(fenmo2d::shaders::positionTextureColor_noMVP_vert)
-                                            : shaderText(vertexFile);
+                                            : shaderSource(vertexFile);
     fenmo2d::GLProgram* program = fenmo2d::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str());
     if (!program) {
         fenmo2d::log("game: program %s failed to build", kLaserProgramName);

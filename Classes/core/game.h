@@ -4,6 +4,7 @@
 // the main thread only. Node pointers are set by the nodes themselves and are
 // meaningful only while those nodes live.
 
+#include <string>
 #include <vector>
 
 #include "GameTables.h"
@@ -83,4 +84,6 @@ class game
     static ens::CGLProgramWithUnifos* getShaderGLProgram(int index);
     // Gives up the cached programs; every slot is empty again.
     static void resetGlProgramArray();
+    // The text of a shader file read through the file utilities; "" (logged) when missing.
+    static std::string shaderSource(const std::string& file);
 };

@@ -6,12 +6,20 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "base/Scheduler.h"
 
 namespace fenmo2d {
 
 namespace {
 // Durations at or below this are treated as zero: the action completes on its first step.
 constexpr float kMinDuration = FLT_EPSILON;
+
+// Done once the elapsed time reaches the duration, with the scheduler's slack
+// for the rounding of summed frame times.
+bool reached(double elapsed, float duration)
+{
+    return elapsed + Scheduler::TIME_EPSILON >= duration;
+}
 } // namespace
 
 Action::~Action() = default;
@@ -31,11 +39,18 @@ bool Action::isDone() const
 void Action::startWithTarget(Node* target)
 {
     _originalTarget = _target = target;
+    ++_runSerial;
 }
 
 void Action::stop()
 {
     _target = nullptr;
+    ++_runSerial;
+}
+
+void Action::abandon()
+{
+    ++_runSerial;
 }
 
 void Action::step(float) {}
@@ -49,7 +64,7 @@ bool ActionInterval::initWithDuration(float d)
         d = 0.f;
     }
     _duration = d <= kMinDuration ? kMinDuration : d;
-    _elapsed = 0.f;
+    _elapsed = 0.0;
     _firstTick = true;
     _done = false;
     return true;
@@ -68,6 +83,9 @@ float ActionInterval::getAmplitudeRate()
 
 bool ActionInterval::isDone() const
 {
+    // step() sets _done with the slack; an action never stepped (such as the
+    // current child of a sequence, which only gets update) is done only when
+    // its elapsed time has reached its duration.
     return _done || _elapsed >= _duration;
 }
 
@@ -76,19 +94,21 @@ void ActionInterval::step(float dt)
     if (_firstTick) {
         _firstTick = false;
         // The first step shows the start state; a zero-length action finishes at once.
-        _elapsed = _duration <= kMinDuration ? _duration : 0.f;
+        _elapsed = _duration <= kMinDuration ? _duration : 0.0;
     } else {
         _elapsed += dt;
     }
-    float t = _duration <= kMinDuration ? 1.f : std::clamp(_elapsed / _duration, 0.f, 1.f);
+    float t = 1.f;
+    if (!reached(_elapsed, _duration)) t = std::clamp(static_cast<float>(_elapsed) / _duration, 0.f, 1.f);
     update(t);
-    _done = _elapsed >= _duration;
+    // A callback in update may have restarted this action.
+    _done = reached(_elapsed, _duration);
 }
 
 void ActionInterval::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);
-    _elapsed = 0.f;
+    _elapsed = 0.0;
     _firstTick = true;
     _done = false;
 }

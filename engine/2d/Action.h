@@ -9,7 +9,8 @@ namespace fenmo2d {
 class Node;
 
 // Base of every action. The manager calls startWithTarget, then step(dt) each
-// frame until isDone, then stop.
+// frame until isDone, then stop; an action removed before it is done gets
+// abandon() instead of stop().
 class Action : public Ref
 {
   public:
@@ -25,6 +26,10 @@ class Action : public Ref
     virtual void step(float dt);
     // time runs 0 to 1.
     virtual void update(float time);
+    // The run ends unfinished (the action was removed from its manager): no
+    // stop() work is done. Composites abandon their children too, so that a
+    // callback that stops its node's actions ends the whole composite at once.
+    virtual void abandon();
 
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
@@ -37,10 +42,17 @@ class Action : public Ref
 
   protected:
     Action() = default;
+    // The serial of the current run: it changes when the action starts, stops
+    // or is abandoned. A composite compares it around a child's update to see
+    // whether a callback there ended its own run.
+    unsigned int runSerial() const { return _runSerial; }
+    int _tag = INVALID_TAG; // first: it fills the room after the reference count
     Node* _originalTarget = nullptr;
     Node* _target = nullptr; // not retained
-    int _tag = INVALID_TAG;
     unsigned int _flags = 0;
+
+  private:
+    unsigned int _runSerial = 0;
 };
 
 // An action with a duration.
@@ -62,7 +74,7 @@ class ActionInterval : public FiniteTimeAction
 {
   public:
     bool initWithDuration(float d);
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return static_cast<float>(_elapsed); }
     void setAmplitudeRate(float amp);
     float getAmplitudeRate();
 
@@ -73,7 +85,7 @@ class ActionInterval : public FiniteTimeAction
     ActionInterval* reverse() const override = 0;
 
   protected:
-    float _elapsed = 0.f;
+    double _elapsed = 0.0; // summed in double, like the scheduler's clocks, to stay within its slack
     bool _firstTick = true;
     bool _done = false;
 };

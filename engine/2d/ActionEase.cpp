@@ -38,6 +38,12 @@ void ActionEase::stop()
     ActionInterval::stop();
 }
 
+void ActionEase::abandon()
+{
+    ActionInterval::abandon();
+    if (_inner) _inner->abandon();
+}
+
 void ActionEase::update(float time)
 {
     if (_inner) _inner->update(time);

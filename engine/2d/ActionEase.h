@@ -18,6 +18,7 @@ class ActionEase : public ActionInterval
     ActionEase* reverse() const override = 0;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     // Hands the time to the inner action unchanged; subclasses ease it.
     void update(float time) override;
 

@@ -8,6 +8,7 @@
 #include "2d/ActionTweenFunction.h"
 #include "2d/Node.h"
 #include "base/Log.h"
+#include "base/Scheduler.h"
 
 namespace fenmo2d {
 
@@ -15,7 +16,9 @@ namespace {
 
 // Callbacks run by children may stop the running action or remove its node;
 // the action manager keeps the top-level action (and so every child) and the
-// target alive until the step returns, so composites need no guard of their own.
+// target alive until the step returns. A composite notes its run serial before
+// it updates a child and returns at once when the child's callback ended the
+// run (stopped, abandoned or restarted it).
 
 // An instant action that has done its work and must not run again until restarted.
 bool finishedInstant(const ActionInstant* action)
@@ -40,6 +43,12 @@ float lengthOf(const FiniteTimeAction* action)
 {
     float d = action->getDuration();
     return d <= FLT_EPSILON ? 0.f : d;
+}
+
+// Scheduler::TIME_EPSILON in the 0..1 time of an action of `duration` seconds.
+float timeSlack(float duration)
+{
+    return duration > 0.f ? static_cast<float>(Scheduler::TIME_EPSILON / duration) : 0.f;
 }
 
 Node* requireTarget(Node* target, const char* name)
@@ -95,6 +104,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
     float total = d0 + lengthOf(two);
     if (!ActionInterval::initWithDuration(total)) return false;
     _split = total > 0.f ? d0 / total : 0.f;
+    _switchAt = _split - timeSlack(_duration);
     _actions[0] = one;
     _actions[1] = two;
     one->retain();
@@ -134,19 +144,27 @@ void Sequence::stop()
     ActionInterval::stop();
 }
 
+void Sequence::abandon()
+{
+    ActionInterval::abandon();
+    for (FiniteTimeAction* a : _actions)
+        if (a) a->abandon();
+}
+
 void Sequence::update(float t)
 {
     Node* target = _target;
     if (!_actions[0] || !target) return;
+    const unsigned int run = runSerial();
 
     int found;
     float newT;
-    if (t < _split) {
+    if (t < _switchAt) {
         found = 0;
         newT = _split > 0.f ? t / _split : 1.f;
     } else {
         found = 1;
-        newT = _split >= 1.f ? 1.f : (t - _split) / (1.f - _split);
+        newT = _split >= 1.f ? 1.f : std::max(0.f, (t - _split) / (1.f - _split));
     }
 
     if (found == 1) {
@@ -154,16 +172,17 @@ void Sequence::update(float t)
             // The first action was skipped over (zero length or a long frame): run it whole.
             _actions[0]->startWithTarget(target);
             updateChild(_actions[0], _instants[0], 1.f);
+            if (runSerial() != run) return; // a callback of the first action ended this sequence
             _actions[0]->stop();
         } else if (_last == 0) {
             updateChild(_actions[0], _instants[0], 1.f);
+            if (runSerial() != run) return;
             _actions[0]->stop();
         }
-        // A callback of the first action stopped this sequence.
-        if (_target != target) return;
     } else if (_last == 1) {
         // Time went backwards into the first action.
         _actions[1]->update(0.f);
+        if (runSerial() != run) return;
         _actions[1]->stop();
     }
 
@@ -266,11 +285,18 @@ void Spawn::stop()
 
 void Spawn::update(float t)
 {
-    Node* target = _target;
-    if (!_one || !target) return;
+    if (!_one || !_target) return;
+    const unsigned int run = runSerial();
     updateChild(_one, _instants[0], t);
-    if (_target != target) return; // stopped by a callback
+    if (runSerial() != run) return; // ended by a callback
     updateChild(_two, _instants[1], t);
+}
+
+void Spawn::abandon()
+{
+    ActionInterval::abandon();
+    if (_one) _one->abandon();
+    if (_two) _two->abandon();
 }
 
 // ---------------------------------------------------------------- Repeat
@@ -296,6 +322,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
     _inner->retain();
     _instant = dynamic_cast<ActionInstant*>(action);
     _times = times;
+    _roundSlack = timeSlack(lengthOf(action));
     return true;
 }
 
@@ -336,11 +363,14 @@ void Repeat::update(float t)
 {
     Node* target = _target;
     if (!_inner || !target || _total >= _times) return;
+    const unsigned int run = runSerial();
     float scaled = t * static_cast<float>(_times);
-    unsigned int reached = t >= 1.f ? _times : std::min(_times, static_cast<unsigned int>(scaled));
+    // A round ends when the time reaches it within the scheduler's slack.
+    unsigned int reached =
+        t >= 1.f ? _times : std::min(_times, static_cast<unsigned int>(scaled + _roundSlack));
     while (_total < reached) {
         updateChild(_inner, _instant, 1.f);
-        if (_target != target) return; // stopped by a callback
+        if (runSerial() != run) return; // ended by a callback
         _inner->stop();
         ++_total;
         if (_total < _times) _inner->startWithTarget(target);
@@ -348,6 +378,12 @@ void Repeat::update(float t)
     // An instant action has no middle: it only runs as each round completes.
     if (_total < _times && !_instant)
         _inner->update(std::clamp(scaled - static_cast<float>(_total), 0.f, 1.f));
+}
+
+void Repeat::abandon()
+{
+    ActionInterval::abandon();
+    if (_inner) _inner->abandon();
 }
 
 // ---------------------------------------------------------------- RepeatForever
@@ -404,15 +440,23 @@ void RepeatForever::step(float dt)
 {
     Node* target = _target;
     if (!_inner || !target) return;
+    const unsigned int run = runSerial();
     _inner->step(dt);
-    if (_target != target || !_inner->isDone()) return;
+    if (runSerial() != run || !_inner->isDone()) return;
     float duration = _inner->getDuration();
     float over = std::max(0.f, _inner->getElapsed() - duration);
     if (duration > 0.f && over > duration) over = std::fmod(over, duration);
     _inner->stop();
     _inner->startWithTarget(target);
     _inner->step(0.f); // the first tick of the new round
+    if (runSerial() != run) return;
     _inner->step(over);
+}
+
+void RepeatForever::abandon()
+{
+    ActionInterval::abandon();
+    if (_inner) _inner->abandon();
 }
 
 // ---------------------------------------------------------------- Speed
@@ -474,6 +518,12 @@ void Speed::stop()
 void Speed::step(float dt)
 {
     if (_inner) _inner->step(dt * _speed);
+}
+
+void Speed::abandon()
+{
+    Action::abandon();
+    if (_inner) _inner->abandon();
 }
 
 // ---------------------------------------------------------------- DelayTime
@@ -992,6 +1042,8 @@ namespace {
 uint8_t lerpByte(int from, int to, float t)
 {
     float v = static_cast<float>(from) + static_cast<float>(to - from) * t;
+    // A progress that is not a number leaves the value where it started.
+    if (std::isnan(v)) v = static_cast<float>(from);
     return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
 }
 } // namespace

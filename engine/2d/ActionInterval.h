@@ -51,6 +51,7 @@ class Sequence : public ActionInterval
     Sequence* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void update(float time) override;
 
   private:
@@ -59,6 +60,7 @@ class Sequence : public ActionInterval
     FiniteTimeAction* _actions[2] = {nullptr, nullptr}; // retained
     ActionInstant* _instants[2] = {nullptr, nullptr};   // the same actions when instant
     float _split = 0.f;
+    float _switchAt = 0.f; // the split less the scheduler's slack
     int _last = -1;
 };
 
@@ -84,6 +86,7 @@ class Spawn : public ActionInterval
     Spawn* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void update(float time) override;
 
   private:
@@ -111,6 +114,7 @@ class Repeat : public ActionInterval
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void update(float time) override;
 
   private:
@@ -118,6 +122,7 @@ class Repeat : public ActionInterval
     ActionInstant* _instant = nullptr;
     unsigned int _times = 0;
     unsigned int _total = 0;
+    float _roundSlack = 0.f; // the scheduler's slack in rounds
 };
 
 // Runs an interval action again and again; never done. Time left over when the
@@ -137,6 +142,7 @@ class RepeatForever : public ActionInterval
     bool isDone() const override { return false; }
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void step(float dt) override;
 
   private:
@@ -161,6 +167,7 @@ class Speed : public Action
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    void abandon() override;
     void step(float dt) override;
 
   private:

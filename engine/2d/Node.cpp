@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 #include "2d/ActionManager.h"
@@ -37,6 +38,24 @@ template <class T> void releaseService(T* p)
     if constexpr (std::is_base_of_v<Ref, T>) {
         if (p) p->release();
     }
+}
+
+// parent * local for a local transform in the plane (columns (a b 0 0),
+// (c d 0 0), (0 0 1 0), (x y z 1)), as every node computes its own: a third
+// of the general product's work, and the same result up to the sign of zero
+// terms.
+void multiplyByPlanar(const Mat4& parent, const Mat4& local, Mat4& out)
+{
+    const float* p = parent.m;
+    const float* l = local.m;
+    float r[16];
+    for (int i = 0; i < 4; ++i) {
+        r[i] = p[i] * l[0] + p[4 + i] * l[1];
+        r[4 + i] = p[i] * l[4] + p[4 + i] * l[5];
+        r[8 + i] = p[8 + i];
+        r[12 + i] = p[i] * l[12] + p[4 + i] * l[13] + p[8 + i] * l[14] + p[12 + i];
+    }
+    std::memcpy(out.m, r, sizeof(r));
 }
 
 bool comesBefore(const Node* a, const Node* b)
@@ -373,8 +392,14 @@ Node* Node::getChildByName(const std::string& name) const
     return nullptr;
 }
 
+void Node::childrenWillChange()
+{
+    if (_childWalks > 0 && !_walkedChildren) _walkedChildren = new Vector<Node*>(_children);
+}
+
 void Node::insertChild(Node* child, int z)
 {
+    childrenWillChange();
     child->_localZOrder = z;
     child->_orderOfArrival = s_globalOrderOfArrival++;
     auto& data = _children.mutableData();
@@ -433,6 +458,7 @@ void Node::removeAllChildren()
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
     // The old list keeps the children alive until every one has exited.
+    childrenWillChange();
     Vector<Node*> old;
     old.swap(_children);
     for (Node* child : old) {
@@ -457,6 +483,7 @@ void Node::detachChild(Node* child, ssize_t index, bool cleanup)
     index = _children.getIndex(child);
     if (index >= 0) {
         child->setParent(nullptr);
+        childrenWillChange();
         _children.erase(static_cast<size_t>(index));
     }
     child->release();
@@ -470,6 +497,7 @@ void Node::reorderChild(Node* child, int localZOrder)
         log("Node::reorderChild: not a child of this node");
         return;
     }
+    childrenWillChange();
     auto& data = _children.mutableData();
     data.erase(data.begin() + index); // the count stays; the child is reinserted below
     child->_localZOrder = localZOrder;
@@ -481,6 +509,7 @@ void Node::reorderChild(Node* child, int localZOrder)
 void Node::sortAllChildren()
 {
     if (!_reorderChildDirty) return;
+    childrenWillChange();
     auto& data = _children.mutableData();
     std::stable_sort(data.begin(), data.end(), comesBefore);
     _reorderChildDirty = false;
@@ -552,7 +581,12 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (_transformUpdated || _transformDirty) flags |= FLAGS_TRANSFORM_DIRTY;
     if (_contentSizeDirty) flags |= FLAGS_CONTENT_SIZE_DIRTY;
     // Always recomputed: subclasses may change their transform without flags.
-    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    // A subclass may supply its own transform; the node's own is in the plane.
+    const Mat4& local = getNodeToParentTransform();
+    if (&local == &_transform)
+        multiplyByPlanar(parentTransform, local, _modelViewTransform);
+    else
+        _modelViewTransform = parentTransform * local;
     _transformUpdated = false;
     _contentSizeDirty = false;
     return flags;
@@ -564,25 +598,42 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
     Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
-    director->loadMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
+    director->pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW, _modelViewTransform);
 
     sortAllChildren();
-    // Retained for the walk: a visit or draw may remove nodes.
-    Vector<Node*> children(_children);
+    if (!_children.empty())
+        visitChildrenAroundDraw(renderer, flags);
+    else if (isVisitableByVisitingCamera())
+        draw(renderer, _modelViewTransform, flags);
+
+    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+}
+
+void Node::visitChildrenAroundDraw(Renderer* renderer, uint32_t flags)
+{
+    // The walk visits the children there were when it began, each if it is
+    // still a child when its turn comes. Until a visit or draw changes the
+    // list it is read in place; from then on the copy kept by the change.
+    ++_childWalks;
+    auto children = [this]() -> const std::vector<Node*>& {
+        return _walkedChildren ? _walkedChildren->data() : _children.data();
+    };
     size_t i = 0;
-    for (; i < children.size(); ++i) {
-        Node* child = children.at(i);
+    for (; i < children().size(); ++i) {
+        Node* child = children()[i];
         if (child->_localZOrder >= 0) break;
         if (child->_parent == this) child->visit(renderer, _modelViewTransform, flags);
     }
     if (isVisitableByVisitingCamera()) draw(renderer, _modelViewTransform, flags);
-    for (; i < children.size(); ++i) {
-        Node* child = children.at(i);
+    for (; i < children().size(); ++i) {
+        Node* child = children()[i];
         if (child->_parent == this) child->visit(renderer, _modelViewTransform, flags);
     }
-
-    director->popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
+    if (--_childWalks == 0 && _walkedChildren) {
+        Vector<Node*>* copy = _walkedChildren;
+        _walkedChildren = nullptr;
+        delete copy; // may free children removed during the walk
+    }
 }
 
 void Node::draw(Renderer*, const Mat4&, uint32_t) {}
@@ -602,30 +653,50 @@ void Node::updateTransformIfDirty() const
 
     // Clockwise degrees: negate for the usual counter-clockwise maths. The X
     // rotation turns the Y axis and the Y rotation the X axis.
-    float radX = -_rotationZ_X * kDegreesToRadians;
-    float radY = -_rotationZ_Y * kDegreesToRadians;
-    float cx = std::cos(radX), sx = std::sin(radX);
-    float cy = std::cos(radY), sy = std::sin(radY);
-
-    Mat4 m;
-    m.m[0] = cy * _scaleX;
-    m.m[1] = sy * _scaleX;
-    m.m[4] = -sx * _scaleY;
-    m.m[5] = cx * _scaleY;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = _positionZ;
-
-    if (_skewX != 0.f || _skewY != 0.f) {
-        Mat4 skew;
-        skew.m[1] = std::tan(_skewY * kDegreesToRadians);
-        skew.m[4] = std::tan(_skewX * kDegreesToRadians);
-        m = m * skew;
+    float cx = 1.f, sx = 0.f, cy = 1.f, sy = 0.f;
+    if (_rotationZ_X != 0.f) {
+        float radX = -_rotationZ_X * kDegreesToRadians;
+        cx = std::cos(radX);
+        sx = std::sin(radX);
     }
-    if (_anchorPointInPoints != Vec2::ZERO)
-        m = m * Mat4::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
+    if (_rotationZ_Y == _rotationZ_X) {
+        cy = cx;
+        sy = sx;
+    } else if (_rotationZ_Y != 0.f) {
+        float radY = -_rotationZ_Y * kDegreesToRadians;
+        cy = std::cos(radY);
+        sy = std::sin(radY);
+    }
 
-    _transform = m;
+    // Each column goes out in one store: a matrix written element by element
+    // and read back whole by the multiply in processParentFlags stalls on the
+    // pending stores, once per node and frame.
+    using Column = float __attribute__((vector_size(16)));
+    const Column columns[4] = {{cy * _scaleX, sy * _scaleX, 0.f, 0.f},
+                               {-sx * _scaleY, cx * _scaleY, 0.f, 0.f},
+                               {0.f, 0.f, 1.f, 0.f},
+                               {x, y, _positionZ, 1.f}};
+    Mat4& m = _transform;
+    std::memcpy(m.m, columns, sizeof(columns));
+
+    // The skew and the anchor offset multiply in on the right; only the
+    // columns they change are recomputed (the products with their zero and
+    // unit elements add nothing).
+    if (_skewX != 0.f || _skewY != 0.f) {
+        const float tanY = std::tan(_skewY * kDegreesToRadians);
+        const float tanX = std::tan(_skewX * kDegreesToRadians);
+        for (int r = 0; r < 4; ++r) {
+            const float c0 = m.m[r], c1 = m.m[4 + r];
+            m.m[r] = c0 + c1 * tanY;
+            m.m[4 + r] = c0 * tanX + c1;
+        }
+    }
+    if (_anchorPointInPoints != Vec2::ZERO) {
+        const float ax = -_anchorPointInPoints.x, ay = -_anchorPointInPoints.y;
+        for (int r = 0; r < 4; ++r)
+            m.m[12 + r] = m.m[r] * ax + m.m[4 + r] * ay + m.m[12 + r];
+    }
+
     _transformDirty = false;
     _inverseDirty = true;
 }
@@ -725,7 +796,7 @@ Action* Node::runAction(Action* action)
         return nullptr;
     }
     if (!_actionManager) return action;
-    _actionManager->addAction(action, this, !_running);
+    _actionManager->addAction(action, this, startsPaused());
     return action;
 }
 
@@ -783,7 +854,7 @@ void Node::schedule(const SchedulerFunc& callback, float interval, const std::st
 void Node::schedule(const SchedulerFunc& callback, float interval, unsigned int repeat, float delay,
                     const std::string& key)
 {
-    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, !_running, key);
+    if (_scheduler) _scheduler->schedule(callback, this, interval, repeat, delay, startsPaused(), key);
 }
 
 void Node::scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key)
@@ -813,7 +884,8 @@ void Node::scheduleUpdate()
 
 void Node::scheduleUpdateWithPriority(int priority)
 {
-    if (_scheduler) _scheduler->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !_running);
+    if (_scheduler)
+        _scheduler->scheduleUpdate([this](float dt) { update(dt); }, this, priority, startsPaused());
 }
 
 void Node::unscheduleUpdate()
@@ -825,6 +897,7 @@ void Node::update(float) {}
 
 void Node::resume()
 {
+    _nodePaused = false;
     if (_scheduler) _scheduler->resumeTarget(this);
     if (_actionManager) _actionManager->resumeTarget(this);
     if (_eventDispatcher) _eventDispatcher->resumeEventListenersForTarget(this);
@@ -832,6 +905,7 @@ void Node::resume()
 
 void Node::pause()
 {
+    _nodePaused = true;
     if (_scheduler) _scheduler->pauseTarget(this);
     if (_actionManager) _actionManager->pauseTarget(this);
     if (_eventDispatcher) _eventDispatcher->pauseEventListenersForTarget(this);

@@ -208,7 +208,8 @@ class Node : public Ref
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float delta);
-    // Pause and resume the node's actions, timers and event listeners.
+    // Pause and resume the node's actions, timers and event listeners. While
+    // paused, newly run actions and new timers start paused too.
     virtual void resume();
     virtual void pause();
 
@@ -224,43 +225,53 @@ class Node : public Ref
     // The common step of the addChild overloads (not virtual, so overrides are not re-entered).
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
     void detachChild(Node* child, ssize_t index, bool cleanup);
+    // visit() walks the children in place. Every change to _children goes
+    // through this first: during a walk it keeps the list as it was, and the
+    // walk goes on over that copy (which holds its children alive).
+    void childrenWillChange();
+    // Visits the children with z < 0, draws this node, then visits the rest.
+    void visitChildrenAroundDraw(Renderer* renderer, uint32_t flags);
+    // New actions and timers start paused while the node is paused or not running.
+    bool startsPaused() const { return _nodePaused || !_running; }
 
+    // What every frame reads comes first, so that a visit and an action step
+    // touch few cache lines of each node.
     Vec2 _position;
     float _positionZ = 0.f;
-    Vec2 _anchorPoint;
     Vec2 _anchorPointInPoints;
-    Size _contentSize;
-    bool _ignoreAnchorPointForPosition = false;
     float _scaleX = 1.f, _scaleY = 1.f;
     float _rotationZ_X = 0.f, _rotationZ_Y = 0.f;
     float _skewX = 0.f, _skewY = 0.f;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _visible = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _transformUpdated = true;
+    bool _contentSizeDirty = true;
+    bool _reorderChildDirty = false;
+    bool _running = false;
+    Node* _parent = nullptr;
+    Vector<Node*> _children;
+    int _localZOrder = 0;
+    unsigned int _childWalks = 0;
+    Vector<Node*>* _walkedChildren = nullptr; // the list as it was when a walk began
+    mutable Mat4 _transform;
+    Mat4 _modelViewTransform;
 
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    bool _nodePaused = false; // by pause(), until resume()
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE, _displayedColor = Color3B::WHITE;
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
     bool _opacityModifyRGB = false;
-    bool _visible = true;
-
+    float _globalZOrder = 0.f;
+    unsigned int _orderOfArrival = 0;
     int _tag = INVALID_TAG;
     std::string _name;
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
-
-    Vector<Node*> _children;
-    Node* _parent = nullptr;
-    int _localZOrder = 0;
-    float _globalZOrder = 0.f;
-    unsigned int _orderOfArrival = 0;
-    bool _reorderChildDirty = false;
-    bool _running = false;
-
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    mutable bool _inverseDirty = true;
     mutable Mat4 _inverse;
-    Mat4 _modelViewTransform;
-    bool _contentSizeDirty = true;
-    bool _transformUpdated = true;
 
     GLProgramState* _glProgramState = nullptr;
     ActionManager* _actionManager = nullptr;

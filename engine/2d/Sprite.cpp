@@ -401,6 +401,15 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
     renderer->addCommand(&_quadCommand);
 }
 
+void Sprite::changeToOtherParent(Node* parent)
+{
+    if (!parent) return;
+    retain();
+    removeFromParentAndCleanup(false);
+    parent->addChild(this);
+    release();
+}
+
 std::string Sprite::getDescription() const
 {
     char buf[128];

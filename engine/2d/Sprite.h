@@ -72,6 +72,10 @@ class Sprite : public Node
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 
+    // Moves the sprite under another parent keeping its running actions and
+    // timers (retain, remove without clean-up, add, release). Nothing without a parent given.
+    void changeToOtherParent(Node* parent);
+
     // The quad as drawn, in node space (corner order tl, bl, tr, br).
     const V3F_C4B_T2F_Quad& getQuad() const { return _quad; }
 

@@ -355,7 +355,12 @@ void Director::pushMatrix(MatrixStackType type)
     s.push_back(top);
 }
 
-void Director::popMatrix(MatrixStackType type)
+void Director::pushOtherMatrix(MatrixStackType type, const Mat4& mat)
+{
+    stackOf(type, _modelViewStack, _projectionStack, _textureStack).push_back(mat);
+}
+
+void Director::popOtherMatrix(MatrixStackType type)
 {
     auto& s = stackOf(type, _modelViewStack, _projectionStack, _textureStack);
     if (s.size() <= 1) {

@@ -95,7 +95,22 @@ class Director : public Ref
 
     // Model-view and projection stacks used while visiting.
     void pushMatrix(MatrixStackType type);
-    void popMatrix(MatrixStackType type);
+    // Pushes `mat` (a push then a load, in one step). Every visit pushes the
+    // model-view matrix, so that case is inline.
+    void pushMatrix(MatrixStackType type, const Mat4& mat)
+    {
+        if (type == MatrixStackType::MATRIX_STACK_MODELVIEW)
+            _modelViewStack.push_back(mat);
+        else
+            pushOtherMatrix(type, mat);
+    }
+    void popMatrix(MatrixStackType type)
+    {
+        if (type == MatrixStackType::MATRIX_STACK_MODELVIEW && _modelViewStack.size() > 1)
+            _modelViewStack.pop_back();
+        else
+            popOtherMatrix(type);
+    }
     void loadMatrix(MatrixStackType type, const Mat4& mat);
     void multiplyMatrix(MatrixStackType type, const Mat4& mat);
     const Mat4& getMatrix(MatrixStackType type) const;
@@ -147,6 +162,8 @@ class Director : public Ref
     bool _ended = false;
     float _contentScaleFactor = 1.f;
 
+    void pushOtherMatrix(MatrixStackType type, const Mat4& mat);
+    void popOtherMatrix(MatrixStackType type);
     std::vector<Mat4> _modelViewStack;
     std::vector<Mat4> _projectionStack;
     std::vector<Mat4> _textureStack;

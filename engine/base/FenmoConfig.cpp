@@ -186,4 +186,28 @@ void FenmoConfig::setCcbEfxPrefix(std::string prefix)
     s_ccbEfxPrefix = std::move(prefix);
 }
 
+void FenmoConfig::resetToDefaults()
+{
+    s_ccbAudioEnable = true;
+    s_ignoreCCBPath = false;
+    s_opacityCCBEnable = false;
+    s_particleVisibleReset = false;
+    s_particleOpacity = false;
+    s_defaultEmptyPic.clear();
+    s_ccbParticleUseEmitrate = false;
+    s_autoAddSingleImage2Cache = false;
+    s_androidMp3ReplaceOgg = false;
+    s_pictureReplaceWebp = false;
+    s_particleUpdateOptimize = false;
+    s_minAudioCacheSupportAndroidSystemVersion = 17;
+    s_ccbParticleUseTexturePlist = false;
+    s_colorCCBEnable = false;
+    s_pushNotificationWhenCCBSoundPlayed = false;
+    s_ccbParticlePositionTypeSettable = true;
+    s_admobBannerMoveToUpByNumPixels = false;
+    s_particlePositionTypeGroupWhenSetTexture = true;
+    s_ignoreScaleFactor4Label = false;
+    s_ccbEfxPrefix.clear();
+}
+
 } // namespace fenmo2d

@@ -75,6 +75,9 @@ class FenmoConfig
     static std::string getCcbEfxPrefix();
     static void setCcbEfxPrefix(std::string prefix);
 
+    // Every switch back to its program-start default (tests that ran the start-up's switches).
+    static void resetToDefaults();
+
   private:
     static bool s_ccbAudioEnable;
     static bool s_ignoreCCBPath;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,9 +12,6 @@ namespace fenmo2d {
 
 namespace {
 
-// Slack for comparing accumulated frame time with an interval, so that
-// N frames of interval/N fire on the N-th frame despite rounding.
-constexpr double kTimeEpsilon = 1e-6;
 // A repeating timer catches up at most this many calls in one frame; the
 // rest of a huge stall (a debugger break) is dropped.
 constexpr unsigned int kMaxFiringsPerFrame = 1000;
@@ -64,6 +62,7 @@ struct Scheduler::Impl
     bool updating = false;
 
     std::mutex functionsMutex;
+    std::condition_variable functionsQueued;
     std::vector<std::function<void()>> functions;
 
     Element* find(void* target) const
@@ -143,7 +142,7 @@ struct Scheduler::Impl
 
         bool firedDelay = false;
         if (t->useDelay) {
-            if (t->elapsed + kTimeEpsilon < t->delay) return;
+            if (t->elapsed + TIME_EPSILON < t->delay) return;
             t->elapsed = std::max(0.0, t->elapsed - t->delay);
             t->useDelay = false;
             firedDelay = true;
@@ -159,7 +158,7 @@ struct Scheduler::Impl
         }
 
         unsigned int firings = 0;
-        while (t->elapsed + kTimeEpsilon >= t->interval) {
+        while (t->elapsed + TIME_EPSILON >= t->interval) {
             if (++firings > kMaxFiringsPerFrame) {
                 t->elapsed = std::fmod(t->elapsed, t->interval);
                 return;
@@ -351,8 +350,17 @@ bool Scheduler::isTargetPaused(void* target) const
 void Scheduler::performFunctionInMainThread(std::function<void()> fn)
 {
     if (!fn) return;
-    std::lock_guard<std::mutex> lock(_impl->functionsMutex);
-    _impl->functions.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(_impl->functionsMutex);
+        _impl->functions.push_back(std::move(fn));
+    }
+    _impl->functionsQueued.notify_all();
+}
+
+bool Scheduler::waitForMainThreadFunctions(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(_impl->functionsMutex);
+    return _impl->functionsQueued.wait_for(lock, timeout, [this] { return !_impl->functions.empty(); });
 }
 
 } // namespace fenmo2d

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <map>
@@ -21,6 +22,10 @@ class Scheduler : public Ref
     static constexpr unsigned int REPEAT_FOREVER = UINT_MAX - 1;
     static constexpr int PRIORITY_SYSTEM = INT_MIN;
     static constexpr int PRIORITY_NON_SYSTEM_MIN = PRIORITY_SYSTEM + 1;
+    // Slack, in seconds, for comparing summed frame times with an interval or
+    // a duration, so that N frames of d/N reach d on the N-th frame despite
+    // rounding. Timed actions use it too.
+    static constexpr double TIME_EPSILON = 1e-6;
 
     Scheduler();
     ~Scheduler() override;
@@ -55,6 +60,9 @@ class Scheduler : public Ref
     // Runs a function on the main thread at the start of the next update;
     // safe to call from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
+    // Blocks until a function is queued for the main thread or the time-out
+    // passes; true when one is waiting. Lets a headless loop idle without polling.
+    bool waitForMainThreadFunctions(std::chrono::milliseconds timeout);
 
   private:
     struct Impl;

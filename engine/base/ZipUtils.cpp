@@ -83,4 +83,35 @@ bool ZipUtils::inflateMemory(const unsigned char* in, size_t inLength, std::vect
     return true;
 }
 
+bool ZipUtils::deflateMemory(const unsigned char* in, size_t inLength, std::vector<unsigned char>& out,
+                             Framing framing)
+{
+    out.clear();
+    if (inLength > UINT_MAX) {
+        log("ZipUtils::deflateMemory: input of %zu bytes is too large", inLength);
+        return false;
+    }
+    z_stream strm{};
+    int windowBits = framing == Framing::Gzip ? 15 + 16 : 15;
+    if (deflateInit2(&strm, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        log("ZipUtils::deflateMemory: deflateInit2 failed");
+        return false;
+    }
+    out.resize(deflateBound(&strm, static_cast<uLong>(inLength)));
+    static const unsigned char kNothing = 0;
+    strm.next_in = const_cast<Bytef*>(in ? in : &kNothing);
+    strm.avail_in = static_cast<uInt>(in ? inLength : 0);
+    strm.next_out = out.data();
+    strm.avail_out = static_cast<uInt>(out.size());
+    int ret = deflate(&strm, Z_FINISH);
+    out.resize(strm.total_out);
+    deflateEnd(&strm);
+    if (ret != Z_STREAM_END) {
+        log("ZipUtils::deflateMemory: deflate failed (zlib %d)", ret);
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace fenmo2d

@@ -22,6 +22,17 @@ class ZipUtils
 
     // True when the buffer starts with the gzip magic bytes.
     static bool isGZipBuffer(const unsigned char* in, size_t inLength);
+
+    enum class Framing
+    {
+        Zlib,
+        Gzip
+    };
+    // Deflates the bytes (default level, 32 KiB window, memory level 8) into one
+    // complete stream of the given framing; empty input still gives a whole
+    // stream. Fails (logged, out empty) only when zlib does.
+    [[nodiscard]] static bool deflateMemory(const unsigned char* in, size_t inLength,
+                                            std::vector<unsigned char>& out, Framing framing);
 };
 
 } // namespace fenmo2d

@@ -423,6 +423,12 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     return true;
 }
 
+bool JniHelper::hasStaticMethod(const std::string& className, const std::string& methodName,
+                                const std::string& signature)
+{
+    return registry().handlers.count(makeKey(className, methodName, signature)) != 0;
+}
+
 std::string JniHelper::jstring2string(jstring s)
 {
     if (!s) return {};

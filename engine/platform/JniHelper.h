@@ -236,6 +236,9 @@ class JniHelper
     // method id; otherwise logs class, method and signature and returns false.
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature);
+    // Whether a static method is registered under exactly this triple; logs nothing.
+    static bool hasStaticMethod(const std::string& className, const std::string& methodName,
+                                const std::string& signature);
 
     // The text of a Java string; "" for null.
     static std::string jstring2string(jstring s);

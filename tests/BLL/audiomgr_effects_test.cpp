@@ -214,20 +214,20 @@ TEST_F(AudioMgrEffects, DelayedEffectsFireOnceUnderTheirKey)
         for (const auto& k : c.keys)
             EXPECT_TRUE(scheduled(k)) << k;
 
-        size_t before = AE::getInstanceCount();
+        const int before = plays;
         sched()->update(c.runFor * 0.5f);
         if (c.runFor > 0.5f) {
             // The shorter of two delays has fired by now.
-            EXPECT_EQ(AE::getInstanceCount(), before + 1);
+            EXPECT_EQ(plays, before + 1);
         } else {
-            EXPECT_EQ(AE::getInstanceCount(), before);
+            EXPECT_EQ(plays, before);
         }
         sched()->update(c.runFor * 0.5f);
-        EXPECT_EQ(AE::getInstanceCount(), before + c.plays);
+        EXPECT_EQ(plays, before + int(c.plays));
         for (const auto& k : c.keys)
             EXPECT_FALSE(scheduled(k)) << k;
         sched()->update(5.0f);
-        EXPECT_EQ(AE::getInstanceCount(), before + c.plays) << "fired more than once";
+        EXPECT_EQ(plays, before + int(c.plays)) << "fired more than once";
         CtlAudioMgr::destroyInstance();
         AE::end();
     }

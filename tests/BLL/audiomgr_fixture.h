@@ -49,7 +49,9 @@ inline const std::string& soundDir()
 } // namespace audiomgr_files
 
 // A game process over its own store, with the processor clock injected (ms)
-// and the sound files in the search paths.
+// and the sound files in the search paths. `plays` counts the sounds asked of
+// the audio engine; unlike its live instances it does not depend on how long
+// the test takes (an effect ends on the mixer's real clock).
 class AudioMgrFixture : public BllFixture
 {
   protected:
@@ -62,10 +64,16 @@ class AudioMgrFixture : public BllFixture
         cpuMs = 1000;
         fenmo2d::Clock::setProcessorClock(
             [this] { return static_cast<std::clock_t>(cpuMs * (fenmo2d::Clock::kClocksPerSec / 1000)); });
+        plays = 0;
+        AE::setFileNameMapper([this](const std::string& file) {
+            ++plays;
+            return file;
+        });
     }
 
     void TearDown() override
     {
+        AE::setFileNameMapper(nullptr);
         CtlAudioMgr::destroyInstance();
         QAudio::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
@@ -104,4 +112,5 @@ class AudioMgrFixture : public BllFixture
     }
 
     int64_t cpuMs = 1000;
+    int plays = 0; // play, preload and uncache requests, each through the file-name mapper
 };

@@ -1,3 +1,4 @@
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -305,6 +306,112 @@ TEST_F(AudioMgrMusic, PauseAndResume)
         for (int id : ids) {
             EXPECT_EQ(AE::getState(id), c.expectedState);
             EXPECT_FLOAT_EQ(AE::getVolume(id), c.expectedVolume);
+        }
+        CtlAudioMgr::destroyInstance();
+        AE::end();
+    }
+}
+
+// A full-screen ad pauses the music while a cross-fade runs: the fade stands
+// still (no new track starts under the ad, however long it stays), and the
+// ad's closing picks the fade up where it stood.
+TEST_F(AudioMgrMusic, PausedMusicHoldsTheCrossFadeUntilItResumes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> beforeAd;
+        std::function<void()> duringAd; // may be empty
+        float levelAtResume;            // of the tracks playing when the ad closes
+        int outSteps, inSteps;          // of the rest of the fade after it
+    };
+    const std::vector<Case> cases = {
+        {"during a fade-out",
+         [&] {
+             playFull(kMusicOut);
+             mgr()->playMusicFadeIn(kMusicIn);
+             for (int i = 0; i < 3; ++i)
+                 sched()->update(CtlAudioMgr::kFadeInterval);
+         },
+         {},
+         0.7f,
+         7,
+         20},
+        {"during a fade-in",
+         [&] {
+             mgr()->playMusicFadeIn(kMusicIn);
+             for (int i = 0; i < 6; ++i)
+                 sched()->update(CtlAudioMgr::kFadeInterval);
+         },
+         {},
+         0.3f,
+         0,
+         14},
+        // A screen that changes under the ad asks for its music: it starts after the ad.
+        {"a new request under the ad", [&] { playFull(kMusicOut); },
+         [&] { mgr()->playMusicFadeIn(kMusicIn); }, 0.0f, 1, 20},
+        {"the first request under the ad", [] {}, [&] { mgr()->playMusicFadeIn(kMusicIn); }, 0.0f, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshInstall();
+        c.beforeAd();
+        mgr()->pauseMusic();
+        if (c.duringAd) c.duringAd();
+        const auto underAd = mgr()->getRegisteredTracks();
+        const size_t instances = AE::getInstanceCount();
+        for (int i = 0; i < 40; ++i)
+            sched()->update(CtlAudioMgr::kFadeInterval);
+        EXPECT_EQ(mgr()->getRegisteredTracks(), underAd) << "a track started or stopped under the ad";
+        EXPECT_EQ(AE::getInstanceCount(), instances);
+        for (const auto& [file, id] : underAd) {
+            EXPECT_EQ(AE::getState(id), State::PAUSED) << file;
+            EXPECT_FLOAT_EQ(AE::getVolume(id), 0.0f) << file;
+        }
+
+        mgr()->resumeMusic();
+        for (const auto& [file, id] : mgr()->getRegisteredTracks()) {
+            EXPECT_EQ(AE::getState(id), State::PLAYING) << file;
+            EXPECT_NEAR(AE::getVolume(id), c.levelAtResume, 1e-4) << file;
+        }
+        auto [out, in] = runCrossFade();
+        EXPECT_EQ(out, c.outSteps);
+        EXPECT_EQ(in, c.inSteps);
+        ASSERT_EQ(mgr()->getRegisteredTracks().size(), 1u);
+        const int id = trackId(kMusicIn);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(AE::getState(id), State::PLAYING);
+        EXPECT_FLOAT_EQ(AE::getVolume(id), 1.0f);
+        EXPECT_EQ(AE::getInstanceCount(), 1u);
+        CtlAudioMgr::destroyInstance();
+        AE::end();
+    }
+}
+
+// What ends or settles the music under the ad also ends the held fade.
+TEST_F(AudioMgrMusic, StopOrMusicOffUnderTheAdDropsTheHeldFade)
+{
+    for (bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "music off");
+        freshInstall();
+        playFull(kMusicOut);
+        mgr()->playMusicFadeIn(kMusicIn);
+        sched()->update(CtlAudioMgr::kFadeInterval);
+        mgr()->pauseMusic();
+        stop ? mgr()->stopMusic() : mgr()->setMusicEnabled(false);
+        mgr()->resumeMusic();
+        sched()->update(5.0f);
+        EXPECT_FALSE(scheduled(CtlAudioMgr::kFadeInKey));
+        EXPECT_FALSE(scheduled(CtlAudioMgr::kFadeOutKey));
+        EXPECT_EQ(AE::getInstanceCount(), 0u);
+        if (!stop) {
+            // Music on again plays the requested track at once, at full volume.
+            mgr()->setMusicEnabled(true);
+            ASSERT_GE(trackId(kMusicIn), 0);
+            EXPECT_FLOAT_EQ(AE::getVolume(trackId(kMusicIn)), 1.0f);
+            EXPECT_FALSE(scheduled(CtlAudioMgr::kFadeInKey));
+        } else {
+            EXPECT_TRUE(mgr()->getRegisteredTracks().empty());
         }
         CtlAudioMgr::destroyInstance();
         AE::end();

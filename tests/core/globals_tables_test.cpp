@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <numeric>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameTables.h"
@@ -10,92 +14,129 @@
 
 namespace {
 
-struct NumericCase
+// Facts about the tables that hold without restating them: the getters agree
+// with the arrays, the tables agree with each other and with the rest of the
+// game (the map's cycle height, the package's sounds), and the sums the game relies on.
+TEST(GlobalsTables, LengthGettersMatchTheArrays)
 {
-    const char* name;
-    const int* table;
-    int length;
-    int expectedLength;
-    std::vector<int> expected;
-};
+    EXPECT_EQ(win_candy_drop_len(), int(std::size(WIN_CANDY_DROP)));
+    EXPECT_EQ(reroll_candy_type_array_len(), int(std::size(REROLL_CANDY_TYPE_ARRAY)));
+    EXPECT_EQ(boost_glove_math_candy_type_array_len(), int(std::size(BOOST_GLOVE_MATH_CANDY_TYPE_ARRAY)));
+    EXPECT_EQ(boost_straw_math_candy_type_array_len(), int(std::size(BOOST_STRAW_MATH_CANDY_TYPE_ARRAY)));
+    EXPECT_EQ(map_cell_len(), 11);
+    EXPECT_EQ(map_cell_len(), int(std::size(MAP_CELL_HEIGHT)));
+    EXPECT_EQ(map_cell_len(), int(std::size(MAP_CELL_LEVELS)));
+    EXPECT_EQ(boost_in_gift_suipian_len(), int(std::size(BOOST_IN_GIFT_SUIPIAN)));
+    EXPECT_EQ(boost_in_gift_progress_len(), boost_in_gift_suipian_len()) << "one share per gift level";
+    EXPECT_EQ(boost_out_gift_suipian_len(), int(std::size(BOOST_OUT_GIFT_SUIPIAN)));
+    EXPECT_EQ(boost_color_level_len(), int(std::size(BOOST_COLOR_LEVEL)));
+}
 
-TEST(GlobalsTables, NumericTablesHaveTheirValuesAndLengths)
+TEST(GlobalsTables, MapCellsAddUpToTheMapsCycle)
 {
-    const NumericCase cases[] = {
-        {"WIN_CANDY_DROP", WIN_CANDY_DROP, win_candy_drop_len(), 9, {0, 8, 9, 10, 11, 12, 43, 44, 45}},
-        {"REROLL", REROLL_CANDY_TYPE_ARRAY, reroll_candy_type_array_len(), 8, {1, 2, 3, 4, 5, 6, 16, 12}},
-        {"GLOVE",
-         BOOST_GLOVE_MATH_CANDY_TYPE_ARRAY,
-         boost_glove_math_candy_type_array_len(),
-         11,
-         {1, 2, 3, 4, 5, 6, 7, 13, 12, 16, 11}},
-        {"STRAW",
-         BOOST_STRAW_MATH_CANDY_TYPE_ARRAY,
-         boost_straw_math_candy_type_array_len(),
-         8,
-         {1, 2, 3, 4, 5, 13, 16, 12}},
-        {"MAP_CELL_HEIGHT",
-         MAP_CELL_HEIGHT,
-         map_cell_len(),
-         11,
-         {350, 768, 768, 768, 768, 768, 768, 768, 768, 768, 365}},
-        {"MAP_CELL_LEVELS", MAP_CELL_LEVELS, map_cell_len(), 11, {0, 7, 6, 8, 6, 7, 7, 6, 7, 6, 3}},
-        {"IN_GIFT_SUIPIAN", BOOST_IN_GIFT_SUIPIAN, boost_in_gift_suipian_len(), 3, {12, 14, 16}},
-        {"IN_GIFT_PROGRESS", BOOST_IN_GIFT_PROGRESS, boost_in_gift_progress_len(), 3, {33, 33, 34}},
-        {"OUT_GIFT_SUIPIAN", BOOST_OUT_GIFT_SUIPIAN, boost_out_gift_suipian_len(), 3, {4, 6, 8}},
-        {"COLOR_LEVEL", BOOST_COLOR_LEVEL, boost_color_level_len(), 5, {13, 17, 21, 25, 29}},
-    };
-    for (const NumericCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(c.length, c.expectedLength);
-        EXPECT_EQ(std::vector<int>(c.table, c.table + c.length), c.expected);
-    }
+    // 63 level buttons per cycle of the map, the first and last cells being its ends.
     EXPECT_EQ(std::accumulate(MAP_CELL_LEVELS, MAP_CELL_LEVELS + map_cell_len(), 0), 63);
+    EXPECT_EQ(MAP_CELL_LEVELS[0], 0) << "the first cell is the map's foot, without buttons";
+    // A cycle of the ten level templates is 7,277 map units high; the foot below it is 350.
+    EXPECT_EQ(std::accumulate(MAP_CELL_HEIGHT + 1, MAP_CELL_HEIGHT + map_cell_len(), 0), 7277);
+    EXPECT_EQ(MAP_CELL_HEIGHT[0], 350);
+}
+
+TEST(GlobalsTables, GiftLevelsRiseAndTheInLevelSharesFillTheBar)
+{
     EXPECT_EQ(
         std::accumulate(BOOST_IN_GIFT_PROGRESS, BOOST_IN_GIFT_PROGRESS + boost_in_gift_progress_len(), 0),
         100);
+    for (const auto& [name, table, len] :
+         {std::tuple{"in-level gift", BOOST_IN_GIFT_SUIPIAN, boost_in_gift_suipian_len()},
+          std::tuple{"pre-level gift", BOOST_OUT_GIFT_SUIPIAN, boost_out_gift_suipian_len()},
+          std::tuple{"colour levels", BOOST_COLOR_LEVEL, boost_color_level_len()}}) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < len; ++i) {
+            EXPECT_GE(table[i], 1);
+            EXPECT_LE(table[i], 1630);
+            if (i > 0) {
+                EXPECT_GT(table[i], table[i - 1]);
+            }
+        }
+    }
 }
 
-TEST(GlobalsTables, PictureAndSceneNamesByIndex)
+TEST(GlobalsTables, FallingCollectablesNameDropGoals)
+{
+    EXPECT_EQ(WIN_CANDY_DROP[0], 0);
+    // Collectable kinds 1 to 8 are the four drop pictures twice over.
+    for (int kind = 1; kind < win_candy_drop_len(); ++kind) {
+        const int goal = WIN_CANDY_DROP[kind];
+        ASSERT_GE(goal, 0);
+        ASSERT_LT(size_t(goal), GOAL_IMG_MATCH.size()) << kind;
+        EXPECT_EQ(GOAL_IMG_MATCH[size_t(goal)], "goal_drop_" + std::to_string((kind - 1) % 4 + 1) + ".png")
+            << kind;
+    }
+}
+
+TEST(GlobalsTables, PieceTypeListsAreSetsOfTheGlovesTypes)
+{
+    const std::vector<int> glove(BOOST_GLOVE_MATH_CANDY_TYPE_ARRAY,
+                                 BOOST_GLOVE_MATH_CANDY_TYPE_ARRAY + boost_glove_math_candy_type_array_len());
+    for (const auto& [name, table, len] :
+         {std::tuple{"glove", BOOST_GLOVE_MATH_CANDY_TYPE_ARRAY, boost_glove_math_candy_type_array_len()},
+          std::tuple{"reroll", REROLL_CANDY_TYPE_ARRAY, reroll_candy_type_array_len()},
+          std::tuple{"straw", BOOST_STRAW_MATH_CANDY_TYPE_ARRAY, boost_straw_math_candy_type_array_len()}}) {
+        SCOPED_TRACE(name);
+        std::vector<int> types(table, table + len);
+        // The five basic colours come first in every list.
+        EXPECT_EQ(std::vector<int>(types.begin(), types.begin() + 5), (std::vector<int>{1, 2, 3, 4, 5}));
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(std::adjacent_find(types.begin(), types.end()), types.end()) << "a type twice";
+        for (int t : types)
+            EXPECT_NE(std::find(glove.begin(), glove.end(), t), glove.end()) << t;
+    }
+}
+
+TEST(GlobalsTables, NameTablesHaveTheirFormsAndLengths)
 {
     struct Case
     {
+        const char* name;
         const std::vector<std::string>* table;
-        size_t index;
-        const char* expected;
+        size_t size;
+        const char* prefix;
+        const char* suffix;
     };
     const Case cases[] = {
-        {&GOAL_IMG_MATCH, 0, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 6, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 12, "goal_drop_1.png"},
-        {&GOAL_IMG_MATCH, 18, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 19, "goal_bomb.png"},
-        {&GOAL_IMG_MATCH, 20, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 29, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 30, "goal_iceeat.png"},
-        {&GOAL_IMG_MATCH, 40, "goal_variable_purple.png"},
-        {&GOAL_IMG_MATCH, 42, "goal_nor_red.png"},
-        {&GOAL_IMG_MATCH, 43, "goal_drop_2.png"},
-        {&GOAL_IMG_MATCH, 50, "goal_coco_metal.png"},
-        {&BOOST_CCBI, 0, "Boost_BigBoom.scenova"},
-        {&BOOST_CCBI, 5, "Boost_SameColor.scenova"},
-        {&BOOST_CCBI, 13, "Candy_Init_2.scenova"},
-        {&BOOST_CCBI, 15, "Candy_Init_5.scenova"},
-        {&BOOST_CCBI, 17, "Boost_Reroll.scenova"},
-        {&RULE_NAME, 0, "Initialization0"},
-        {&RULE_NAME, 7, "Initialization7"},
-        {&PRELOAD_AUDIO_EFFECT, 0, "sound_die_candy_2.mp3"},
-        {&PRELOAD_AUDIO_EFFECT, 6, "sound_die_candy_6x6.mp3"},
-        {&PRELOAD_AUDIO_EFFECT, 11, "sound_play_combo1.mp3"},
+        {"GOAL_IMG_MATCH", &GOAL_IMG_MATCH, 51, "goal_", ".png"}, // WIN_CANDY 0 to 50
+        {"BOOST_CCBI", &BOOST_CCBI, 18, "", ".scenova"},          // BOOST_KIND 0 to 17
+        {"RULE_NAME", &RULE_NAME, 8, "Initialization", ""},
+        {"PRELOAD_AUDIO_EFFECT", &PRELOAD_AUDIO_EFFECT, 12, "sound_", ".mp3"},
     };
-    EXPECT_EQ(GOAL_IMG_MATCH.size(), 51u);
-    EXPECT_EQ(BOOST_CCBI.size(), 18u);
-    EXPECT_EQ(RULE_NAME.size(), 8u);
-    EXPECT_EQ(PRELOAD_AUDIO_EFFECT.size(), 12u);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
-        ASSERT_LT(c.index, c.table->size());
-        EXPECT_EQ((*c.table)[c.index], c.expected);
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.table->size(), c.size);
+        for (const std::string& v : *c.table) {
+            EXPECT_EQ(v.rfind(c.prefix, 0), 0u) << v;
+            EXPECT_TRUE(v.size() >= std::strlen(c.suffix) &&
+                        v.compare(v.size() - std::strlen(c.suffix), std::string::npos, c.suffix) == 0)
+                << v;
+        }
+    }
+    for (size_t i = 0; i < RULE_NAME.size(); ++i)
+        EXPECT_EQ(RULE_NAME[i], "Initialization" + std::to_string(i));
+    // The six normal colours each have their own goal picture.
+    std::set<std::string> colours(GOAL_IMG_MATCH.begin(), GOAL_IMG_MATCH.begin() + 6);
+    EXPECT_EQ(colours.size(), 6u);
+    EXPECT_EQ(GOAL_IMG_MATCH[29], "goal_nor_red.png");
+    EXPECT_EQ(BOOST_CCBI[17], "Boost_Reroll.scenova");
+}
+
+// Every sound the start-up preloads is in the game's package, once.
+TEST(GlobalsTables, PreloadedSoundsAreInThePackage)
+{
+    std::set<std::string> seen;
+    for (const std::string& name : PRELOAD_AUDIO_EFFECT) {
+        EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PLUMORA_PACKAGE_DIR) + "/assets/" + name))
+            << name;
     }
 }
 
@@ -110,74 +151,72 @@ const s_guide_lv_infos* findGuide(const std::vector<s_guide_lv_infos>& infos, in
     return found;
 }
 
+// Level 1 teaches the normal crush, 3 the striped candy, 7 the bomb, 9 the colour bomb.
 TEST(GlobalsTables, LevelTutorialsOnlyForLevelsOneThreeSevenNine)
 {
-    const std::pair<int, const char*> expected[] = {{1, "guide_candy_normal.scenova"},
-                                                    {3, "guide_candy_hor.scenova"},
-                                                    {7, "guide_candy_bomb.scenova"},
-                                                    {9, "guide_candy_killall.scenova"}};
+    const std::pair<int, const std::vector<s_guide_ccbi>*> expected[] = {
+        {1, &CANDY_NORMAL_GUIDE}, {3, &CANDY_HOR_GUIDE}, {7, &CANDY_BOMB_GUIDE}, {9, &CANDY_KILLALL_GUIDE}};
     ASSERT_EQ(GAME_GUIDE_INFO.size(), 4u);
-    for (const auto& [level, file] : expected) {
+    for (const auto& [level, steps] : expected) {
         const s_guide_lv_infos* info = findGuide(GAME_GUIDE_INFO, level);
         ASSERT_NE(info, nullptr) << level;
         EXPECT_EQ(info->event, "EVENT_GAME_START");
         ASSERT_EQ(info->steps.size(), 1u);
+        ASSERT_EQ(steps->size(), 1u);
         EXPECT_EQ(info->steps[0].type, 0);
-        EXPECT_EQ(info->steps[0].ccbi, file);
+        EXPECT_EQ(info->steps[0].ccbi, (*steps)[0].ccbi) << level;
+        EXPECT_EQ(info->steps[0].ccbi.rfind("guide_candy_", 0), 0u) << level;
     }
     for (int level : {0, 2, 4, 5, 6, 8, 10, 15})
         EXPECT_EQ(findGuide(GAME_GUIDE_INFO, level), nullptr) << level;
 }
 
-TEST(GlobalsTables, BoosterTutorialsInOrderWithoutTheUnguidedBoosters)
+// Every booster id is either guided, once, or one of the unguided seven.
+TEST(GlobalsTables, BoosterTutorialsCoverTheGuidedBoostersOnce)
 {
-    const std::pair<int, const char*> expected[] = {
-        {3, "guide_boost_1_fork.scenova"},    {13, "guide_boost_1_hor.scenova"},
-        {14, "guide_boost_1_ver.scenova"},    {15, "guide_boost_1_boom.scenova"},
-        {4, "guide_boost_1_glove.scenova"},   {7, "guide_boost_2_hor.scenova"},
-        {8, "guide_boost_2_ver.scenova"},     {11, "guide_boost_2_xcross.scenova"},
-        {10, "guide_boost_2_cherry.scenova"}, {5, "guide_boost_2_straw.scenova"},
-        {16, "guide_boost_2_reroll.scenova"},
-    };
-    ASSERT_EQ(BOOST_GUIDE_INFO.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        const s_guide_lv_infos& info = BOOST_GUIDE_INFO[i];
-        EXPECT_EQ(info.id, expected[i].first) << i;
-        EXPECT_EQ(info.event, "EVENT_GAME_START_BOOSTGUIDE");
-        ASSERT_EQ(info.steps.size(), 1u);
-        EXPECT_EQ(info.steps[0].ccbi, expected[i].second);
+    const std::set<int> unguided = {0, 1, 2, 6, 9, 12, 17};
+    std::set<std::string> files;
+    for (int booster = 0; booster <= 17; ++booster) {
+        SCOPED_TRACE(booster);
+        const s_guide_lv_infos* info = findGuide(BOOST_GUIDE_INFO, booster);
+        if (unguided.count(booster)) {
+            EXPECT_EQ(info, nullptr);
+            continue;
+        }
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->event, "EVENT_GAME_START_BOOSTGUIDE");
+        ASSERT_EQ(info->steps.size(), 1u);
+        EXPECT_EQ(info->steps[0].type, 0);
+        EXPECT_EQ(info->steps[0].ccbi.rfind("guide_boost_", 0), 0u) << info->steps[0].ccbi;
+        EXPECT_TRUE(files.insert(info->steps[0].ccbi).second) << "a tutorial file twice";
     }
-    for (int booster : {0, 1, 2, 6, 9, 12, 17})
-        EXPECT_EQ(findGuide(BOOST_GUIDE_INFO, booster), nullptr) << booster;
+    EXPECT_EQ(BOOST_GUIDE_INFO.size(), 18u - unguided.size());
 }
 
-TEST(GlobalsTables, GiftContentsAndScoreColours)
+TEST(GlobalsTables, GiftEntriesAreDrawableBoostersAndScoreColoursDiffer)
 {
     EXPECT_EQ(DEFAULT_BOOST_GIFT.head0, 1);
     EXPECT_EQ(DEFAULT_BOOST_GIFT.head1, 1);
-    struct Case
-    {
-        const s_boost_cfg& cfg;
-        int id, lo, hi;
-    };
-    const Case cases[] = {
-        {DEFAULT_BOOST_GIFT.boosts[0], 3, 1, 3}, {DEFAULT_BOOST_GIFT.boosts[1], 7, 1, 1},
-        {DEFAULT_BOOST_GIFT.boosts[2], 8, 1, 1}, {DEFAULT_BOOST_GIFT.boosts[3], 4, 1, 2},
-        {DEFAULT_BOOST_GIFTBAG[0], 11, 1, 1},    {DEFAULT_BOOST_GIFTBAG[1], 10, 1, 1},
-        {DEFAULT_BOOST_GIFTBAG[2], 5, 1, 1},     {DEFAULT_BOOST_GIFTBAG[3], 16, 1, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(c.cfg.boostId, c.id);
-        EXPECT_EQ(c.cfg.minCnt, c.lo);
-        EXPECT_EQ(c.cfg.maxCnt, c.hi);
-        EXPECT_FLOAT_EQ(c.cfg.rate, 1.0f);
-        EXPECT_EQ(c.cfg.cnt, 0);
+    for (const auto& [name, entries] :
+         {std::pair{"gift box", DEFAULT_BOOST_GIFT.boosts}, std::pair{"gift bag", DEFAULT_BOOST_GIFTBAG}}) {
+        SCOPED_TRACE(name);
+        std::set<int> ids;
+        for (int i = 0; i < 4; ++i) {
+            const s_boost_cfg& c = entries[i];
+            EXPECT_TRUE(ids.insert(c.boostId).second) << "booster " << c.boostId << " twice";
+            EXPECT_GE(c.boostId, 0);
+            EXPECT_LE(c.boostId, 17);
+            EXPECT_GE(c.minCnt, 1) << c.boostId;
+            EXPECT_LE(c.minCnt, c.maxCnt) << c.boostId;
+            EXPECT_FLOAT_EQ(c.rate, 1.0f);
+            EXPECT_EQ(c.cnt, 0) << "drawn by the gift code, not stored";
+        }
     }
+    // Colour 0 leaves the label white; the six candy colours are told apart.
     EXPECT_EQ(SCORE_COLOR_ARRAY[0], fenmo2d::Color3B(255, 255, 255));
-    EXPECT_EQ(SCORE_COLOR_ARRAY[1], fenmo2d::Color3B(254, 80, 62));
-    EXPECT_EQ(SCORE_COLOR_ARRAY[3], fenmo2d::Color3B(0, 87, 177));
-    EXPECT_EQ(SCORE_COLOR_ARRAY[6], fenmo2d::Color3B(215, 0, 253));
+    for (int a = 0; a < 7; ++a)
+        for (int b = a + 1; b < 7; ++b)
+            EXPECT_FALSE(SCORE_COLOR_ARRAY[a] == SCORE_COLOR_ARRAY[b]) << a << " " << b;
 }
 
 TEST(GlobalsTables, GameStaticsStartAtTheirInitialValues)

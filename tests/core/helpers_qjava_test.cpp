@@ -117,10 +117,14 @@ TEST_F(QJavaTest, DesktopAnswersEveryMethod)
     EXPECT_EQ(countLogged("title.scenova"), 1);
 }
 
-TEST(QJavaExport, RendererExportDoesNothing)
+// The renderer's export reaches nothing of the Java side: no call, no reference, no log line.
+TEST_F(QJavaTest, RendererExportDoesNothing)
 {
+    registerFakes(true);
     Java_org_fenmo2dx_lib_Fenmo2dxRenderer_nativeSetAdPosGameLaunchFinished(JniHelper::getEnv(), nullptr);
-    SUCCEED();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(JniHelper::liveLocalRefCount(), 0u);
+    EXPECT_TRUE(lines.empty());
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,58 @@ namespace startup_test {
 // 2023-11-14 22:13:20 UTC and a fraction: the seed is the whole second.
 inline constexpr double kWallClock = 1700000000.75;
 inline constexpr unsigned int kWallSecond = 1700000000u;
+
+// The resources the start-up may still miss (tests/core/startup_pending_resources.txt).
+inline std::vector<std::string> pendingResources()
+{
+    std::vector<std::string> names;
+    std::ifstream in(PLUMORA_PENDING_RESOURCES);
+    EXPECT_TRUE(in) << "cannot read " << PLUMORA_PENDING_RESOURCES;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    }
+    return names;
+}
+
+// Whether the line names the file as a whole word: not as part of a longer name.
+inline bool mentions(const std::string& line, const std::string& name)
+{
+    auto isNameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    };
+    for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if ((at == 0 || (!isNameChar(line[at - 1]) && line[at - 1] != '/')) &&
+            (end == line.size() || !isNameChar(line[end])))
+            return true;
+    }
+    return false;
+}
+
+// The log lines that report a missing resource that is not on the pending list.
+// (A Java method the bridge lacks is not a resource.)
+inline std::vector<std::string> unexpectedMissing(const std::vector<std::string>& lines,
+                                                  const std::vector<std::string>& pending)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.find("not found") == std::string::npos && line.find("cannot find") == std::string::npos)
+            continue;
+        if (line.rfind("JniHelper:", 0) == 0) continue;
+        bool allowed = false;
+        for (const std::string& name : pending)
+            allowed = allowed || mentions(line, name);
+        if (!allowed) found.push_back(line);
+    }
+    return found;
+}
+inline std::vector<std::string> unexpectedMissing(const std::vector<std::string>& lines)
+{
+    static const std::vector<std::string> pending = pendingResources();
+    return unexpectedMissing(lines, pending);
+}
 
 struct Stored
 {
@@ -96,9 +150,11 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         Globals{}.write();
     }
 
-    // Ends the process: every singleton the launch made is dropped.
+    // Ends the process: every singleton the launch made is dropped. Fails on
+    // any resource the process missed that is not on the pending list.
     void finish()
     {
+        EXPECT_EQ(unexpectedMissing(lines), std::vector<std::string>{}) << "missing resources";
         CtlGamePool::destroyInstance();
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();

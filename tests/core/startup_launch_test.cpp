@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "GameTables.h"
@@ -27,14 +28,10 @@ namespace {
 class StartupLaunch : public startup_test::StartupTest
 {
   protected:
-    // A score font and a shadowing copy of a packaged file, both in the writable directory.
+    // A shadowing copy of a packaged file in the writable directory.
     void seedWritableDirectory()
     {
-        namespace fs = std::filesystem;
-        const std::string labels = std::string(PLUMORA_TEST_DATA) + "/labels/";
-        fs::copy_file(labels + "mono16.fnt", dir + CtlGamePool::kScoreFont);
-        fs::copy_file(labels + "mono16.png", dir + "mono16.png");
-        fs::copy_file(std::string(PLUMORA_PACKAGE_DIR) + "/assets/laser.fsh", dir + "laser.fsh");
+        std::filesystem::copy_file(std::string(PLUMORA_PACKAGE_DIR) + "/assets/laser.fsh", dir + "laser.fsh");
     }
 };
 
@@ -138,6 +135,16 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0);
     EXPECT_FALSE(logged("title screen"));
+
+    // The pooled score labels are drawn with the packaged score font: a score shows one glyph per digit.
+    fenmo2d::Label* label = CtlGamePool::getInstance()->getScoreLabel();
+    ASSERT_NE(label, nullptr);
+    const std::string font = label->getBMFontFilePath();
+    EXPECT_EQ(font.substr(font.rfind('/') + 1), CtlGamePool::kScoreFont);
+    label->setString("+1230");
+    EXPECT_EQ(label->getQuads().size(), 5u);
+    EXPECT_GT(label->getContentSize().width, 0.f);
+    CtlGamePool::getInstance()->collectScoreLabel(label);
 }
 
 TEST_F(StartupLaunch, RandomSeedIsTheWallClockSecond)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +128,21 @@ TEST_F(ResgenRun, BadDescriptionsStopWithTheFieldNamed)
         {"pictures.json",
          R"({"pictures": [{"file": "n.png", "size": [4, 4], "shape": "solid", "color": [1, 2, 3], "normalMap": {}}]})",
          "needs \"layers\""},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 0, "stops": ["#000"]}}]}]})",
+         "\"noise\" must be a whole number from 1 to 256"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "octaves": 7, "stops": ["#000"]}}]}]})",
+         "\"octaves\" must be"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "seed": 1.5, "stops": ["#000"]}}]}]})",
+         "\"seed\" must be"},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4}}]}]})",
+         "noise needs \"stops\""},
+        {"pictures.json",
+         R"({"pictures": [{"file": "n.png", "size": [8, 8], "layers": [{"fill": {"noise": 4, "scale": 2, "stops": ["#000"]}}]}]})",
+         "unknown field \"scale\""},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440]]}]}", "a note must be"},
         {"sounds.json", "{\"sounds\": [{\"file\": \"s.mp3\", \"notes\": [[440, 6], [440, 6]]}]}",
          "longer than"},
@@ -302,6 +318,49 @@ TEST_F(ResgenRun, FillsFollowTheirGradientsStripesAndClips)
     EXPECT_EQ(at(styled, 30, 20)[3], 255);
     EXPECT_EQ(at(styled, 20, 20)[3], 0);
     EXPECT_EQ(at(styled, 30, 27)[3], 0);
+}
+
+TEST_F(ResgenRun, NoiseFillsRepeatAcrossThePictureAndFollowTheirSeed)
+{
+    const std::string pictures = R"({"pictures": [
+        {"file": "a.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "b.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "c.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 4, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "d.png", "size": [32, 32], "layers": [{"fill": {"noise": 4, "seed": 3, "octaves": 4, "stops": ["#000000", "#ffffff"]}}]}]})";
+    ASSERT_EQ(run({{"pictures.json", pictures}}), 0) << output;
+    auto image = [&](const char* name) { return fenmo2d::test::readPng(out + name); };
+    const auto a = image("a.png"), b = image("b.png"), c = image("c.png"), d = image("d.png");
+    ASSERT_EQ(a.width, 32);
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_NE(a.pixels, c.pixels);
+    for (const auto* picture : {&a, &d}) {
+        // The step across the wrap (last column to first, last row to first) is no larger
+        // than the largest step between neighbours inside: the picture tiles.
+        int inside = 0, wrap = 0, lo = 255, hi = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int v = at(*picture, x, y)[0];
+                EXPECT_EQ(at(*picture, x, y)[3], 255);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+                const int right = at(*picture, (x + 1) % 32, y)[0], down = at(*picture, x, (y + 1) % 32)[0];
+                int& across = x == 31 ? wrap : inside;
+                across = std::max(across, std::abs(right - v));
+                int& below = y == 31 ? wrap : inside;
+                below = std::max(below, std::abs(down - v));
+            }
+        EXPECT_LE(wrap, inside + 1);
+        EXPECT_GT(hi - lo, 100); // the stops' range is used
+    }
+    // More octaves add finer detail: neighbours differ more.
+    auto roughness = [](const fenmo2d::RgbaImage& p) {
+        double sum = 0.0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 31; ++x)
+                sum += std::abs(at(p, x + 1, y)[0] - at(p, x, y)[0]);
+        return sum;
+    };
+    EXPECT_GT(roughness(d), roughness(a));
 }
 
 TEST_F(ResgenRun, NormalMapsTiltTowardsTheRisingSide)

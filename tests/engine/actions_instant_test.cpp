@@ -220,6 +220,108 @@ TEST_F(ActionsInstantTest, CallbackMayStopAllActionsOfItsNode)
     }
 }
 
+// Composites in which two callbacks fall in the same step (frames of 1 s); the
+// first ends the composite, so the second must not run, nor any later round.
+struct TwoCalls
+{
+    const char* name;
+    std::function<Action*(FiniteTimeAction* first, FiniteTimeAction* second)> make;
+};
+const TwoCalls kTwoCalls[] = {
+    {"sequence", [](auto* a, auto* b) { return Sequence::create(a, b, DelayTime::create(1.f), nullptr); }},
+    {"sequence after a move",
+     [](auto* a, auto* b) {
+         return Sequence::create(MoveBy::create(0.25f, Vec2(4.f, 0.f)), a, b,
+                                 MoveBy::create(0.5f, Vec2(0.f, 4.f)), nullptr);
+     }},
+    {"nested sequences",
+     [](auto* a, auto* b) {
+         return Sequence::create(Sequence::create(DelayTime::create(0.25f), a, nullptr),
+                                 Sequence::create(b, DelayTime::create(0.25f), nullptr), nullptr);
+     }},
+    {"spawn",
+     [](auto* a, auto* b) {
+         return Spawn::create(Sequence::create(DelayTime::create(0.25f), a, nullptr),
+                              Sequence::create(DelayTime::create(0.25f), b, nullptr), nullptr);
+     }},
+    {"repeat",
+     [](auto* a, auto* b) {
+         return Repeat::create(Sequence::create(DelayTime::create(0.25f), a, b, nullptr), 3);
+     }},
+    {"repeat rounds in one frame",
+     [](auto* a, auto*) {
+         return Repeat::create(Sequence::create(DelayTime::create(0.25f), a, nullptr), 4);
+     }},
+    {"repeat forever",
+     [](auto* a, auto* b) {
+         return RepeatForever::create(Sequence::create(DelayTime::create(0.25f), a, b, nullptr));
+     }},
+    {"repeat forever rounds in one frame",
+     [](auto* a, auto*) {
+         return RepeatForever::create(Sequence::create(DelayTime::create(0.25f), a, nullptr));
+     }},
+    {"speed",
+     [](auto* a, auto* b) {
+         return Speed::create(
+             Sequence::create(DelayTime::create(0.5f), a, b, DelayTime::create(1.f), nullptr), 2.f);
+     }},
+    {"ease",
+     [](auto* a, auto* b) {
+         return EaseIn::create(
+             Sequence::create(DelayTime::create(0.25f), a, b, DelayTime::create(1.f), nullptr), 2.f);
+     }},
+};
+
+TEST_F(ActionsInstantTest, CallbackThatEndsItsCompositeStopsTheRestOfTheStep)
+{
+    constexpr int kTag = 77;
+    struct Ender
+    {
+        const char* name;
+        std::function<void(Node* node, Action* composite)> end;
+        bool nodeRemoved;
+        bool siblingRuns; // another action of the node goes on
+    };
+    const Ender enders[] = {
+        {"stop all actions of the node", [](Node* n, Action*) { n->stopAllActions(); }, false, false},
+        {"remove the node with clean-up", [](Node* n, Action*) { n->removeFromParent(); }, true, false},
+        {"stop the composite", [](Node* n, Action* a) { n->stopAction(a); }, false, true},
+        {"stop the composite by tag", [](Node* n, Action*) { n->stopActionByTag(kTag); }, false, true},
+    };
+    for (const Ender& ender : enders) {
+        for (const TwoCalls& c : kTwoCalls) {
+            SCOPED_TRACE(std::string(ender.name) + " / " + c.name);
+            freed = false;
+            node = TrackedNode::create(&freed);
+            scene->addChild(node);
+            Node* target = node;
+            Action* composite = nullptr;
+            int first = 0, second = 0;
+            composite = c.make(CallFunc::create([&, target] {
+                                   ++first;
+                                   ender.end(target, composite);
+                               }),
+                               CallFunc::create([&] { ++second; }));
+            composite->setTag(kTag);
+            composite->retain();
+            target->runAction(composite);
+            target->runAction(RotateBy::create(10.f, 100.f));
+            frames(1); // the first step, at time 0
+            frames(3, 1.f);
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 0);
+            EXPECT_EQ(freed, ender.nodeRemoved);
+            if (!ender.nodeRemoved) {
+                EXPECT_EQ(target->getNumberOfRunningActions(), ender.siblingRuns ? 1 : 0);
+                EXPECT_EQ(target->getRotation() > 0.f, ender.siblingRuns);
+                target->removeFromParent();
+            }
+            composite->release();
+        }
+    }
+    node = nullptr;
+}
+
 TEST_F(ActionsInstantTest, CallbackMayStopItsSequenceAndStartAnother)
 {
     bool done = false;

@@ -72,6 +72,51 @@ TEST_F(ActionsIntervalTest, MoveAtSixtyFramesPerSecondEndsAfterOneSecond)
     EXPECT_FLOAT_EQ(node->getPositionX(), 60.f);
 }
 
+// Frame times summed in float fall a little short of (or beyond) the duration;
+// an action still ends on the frame where the time reaches its duration.
+TEST_F(ActionsIntervalTest, TimedActionsEndOnTheFrameTheirDurationIsReached)
+{
+    struct Case
+    {
+        int fps;
+        float duration;
+    };
+    const Case cases[] = {{50, 1.f}, {60, 1.f}, {120, 1.f}, {50, 2.f}, {60, 2.f}, {120, 2.f}, {30, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.duration << " s");
+        const float dt = 1.f / static_cast<float>(c.fps);
+        const int frameCount = static_cast<int>(std::lround(c.duration * static_cast<float>(c.fps)));
+        node->stopAllActions();
+        node->setPosition(0.f, 0.f);
+        int called = -1, rounds = 0;
+        Node* other = Node::create();
+        node->getParent()->addChild(other);
+
+        node->runAction(MoveBy::create(c.duration, Vec2(100.f, 0.f)));
+        // The call comes halfway: a sequence hands over to its next action on time too.
+        node->runAction(Sequence::create(DelayTime::create(c.duration / 2.f),
+                                         CallFunc::create([&] { called = 0; }), nullptr));
+        other->runAction(Repeat::create(Sequence::create(DelayTime::create(c.duration / 2.f),
+                                                         CallFunc::create([&] { ++rounds; }), nullptr),
+                                        2));
+        frames(1, dt); // time 0
+        for (int f = 1; f <= frameCount; ++f) {
+            frames(1, dt);
+            if (called == 0) called = f;
+            if (f == frameCount - 1) {
+                EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+                EXPECT_EQ(rounds, 1);
+            }
+        }
+        EXPECT_EQ(called, frameCount / 2);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+        EXPECT_FLOAT_EQ(node->getPositionX(), 100.f);
+        EXPECT_EQ(rounds, 2);
+        EXPECT_EQ(other->getNumberOfRunningActions(), 0);
+        other->removeFromParent();
+    }
+}
+
 TEST_F(ActionsIntervalTest, SpeedScalesTimeAndCanChangeWhileRunning)
 {
     Speed* speed = Speed::create(MoveTo::create(1.f, Vec2(100.f, 0.f)), 2.f);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FrameWait.h"
 #include "LogCapture.h"
 #include "TestWav.h"
 #include "audio/AudioEngine.h"
@@ -59,18 +60,7 @@ const Fixtures& fixtures()
     return f;
 }
 
-// Runs director frames (with real time passing) until done() or the timeout.
-template <class Pred> bool runFramesUntil(Pred done, double timeoutSeconds)
-{
-    auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeoutSeconds))
-            return false;
-        Director::getInstance()->stepFrame(1.f / 60.f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using fenmo2d::test::runFramesUntil;
 
 using State = AudioEngine::AudioState;
 
@@ -185,7 +175,7 @@ TEST_P(AudioEngineTest, FinishCallbackArrivesOnMainThread)
         gotFile = file;
         gotThread = std::this_thread::get_id();
     });
-    ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }, 3.0));
+    ASSERT_TRUE(runFramesUntil([&] { return calls > 0; }));
     // A few more frames: the callback comes once.
     runFramesUntil([] { return false; }, 0.1);
     EXPECT_EQ(calls, 1);
@@ -207,7 +197,7 @@ TEST_P(AudioEngineTest, LoopingKeepsPlayingUntilLoopIsTurnedOff)
     EXPECT_LT(AudioEngine::getCurrentTime(id), 0.11f);
 
     AudioEngine::setLoop(id, false);
-    EXPECT_TRUE(runFramesUntil([&] { return finished; }, 3.0));
+    EXPECT_TRUE(runFramesUntil([&] { return finished; }));
     EXPECT_EQ(AudioEngine::getState(id), State::ERROR);
 }
 
@@ -222,7 +212,7 @@ TEST_P(AudioEngineTest, PausedInstanceDoesNotFinish)
     EXPECT_FALSE(finished);
     EXPECT_EQ(AudioEngine::getState(id), State::PAUSED);
     AudioEngine::resume(id);
-    EXPECT_TRUE(runFramesUntil([&] { return finished; }, 3.0));
+    EXPECT_TRUE(runFramesUntil([&] { return finished; }));
 }
 
 TEST_P(AudioEngineTest, StoppedInstanceGetsNoCallback)
@@ -275,7 +265,7 @@ TEST_P(AudioEngineTest, FileNameMapperAppliesToPlayPreloadAndUncache)
     ASSERT_GE(id, 0);
     std::string file;
     AudioEngine::setFinishCallback(id, [&](int, const std::string& name) { file = name; });
-    EXPECT_TRUE(runFramesUntil([&] { return !file.empty(); }, 3.0));
+    EXPECT_TRUE(runFramesUntil([&] { return !file.empty(); }));
     EXPECT_EQ(file, f.shortWav); // the callback sees the mapped name
 
     AudioEngine::uncache("sound_click.mp3");

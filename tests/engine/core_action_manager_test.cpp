@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "2d/Action.h"
@@ -257,6 +259,161 @@ TEST_F(ActionManagerTest, ActionRemovingItsNodeFreesItAfterTheStep)
     director->stepFrame(0.1f);
     EXPECT_FALSE(freedDuringStep) << "the manager holds the target while stepping it";
     EXPECT_TRUE(freed);
+}
+
+// A callback frees other nodes whose only owner is the manager, one already
+// stepped in this frame and one still to come; they go once the frame's walk
+// is over, and the one to come is not stepped.
+TEST_F(ActionManagerTest, CallbackStoppingOtherNodesFreesThemAfterTheWalk)
+{
+    bool earlierFreed = false, laterFreed = false;
+    bool freedInCallback = true;
+    TrackedNode* earlier = TrackedNode::create(&earlierFreed);
+    TrackedNode* later = TrackedNode::create(&laterFreed);
+    Node* stopper = addNode();
+    scene->addChild(earlier);
+    scene->addChild(later);
+    auto* earlierAction = keep(ProbeAction::create(5.f));
+    auto* laterAction = keep(ProbeAction::create(5.f));
+    earlier->runAction(earlierAction); // the frame steps nodes in order of their first action
+    int calls = 0;
+    stopper->runAction(ProbeAction::create(5.f, [&, earlier, later](ProbeAction*) {
+        if (++calls < 2) return;
+        earlier->stopAllActions();
+        later->stopAllActions();
+        freedInCallback = earlierFreed || laterFreed;
+    }));
+    later->runAction(laterAction);
+    director->stepFrame(0.1f);
+    // Out of the tree, the nodes are held by their actions alone.
+    earlier->removeFromParentAndCleanup(false);
+    later->removeFromParentAndCleanup(false);
+    earlier->resume();
+    later->resume();
+    director->stepFrame(0.1f);
+    EXPECT_FALSE(freedInCallback);
+    EXPECT_TRUE(earlierFreed);
+    EXPECT_TRUE(laterFreed);
+    EXPECT_EQ(earlierAction->progress.size(), 2u);
+    EXPECT_EQ(laterAction->progress.size(), 1u);
+    for (auto* k : kept)
+        k->release();
+}
+
+// A callback removes (with clean-up) a whole group of nodes with actions,
+// its own node among them, in the middle of the frame: the nodes still to
+// come are not stepped, and all are freed by the end of the frame.
+TEST_F(ActionManagerTest, CallbackRemovingManyNodesMidFrame)
+{
+    constexpr size_t kNodes = 40;
+    constexpr size_t kRemover = 17;
+    Node* group = addNode();
+    bool freed[kNodes] = {};
+    std::vector<TrackedNode*> nodes;
+    for (size_t i = 0; i < kNodes; ++i) {
+        nodes.push_back(TrackedNode::create(&freed[i]));
+        group->addChild(nodes.back());
+    }
+    // The frame steps nodes in order of their first action: not the tree's order.
+    std::vector<size_t> order(kNodes);
+    for (size_t i = 0; i < kNodes; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<ProbeAction*> actions(kNodes);
+    for (size_t i : order) {
+        actions[i] = keep(ProbeAction::create(5.f, [group, i](ProbeAction* me) {
+            if (i == kRemover && me->progress.size() == 2) group->removeAllChildren();
+        }));
+        nodes[i]->runAction(actions[i]);
+    }
+    director->stepFrame(0.1f); // drains the pool too: the group holds the nodes
+    director->stepFrame(0.1f);
+
+    EXPECT_EQ(group->getChildrenCount(), 0);
+    EXPECT_EQ(std::count(std::begin(freed), std::end(freed), true), static_cast<long>(kNodes));
+    size_t removerAt = static_cast<size_t>(std::find(order.begin(), order.end(), kRemover) - order.begin());
+    for (size_t k = 0; k < kNodes; ++k) {
+        size_t i = order[k];
+        EXPECT_EQ(actions[i]->progress.size(), k <= removerAt ? 2u : 1u) << "node " << i;
+    }
+    director->stepFrame(0.1f);
+    for (auto* k : kept)
+        k->release();
+}
+
+// Removals outside a frame that drop most targets, a paused one among them;
+// the targets left run on, and a dropped target can run actions again.
+TEST_F(ActionManagerTest, DroppingMostTargetsKeepsTheRestRunning)
+{
+    constexpr size_t kNodes = 20;
+    std::vector<Node*> nodes;
+    std::vector<ProbeAction*> actions;
+    for (size_t i = 0; i < kNodes; ++i) {
+        nodes.push_back(addNode());
+        actions.push_back(keep(ProbeAction::create(5.f)));
+        nodes[i]->runAction(actions[i]);
+    }
+    director->stepFrame(0.1f);
+    std::vector<size_t> order(kNodes);
+    for (size_t i = 0; i < kNodes; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11));
+    std::vector<size_t> stopped(order.begin(), order.begin() + 15);
+    nodes[stopped[0]]->pause();
+    for (size_t i : stopped)
+        nodes[i]->stopAllActions();
+
+    auto* again = keep(ProbeAction::create(5.f));
+    nodes[stopped[0]]->resume();
+    nodes[stopped[0]]->runAction(again);
+    Node* fresh = addNode();
+    auto* freshAction = keep(ProbeAction::create(5.f));
+    fresh->runAction(freshAction);
+    director->stepFrame(0.1f);
+    for (size_t i = 0; i < kNodes; ++i) {
+        bool wasStopped = std::find(stopped.begin(), stopped.end(), i) != stopped.end();
+        EXPECT_EQ(actions[i]->progress.size(), wasStopped ? 1u : 2u) << "node " << i;
+        EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i == stopped[0] ? 1 : (wasStopped ? 0 : 1));
+    }
+    EXPECT_EQ(again->progress.size(), 1u);
+    EXPECT_EQ(freshAction->progress.size(), 1u);
+    EXPECT_FALSE(director->getActionManager()->isTargetPaused(fresh));
+    for (auto* k : kept)
+        k->release();
+}
+
+// Actions of one node that finish together while a callback stops a later
+// sibling and starts another: the survivors keep their order.
+TEST_F(ActionManagerTest, ManyActionsOfOneNodeFinishingInOneFrame)
+{
+    Node* node = addNode();
+    ActionManager* manager = director->getActionManager();
+    auto* stoppedLater = keep(ProbeAction::create(5.f));
+    auto* startedLate = keep(ProbeAction::create(5.f));
+    auto* survivor = keep(ProbeAction::create(5.f));
+    for (Action* a : {static_cast<Action*>(survivor), static_cast<Action*>(stoppedLater),
+                      static_cast<Action*>(startedLate)})
+        a->setTag(3);
+    for (int i = 0; i < 50; ++i) {
+        node->runAction(ProbeAction::create(0.f, [node, i, stoppedLater, startedLate](ProbeAction*) {
+            if (i != 20) return;
+            node->stopAction(stoppedLater);
+            node->runAction(startedLate);
+        }));
+        if (i == 10) node->runAction(survivor);
+        if (i == 30) node->runAction(stoppedLater);
+    }
+    director->stepFrame(0.1f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2);
+    std::vector<Action*> found;
+    manager->getActionsByTag(3, node, found);
+    EXPECT_EQ(found, (std::vector<Action*>{survivor, startedLate}));
+    EXPECT_TRUE(stoppedLater->progress.empty());
+    director->stepFrame(0.1f);
+    EXPECT_EQ(survivor->progress.size(), 2u);
+    EXPECT_EQ(startedLate->progress.size(), 1u);
+    for (auto* k : kept)
+        k->release();
 }
 
 TEST_F(ActionManagerTest, ActionsRetainTheirTarget)

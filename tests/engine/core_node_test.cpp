@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,11 @@ class LoggingNode : public Node
     {
         record("draw");
         lastDrawTransform = transform;
+        if (onDraw) onDraw();
     }
+    void update(float) override { record("update"); }
     Mat4 lastDrawTransform;
+    std::function<void()> onDraw;
 
   private:
     void record(const std::string& what)
@@ -196,6 +200,110 @@ TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirst)
     EXPECT_EQ(log, (std::vector<std::string>{"back:draw", "root:draw", "zero:draw", "front:draw"}));
 }
 
+// Draws that change the tree while it is walked: the walk visits the children
+// there were when it began, each if it is still a child when its turn comes,
+// and a removed node lives until the walk is over.
+TEST_F(NodeTest, VisitCopesWithDrawsThatChangeTheTree)
+{
+    struct Case
+    {
+        const char* name;
+        const char* drawer; // the node whose draw makes the change
+        std::function<void(Node* root, std::vector<std::string>* log)> change;
+        std::vector<std::string> firstVisit, secondVisit;
+        std::vector<std::string> freedNodes;
+    };
+    auto byName = [](Node* root, const char* name) { return root->getChildByName(name); };
+    const Case cases[] = {
+        {"a child removes the next one",
+         "b",
+         [&](Node* root, auto*) { root->removeChild(byName(root, "c")); },
+         {"a", "root", "b", "d"},
+         {"a", "root", "b", "d"},
+         {"c"}},
+        {"a child removes itself",
+         "b",
+         [&](Node* root, auto*) { byName(root, "b")->removeFromParent(); },
+         {"a", "root", "b", "c", "d"},
+         {"a", "root", "c", "d"},
+         {"b"}},
+        {"a child removes one already drawn",
+         "c",
+         [&](Node* root, auto*) { root->removeChild(byName(root, "a")); },
+         {"a", "root", "b", "c", "d"},
+         {"root", "b", "c", "d"},
+         {"a"}},
+        {"a child adds children before and after itself",
+         "b",
+         [](Node* root, auto* log) {
+             root->addChild(LoggingNode::create("e", log), -5);
+             root->addChild(LoggingNode::create("f", log), 5);
+         },
+         {"a", "root", "b", "c", "d"},
+         {"e", "a", "root", "b", "c", "d", "f"},
+         {}},
+        {"a child moves a later one in front of all",
+         "b",
+         [&](Node* root, auto*) { byName(root, "d")->setLocalZOrder(-9); },
+         {"a", "root", "b", "c", "d"},
+         {"d", "a", "root", "b", "c"},
+         {}},
+        {"a child moves a later one to another parent",
+         "b",
+         [&](Node* root, auto*) {
+             Node* c = byName(root, "c");
+             c->retain();
+             root->removeChild(c, false);
+             byName(root, "a")->addChild(c);
+             c->release();
+         },
+         {"a", "root", "b", "d"},
+         {"a", "c", "root", "b", "d"},
+         {}},
+        {"the parent removes all children in its draw",
+         "root",
+         [](Node* root, auto*) { root->removeAllChildren(); },
+         {"a", "root"},
+         {"root"},
+         {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        LoggingNode* root = LoggingNode::create("root", &log);
+        root->retain();
+        root->addChild(LoggingNode::create("a", &log), -1);
+        for (const char* name : {"b", "c", "d"})
+            root->addChild(LoggingNode::create(name, &log), 1);
+        AutoreleasePool::getInstance()->clear(); // the tree holds the only references
+        auto* drawer =
+            static_cast<LoggingNode*>(std::string(c.drawer) == "root" ? root : byName(root, c.drawer));
+        bool changed = false;
+        drawer->onDraw = [&, root] {
+            if (changed) return;
+            changed = true;
+            c.change(root, &log);
+        };
+
+        auto draws = [&] {
+            std::vector<std::string> names;
+            for (const std::string& l : log)
+                if (l.ends_with(":draw")) names.push_back(l.substr(0, l.size() - 5));
+            log.clear();
+            return names;
+        };
+        root->visit(nullptr, Mat4::IDENTITY, 0);
+        std::vector<std::string> freedNow;
+        for (const char* name : {"a", "b", "c", "d"})
+            if (freed(name)) freedNow.push_back(name);
+        EXPECT_EQ(freedNow, c.freedNodes);
+        EXPECT_EQ(draws(), c.firstVisit);
+        root->visit(nullptr, Mat4::IDENTITY, 0);
+        EXPECT_EQ(draws(), c.secondVisit);
+        root->release();
+    }
+}
+
 TEST_F(NodeTest, ChildrenEnterBeforeAnOverrideContinues)
 {
     LoggingNode* parent = LoggingNode::create("parent", &log);
@@ -282,6 +390,53 @@ TEST_F(NodeTest, BadTreeOperationsAreRefused)
     a->removeChildByTag(42);
     a->removeChild(scene);
     EXPECT_EQ(a->getChildrenCount(), 1);
+}
+
+// pause() holds whatever the node starts later, until resume(), also when it
+// comes before the node's first action or timer.
+TEST_F(NodeTest, PausedNodeStartsNewActionsAndTimersPaused)
+{
+    struct Case
+    {
+        const char* name;
+        bool hadFinishedAction; // the node's earlier action already ended
+    };
+    for (const Case& c :
+         {Case{"before the first action or timer", false}, Case{"after an action ended", true}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        LoggingNode* node = LoggingNode::create("n", &log);
+        scene->addChild(node);
+        if (c.hadFinishedAction) {
+            node->runAction(CountingAction::create(0.f));
+            node->scheduleOnce([](float) {}, 0.1f, "earlier");
+            director->stepFrame(0.1f);
+            ASSERT_EQ(node->getNumberOfRunningActions(), 0);
+            ASSERT_FALSE(node->isScheduled("earlier"));
+        }
+        node->pause();
+        auto* action = CountingAction::create(1.f);
+        node->runAction(action);
+        int ticks = 0, onces = 0;
+        node->schedule([&](float) { ++ticks; }, 0.1f, "tick");
+        node->scheduleOnce([&](float) { ++onces; }, 0.1f, "once");
+        node->scheduleUpdate();
+        for (int i = 0; i < 3; ++i)
+            director->stepFrame(0.1f);
+        EXPECT_EQ(action->updates, 0);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(onces, 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "n:update"), 0);
+
+        node->resume();
+        director->stepFrame(0.1f);
+        director->stepFrame(0.1f);
+        EXPECT_EQ(action->updates, 2);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_EQ(onces, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "n:update"), 2);
+        node->removeFromParent();
+    }
 }
 
 // ---- Transforms -------------------------------------------------------------

@@ -148,6 +148,7 @@ TEST_F(ParticleTest, EveryPlistKeyLandsInItsGetter)
 
 TEST_F(ParticleTest, DescriptionFileSetsCountRateAndModeDefaults)
 {
+    GLTestEnv::shutdown(); // an earlier test may have left its GL context current
     ParticleSystemQuad* s = ParticleSystemQuad::create(kDataDir + "fx_particle.plist");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTotalParticles(), 40);
@@ -160,7 +161,7 @@ TEST_F(ParticleTest, DescriptionFileSetsCountRateAndModeDefaults)
     EXPECT_EQ(s->getFileName(), kDataDir + "fx_particle.plist");
     EXPECT_TRUE(s->isActive());
     EXPECT_EQ(s->getParticleCount(), 0);
-    // Headless: no GL context, so no texture is made.
+    // No GL context, so no texture is made.
     EXPECT_EQ(s->getTexture(), nullptr);
 }
 

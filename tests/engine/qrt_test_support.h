@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,19 +20,18 @@ inline std::string dataPath(const std::string& name)
     return std::string(PLUMORA_TEST_DATA) + "/qrt/" + name;
 }
 
-// The emitter's random values, computed independently: a seed, then one
-// 32-bit step per value, mapped to [-1, 1).
+// The emitter's random values, computed by a second method: a seed, then one
+// 32-bit step per value. The float whose bits are ((seed & 0x7fff) << 8) |
+// 0x40000000 is 2 * (1 + (seed & 0x7fff) / 2^15), so the value minus 3 is
+// (seed & 0x7fff) / 16384 - 1, in [-1, 1); the arithmetic below needs no bit pattern.
 class Draws
 {
   public:
     explicit Draws(uint32_t seed) : _seed(seed) {}
     float next()
     {
-        _seed = _seed * 134775813u + 1u;
-        uint32_t bits = ((_seed & 0x7fffu) << 8) | 0x40000000u;
-        float f;
-        std::memcpy(&f, &bits, 4);
-        return f - 3.f;
+        _seed = static_cast<uint32_t>((uint64_t{_seed} * 134775813u + 1u) % (uint64_t{1} << 32));
+        return static_cast<float>(static_cast<double>(_seed % 32768u) / 16384.0 - 1.0);
     }
 
   private:

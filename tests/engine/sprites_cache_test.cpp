@@ -8,6 +8,7 @@
 #include "2d/Scene.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "FrameWait.h"
 #include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/RenderStats.h"
@@ -19,6 +20,8 @@ using namespace fenmo2d;
 using sprites_test::dataPath;
 using sprites_test::LogCapture;
 
+using fenmo2d::test::runFramesUntil;
+
 namespace {
 
 class SpritesTextureCacheTest : public sprites_test::GLFixture
@@ -29,15 +32,6 @@ class SpritesTextureCacheTest : public sprites_test::GLFixture
         GLFixture::SetUp();
         cache = Director::getInstance()->getTextureCache();
         ASSERT_NE(cache, nullptr);
-    }
-    // Runs director frames until `done` or a time limit; true when done.
-    bool runFramesUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            Director::getInstance()->stepFrame(1.f / 60.f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
     TextureCache* cache = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "FrameWait.h"
 #include "base/Director.h"
 #include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
@@ -17,6 +18,8 @@
 
 using namespace fenmo2d;
 using switchboard_test::testData;
+
+using fenmo2d::test::runFramesUntil;
 
 namespace {
 
@@ -49,14 +52,6 @@ class SwitchboardPicturesTest : public sprites_test::GLFixture
     {
         if (!texture) return "";
         return std::filesystem::path(cache->getTextureFilePath(texture)).filename().string();
-    }
-    bool runFramesUntil(const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            Director::getInstance()->stepFrame(1.f / 60.f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     switchboard_test::SwitchGuard switches;

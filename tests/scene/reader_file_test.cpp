@@ -3,7 +3,7 @@
 
 #include "reader_support.h"
 
-#include <filesystem>
+#include <algorithm>
 
 #include "2d/Scene.h"
 
@@ -276,20 +276,39 @@ TEST_F(ReaderFileTest, StringHelpers)
     EXPECT_EQ(SNVReader::toLowerCase("LyGame_01.PNG"), "lygame_01.png");
 }
 
-// Inputs that once broke the reader, kept as files.
+int treeDepth(const Node* node)
+{
+    int deepest = 0;
+    for (const Node* child : node->getChildren())
+        deepest = std::max(deepest, treeDepth(child));
+    return deepest + 1;
+}
+
+// Inputs that once broke the reader, kept as files: each reads to its known result.
 TEST_F(ReaderFileTest, KeptRegressionInputsReadSafely)
 {
-    const std::string dir = std::string(PLUMORA_TEST_DATA) + "/scene/regressions";
-    ASSERT_TRUE(std::filesystem::is_directory(dir));
-    LogCapture log;
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        ++files;
-        readBytes(readFileBytes(entry.path().string()));
+    const std::string dir = std::string(PLUMORA_TEST_DATA) + "/scene/regressions/";
+    struct Case
+    {
+        const char* file;
+        const char* logged;
+        int depth; // of the node tree read, root included
+    };
+    const Case cases[] = {
+        {"bad_indexes.scenova", "string index 999 outside the table", 3}, // bad indexes skip properties only
+        {"nested_99.scenova", "", 100}, // 99 levels below the root, all read
+        {"placeholder_root.scenova", "an embedded file of '' has no name", 1}, // the placeholder stays alone
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const std::string bytes = readFileBytes(dir + c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        Node* root = readBytes(bytes);
+        ASSERT_NE(root, nullptr) << c.file << "\n" << log.joined();
+        EXPECT_TRUE(log.contains(c.logged)) << c.file << "\n" << log.joined();
+        EXPECT_EQ(treeDepth(root), c.depth) << c.file;
         fenmo2d::AutoreleasePool::getInstance()->clear();
     }
-    EXPECT_GT(files, 0);
 }
 
 } // namespace

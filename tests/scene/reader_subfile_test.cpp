@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "2d/ActionManager.h"
 #include "SNVFile.h"
 
 using namespace reader_test;
@@ -71,8 +72,8 @@ TEST_F(ReaderSubFileTest, EmbeddedRootTakesThePlaceholdersPlace)
     // The placeholder's tracks and base values now belong to the embedded root.
     const scenova::SNVSequenceTracks* tracks = outer->getNodeTracks(embedded);
     ASSERT_NE(tracks, nullptr);
-    ASSERT_TRUE(tracks->count(0));
-    EXPECT_NE(tracks->at(0).at("position"), nullptr);
+    ASSERT_NE(tracks->find(0), nullptr);
+    EXPECT_NE(tracks->find(0)->at("position"), nullptr);
     EXPECT_EQ(outer->getBaseValue(embedded, "position").asValueVector().size(), 5u);
 
     // Members of the sub-file reach its own root (type 1) and the shared owner (type 2),
@@ -161,6 +162,115 @@ TEST_F(ReaderSubFileTest, ChainOfSubFilesStopsAtTheDepthLimit)
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(log.contains("nests deeper than"));
     EXPECT_EQ(managers->size(), static_cast<size_t>(scenova::SNVReader::kMaxSubFileDepth) + 1);
+}
+
+// A node that counts the instances alive.
+class CountedNode : public Node
+{
+  public:
+    static int& alive()
+    {
+        static int count = 0;
+        return count;
+    }
+    static CountedNode* create()
+    {
+        auto* node = new (std::nothrow) CountedNode();
+        if (node && node->init()) {
+            node->autorelease();
+            return node;
+        }
+        delete node;
+        return nullptr;
+    }
+    CountedNode() { ++alive(); }
+    ~CountedNode() override { --alive(); }
+};
+
+class CountedNodeLoader : public scenova::NodeLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(CountedNodeLoader)
+    Node* createNode(Node*, scenova::SNVReader*) override { return CountedNode::create(); }
+};
+
+// Files fan0 .. fan<levels - 1>: each root embeds the next file `fanOut` times
+// and plays a rotation track of its own as soon as it is read.
+void writeFanOut(const std::string& dir, int levels, int fanOut)
+{
+    for (int level = 0; level < levels; ++level) {
+        SceneBuilder scene;
+        scene.file.set_autoplaysequenceid(0);
+        ScenovaInfo::Sequences* spin = scene.file.add_sequences();
+        spin->set_name(scene.str("spin"));
+        spin->set_duration(1.f);
+        spin->set_chainedsequenceid(-1);
+        ScenovaInfo::Node* root = scene.root("Counted");
+        ScenovaInfo::SequenceProperty* track = root->add_sequencepropertymaps()->add_properties();
+        track->set_type(scenova::SNVReader::PROPERTY_TYPE_DEGREES);
+        track->set_name(scene.str("rotation"));
+        for (int k = 0; k < 2; ++k) {
+            ScenovaInfo::Keyframe* keyframe = track->add_keyframes();
+            keyframe->set_time(float(k));
+            keyframe->mutable_easing()->set_type(1);
+            keyframe->mutable_value()->set_floatvalue(90.f * float(k));
+        }
+        for (int i = 0; level + 1 < levels && i < fanOut; ++i) {
+            ScenovaInfo::Node* placeholder = root->add_children();
+            placeholder->set_classname(scene.str("SNVFile"));
+            scene.property(placeholder, "orvFile", scenova::SNVReader::PROPERTY_TYPE_SNV_FILE)
+                ->mutable_value()
+                ->set_intvalue(scene.str("fan" + std::to_string(level + 1)));
+        }
+        writeFileBytes(dir + "/fan" + std::to_string(level) + ".scenova", scene.bytes());
+    }
+}
+
+TEST_F(ReaderSubFileTest, SubFilesThatFanOutStopAtTheNodeBudget)
+{
+    library->registerNodeLoader("Counted", CountedNodeLoader::create());
+    fenmo2d::AutoreleasePool::getInstance()->clear();
+    ASSERT_EQ(CountedNode::alive(), 0);
+
+    // 85 files of 4 x 4 x 4: within the budget.
+    std::string dir = outDir("fan_small");
+    fenmo2d::FileUtils::getInstance()->addSearchPath(dir, true);
+    writeFanOut(dir, 4, 4);
+    ASSERT_NE(readFile("fan0"), nullptr);
+    EXPECT_EQ(managers->size(), 85u);
+    managers.reset();
+    fenmo2d::Director::getInstance()->getActionManager()->removeAllActions();
+    fenmo2d::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(CountedNode::alive(), 0);
+
+    // 21,845 files of eight levels of four: the read stops at the budget, yields
+    // null and leaves nothing alive (the sub-files' auto-play tracks are stopped).
+    dir = outDir("fan_large");
+    fenmo2d::FileUtils::getInstance()->addSearchPath(dir, true);
+    writeFanOut(dir, 8, 4);
+    LogCapture log;
+    EXPECT_EQ(readFile("fan0"), nullptr);
+    EXPECT_EQ(log.count("the read passes 20000 nodes"), 1);
+    EXPECT_TRUE(managers->empty());
+    managers.reset();
+    fenmo2d::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(CountedNode::alive(), 0);
+}
+
+TEST_F(ReaderSubFileTest, NodeBudgetHoldsExactlyItsCount)
+{
+    // One file of exactly the budget reads; one node more fails.
+    for (int extra : {0, 1}) {
+        SceneBuilder scene;
+        ScenovaInfo::Node* root = scene.root("CCNode");
+        for (int i = 1; i < scenova::SNVReader::kMaxNodesPerRead + extra; ++i)
+            root->add_children()->set_classname(scene.str("CCNode"));
+        LogCapture log;
+        Node* read = readBytes(scene.bytes());
+        EXPECT_EQ(read != nullptr, extra == 0) << extra;
+        EXPECT_EQ(log.contains("the read passes"), extra == 1) << extra;
+        fenmo2d::AutoreleasePool::getInstance()->clear();
+    }
 }
 
 } // namespace

@@ -34,8 +34,8 @@ class ReaderTimelinesTest : public ReaderTest
     SNVSequenceProperty* track(int sequenceId, const std::string& name)
     {
         const scenova::SNVSequenceTracks* tracks = manager->getNodeTracks(node);
-        if (!tracks || !tracks->count(sequenceId)) return nullptr;
-        return tracks->at(sequenceId).at(name);
+        const scenova::SNVTrackMap* byName = tracks ? tracks->find(sequenceId) : nullptr;
+        return byName ? byName->at(name) : nullptr;
     }
     static ValueMap rgb(int r, int g, int b)
     {
@@ -63,12 +63,12 @@ TEST_F(ReaderTimelinesTest, SequencesAndTheirChannels)
     ASSERT_NE(in->getCallbackChannel(), nullptr);
     const auto& callbacks = in->getCallbackChannel()->getKeyframes();
     ASSERT_EQ(callbacks.size(), 2u);
-    EXPECT_FLOAT_EQ(callbacks.at(0)->getTime(), 0.25f);
-    EXPECT_EQ(callbacks.at(0)->getValue(), Value(ValueVector{Value("onHalf"), Value(1)}));
-    EXPECT_EQ(callbacks.at(1)->getValue(), Value(ValueVector{Value("EVENT_SHOWN"), Value(3)}));
+    EXPECT_FLOAT_EQ(callbacks.at(0).getTime(), 0.25f);
+    EXPECT_EQ(callbacks.at(0).getValue().toValue(), Value(ValueVector{Value("onHalf"), Value(1)}));
+    EXPECT_EQ(callbacks.at(1).getValue().toValue(), Value(ValueVector{Value("EVENT_SHOWN"), Value(3)}));
     ASSERT_NE(in->getSoundChannel(), nullptr);
     ASSERT_EQ(in->getSoundChannel()->getKeyframes().size(), 1u);
-    EXPECT_EQ(in->getSoundChannel()->getKeyframes().at(0)->getValue(),
+    EXPECT_EQ(in->getSoundChannel()->getKeyframes().at(0).getValue().toValue(),
               Value(ValueVector{Value("sfx/pop.ogg"), Value(1.f), Value(-0.5f), Value(0.8f)}));
 
     SNVSequence* loop = manager->getSequence(4);
@@ -107,10 +107,10 @@ TEST_F(ReaderTimelinesTest, KeyframeValuesByTrackType)
         ASSERT_NE(t, nullptr) << c.name;
         EXPECT_STREQ(t->getName(), c.name);
         ASSERT_FALSE(t->getKeyframes().empty()) << c.name;
-        EXPECT_EQ(t->getKeyframes().at(0)->getValue(), c.value) << c.name;
+        EXPECT_EQ(t->getKeyframes().at(0).getValue().toValue(), c.value) << c.name;
     }
     auto* frame =
-        dynamic_cast<fenmo2d::SpriteFrame*>(track(0, "displayFrame")->getKeyframes().at(0)->getObject());
+        dynamic_cast<fenmo2d::SpriteFrame*>(track(0, "displayFrame")->getKeyframes().at(0).getObject());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getRect().size, fenmo2d::Size(8.f, 4.f));
     EXPECT_EQ(track(4, "rotation")->getKeyframes().size(), 2u);
@@ -121,20 +121,20 @@ TEST_F(ReaderTimelinesTest, EasingOptionsByEasingType)
 {
     const auto& position = track(0, "position")->getKeyframes();
     ASSERT_EQ(position.size(), 2u);
-    EXPECT_EQ(position.at(0)->getEasingType(), SNVKeyframe::EasingType::ELASTIC_IN);
-    EXPECT_FLOAT_EQ(position.at(0)->getEasingOpt()[0], 0.3f);
-    EXPECT_FLOAT_EQ(position.at(1)->getTime(), 0.5f);
-    EXPECT_EQ(position.at(1)->getEasingType(), SNVKeyframe::EasingType::BEZIER);
-    const float* bezier = position.at(1)->getEasingOpt();
+    EXPECT_EQ(position.at(0).getEasingType(), SNVKeyframe::EasingType::ELASTIC_IN);
+    EXPECT_FLOAT_EQ(position.at(0).getEasingOpt()[0], 0.3f);
+    EXPECT_FLOAT_EQ(position.at(1).getTime(), 0.5f);
+    EXPECT_EQ(position.at(1).getEasingType(), SNVKeyframe::EasingType::BEZIER);
+    const float* bezier = position.at(1).getEasingOpt();
     EXPECT_FLOAT_EQ(bezier[0], 0.25f);
     EXPECT_FLOAT_EQ(bezier[1], 0.1f);
     EXPECT_FLOAT_EQ(bezier[2], 0.25f);
     EXPECT_FLOAT_EQ(bezier[3], 1.f);
     // Type 5 reads only the one-float option: a four-float option leaves its period 0.
-    SNVKeyframe* scale = track(0, "scale")->getKeyframes().at(0);
-    EXPECT_EQ(scale->getEasingType(), SNVKeyframe::EasingType::ELASTIC_IN);
-    EXPECT_FLOAT_EQ(scale->getEasingOpt()[0], 0.f);
-    EXPECT_EQ(track(0, "rotation")->getKeyframes().at(0)->getEasingType(), SNVKeyframe::EasingType::LINEAR);
+    const SNVKeyframe& scale = track(0, "scale")->getKeyframes().at(0);
+    EXPECT_EQ(scale.getEasingType(), SNVKeyframe::EasingType::ELASTIC_IN);
+    EXPECT_FLOAT_EQ(scale.getEasingOpt()[0], 0.f);
+    EXPECT_EQ(track(0, "rotation")->getKeyframes().at(0).getEasingType(), SNVKeyframe::EasingType::LINEAR);
 }
 
 TEST_F(ReaderTimelinesTest, BaseValuesOfAnimatedProperties)

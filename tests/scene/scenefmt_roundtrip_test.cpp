@@ -13,7 +13,8 @@ using namespace scenefmt_test;
 TEST(ScenefmtRoundTrip, DecompiledFixturesMatchTheirSources)
 {
     const std::string dir = outDir("roundtrip");
-    const char* const fixtures[] = {"menu_panel", "effects/star_burst", "raw_forms"};
+    // timeline_bad_options holds NaN and infinite easing options.
+    const char* const fixtures[] = {"menu_panel", "effects/star_burst", "raw_forms", "timeline_bad_options"};
     int n = 0;
     for (const std::string fixture : fixtures) {
         SCOPED_TRACE(fixture);

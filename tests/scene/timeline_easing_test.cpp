@@ -5,11 +5,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "2d/ActionEase.h"
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "2d/ActionTweenFunction.h"
+#include "2d/Node.h"
 #include "SNVActions.h"
 #include "SNVEasing.h"
 #include "timeline_test_support.h"
@@ -138,6 +142,36 @@ TEST_F(TimelineEasingTest, LinearInstantBezierUnknownAndSequences)
         EXPECT_EQ(getEaseAction(delayed, type, curve), delayed) << "type " << type;
 }
 
+TEST_F(TimelineEasingTest, RatesThatMakeNoCurveStillGiveValidBytes)
+{
+    // Handed straight to the engine's eases (the reader replaces such rates),
+    // these make a NaN progress at the first step; a fade or tint between
+    // equal ends then holds its value.
+    struct Case
+    {
+        int type;
+        float rate;
+    };
+    const Case cases[] = {{2, -2.f}, {3, -0.5f}, {4, -1.f}, {2, NAN}, {3, NAN}, {4, NAN}};
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setOpacity(100);
+        node->setColor(Color3B(10, 20, 30));
+        const float options[4] = {c.rate, 0.f, 0.f, 0.f};
+        ActionInterval* fade = getEaseAction(FadeTo::create(1.f, 100), c.type, options);
+        ActionInterval* tint = getEaseAction(TintTo::create(1.f, Color3B(10, 20, 30)), c.type, options);
+        fade->startWithTarget(node);
+        tint->startWithTarget(node);
+        for (float t : {0.f, 0.5f, 1.f}) {
+            fade->update(t);
+            tint->update(t);
+            EXPECT_EQ(node->getOpacity(), 100) << "type " << c.type << " rate " << c.rate << " at " << t;
+            EXPECT_EQ(node->getColor(), Color3B(10, 20, 30))
+                << "type " << c.type << " rate " << c.rate << " at " << t;
+        }
+    }
+}
+
 TEST_F(TimelineEasingTest, BezierProgressAtTheEdgeCases)
 {
     const float third = 1.f / 3.f;
@@ -146,12 +180,16 @@ TEST_F(TimelineEasingTest, BezierProgressAtTheEdgeCases)
     {
         float x1, y1, x2, y2, t, expected, tolerance;
     };
+    // (0, 0, 1, 1) is the straight line: y(s) = x(s), so the progress is t. The
+    // closed form cuts the curve parameter to four decimals before y is taken
+    // (kept from the original algorithm, whose curves the scene files were
+    // tuned with), which lowers y by up to 1.5e-4 (y's slope is at most 1.5).
     const Case cases[] = {
-        {0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1e-6f},
-        {0.f, 0.f, 1.f, 1.f, 0.25f, 0.2499f, 5e-5f},
-        {0.f, 0.f, 1.f, 1.f, 0.5f, 0.5f, 1e-4f},
-        {0.f, 0.f, 1.f, 1.f, 0.75f, 0.7499f, 5e-5f},
-        {0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 1e-4f},
+        {0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 0.f},
+        {0.f, 0.f, 1.f, 1.f, 0.25f, 0.25f, 2e-4f},
+        {0.f, 0.f, 1.f, 1.f, 0.5f, 0.5f, 2e-4f},
+        {0.f, 0.f, 1.f, 1.f, 0.75f, 0.75f, 2e-4f},
+        {0.f, 0.f, 1.f, 1.f, 1.f, 1.f, 0.f},
         {0.42f, 0.f, 0.58f, 1.f, 0.5f, 0.5f, 1e-3f},
         // The degenerate cubic (its leading coefficient is 0) is the straight line.
         {third, third, twoThirds, twoThirds, 0.f, 0.f, 1e-5f},
@@ -206,6 +244,79 @@ TEST_F(TimelineEasingTest, CardanoFindsTheCurveParameterOnEveryBranch)
     EXPECT_EQ(scenova::max(2.f, 1.f), 2.f);
 }
 
+// The curve's y at parameter s, in double precision.
+double curveY(double y1, double y2, double s)
+{
+    return 3 * (1 - s) * (1 - s) * s * y1 + 3 * (1 - s) * s * s * y2 + s * s * s;
+}
+
+TEST_F(TimelineEasingTest, BezierEndsAreExactAndRootsStayInTheUnitIntervalOverAGrid)
+{
+    // Control points on a 51 x 51 grid of [0, 1]^2 (double roots at an end are
+    // common there: x1 = 0 or x2 = 1 flattens the x curve at that end), and
+    // the band where the cubic nearly degenerates (x2 - x1 close to 1/3).
+    std::vector<std::pair<float, float>> curves;
+    for (int i = 0; i <= 50; ++i)
+        for (int j = 0; j <= 50; ++j)
+            curves.emplace_back(i / 50.f, j / 50.f);
+    for (int i = 0; i <= 10; ++i)
+        for (float delta : {1e-2f, -1e-2f, 1e-3f, -1e-3f, 1e-4f, -1e-4f}) {
+            const float x1 = i / 15.f;
+            const float x2 = x1 + (1.f + delta) / 3.f;
+            if (x2 <= 1.f) curves.emplace_back(x1, x2);
+        }
+    const float times[] = {1e-4f, 1e-3f, 1.f / 60.f, 0.3f, 0.5f, 0.7f, 59.f / 60.f, 0.999f, 0.9999f};
+    // Progress pairs (y1, y2), overshooting ones included.
+    const std::pair<float, float> progress[] = {{0.f, 1.f}, {1.f, 0.f}, {-0.5f, 1.5f}};
+
+    int failures = 0;
+    std::string firstFailures;
+    auto fail = [&](const std::string& what) {
+        if (++failures <= 10) firstFailures += what + "\n";
+    };
+    auto curveName = [](float x1, float x2) { return std::to_string(x1) + "," + std::to_string(x2); };
+    for (const auto& [x1, x2] : curves) {
+        for (const auto& [y1, y2] : progress) {
+            const float start = scenova::bezierByTime(x1, y1, x2, y2, 0.f);
+            const float end = scenova::bezierByTime(x1, y1, x2, y2, 1.f);
+            if (start != 0.f || end != 1.f)
+                fail("ends of " + curveName(x1, x2) + ": " + std::to_string(start) + " and " +
+                     std::to_string(end));
+        }
+        for (float t : times) {
+            const float s = scenova::cardano(x1, x2, t);
+            const double expected = bisect(x1, x2, t);
+            // The four-decimal cut and single precision: 2e-4 in the parameter.
+            if (!(s >= 0.f && s <= 1.f) || std::fabs(s - expected) > 2e-4)
+                fail("parameter of " + curveName(x1, x2) + " at " + std::to_string(t) + ": " +
+                     std::to_string(s) + ", expected " + std::to_string(expected));
+            const double y = scenova::bezierByTime(x1, -0.5f, x2, 1.5f, t);
+            if (std::fabs(y - curveY(-0.5, 1.5, expected)) > 1e-3)
+                fail("progress of " + curveName(x1, x2) + " at " + std::to_string(t) + ": " +
+                     std::to_string(y));
+        }
+    }
+    EXPECT_EQ(failures, 0) << firstFailures;
+}
+
+TEST_F(TimelineEasingTest, BezierTrackEndsOnItsLastValue)
+{
+    // A 0 -> 100 track eased by curves whose ends are double roots of the x curve.
+    struct Case
+    {
+        float x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{0.42f, 0.f, 1.f, 1.f}, Case{0.f, 0.f, 0.35f, 1.f}, Case{0.f, 0.f, 1.f, 1.f}}) {
+        auto value = [&](float t) { return 100.f * scenova::bezierByTime(c.x1, c.y1, c.x2, c.y2, t); };
+        EXPECT_EQ(value(0.f), 0.f) << c.x1 << "," << c.x2;
+        EXPECT_EQ(value(1.f), 100.f) << c.x1 << "," << c.x2;
+        for (float t : {1.f / 60.f, 0.5f, 59.f / 60.f}) {
+            EXPECT_GE(value(t), 0.f) << c.x1 << "," << c.x2 << " at " << t;
+            EXPECT_LE(value(t), 100.f) << c.x1 << "," << c.x2 << " at " << t;
+        }
+    }
+}
+
 TEST_F(TimelineEasingTest, BezierCloneAndReverse)
 {
     LogCapture quiet;
@@ -232,9 +343,10 @@ TEST_F(TimelineEasingTest, BezierCloneAndReverse)
     ASSERT_NE(turn, nullptr);
     EXPECT_EQ(turn->reverse(), nullptr);
 
-    // update hands the curve's progress to the inner action.
+    // update hands the curve's progress to the inner action (the straight
+    // line, less the four-decimal cut of the curve parameter).
     ease->setBezierParamer(0.f, 0.f, 1.f, 1.f);
-    EXPECT_NEAR(easedAt(ease, probe, 0.25f), 0.2499f, 5e-5f);
+    EXPECT_NEAR(easedAt(ease, probe, 0.25f), 0.25f, 2e-4f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // frames and base values, embedded files and malformed sequence ids.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ using scenova::SNVAnimationManager;
 using scenova::SNVAnimationManagerDelegate;
 using timeline_test::callbackLog;
 using timeline_test::findTag;
+using timeline_test::kFrame;
 using timeline_test::LogCapture;
 using timeline_test::TimelineOwner;
 
@@ -538,6 +540,100 @@ TEST_F(TimelinePlayerTest, ParticleFrameIndexSkeletonAndRotationTracks)
     step(0.5f);
     EXPECT_FLOAT_EQ(particles->getSpeed(), 200.f);
     EXPECT_FLOAT_EQ(particles->getSpeedVar(), 0.f);
+}
+
+TEST_F(TimelinePlayerTest, EasingOptionsThatMakeNoCurveAreReplacedWhenRead)
+{
+    LogCapture log;
+    Node* root = load("timeline_bad_options");
+    ASSERT_NE(root, nullptr);
+    SNVAnimationManager* manager = managerOf(root);
+    const int inId = manager->getSequenceId("in");
+    struct Case
+    {
+        int tag;
+        const char* track;
+        std::array<float, 4> options;
+    };
+    // Rates -2, -0.5, -1 and NaN read as 1; the curve with NaN and infinities
+    // as the straight one; an infinite period as 0 (the engine's default).
+    const Case cases[] = {
+        {1, "opacity", {1.f, 0.f, 0.f, 0.f}}, {2, "opacity", {1.f, 0.f, 0.f, 0.f}},
+        {3, "color", {1.f, 0.f, 0.f, 0.f}},   {4, "color", {1.f, 0.f, 0.f, 0.f}},
+        {5, "opacity", {0.f, 0.f, 1.f, 1.f}}, {6, "opacity", {0.f, 0.f, 0.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        const scenova::SNVSequenceTracks* tracks = manager->getNodeTracks(findTag(root, c.tag));
+        ASSERT_TRUE(tracks && tracks->find(inId)) << c.tag;
+        const scenova::SNVSequenceProperty* track = tracks->find(inId)->at(c.track);
+        ASSERT_NE(track, nullptr) << c.tag;
+        const float* opt = track->getKeyframes().at(0).getEasingOpt();
+        EXPECT_EQ((std::array<float, 4>{opt[0], opt[1], opt[2], opt[3]}), c.options) << c.tag;
+    }
+    EXPECT_EQ(log.count("has options that make no curve"), 6);
+
+    // Played, every frame holds bytes of the tracks' ranges; tracks whose ends
+    // are equal stay put (a NaN progress would have made them garbage).
+    manager->runAnimationsForSequenceNamed("in");
+    for (int frame = 0; frame <= 61; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(findTag(root, 1)->getOpacity(), 100);
+        EXPECT_EQ(findTag(root, 2)->getOpacity(), 100);
+        EXPECT_EQ(findTag(root, 3)->getColor(), Color3B(10, 20, 30));
+        EXPECT_EQ(findTag(root, 4)->getColor(), Color3B(10, 20, 30));
+        EXPECT_GE(findTag(root, 5)->getOpacity(), 50);
+        EXPECT_LE(findTag(root, 5)->getOpacity(), 150);
+        if (frame == 30) {
+            EXPECT_NEAR(findTag(root, 5)->getOpacity(), 100, 2);
+        }
+        step(kFrame);
+    }
+    EXPECT_EQ(findTag(root, 5)->getOpacity(), 150);
+    EXPECT_EQ(findTag(root, 6)->getOpacity(), 200);
+}
+
+TEST_F(TimelinePlayerTest, AnimationTrackOnTheFilesOwnRootIsRefused)
+{
+    // The root's "animation" track names the file's own sequence: run, it would
+    // restart the file on every frame.
+    LogCapture log;
+    Node* root = loadFile("timeline_self_animation");
+    ASSERT_NE(root, nullptr);
+    Node* mover = findTag(root, 1);
+    managerOf(root)->runAnimationsForSequenceIdTweenDuration(0, 0.f, record("loop"));
+    EXPECT_EQ(log.count("on the root of 'timeline_self_animation.scenova' would run the file itself"), 1);
+    step(0.5f);
+    EXPECT_NEAR(mover->getPosition().x, 50.f, 2.f);
+    step(0.6f);
+    EXPECT_EQ(events, (Events{"loop:end"}));
+    EXPECT_EQ(mover->getPosition(), Vec2(100.f, 0.f));
+    EXPECT_EQ(log.count("would run the file itself"), 1);
+}
+
+TEST_F(TimelinePlayerTest, AnimatedNodesRemovedFromTheTreeStayValidUntilTheManagerGoes)
+{
+    Node* root = load("timeline_tracks");
+    ASSERT_NE(root, nullptr);
+    SNVAnimationManager* manager = managerOf(root);
+
+    // Removed and no longer held by the tree: a run still resets and starts it.
+    findTag(root, 1)->removeFromParentAndCleanup(true);
+    step(kFrame);
+    manager->runAnimationsForSequenceNamed("offset");
+    step(0.1f);
+
+    // Removed while held elsewhere: the manager lets go of it (and of the actions
+    // it started there) when the file goes.
+    Node* held = findTag(root, 2);
+    held->retain();
+    held->removeFromParentAndCleanup(true);
+    manager->runAnimationsForSequenceNamed("fade");
+    step(0.5f);
+    EXPECT_EQ(held->getOpacity(), 255) << "not in the running scene: its fade waits";
+    root->removeFromParentAndCleanup(true);
+    step(kFrame);
+    EXPECT_EQ(held->getReferenceCount(), 1u);
+    held->release();
 }
 
 } // namespace

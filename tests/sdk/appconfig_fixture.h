@@ -34,6 +34,8 @@ class SdkProcessTest : public ::testing::Test, protected fenmo2d::test::LogCaptu
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "pkg/assets");
         std::filesystem::create_directories(dir + "writable");
+        // A settings store that an earlier test opened elsewhere would outlive its folder.
+        fenmo2d::UserDefault::destroyInstance();
         usePackage(dir + "pkg/");
     }
 

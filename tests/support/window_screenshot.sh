@@ -8,7 +8,8 @@ shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
 # The sanitizer settings of scripts/test.sh when run on its own: X and GL libraries keep memory.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp:print_suppressions=0}
+# The X driver's session-bus library keeps a buffer: its own suppression file.
+export LSAN_OPTIONS=suppressions=$here/window_lsan.supp:print_suppressions=0
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is not installed (Debian package xvfb): skipped"
     exit 77

@@ -58,6 +58,18 @@ bool readNumber(const json& obj, const char* key, float lo, float hi, float* out
                            " to " + std::to_string(int(hi)));
 }
 
+bool readInteger(const json& obj, const char* key, int lo, int hi, int* out, std::string* error)
+{
+    auto it = obj.find(key);
+    if (it == obj.end()) return true;
+    if (it->is_number_integer() && it->get<long long>() >= lo && it->get<long long>() <= hi) {
+        *out = int(it->get<long long>());
+        return true;
+    }
+    return fail(error, std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
+                           " to " + std::to_string(hi));
+}
+
 bool pair(const json& v, float lo, float hi, float* x, float* y)
 {
     return v.is_array() && v.size() == 2 && number(v[0], lo, hi, x) && number(v[1], lo, hi, y);
@@ -156,7 +168,19 @@ bool readPaint(const json& v, const StyleLibrary& library, Paint* paint, bool* n
                readNumber(v, "period", 0.2f, kMaxLength, &paint->period, error) &&
                readNumber(v, "offset", -kMaxLength, kMaxLength, &paint->offset, error);
     }
-    return fail(error, "a fill object must hold \"linear\", \"radial\" or \"stripes\"");
+    if (v.contains("noise")) {
+        paint->kind = Paint::Kind::Noise;
+        if (!checkKeys(v, {"noise", "octaves", "seed", "stops"}, error)) return false;
+        if (!readInteger(v, "noise", 1, kMaxNoiseCells, &paint->cells, error) ||
+            !readInteger(v, "octaves", 1, kMaxNoiseOctaves, &paint->octaves, error))
+            return false;
+        int seed = 0;
+        if (!readInteger(v, "seed", 0, kMaxNoiseSeed, &seed, error)) return false;
+        paint->seed = uint32_t(seed);
+        return v.contains("stops") ? readStops(v["stops"], library, &paint->stops, error)
+                                   : fail(error, "noise needs \"stops\"");
+    }
+    return fail(error, "a fill object must hold \"linear\", \"radial\", \"stripes\" or \"noise\"");
 }
 
 bool readShadow(const json& v, const StyleLibrary& library, Layer::Shadow* s, std::string* error)
@@ -354,6 +378,37 @@ Rgba gradientAt(const std::vector<std::pair<float, Rgba>>& stops, float t)
     return stops.back().second;
 }
 
+namespace {
+
+// A lattice value in [0, 1] from integer coordinates (an integer hash: the same on every machine).
+float latticeValue(uint32_t x, uint32_t y, uint32_t seed)
+{
+    uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ (seed + 1u) * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return float(h & 0xffffffu) / float(0xffffffu);
+}
+
+// Smoothly interpolated lattice values with `period` cells before they repeat.
+float valueNoise(float x, float y, int period, uint32_t seed)
+{
+    const float fx = std::floor(x), fy = std::floor(y);
+    const float tx = x - fx, ty = y - fy;
+    const float sx = tx * tx * (3.f - 2.f * tx), sy = ty * ty * (3.f - 2.f * ty);
+    auto wrap = [period](float v) { return uint32_t(((long long)v % period + period) % period); };
+    const uint32_t x0 = wrap(fx), x1 = wrap(fx + 1.f), y0 = wrap(fy), y1 = wrap(fy + 1.f);
+    const float top =
+        latticeValue(x0, y0, seed) + (latticeValue(x1, y0, seed) - latticeValue(x0, y0, seed)) * sx;
+    const float bottom =
+        latticeValue(x0, y1, seed) + (latticeValue(x1, y1, seed) - latticeValue(x0, y1, seed)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+} // namespace
+
 Rgba Paint::at(float ux, float uy, float px, float py) const
 {
     switch (kind) {
@@ -378,6 +433,18 @@ Rgba Paint::at(float ux, float uy, float px, float py) const
         const float fromCentre = std::fabs(m - period / 2.f); // bands are centred at half periods
         const float band = std::clamp(width / 2.f - fromCentre + 0.5f, 0.f, 1.f);
         return mix(stops[1].second, stops[0].second, band);
+    }
+    case Kind::Noise: {
+        // Octave o has cells * 2^o cells across the box at half the weight of the one before.
+        const float x = (ux + 1.f) * 0.5f * float(cells), y = (uy + 1.f) * 0.5f * float(cells);
+        float sum = 0.f, weight = 1.f, total = 0.f;
+        for (int o = 0; o < octaves; ++o) {
+            const float f = float(1 << o);
+            sum += weight * valueNoise(x * f, y * f, cells << o, seed + uint32_t(o) * 7919u);
+            total += weight;
+            weight *= 0.5f;
+        }
+        return gradientAt(stops, sum / total);
     }
     }
     return {0.f, 0.f, 0.f, 0.f};

@@ -22,6 +22,8 @@ struct Paint
         Linear,  // from `a` to `b`
         Radial,  // centre `a`, radius `radius` (box units)
         Stripes, // bands of `width` pixels every `period` pixels across the angle; `stops[1]` between them
+        Noise,   // value noise of `cells` lattice cells across the box, `octaves` layers, mapped through
+                 // `stops`
     };
     Kind kind = Kind::Solid;
     std::vector<std::pair<float, Rgba>> stops; // position 0 to 1, colour; Solid uses the first
@@ -29,6 +31,8 @@ struct Paint
     float radius = 1.f;
     float angle = 0.f; // stripes: 0 horizontal bands, 90 vertical
     float width = 4.f, period = 8.f, offset = 0.f;
+    int cells = 8, octaves = 1; // noise: it repeats across the box's edges, so a whole-picture box tiles
+    uint32_t seed = 0;
 
     Rgba at(float ux, float uy, float px, float py) const;
 };
@@ -104,6 +108,9 @@ constexpr int kMaxLayers = 256;   // per picture, after styles are expanded
 constexpr int kMaxStyleDepth = 8; // styles using styles
 constexpr int kMaxStops = 16;
 constexpr int kMaxPolygonPoints = 64;
+constexpr int kMaxNoiseCells = 256;
+constexpr int kMaxNoiseOctaves = 6;
+constexpr int kMaxNoiseSeed = 65535;
 
 // A colour: [r, g, b], [r, g, b, a] (0 to 255), "#rrggbb", "#rrggbbaa" or a palette name.
 bool parseRgba(const nlohmann::json& value, const StyleLibrary& library, Rgba* out, std::string* error);

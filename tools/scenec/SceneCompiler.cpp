@@ -261,7 +261,7 @@ bool SceneCompiler::fillEasingOpt(const json& j, ScenovaInfo::EasingOpt& opt, co
 {
     // Either option is one level below EasingOpt.
     if (tooDeep(path, 1)) return false;
-    if (j.is_number()) {
+    if (j.is_number() || j.is_string()) {
         float param = 0;
         if (!readFloat(j, path, param)) return false;
         opt.mutable_easing1fopt()->set_param(param);
@@ -291,6 +291,10 @@ bool SceneCompiler::readInt(const json& j, const std::string& path, int& out)
 
 bool SceneCompiler::readFloat(const json& j, const std::string& path, float& out)
 {
+    if (j.is_string()) {
+        if (readNonFiniteName(j.get<std::string>(), out)) return true;
+        return fail(path, "expected a number (or \"nan\", \"inf\", \"-inf\")");
+    }
     if (!j.is_number()) return fail(path, "expected a number");
     double value = j.get<double>();
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return fail(path, "number out of float range");

@@ -13,6 +13,13 @@ bool isMessage(const google::protobuf::Descriptor* d, const char* name)
     return d->full_name() == name;
 }
 
+// A float as a JSON number, or the spelling of a NaN or an infinity.
+ordered_json floatJson(float value)
+{
+    if (const char* name = nonFiniteName(value)) return name;
+    return readableFloat(value);
+}
+
 } // namespace
 
 bool SceneDecompiler::decompile(const ScenovaInfo::OrvFile& file, ordered_json& source)
@@ -120,7 +127,7 @@ bool SceneDecompiler::writeField(const Message& message, const Field* field, con
         out = reflection->GetInt32(message, field);
         return true;
     case Field::CPPTYPE_FLOAT:
-        out = readableFloat(reflection->GetFloat(message, field));
+        out = floatJson(reflection->GetFloat(message, field));
         return true;
     case Field::CPPTYPE_BOOL:
         out = reflection->GetBool(message, field);
@@ -132,16 +139,16 @@ bool SceneDecompiler::writeField(const Message& message, const Field* field, con
         const Message& sub = reflection->GetMessage(message, field);
         if (isMessage(field->message_type(), "ScenovaInfo.Vec2")) {
             const auto& v = static_cast<const ScenovaInfo::Vec2&>(sub);
-            out = ordered_json::array({readableFloat(v.x()), readableFloat(v.y())});
+            out = ordered_json::array({floatJson(v.x()), floatJson(v.y())});
             return true;
         }
         if (isMessage(field->message_type(), "ScenovaInfo.EasingOpt")) {
             const auto& opt = static_cast<const ScenovaInfo::EasingOpt&>(sub);
-            if (opt.has_easing1fopt()) out = readableFloat(opt.easing1fopt().param());
+            if (opt.has_easing1fopt()) out = floatJson(opt.easing1fopt().param());
             if (opt.has_easing4fopt()) {
                 const auto& c = opt.easing4fopt();
-                out = ordered_json::array({readableFloat(c.x1()), readableFloat(c.y1()),
-                                           readableFloat(c.x2()), readableFloat(c.y2())});
+                out = ordered_json::array(
+                    {floatJson(c.x1()), floatJson(c.y1()), floatJson(c.x2()), floatJson(c.y2())});
             }
             return true;
         }

@@ -3,7 +3,9 @@
 #include "ScenovaInfo.pb.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 namespace scenec {
@@ -57,6 +59,26 @@ const google::protobuf::FieldDescriptor* naturalMember(int propertyType, bool ke
     // A position keyframe holds only x and y.
     const char* name = (keyframe && propertyType == 0) ? "vec2" : members[propertyType];
     return ScenovaInfo::Value::descriptor()->FindFieldByName(name);
+}
+
+const char* nonFiniteName(float value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0.f ? "inf" : "-inf";
+    return nullptr;
+}
+
+bool readNonFiniteName(const std::string& text, float& value)
+{
+    if (text == "nan")
+        value = std::numeric_limits<float>::quiet_NaN();
+    else if (text == "inf")
+        value = std::numeric_limits<float>::infinity();
+    else if (text == "-inf")
+        value = -std::numeric_limits<float>::infinity();
+    else
+        return false;
+    return true;
 }
 
 double readableFloat(float value)

@@ -27,4 +27,10 @@ const google::protobuf::FieldDescriptor* naturalMember(int propertyType, bool ke
 // Shortest decimal text that reads back as the same float, as a double for JSON.
 double readableFloat(float value);
 
+// JSON has no numbers for NaN and the infinities; the source form spells them
+// "nan", "inf" and "-inf". The spelling of a float that is not finite, or null.
+const char* nonFiniteName(float value);
+// The float a spelling stands for; false for any other text.
+bool readNonFiniteName(const std::string& text, float& value);
+
 } // namespace scenec

@@ -1,0 +1,178 @@
+#pragma once
+
+// The board of the running level: a layer of the level scene holding the 9 by
+// 10 cells, each with at most one piece and at most one tile. When it enters
+// the scene it resets the per-level controllers, lays the board out for the
+// level's used area, creates the starting pieces and tiles from the level
+// data (CtlLevelData), draws the cell backgrounds, the portal markers and the
+// edge frame, and publishes itself as game::_ctlTileMap, the host of every
+// gameplay timer. Cells are logic positions (column x 0 to 8, row y 0 to 9,
+// row 0 at the top); points are in the board layers' space (810 by 900, a
+// cell 90 units square). Main thread only.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "CandyKinds.h"
+#include "CtlLevelData.h"
+#include "RIdezLayer.h"
+#include "math/Geometry.h"
+#include "math/Vec2.h"
+
+class GameCandy;
+class GameTile;
+class Game9PalacesConstruct;
+
+class CtlTileMap : public RIdezLayer
+{
+  public:
+    static constexpr float kCellSize = 90.f;
+    static constexpr float kLayerWidth = 810.f;
+    static constexpr float kLayerHeight = 900.f;
+    // The board scale's bounds, and the divisor of the used area's fit.
+    static constexpr float kMaxScale = 0.8f;
+    static constexpr float kMinScale = 0.75555557f;
+    static constexpr float kScaleDivisor = 1.3235294f;
+    // Starting boards dealt at most before one without a tappable group is kept.
+    static constexpr int kMaxDeals = 100;
+
+    static constexpr const char* kSceneFile = "CtlTileMap.scenova";
+    static constexpr const char* kEdgePicture = "img_edge.png";
+    static constexpr const char* kPortalEntryFile = "efx_portal_A.scenova";
+    static constexpr const char* kPortalExitFile = "efx_portal_B.scenova";
+    // Group name of a random-fill cell; groups past it add their number.
+    static constexpr const char* kRuleGroupPrefix = "Initialization";
+
+    // Local z-orders in the board's layers.
+    static constexpr int kTileZ = 0;
+    static constexpr int kBackgroundZ = 1;
+    static constexpr int kEdgeZ = 2;
+    static constexpr int kPortalZ = 117;
+    // Cell backgrounds: black at this alpha (of 255), with a strip this high above a top cell.
+    static constexpr int kBackgroundAlpha = 110;
+    static constexpr float kTopStripHeight = 18.f;
+
+    static CtlTileMap* create();
+    // A board read from its own scene file (kSceneFile), not yet in a parent; null when unreadable.
+    static CtlTileMap* Layer();
+    ~CtlTileMap() override;
+
+    void onEnter() override;
+    void onExit() override;
+    bool onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::string& memberName,
+                                   fenmo2d::Node* node) override;
+    void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
+
+    // The piece at the cell; null off the board ([0, 9) by [0, 10)) or when empty.
+    GameCandy* getCandy(const fenmo2d::Vec2& cell) const;
+    // The tile at the cell; null off the board or where no tile exists.
+    GameTile* getTile(const fenmo2d::Vec2& cell) const;
+    // Stores the piece (or none) in the cell's slot; the node is not touched. Off the board: logged, nothing.
+    void setCandy(const fenmo2d::Vec2& cell, GameCandy* piece);
+    // Makes a new board piece (CANDY_FAKE_NONE), stores it in the cell's slot,
+    // adds it to the candy layer at its z-order and the cell's grid position;
+    // null (logged) off the board, without a candy layer or when the factory makes none.
+    GameCandy* createCandy(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data);
+    GameCandy* createCandyWithFake(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
+                                   CANDY_FAKE fake);
+    // The centre of the cell: ((x + 0.5) * 90 + offset x, (10 - y - 0.5) * 90 + offset y).
+    fenmo2d::Vec2 getGridPosition(const fenmo2d::Vec2& cell) const;
+    // The cell's square: origin at its grid position minus (45, 45), 90 by 90.
+    fenmo2d::Rect getCandyRect(const fenmo2d::Vec2& cell) const;
+    // The cell of the piece whose square holds the point (rows, then columns,
+    // of the used area; empty cells skipped; the first hit wins); (-1, -1) when none.
+    fenmo2d::Vec2 getCandyPos(const fenmo2d::Vec2& point) const;
+    // The used area: bounds of the cells whose tile word is greater than zero.
+    int getMapMinX() const { return _minX; }
+    int getMapMaxX() const { return _maxX; }
+    int getMapMinY() const { return _minY; }
+    int getMapMaxY() const { return _maxY; }
+    float getOffsetX() const { return _offsetX; }
+    float getOffsetY() const { return _offsetY; }
+    // Cells whose tile word is not zero.
+    int getTileNum() const;
+    fenmo2d::Node* getLyCandy() const { return _lyCandy; }
+    fenmo2d::Node* getLyStaticObj() const { return _lyStaticObj; }
+    fenmo2d::Node* getLyEdge() const { return _lyEdge; }
+    fenmo2d::Node* getLyTouch() const { return _lyTouch; }
+    fenmo2d::Node* getLyMask() const { return _lyMask; }
+    // 0 before the first enter, 1 normal tapping, 2 booster targeting.
+    void changeState(int state) { _touchState = state; }
+    int getState() const { return _touchState; }
+    // A random piece (rand() modulo the candidates) among the unlocked ones
+    // outside this turn's kill map whose type is listed; null when there is none.
+    GameCandy* randomFindCandy(const std::vector<CANDY_TYPE>& types) const;
+    // game::_dropPos := the last cell (in row-major order) whose tile word holds
+    // TILE_ATTR_DROP_ROAD, or (-1, -1); then places the level's drop-road sign.
+    void initDropRoad();
+    // Hides the sign without a drop-road cell; else shows it on the drop cell's
+    // row (its x kept), scaled 1 across and by the board scale up and down.
+    void placeDropRoadSign(fenmo2d::Node* sign) const;
+    // The scene file's timeline played once at the cell in the level's effect
+    // layer (the layer removes itself when done); nothing (logged) when unreadable.
+    void playEfxInLogicPos(const std::string& file, const std::string& timeline, const fenmo2d::Vec2& cell);
+    // The frame builder's questions: a tile exists; a tile exists and is a top
+    // tile; a tile with paper exists; a tile exists and is a top tile.
+    bool queryTile(const fenmo2d::Vec2& cell) const;
+    bool queryTileIsTop(const fenmo2d::Vec2& cell) const;
+    bool queryBubble(const fenmo2d::Vec2& cell) const;
+    bool queryBubbleIsTop(const fenmo2d::Vec2& cell) const;
+
+    // The edge frame's builder, kept for the board's life (null without the picture).
+    Game9PalacesConstruct* getEdgeFrame() const { return _edgeFrame; }
+    // The draw node of the cell backgrounds.
+    fenmo2d::Node* getBackground() const { return _background; }
+    // Boards dealt by the last enter (1 without a redeal; 0 for a drop level or no random cell).
+    int getDealCount() const { return _dealCount; }
+
+  protected:
+    CtlTileMap() = default;
+
+  private:
+    // Slot index of a cell on the board, or -1.
+    static int slotOf(const fenmo2d::Vec2& cell);
+    // The per-level controllers in level-start order (and their exits).
+    static void initLevelControllers();
+    static void exitLevelControllers();
+    void clearBuiltContent();
+    void layout();
+    void drawCellBackgrounds();
+    void createStartingPieces();
+    void createTiles();
+    void createPortalMarkers();
+    void setTileTops();
+    void buildEdgeFrame();
+
+    fenmo2d::Node* _lyTouch = nullptr;
+    fenmo2d::Node* _lyCandy = nullptr;
+    fenmo2d::Node* _lyMask = nullptr;
+    fenmo2d::Node* _lyEdge = nullptr;
+    fenmo2d::Node* _lyStaticObj = nullptr;
+    std::array<GameCandy*, kLevelCells> _candies{};
+    std::array<GameTile*, kLevelCells> _tiles{};
+    float _offsetX = 0.f;
+    float _offsetY = 0.f;
+    int _minX = 8;
+    int _maxX = 0;
+    int _minY = 9;
+    int _maxY = 0;
+    int _touchState = 0;
+    fenmo2d::Vec2 _touchBeginPos{-1.f, -1.f};
+    fenmo2d::Vec2 _touchEndPos{-1.f, -1.f};
+    fenmo2d::Vec2 _touchBeginPoint;
+    Game9PalacesConstruct* _edgeFrame = nullptr; // retained
+    fenmo2d::Node* _background = nullptr;
+    int _dealCount = 0;
+};
+
+class CtlTileMapLoader : public scenova::LayerLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(CtlTileMapLoader)
+
+    fenmo2d::Node* createNode(fenmo2d::Node* parent, scenova::SNVReader* reader) override;
+
+  protected:
+    CtlTileMapLoader() = default;
+};

@@ -1,0 +1,11 @@
+#include "GameCandyBomb.h"
+
+GameCandyBomb::GameCandyBomb()
+{
+    setBehaviour(CandyBehaviour::kColourCandy);
+}
+
+void GameCandyBomb::beatSelf(bool)
+{
+    dead();
+}

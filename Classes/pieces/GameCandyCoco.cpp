@@ -1,0 +1,11 @@
+#include "GameCandyCoco.h"
+
+GameCandyCoco::GameCandyCoco()
+{
+    setBehaviour(CandyBehaviour::kStillColoured);
+}
+
+void GameCandyCoco::beatSelf(bool)
+{
+    dead();
+}

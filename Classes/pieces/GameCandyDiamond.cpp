@@ -1,0 +1,11 @@
+#include "GameCandyDiamond.h"
+
+GameCandyDiamond::GameCandyDiamond()
+{
+    setBehaviour(CandyBehaviour::kColourCandy);
+}
+
+void GameCandyDiamond::beatSelf(bool)
+{
+    dead();
+}

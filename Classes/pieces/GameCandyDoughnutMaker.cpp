@@ -1,0 +1,8 @@
+#include "GameCandyDoughnutMaker.h"
+
+GameCandyDoughnutMaker::GameCandyDoughnutMaker()
+{
+    setBehaviour(CandyBehaviour::kFixed);
+}
+
+void GameCandyDoughnutMaker::beatSelf(bool) {}

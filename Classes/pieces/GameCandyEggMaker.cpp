@@ -1,0 +1,8 @@
+#include "GameCandyEggMaker.h"
+
+GameCandyEggMaker::GameCandyEggMaker()
+{
+    setBehaviour(CandyBehaviour::kFixed);
+}
+
+void GameCandyEggMaker::beatSelf(bool) {}

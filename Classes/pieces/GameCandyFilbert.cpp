@@ -1,0 +1,8 @@
+#include "GameCandyFilbert.h"
+
+GameCandyFilbert::GameCandyFilbert()
+{
+    setBehaviour(CandyBehaviour::kFalling);
+}
+
+void GameCandyFilbert::beatSelf(bool) {}

@@ -1,0 +1,11 @@
+#include "GameCandyHor.h"
+
+GameCandyHor::GameCandyHor()
+{
+    setBehaviour(CandyBehaviour::kColourCandy);
+}
+
+void GameCandyHor::beatSelf(bool)
+{
+    dead();
+}

@@ -1,0 +1,11 @@
+#include "GameCandyIce.h"
+
+GameCandyIce::GameCandyIce()
+{
+    setBehaviour(CandyBehaviour::kStillColoured);
+}
+
+void GameCandyIce::beatSelf(bool)
+{
+    dead();
+}

@@ -1,0 +1,238 @@
+#include "GameCandyNormal.h"
+
+#include <string>
+
+#include "2d/ActionInterval.h"
+#include "2d/ParticleSystemQuad.h"
+#include "2d/Sprite.h"
+#include "ClightSprite.h"
+#include "CnormalMappedSprite.h"
+#include "CtlAudioMgr.h"
+#include "CtlGamePool.h"
+#include "CtlSpawnRate.h"
+#include "CtlTileMap.h"
+#include "LevelLinks.h"
+#include "RIdezLayer.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Log.h"
+#include "game.h"
+
+using fenmo2d::Vec2;
+
+namespace {
+
+// The particle systems restarted by each death-effect strength, and its timeline.
+struct DeadEfxStrength
+{
+    int firstNode;
+    int lastNode;
+    const char* timeline;
+};
+constexpr DeadEfxStrength kDeadEfx[] = {{1, 9, "impact h"}, {11, 19, "impact m"}, {21, 24, "impact l"}};
+
+const Vec2 kLightRest(-50.f, 92.f);
+constexpr float kLightZ = 50.f;
+constexpr float kTipStep = 0.15f;
+constexpr float kTipPause = 1.5f;
+constexpr float kTipSweep = 100.f;
+constexpr float kTipAngle = 20.f;
+
+} // namespace
+
+GameCandyNormal::GameCandyNormal()
+{
+    setBehaviour(CandyBehaviour::kColourCandy);
+}
+
+void GameCandyNormal::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, int data, CANDY_FAKE fake)
+{
+    if (data == 0) data = 1;
+    GameCandy::candyInit(cell, type, colour, data, fake);
+    CtlSpawnRate::getInstance()->incNorColor(colour);
+    const std::string name = getPicName(type, colour, data);
+    _picture = fenmo2d::Sprite::createWithSpriteFrameName(name);
+    if (!_picture) {
+        fenmo2d::log("[ERROR]: GameCandyNormal: no picture %s; the candy shows nothing", name.c_str());
+        return;
+    }
+    addChild(_picture);
+}
+
+void GameCandyNormal::changeData(int data)
+{
+    if (!_picture) return;
+    _data = data >= 1 && data <= 6 ? data : 1;
+    _picture->setSpriteFrame(getPicName(_type, _color, _data));
+}
+
+void GameCandyNormal::beatSelf(bool flying)
+{
+    CtlSpawnRate::getInstance()->decNorColor(_color);
+    s_beat_color_candy beaten{1, _color, _logicPos};
+    fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventBeatColorCandy,
+                                                                                &beaten);
+    if (flying)
+        deadWithoutEfx();
+    else
+        dead();
+}
+
+void GameCandyNormal::showDeadEfx()
+{
+    if (_deadLowEfx == 3) return;
+    CtlGamePool* pool = CtlGamePool::getInstance();
+    const int colour = _color;
+    RIdezLayer* efx = pool->getCandyNormalDieEfx(colour);
+    if (!efx) {
+        fenmo2d::log("GameCandyNormal: no death effect of colour %d", colour);
+        return;
+    }
+    fenmo2d::Node* layer = LevelLinks::effectLayer();
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!layer || !board) {
+        fenmo2d::log("GameCandyNormal: no effect layer; the death effect of candy %d is not shown", _candyId);
+        pool->collectCandyNormalDieEfx(efx, colour);
+        return;
+    }
+    layer->addChild(efx, kDeadEfxZOrder);
+    // The layer holds the effect now: should the level end before the effect
+    // does, it goes with the layer. The collect takes a reference back.
+    efx->release();
+    efx->setPosition(board->getGridPosition(_logicPos));
+    float duration = 0.f;
+    if (_deadLowEfx >= 0 && _deadLowEfx < 3) {
+        const DeadEfxStrength& s = kDeadEfx[_deadLowEfx];
+        for (int n = s.firstNode; n <= s.lastNode; ++n)
+            if (fenmo2d::ParticleSystemQuad* p = efx->getParticle("node" + std::to_string(n)))
+                p->resetSystem();
+        efx->iPlayAnim(s.timeline);
+        duration = efx->iAnimTime(s.timeline);
+    }
+    // The effect may be released by the collect: nothing touches it afterwards.
+    efx->scheduleOnce(
+        [efx, colour](float) {
+            efx->retain();
+            efx->removeFromParent();
+            CtlGamePool::getInstance()->collectCandyNormalDieEfx(efx, colour);
+        },
+        duration, kDeadEfxKey);
+}
+
+void GameCandyNormal::candyShake()
+{
+    stopAllActions();
+    CtlAudioMgr::getInstance()->playEffect(kShakeSound);
+    runAction(fenmo2d::Sequence::create(
+        fenmo2d::ScaleTo::create(0.015f, 0.9f), fenmo2d::RotateTo::create(0.03f, 20.f),
+        fenmo2d::RotateTo::create(0.03f, 0.f), fenmo2d::RotateTo::create(0.03f, -20.f),
+        fenmo2d::RotateTo::create(0.03f, 0.f), fenmo2d::ScaleTo::create(0.015f, 1.f)));
+}
+
+void GameCandyNormal::tipAnim(int)
+{
+    if (!_picture) return;
+    if (!_light) {
+        _light = ens::ClightSprite::create(kLightFile);
+        if (!_light) return;
+        _light->setDiffuse({1.f, 1.f, 1.f, 1.f});
+        _light->setAmbient({1.f, 1.f, 1.f, 1.f});
+        _light->setZ(kLightZ);
+        _light->setPosition(kLightRest);
+        _light->setVisible(false);
+        addChild(_light);
+        _lightPos = kLightRest;
+    }
+    if (_tipSprite) {
+        _tipSprite->removeFromParent();
+        _tipSprite = nullptr;
+    }
+    ens::CnormalMappedSprite* tip = ens::CnormalMappedSprite::create();
+    if (!tip || !tip->init(getPngTipName(_type, _color, _data), getPngNormalName())) {
+        fenmo2d::log("GameCandyNormal: no tip picture for candy %d; the hint shows the plain picture",
+                     _candyId);
+        return;
+    }
+    tip->setMaterialDiffuse({1.f, 1.f, 1.f, 1.f});
+    tip->setMaterialAmbient({0.5f, 0.5f, 0.5f, 1.f});
+    tip->setKBump(1.f);
+    tip->setPosition(Vec2::ZERO);
+    addChild(tip);
+    tip->setLight(_light);
+    _tipSprite = tip;
+
+    _tipSprite->setVisible(true);
+    _picture->setVisible(false);
+    _light->setVisible(false);
+    _light->stopAllActions();
+    _tipSprite->stopAllActions();
+    const Vec2 sweep(kTipSweep, 0.f);
+    _light->runAction(fenmo2d::RepeatForever::create(fenmo2d::Sequence::create(
+        fenmo2d::MoveTo::create(kTipStep, _lightPos + sweep), fenmo2d::MoveTo::create(kTipStep, _lightPos),
+        fenmo2d::MoveTo::create(kTipStep, _lightPos - sweep), fenmo2d::MoveTo::create(kTipStep, _lightPos),
+        fenmo2d::DelayTime::create(kTipPause))));
+    _tipSprite->runAction(fenmo2d::RepeatForever::create(fenmo2d::Sequence::create(
+        fenmo2d::RotateTo::create(kTipStep, kTipAngle), fenmo2d::RotateTo::create(kTipStep, 0.f),
+        fenmo2d::RotateTo::create(kTipStep, -kTipAngle), fenmo2d::RotateTo::create(kTipStep, 0.f),
+        fenmo2d::DelayTime::create(kTipPause))));
+}
+
+void GameCandyNormal::tipAnimStop()
+{
+    if (!_light || !_tipSprite || !_picture) return;
+    _tipSprite->setVisible(false);
+    _picture->setVisible(true);
+    _light->setVisible(false);
+    _light->stopAllActions();
+    _tipSprite->stopAllActions();
+}
+
+void GameCandyNormal::setWaitForDeadForSpe()
+{
+    if (_dead) return;
+    if (_tipSprite) _tipSprite->setVisible(false);
+    setLocalZOrder(kConversionZOrder);
+    if (_conversionNode) return;
+    auto* conversion = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kConversionFile));
+    if (!conversion) {
+        fenmo2d::log("GameCandyNormal: %s could not be read; candy %d keeps its look", kConversionFile,
+                     _candyId);
+        return;
+    }
+    _conversionNode = conversion;
+    addChild(conversion);
+    fenmo2d::Node* holder = conversion->getByName("candyNd");
+    if (_picture && holder) _picture->changeToOtherParent(holder);
+    conversion->iPlayAnim("init");
+}
+
+std::string GameCandyNormal::getPngNormalName()
+{
+    static const char* const kByColour[] = {"candy_red_normal.png",    "candy_yellow_normal.png",
+                                            "candy_blue_normal.png",   "candy_green_normal.png",
+                                            "candy_purple_normal.png", "candy_orange_normal.png"};
+    switch (_data) {
+    case 1:
+        if (_color >= CANDY_COLOR_RED && _color <= CANDY_COLOR_ORANGE) return kByColour[_color - 1];
+        break;
+    case 2:
+        return "candy_h_normal.png";
+    case 3:
+        return "candy_v_normal.png";
+    case 5:
+        return "candy_bomb_normal.png";
+    case 6:
+        return "candy_rainbow_normal.png";
+    default:
+        break;
+    }
+    return "candy_red_normal.png";
+}
+
+std::string GameCandyNormal::getPngTipName(CANDY_TYPE type, CANDY_COLOR colour, int withData)
+{
+    std::string name =
+        "candy_" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(static_cast<int>(colour));
+    if (withData) name += "_" + std::to_string(_data);
+    return name + "_tip.png";
+}

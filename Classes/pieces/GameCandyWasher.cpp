@@ -1,0 +1,8 @@
+#include "GameCandyWasher.h"
+
+GameCandyWasher::GameCandyWasher()
+{
+    setBehaviour(CandyBehaviour::kFalling);
+}
+
+void GameCandyWasher::beatSelf(bool) {}

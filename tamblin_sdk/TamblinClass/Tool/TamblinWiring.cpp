@@ -1,0 +1,49 @@
+#include "TamblinWiring.h"
+
+#include "TamblinAppConfig.h"
+#include "TamblinFile.h"
+#include "TamblinNet.h"
+#include "TamblinPlatform.h"
+#include "TamblinServerConfig.h"
+#include "TamblinTool.h"
+#include "UrlEncodeHelper.h"
+
+void TamblinWiring::wire()
+{
+    TamblinAppConfig::setAppVersionSource(&TamblinPlatform::getAppVersion);
+
+    TamblinServerConfig::Hooks hooks;
+    hooks.getAppVersion = &TamblinPlatform::getAppVersion;
+    hooks.getPackageName = &TamblinPlatform::getPackageName;
+    hooks.isNetworkAvailable = &TamblinPlatform::isNetworkAvailable;
+    hooks.forceUpdateGame = &TamblinPlatform::forceUpdateGame;
+    hooks.showUpdateGameDialog = &TamblinPlatform::showUpdateGameDialog;
+    hooks.getServerConfig = [] { return TamblinFile::getInstance()->getServerConfig(); };
+    hooks.setServerConfig = [](const std::string& text) {
+        TamblinFile::getInstance()->setServerConfig(text);
+    };
+    hooks.getServerConfigAdVersion = [] { return TamblinFile::getInstance()->getServerConfigAdVersion(); };
+    hooks.setServerConfigAdVersion = [](int version) {
+        TamblinFile::getInstance()->setServerConfigAdVersion(version);
+    };
+    hooks.getLevelStatisticsUserState = [] {
+        return TamblinFile::getInstance()->getLevelStatisticsUserState();
+    };
+    hooks.setLevelStatisticsUser = [](bool user) {
+        TamblinFile::getInstance()->setLevelStatisticsUser(user);
+    };
+    hooks.getGTStatisticsUserState = [] { return TamblinFile::getInstance()->getGTStatisticsUserState(); };
+    hooks.setGTStatisticsUser = [](bool user) { TamblinFile::getInstance()->setGTStatisticsUser(user); };
+    hooks.getRandomUUID = [] { return TamblinFile::getInstance()->getRandomUUID(); };
+    hooks.randomInt = [](int min, int max) { return TamblinTool::getInstance()->randomInt(min, max); };
+    hooks.decrypt = [](const std::string& text) { return TamblinTool::getInstance()->decrypt(text); };
+    hooks.adLog = [](const std::string& line) { TamblinTool::AdLog("%s", line.c_str()); };
+    hooks.log = [](const std::string& line) { TamblinTool::Log("%s", line.c_str()); };
+    hooks.urlEncode = &UrlEncodeHelper::url_encode;
+    hooks.sendHttp = [](int kind, const std::string& text, TamblinServerConfig::ReplyCallback callback,
+                        int retries, int delaySec) {
+        TamblinNet::getInstance()->sendHttp(static_cast<NET_ACT>(kind), text, std::move(callback), retries,
+                                            delaySec);
+    };
+    TamblinServerConfig::setHooks(std::move(hooks));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Connects the SDK's units to the hooks of the units built before them: the
+// server configuration's Java-bridge, stored-counter, tool, URL-encoding and
+// HTTP-client hooks and the app configuration's version source. The SDK's start-up calls wire() once,
+// before it makes the app and server configurations.
+class TamblinWiring
+{
+  public:
+    static void wire();
+};

@@ -1,0 +1,183 @@
+#include "PublisherRoutes.h"
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TamblinClass/Tool/PayloadScramble.h"
+#include "base/ZipUtils.h"
+
+using Json = nlohmann::json;
+using Reply = PublisherGateway::Reply;
+using Request = PublisherGateway::Request;
+
+namespace {
+
+Reply ok()
+{
+    return Reply::json("{\"status\":1}");
+}
+
+Reply refused(const std::string& why)
+{
+    return Reply::json(Json{{"status", 0}, {"msg", why}}.dump());
+}
+
+// The JSON of a text; a discarded value when it does not parse.
+Json parsed(const std::string& text)
+{
+    return Json::parse(text, nullptr, false);
+}
+
+// A payload in the SDK's keyless scramble that unscrambles to JSON.
+bool isScrambledJson(const std::string& data)
+{
+    const std::string plain = PayloadScramble::unscramble(data);
+    return !plain.empty() && !parsed(plain).is_discarded();
+}
+
+// "[...]": one JSON array, as the bracketed uploads send their objects.
+bool isBracketedJson(const std::string& data)
+{
+    const Json value = parsed(data);
+    return !value.is_discarded() && value.is_array();
+}
+
+int64_t nowOf(const PublisherRouteOptions& options)
+{
+    if (options.now) return options.now();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The configuration request: URL-encoded JSON naming the app and the ad version it has.
+Reply serverConfigReply(const PublisherRouteOptions& options, const Request& request)
+{
+    const Json asked = parsed(request.param("data"));
+    if (asked.is_discarded() || !asked.is_object() || !asked.value("packname", Json()).is_string() ||
+        !asked.value("uid", Json()).is_string())
+        return refused("bad data");
+    Json data{{"adVersion", std::to_string(options.serverConfigVersion)}};
+    if (asked.value("adVersion", std::string()) != std::to_string(options.serverConfigVersion)) {
+        const std::string scrambled = PayloadScramble::scramble(options.serverConfig, [] { return 'q'; });
+        data["adJson"] = scrambled;
+    }
+    return Reply::json(Json{{"status", 1}, {"data", data}}.dump());
+}
+
+// Kind 0: the house-ad list of a placement, scrambled.
+Reply houseAdReply(const PublisherRouteOptions& options, const Request& request)
+{
+    const Json asked = parsed(PayloadScramble::unscramble(request.param("data")));
+    if (asked.is_discarded() || !asked.is_object() || !asked.value("placementId", Json()).is_string())
+        return refused("bad data");
+    const std::string ads = PayloadScramble::scramble(options.houseAds, [] { return 'q'; });
+    return Reply::json(Json{{"status", 1}, {"data", ads}}.dump());
+}
+
+// Own-server attribution of an install with no paid source: nine entries, no channel.
+Reply attributionReply(const PublisherRouteOptions& options)
+{
+    const Json entries = Json::array({"", "", "", "", "0", "", "", "", std::to_string(nowOf(options))});
+    return Reply::json(Json{{"status", 1}, {"data", entries}}.dump());
+}
+
+Reply statisticsReply(const Request& request)
+{
+    const std::string act = request.param("act");
+    if (act == "113" || act == "111" || act == "114") {
+        if (!isScrambledJson(request.param("data"))) return gzipReply(refused("bad data").body);
+        return gzipReply(Json{{"status", 1}, {"data", {{"info", "success"}}}}.dump());
+    }
+    if (act == "109" || act == "115") return gzipReply(ok().body);
+    return gzipReply(refused("unknown act").body);
+}
+
+} // namespace
+
+Reply gzipReply(const std::string& text, int status)
+{
+    std::vector<unsigned char> stream;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (!fenmo2d::ZipUtils::deflateMemory(bytes, text.size(), stream, fenmo2d::ZipUtils::Framing::Gzip))
+        return Reply::text(500, "cannot compress");
+    Reply reply = Reply::text(status, std::string(stream.begin(), stream.end()));
+    reply.contentType = "application/octet-stream";
+    return reply;
+}
+
+void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options)
+{
+    auto opts = std::make_shared<const PublisherRouteOptions>(std::move(options));
+
+    // A liveness check for the program and its users.
+    gateway.route("GET", "/ping", [](const Request&) { return ok(); });
+
+    // Ad push gateway: the house-ad list (106), impressions and clicks (105).
+    gateway.route("GET", "/newPush/www/wwwroot/gateway.php", [opts](const Request& r) {
+        const std::string act = r.param("act");
+        if (act == "106") return houseAdReply(*opts, r);
+        if (act == "105") return isScrambledJson(r.param("data")) ? ok() : refused("bad data");
+        return refused("unknown act");
+    });
+
+    // Ad-tracking gateway: house-ad click tracking, own-server install source (114), ignore report (112).
+    gateway.route("GET", "/adtrack/www/wwwroot/push/tracking.php", [](const Request& r) {
+        return r.param("dd").empty() || r.param("placementId").empty() ? refused("bad data") : ok();
+    });
+    gateway.route("GET", "/adtrack/www/wwwroot/gateway.php", [opts](const Request& r) {
+        const std::string act = r.param("act");
+        if (act != "114" && act != "112") return refused("unknown act");
+        if (!isBracketedJson(r.param("data"))) return refused("bad data");
+        return act == "114" ? attributionReply(*opts) : ok();
+    });
+
+    // General gateway: behaviour uploads (501 to 503), the ad VIP user (301), ad-show counts.
+    gateway.route("GET", "/other/www/wwwroot/gateway.php", [](const Request& r) {
+        const std::string act = r.param("act");
+        if (act != "501" && act != "502" && act != "503" && act != "301") return refused("unknown act");
+        return isScrambledJson(r.param("data")) ? ok() : refused("bad data");
+    });
+    for (const char* path : {"/other/www/wwwroot/testAdPos.php", "/other/www/wwwroot/testAdPosDay.php"}) {
+        gateway.route("GET", path, [](const Request& r) {
+            return r.param("packname").empty() ? Reply::text(200, "0") : Reply::text(200, "1");
+        });
+    }
+
+    // Ad-account gateway: the server configuration.
+    gateway.route("GET", "/adsaccount/www/gateway.php", [opts](const Request& r) {
+        return r.param("act") == "105" ? serverConfigReply(*opts, r) : refused("unknown act");
+    });
+
+    // Self-push gateway: level statistics (203) and replays (301), posted as a form.
+    const char* selfPush = "/kelvane/selfpush/gameframe/www/wwwroot/gateway.php";
+    gateway.route("GET", selfPush,
+                  [](const Request& r) { return r.param("act") == "203" ? ok() : refused("unknown act"); });
+    gateway.route("POST", selfPush, [](const Request& r) {
+        const std::string act = r.param("act");
+        if (act != "203" && act != "301") return refused("unknown act");
+        return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
+    });
+
+    // Retention gateway: server time (303), daily report (305), report (304), attribution logs (307).
+    const char* remain = "/remain/www/wwwroot/gateway.php";
+    gateway.route("GET", remain, [opts](const Request& r) {
+        const std::string act = r.param("act");
+        if (act == "303") return Reply::json(Json{{"status", 1}, {"data", nowOf(*opts)}}.dump());
+        if (act == "305" || act == "307")
+            return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
+        if (act == "304") return ok();
+        return refused("unknown act");
+    });
+    gateway.route("POST", remain, [](const Request& r) {
+        if (r.param("act") != "304") return refused("unknown act");
+        return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
+    });
+
+    // Statistics gateway: every reply gzip-compressed.
+    gateway.route("GET", "/statistics/www/wwwroot/gateway.php",
+                  [](const Request& r) { return statisticsReply(r); });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "PublisherGateway.h"
+
+// What the publisher routes serve. Handlers run on the gateway's threads and
+// read these values only.
+struct PublisherRouteOptions
+{
+    // The server configuration handed to the configuration request (a JSON
+    // object with "ad" and "parameters"), and its ad version; a request that
+    // already has this version gets no configuration.
+    std::string serverConfig = "{\"ad\":{},\"parameters\":\"{}\"}";
+    int serverConfigVersion = 1;
+    // The house ads of every placement: a JSON array of {"productId", "Path", "adsId"}.
+    std::string houseAds = "[]";
+    // The server's clock (seconds since 1970); the system clock when empty.
+    std::function<int64_t()> now;
+};
+
+// Installs the default replies of the publisher's gateways, one route per
+// request path answering each request kind ("act") as the real servers do:
+// JSON with "status" 1 for a request whose data reads, "status" 0 otherwise;
+// gzip-compressed bodies on the statistics gateway. Tests install them too and
+// put scripted faults in front with PublisherGateway::script().
+void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options = {});
+
+// A reply of the statistics gateway: the text gzip-compressed.
+PublisherGateway::Reply gzipReply(const std::string& text, int status = 200);

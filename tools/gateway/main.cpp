@@ -1,0 +1,64 @@
+// plumora_gateway: serves the publisher routes on this machine so that the
+// desktop game can use it as its publisher host.
+//
+//   plumora_gateway [--port N] [--tls] [--config FILE [--ad-version N]]
+//
+// --config serves the configuration in FILE (a JSON object with "ad" and
+// "parameters") as ad version N (default 1) to the configuration request.
+//
+// Prints the base URL, then serves until interrupted (SIGINT or SIGTERM).
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <pthread.h>
+#include <sstream>
+
+#include "PublisherGateway.h"
+#include "PublisherRoutes.h"
+
+int main(int argc, char** argv)
+{
+    PublisherGateway::Options options;
+    options.port = 8470;
+    PublisherRouteOptions routes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            options.port = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--tls") == 0) {
+            options.tls = true;
+        } else if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+            std::ifstream in(argv[++i], std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[i]);
+                return 2;
+            }
+            routes.serverConfig = text.str();
+        } else if (std::strcmp(argv[i], "--ad-version") == 0 && i + 1 < argc) {
+            routes.serverConfigVersion = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--port N] [--tls] [--config FILE [--ad-version N]]\n", argv[0]);
+            return 2;
+        }
+    }
+    // The signals are taken by sigwait below, not by any thread of the server.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    PublisherGateway gateway;
+    addPublisherRoutes(gateway, routes);
+    if (!gateway.start(options)) return 1;
+    std::printf("plumora_gateway: serving %s\n", gateway.baseUrl().c_str());
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    gateway.stop();
+    return 0;
+}
