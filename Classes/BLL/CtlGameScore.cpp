@@ -15,6 +15,7 @@
 #include "2d/Sprite.h"
 #include "CtlGamePool.h"
 #include "CtlLevelData.h"
+#include "CtlTileMap.h"
 #include "GameTables.h"
 #include "LevelLayerHooks.h"
 #include "UIUtil.h"
@@ -22,21 +23,22 @@
 #include "base/EventDispatcher.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "game.h"
 
 using fenmo2d::log;
 
 namespace {
 
 // Skill points of a lone tapped special, by CANDY_TYPE.
-int candySkillPoints(int type)
+int candySkillPoints(CANDY_TYPE type)
 {
     switch (type) {
-    case 2: // horizontal stripe
-    case 3: // vertical stripe
+    case CANDY_TYPE_HOR:
+    case CANDY_TYPE_VER:
         return 2;
-    case 5: // bomb
+    case CANDY_TYPE_BOMB:
         return 3;
-    case 6: // colour bomb
+    case CANDY_TYPE_RAINBOW:
         return 5;
     default:
         return 0;
@@ -72,11 +74,10 @@ int percent(float x, int base)
     return static_cast<int>(std::clamp(p, 0.0f, 100.0f));
 }
 
-// The board node, which hosts the level's timers.
+// The board node, which hosts the level's timers; null while no board runs.
 fenmo2d::Node* boardNode()
 {
-    log("CtlGameScore: board not built yet");
-    return nullptr;
+    return game::_ctlTileMap;
 }
 
 fenmo2d::Scheduler* scheduler()
@@ -289,7 +290,7 @@ void CtlGameScore::addPassScore(int total, bool hasPopCell, const fenmo2d::Vec2&
         addScore(2 * total);
 }
 
-void CtlGameScore::addSkillScoreByCandyType(int type)
+void CtlGameScore::addSkillScoreByCandyType(CANDY_TYPE type)
 {
     _skillScore += candySkillPoints(type);
 }

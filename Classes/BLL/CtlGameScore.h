@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "CandyKinds.h"
 #include "math/Vec2.h"
 
 namespace fenmo2d {
@@ -65,7 +66,7 @@ class CtlGameScore
     // at position, without one twice the total is added unseen.
     void addPassScore(int total, bool hasPopCell, const fenmo2d::Vec2& position, int colour);
     // Skill points of a lone tapped special (CANDY_TYPE) and of a combination (EFX_TYPE).
-    void addSkillScoreByCandyType(int type);
+    void addSkillScoreByCandyType(CANDY_TYPE type);
     void addSkillScoreByEfxType(int type);
 
     int getScore() const { return _score; }

@@ -6,7 +6,9 @@
 #include <new>
 
 #include "2d/Node.h"
-#include "LevelLayerHooks.h"
+#include "CtlTileMap.h"
+#include "GameCandy.h"
+#include "LevelLinks.h"
 #include "RIdezLayer.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -103,13 +105,6 @@ void appendU32(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// The position of a cell's centre on the board.
-bool gridPosition(const Vec2&, Vec2*)
-{
-    log("CtlUserActRec: board not built yet");
-    return false;
 }
 
 } // namespace
@@ -258,7 +253,7 @@ bool CtlUserActRec::recordMoveTime(uint32_t t)
     return true;
 }
 
-bool CtlUserActRec::recordOneRandomCandyType(int type)
+bool CtlUserActRec::recordOneRandomCandyType(CANDY_TYPE type)
 {
     if (!_recording ||
         !below(_randomType.size(), kMaxRandomTypes, kRefusedRandomTypes, "random types past 255 are") ||
@@ -280,9 +275,7 @@ bool CtlUserActRec::recordOneRandomCandyPos(const Vec2& cell)
 
 uint32_t CtlUserActRec::conversionCandy(GameCandy* piece) const
 {
-    if (!piece) return 0;
-    log("CtlUserActRec: pieces not built yet");
-    return 0;
+    return piece ? candyCode(piece->getType(), piece->getColor(), piece->getData()) : 0;
 }
 
 void CtlUserActRec::recordStepTime(bool tap)
@@ -518,10 +511,10 @@ uint32_t CtlUserActRec::popDropCandy(int column)
     return code;
 }
 
-int CtlUserActRec::popOneRandomCandyType()
+CANDY_TYPE CtlUserActRec::popOneRandomCandyType()
 {
-    if (!_recording || _randomType.empty()) return 0;
-    const int type = _randomType.front();
+    if (!_recording || _randomType.empty()) return CANDY_TYPE_NONE;
+    const auto type = static_cast<CANDY_TYPE>(_randomType.front());
     _randomType.pop_front();
     return type;
 }
@@ -549,17 +542,18 @@ void CtlUserActRec::getOneBoost(uint8_t* first, uint8_t* second, uint8_t slot) c
 
 fenmo2d::Node* CtlUserActRec::showTapMarker(const Vec2& cell)
 {
-    LevelLayerHooks* layer = LevelLayerHooks::get("CtlUserActRec tap marker");
-    fenmo2d::Node* efx = layer ? layer->getLyEfx() : nullptr;
-    Vec2 position;
-    if (!efx || !gridPosition(cell, &position)) return nullptr;
+    fenmo2d::Node* efx = LevelLinks::effectLayer();
+    if (!efx || !game::_ctlTileMap) {
+        log("CtlUserActRec: no board to show the tap marker on");
+        return nullptr;
+    }
     fenmo2d::Node* marker = RIdezLayer::Layer(kTapMarkerFile);
     if (!marker) {
         log("CtlUserActRec: no tap marker from %s", kTapMarkerFile);
         return nullptr;
     }
     efx->addChild(marker);
-    marker->setPosition(position);
+    marker->setPosition(game::_ctlTileMap->getGridPosition(cell));
     if (auto* anim = dynamic_cast<RIdezLayer*>(marker)) anim->iPlayAnim(kTapMarkerTimeline);
     return marker;
 }

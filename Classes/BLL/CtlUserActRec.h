@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CandyKinds.h"
 #include "math/Vec2.h"
 
 class GameCandy;
@@ -85,7 +86,7 @@ class CtlUserActRec
     // Slot min(slot, 1) := (first & 63) + 64 × second.
     void recordOneBoost(uint8_t first, uint8_t second, uint8_t slot);
     bool recordMoveTime(uint32_t t);
-    bool recordOneRandomCandyType(int type);
+    bool recordOneRandomCandyType(CANDY_TYPE type);
     bool recordOneRandomCandyPos(const fenmo2d::Vec2& cell);
     uint32_t conversionCandy(GameCandy* piece) const;
 
@@ -125,7 +126,7 @@ class CtlUserActRec
     fenmo2d::Vec2 popBoostAction(uint8_t* kind);
     bool popMoveTime(uint32_t* t);
     uint32_t popDropCandy(int column);
-    int popOneRandomCandyType();
+    CANDY_TYPE popOneRandomCandyType();
     fenmo2d::Vec2 popOneRandomCandyPos();
     // The starting-board code of a cell on the board; 0 elsewhere.
     uint32_t getTileCandy(const fenmo2d::Vec2& cell) const;

@@ -34,7 +34,7 @@ TEST_F(ActRecLimitTest, CountsStopWhereTheFormatWouldReadThemWrong)
     const std::vector<Case> cases = {
         {"taps", [this](int i) { return rec->recordOneAction(Vec2(i % 9, i % 10)); }, 200, 127},
         {"booster uses", [this](int i) { return rec->recordOneBoostAction(Vec2(i % 9, 0), 3); }, 80, 63},
-        {"random types", [this](int i) { return rec->recordOneRandomCandyType(2 + i % 2); }, 300, 255},
+        {"random types", [this](int i) { return rec->recordOneRandomCandyType(static_cast<CANDY_TYPE>(2 + i % 2)); }, 300, 255},
     };
     for (const Case& c : cases) {
         startLevel(5);
@@ -171,7 +171,7 @@ TEST_F(ActRecLimitTest, EveryCutOfARecordIsRefusedWithNothingRead)
     rec->recordOneDropCandy(nullptr, 4);
     rec->recordTapStep(Vec2(3, 7));
     rec->recordBoostStep(Vec2(2, 2), 5);
-    rec->recordOneRandomCandyType(3);
+    rec->recordOneRandomCandyType(CANDY_TYPE_VER);
     rec->recordOneRandomCandyPos(Vec2(5, 5));
     rec->saveFile();
     const std::string text = rec->getSavedStr();

@@ -167,7 +167,7 @@ TEST_F(ActRecTest, ARecordComesBackFromItsText)
     const uint32_t times[] = {0x80000003u, 12u, 0xffffffffu, 0u};
     for (uint32_t t : times)
         rec->recordMoveTime(t);
-    for (int type : {2, 3, 5})
+    for (CANDY_TYPE type : {CANDY_TYPE_HOR, CANDY_TYPE_VER, CANDY_TYPE_BOMB})
         rec->recordOneRandomCandyType(type);
     rec->recordOneRandomCandyPos(Vec2(6, 8));
     rec->saveFile();

@@ -93,7 +93,7 @@ TEST_F(ScorePassTest, SkillPointsOfSpecialsAndCombinations)
         if (c.combination)
             score->addSkillScoreByEfxType(c.type);
         else
-            score->addSkillScoreByCandyType(c.type);
+            score->addSkillScoreByCandyType(static_cast<CANDY_TYPE>(c.type));
         EXPECT_EQ(score->getSkillScore() - before, c.points) << c.combination << " " << c.type;
     }
     // Skill points are not level points, and a new level starts from 0.
