@@ -1,6 +1,8 @@
 #include "LevelLinks.h"
 
 #include "CtlTileMap.h"
+#include "CtlUserActRec.h"
+#include "LevelLayerHooks.h"
 #include "game.h"
 
 void LevelLinks::scoreAdd(GameCandy*) {}
@@ -21,10 +23,14 @@ void LevelLinks::setMergeAgain(bool) {}
 
 void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
 
-void LevelLinks::recordTileCandy(GameCandy*, const fenmo2d::Vec2&) {}
+void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
+{
+    CtlUserActRec::getInstance()->RecordOneTileCandy(piece, cell);
+}
 
 fenmo2d::Node* LevelLinks::effectLayer()
 {
+    if (LevelLayerHooks* layer = LevelLayerHooks::current()) return layer->getLyEfx();
     return game::_ctlTileMap ? game::_ctlTileMap->getLyStaticObj() : nullptr;
 }
 

@@ -31,10 +31,11 @@ class LevelLinks
     static void setMergeAgain(bool again);
     // Releases a falling piece's share of the running drop.
     static void removeCandyAnimCounter(GameCandy* piece);
-    // The action record's entry of a starting piece.
+    // The action record's entry of a starting piece (CtlUserActRec).
     static void recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell);
-    // The level's effect layer, which overlays the board exactly: until the
-    // level layer exists, the running board's static layer; null without a board.
+    // The level's effect layer, which overlays the board exactly: the installed
+    // level layer's (LevelLayerHooks), else the running board's static layer;
+    // null without either.
     static fenmo2d::Node* effectLayer();
     // The level layer's drop-road sign; none until the level layer exists.
     static fenmo2d::Node* dropRoadSign();
