@@ -5,6 +5,8 @@
 // installs itself while it runs and removes itself when it leaves; tests
 // install their own. Main thread only; the hooks object is not owned.
 
+#include "math/Vec2.h"
+
 namespace fenmo2d {
 class Label;
 class Node;
@@ -28,6 +30,18 @@ class LevelLayerHooks
     virtual void playMoveLeft10Anim() = 0;
     virtual void playMoveLeft5Anim() = 0;
     virtual void playRoleMoveLeftAnim() = 0;
+    // Where new pieces appear before they fall into a spawn cell, in world
+    // space; false when the layer has no such point (pieces then start one
+    // cell above their spawn cell).
+    virtual bool getCandyBornPos(fenmo2d::Vec2* world)
+    {
+        (void)world;
+        return false;
+    }
+    // The drop-road sign the board places on its exit row; null when none.
+    virtual fenmo2d::Node* getDropRoad() { return nullptr; }
+    // A replayed step was taken: the next one may be scheduled.
+    virtual void playStep() {}
 
     // Null removes the installed hooks.
     static void install(LevelLayerHooks* hooks);
