@@ -5,10 +5,10 @@
 
 #include "2d/ActionInterval.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyMerge.h"
 #include "CtlGrid.h"
 #include "CtlTileMap.h"
 #include "GameCandyGinger.h"
-#include "LevelLinks.h"
 #include "OrvUtil.h"
 #include "RIdezLayer.h"
 #include "base/Log.h"
@@ -144,7 +144,7 @@ bool CtlCandyGinger::startCandyGinger()
     }
     CtlTileMap* board = game::_ctlTileMap;
     for (GameCandy* piece : _displaced) {
-        piece->addMoveEndCounter(LevelLinks::incCandyMoveEndCounter());
+        piece->addMoveEndCounter(CtlCandyMerge::getInstance()->incCandyMoveEndCounter());
         if (board)
             piece->runAction(
                 fenmo2d::MoveTo::create(kSlideTime, board->getGridPosition(piece->getLogicPos())));

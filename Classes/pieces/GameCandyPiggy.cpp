@@ -3,9 +3,9 @@
 #include <string>
 
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
 #include "CtlCandyPiggy.h"
 #include "CtlTileMap.h"
-#include "LevelLinks.h"
 #include "RIdezLayer.h"
 #include "base/Log.h"
 #include "game.h"
@@ -43,7 +43,7 @@ void GameCandyPiggy::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR 
         fenmo2d::log("tCtlCandyGinger.registerPiggy\n");
         CtlCandyPiggy::getInstance()->registerPiggy(this);
     }
-    LevelLinks::goalPiecePlaced(this);
+    CtlCandyNumPiggy::getInstance()->createOneCandy();
 }
 
 void GameCandyPiggy::beatSelf(bool)
@@ -57,7 +57,7 @@ void GameCandyPiggy::beatSelf(bool)
             board->createCandyWithFake(_logicPos, CANDY_TYPE_PIGGY, CANDY_COLOR_NONE,
                                        (_layerNum - 1) + (_canSwap ? kSwapBit : 0), CANDY_FAKE_RECREATE);
     } else {
-        LevelLinks::goalPieceCollected(this);
+        CtlCandyNumPiggy::getInstance()->collectCandy();
     }
     if (_canSwap) CtlCandyPiggy::getInstance()->removePiggy(this);
 }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
 #include "CtlCandyUfo.h"
 #include "CtlTileMap.h"
-#include "LevelLinks.h"
 #include "RIdezLayer.h"
 #include "base/Log.h"
 #include "game.h"
@@ -40,7 +40,7 @@ void GameCandyUfo::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR co
     if (fake != CANDY_FAKE_NONE && fake != CANDY_FAKE_RECREATE) return;
     fenmo2d::log("tCtlCandyGinger.registerUfo\n");
     CtlCandyUfo::getInstance()->registerUfo(this);
-    if (fake == CANDY_FAKE_NONE && _data == kShielded) LevelLinks::goalPiecePlaced(this);
+    if (fake == CANDY_FAKE_NONE && _data == kShielded) CtlCandyNumUfo::getInstance()->createOneCandy();
 }
 
 void GameCandyUfo::beatSelf(bool)
@@ -53,7 +53,7 @@ void GameCandyUfo::beatSelf(bool)
             board->createCandyWithFake(_logicPos, CANDY_TYPE_UFO, CANDY_COLOR_NONE, _data - 1,
                                        CANDY_FAKE_RECREATE);
     } else if (_data == kOpen) {
-        LevelLinks::goalPieceCollected(this);
+        CtlCandyNumUfo::getInstance()->collectCandy();
     }
 }
 

@@ -95,7 +95,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
         fenmo2d::AutoreleasePool::getInstance()->clear();
-        // The shared effect programs were linked in this test's GL context, which goes now.
+        // The lit pictures' program belongs to this view's GL context; a later test may get another.
         game::resetGlProgramArray();
         fenmo2d::test::GLTestEnv::tearDown();
         EXPECT_EQ(game::_ctlTileMap, nullptr) << "the board outlived its scene";
