@@ -2,6 +2,7 @@
 // layer less), its sounds and death effect, the swapping piggies' moves at
 // each turn end; the ufo's states (shielded, open, destroyed), the turn ends
 // it counts while open and its power-off.
+#include "CtlCandyNum.h"
 #include "CtlCandyPiggy.h"
 #include "CtlCandyUfo.h"
 #include "GameCandyPiggy.h"
@@ -147,6 +148,27 @@ TEST_F(Piggy, ZeroLayersReadAsOneAndOnlyNewSwappingPiggiesRegister)
     EXPECT_TRUE(piggies()->getPiggies().empty());
 }
 
+TEST_F(Piggy, EveryPlacedPiggyIsCountedOnceAndItsLastLayerCollectsIt)
+{
+    ASSERT_NE(play(grid({{1, 1, "P1"}, {2, 2, "P17"}, {3, 3, "P3"}}),
+                   "goal piggy 5\nsetting piggy min 1 max 4 interval 0\n"),
+              nullptr);
+    CtlCandyNum* counter = CtlCandyNumPiggy::getInstance();
+    ASSERT_TRUE(counter->isEnabled());
+    EXPECT_EQ(counter->getCurrent(), 3);
+    EXPECT_EQ(counter->getAvailable(), 2);
+    // A layer lost: the re-created piggy is the same one, not counted again.
+    at<GameCandyPiggy>(3, 3)->beat(false, false);
+    EXPECT_EQ(counter->getCurrent(), 3);
+    at<GameCandyPiggy>(3, 3)->beat(false, false);
+    EXPECT_EQ(counter->getCurrent(), 3);
+    at<GameCandyPiggy>(3, 3)->beat(false, false);
+    EXPECT_EQ(counter->getCurrent(), 2);
+    at<GameCandyPiggy>(2, 2)->beat(false, false);
+    EXPECT_EQ(counter->getCurrent(), 1);
+    EXPECT_EQ(counter->getAvailable(), 2) << "collecting gives no placement back";
+}
+
 class Ufo : public TurnBoard
 {
   protected:
@@ -243,6 +265,32 @@ TEST_F(Ufo, TheShieldedIdleAnimationPlaysOnlyAtDataTwo)
     EXPECT_EQ(running(at<GameCandyUfo>(1, 1)->getUfo()), "efx");
     EXPECT_EQ(running(at<GameCandyUfo>(2, 2)->getUfo()), "");
     EXPECT_EQ(running(at<GameCandyUfo>(3, 3)->getUfo()), "");
+}
+
+// Kept as it stands: only ufos placed shielded (data 2) are counted; one placed
+// open or with extra shields is not, though its destruction is collected.
+TEST_F(Ufo, TheUfoCounterCountsOnlyShieldedPlacements)
+{
+    ASSERT_NE(play(grid({{1, 1, "U2"}, {2, 2, "U2"}, {3, 3, "U1"}, {4, 4, "U3"}}),
+                   "goal ufo 4\nsetting ufo min 1 max 6 interval 0\n"),
+              nullptr);
+    CtlCandyNum* counter = CtlCandyNumUfo::getInstance();
+    ASSERT_TRUE(counter->isEnabled());
+    EXPECT_EQ(counter->getCurrent(), 2);
+    EXPECT_EQ(counter->getAvailable(), 2);
+    // Destroyed: collected, the uncounted ones too (the count stops at 0).
+    at<GameCandyUfo>(3, 3)->beat(false, false);
+    EXPECT_EQ(counter->getCurrent(), 1);
+    for (int hit = 0; hit < 3; ++hit)
+        at<GameCandyUfo>(4, 4)->beat(false, false);
+    EXPECT_EQ(board->getCandy(cell(4, 4)), nullptr);
+    EXPECT_EQ(counter->getCurrent(), 0);
+    // Opened, powered off and shielded again: re-created each time, never counted again.
+    at<GameCandyUfo>(1, 1)->beat(false, false);
+    turnEnds(2);
+    EXPECT_EQ(at<GameCandyUfo>(1, 1)->getData(), 2);
+    EXPECT_EQ(counter->getCurrent(), 0);
+    EXPECT_EQ(counter->getAvailable(), 2);
 }
 
 } // namespace
