@@ -284,8 +284,10 @@ TEST_F(TurnLoop, TheDropFollowsUnderACounterKeyAndAPlanningRequestBecomesDropAga
     EXPECT_TRUE(board->isScheduled("CtlGameLoop_onMergeEnd2"));
     EXPECT_TRUE(board->isScheduled("CtlGameLoop_onMergeEnd3"));
     CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
-    EXPECT_FALSE(drop->getDropDoing());
-    player->stepFrames(1);
+    auto* director = fenmo2d::Director::getInstance();
+    director->stepFrame(0.004f);
+    EXPECT_FALSE(drop->getDropDoing()) << "0.005 s after the crush";
+    director->stepFrame(0.002f);
     EXPECT_TRUE(drop->getDropDoing()) << "the first starts a pass";
     EXPECT_TRUE(drop->getDropAgain()) << "the second finds it planning";
     EXPECT_TRUE(contains("[ERROR] ---------- Drop is doing!!!!!!"));
