@@ -4,9 +4,9 @@
 // does not have yet (the goals and the lose check, the hints and the
 // reshuffle, the pieces with turns, the collectables' spawner, the crush
 // effects and the booster bar). Each does what the game does without its
-// controller and logs nothing; when a controller is built, its calls here
-// become calls of it. The per-level init and exit lists are CtlTileMap's.
-// Main thread only.
+// controller (or what a test's fake puts in its place) and logs nothing; when
+// a controller is built, its calls here become calls of it and its fake goes.
+// The per-level init and exit lists are CtlTileMap's. Main thread only.
 
 #include <functional>
 #include <vector>

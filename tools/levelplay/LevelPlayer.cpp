@@ -20,6 +20,7 @@
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "EfxCandyDie.h"
+#include "GameApplication.h"
 #include "GameCandy.h"
 #include "GameCandyNormal.h"
 #include "GameTile.h"
@@ -103,7 +104,6 @@ class PlayerLayer : public LevelLayerHooks
         root = Node::create();
         efx = Node::create();
         score = Node::create();
-        label = fenmo2d::Label::create();
         bar = fenmo2d::Sprite::create();
         dropRoad = fenmo2d::Sprite::create();
         for (Node* node : {root, efx, score, static_cast<Node*>(label), static_cast<Node*>(bar), dropRoad})
@@ -135,7 +135,7 @@ class PlayerLayer : public LevelLayerHooks
     Node* root = nullptr;
     Node* efx = nullptr;
     Node* score = nullptr;
-    fenmo2d::Label* label = nullptr;
+    fenmo2d::Label* label = nullptr; // none: nothing reads the score off a label headless
     fenmo2d::Sprite* bar = nullptr;
     Node* dropRoad = nullptr;
     Vec2 bornPos;
@@ -185,7 +185,12 @@ std::unique_ptr<TapStrategy> scripted(std::vector<Vec2> cells)
 
 bool LevelPlayer::prepare(const std::string& packageDir)
 {
-    return boardshot::prepareGame(packageDir);
+    if (!boardshot::prepareGame(packageDir)) return false;
+    // As at start-up, the pooled effects and score labels are made before the first level.
+    GameApplication app;
+    for (const GameApplication::LaunchStep& step : GameApplication::launchSteps())
+        if (std::string(step.name) == "object pools") step.run(app);
+    return true;
 }
 
 LevelPlayer::LevelPlayer(Options options, std::unique_ptr<TapStrategy> strategy)

@@ -114,7 +114,7 @@ class LevelPlayer
 {
   public:
     // Once per process, with a GL view attached to the director: the start-up
-    // steps the board needs, reading the package at packageDir.
+    // steps the board needs and the object pools, reading the package at packageDir.
     static bool prepare(const std::string& packageDir);
 
     LevelPlayer(Options options, std::unique_ptr<TapStrategy> strategy);
