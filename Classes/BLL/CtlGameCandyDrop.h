@@ -51,10 +51,10 @@ class CtlGameCandyDrop
     void removeCandyAnimCounterCopy() { --_movingCountCopy; }
     int getMovingCount() const { return _movingCount; }
 
-    // A crush pass has returned. When the last moving piece stopped during it
-    // (a falling piece was crushed), the end of the movement was held: a pass
-    // that hit something is followed by a drop, which ends the cascade; else
-    // the end is reported now.
+    // A crush pass has returned or sent its end. When the last moving piece
+    // stopped during the pass or its effects (a falling piece was crushed), the
+    // end of the movement was held: a pass that hit something is followed by a
+    // drop, which ends the cascade; else the end is reported now.
     void afterCrushPass(bool hit);
 
     // One planning tick (scheduled; public for the tests' stepping).

@@ -150,6 +150,38 @@ TEST_F(EfxCounter, ANewPassFindsTheCountAtZero)
     EXPECT_TRUE(contains("---------- EfxCandyDie resetEfxCounter - _efxCounter = 0"));
 }
 
+TEST_F(EfxCounter, AnEffectThatCrushesTheLastFallingPiecesLeavesOneDropEnd)
+{
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    Grid pieces = checker();
+    put(pieces, 0, 0, "Nr");
+    put(pieces, 1, 0, "Nr");
+    put(pieces, 7, 9, "H");
+    put(pieces, 8, 9, "V");
+    ASSERT_TRUE(start(source(tiles, pieces, topSpawns() + "rule 1\n  Ny 100\n")));
+    tapAt(0, 0);
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    for (int i = 0; i < 600 && (drop->getDropDoing() || drop->getMovingCount() == 0); ++i)
+        player->stepFrames(1);
+    std::vector<Vec2> falling;
+    for (int i = 0; i < 90; ++i)
+        if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i));
+            piece && piece->getCandyAnimCounterAdded())
+            falling.push_back(CtlTileMap::cellAt(i));
+    ASSERT_EQ(falling.size(), 2u) << "the two new candies";
+    effectOver(falling, 0.01f);
+    tapAt(7, 9);
+    ASSERT_NE(effect, nullptr);
+    run(0.12f);
+    EXPECT_EQ(drop->getMovingCount(), 0) << "the effect crushed both while they fell";
+    EXPECT_TRUE(contains("its end waits for the pass"));
+    EXPECT_TRUE(dropEnds.empty()) << "no drop end while the effect runs";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(dropEnds.size(), 1u) << "one, after the drop that refills the crushed cells";
+    EXPECT_TRUE(player->checkInvariants().empty());
+}
+
 TEST(EfxDeathStrength, EachKindDrawsItsStrengths)
 {
     struct Case
