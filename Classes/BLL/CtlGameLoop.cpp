@@ -2,14 +2,8 @@
 
 #include <new>
 
-#include "CtlCandyClock.h"
-#include "CtlCandyDiamond.h"
-#include "CtlCandyGinger.h"
-#include "CtlCandyIceEat.h"
 #include "CtlCandyIdel.h"
 #include "CtlCandyMerge.h"
-#include "CtlCandyPiggy.h"
-#include "CtlCandyUfo.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
 #include "CtlGameScore.h"
@@ -270,33 +264,33 @@ void CtlGameLoop::onLoopEnd()
     const bool won = LevelLinks::getGameWin();
     if (!_stepDone[kStepIceEat]) {
         _stepDone[kStepIceEat] = true;
-        if (CtlCandyIceEat::getInstance()->startCandyIceEat()) {
+        if (LevelLinks::startCandyIceEat()) {
             scheduleFollowUpPass(kIceEatKey, kIceEatDelay);
             return;
         }
     }
     if (!_stepDone[kStepGinger] && !won) {
         _stepDone[kStepGinger] = true;
-        if (CtlCandyGinger::getInstance()->startCandyGinger()) {
+        if (LevelLinks::startCandyGinger()) {
             scheduleFollowUpPass(kGingerKey, kGingerDelay);
             return;
         }
     }
     if (!_stepDone[kStepClock]) {
         _stepDone[kStepClock] = true;
-        CtlCandyClock::getInstance()->processClock();
+        LevelLinks::processClock();
     }
     if (!_stepDone[kStepPiggy] && !won) {
         _stepDone[kStepPiggy] = true;
-        CtlCandyPiggy::getInstance()->startCandyPiggy();
+        LevelLinks::startCandyPiggy();
     }
     if (!_stepDone[kStepDiamond] && !won) {
         _stepDone[kStepDiamond] = true;
-        CtlCandyDiamond::getInstance()->startCandyDiamond();
+        LevelLinks::startCandyDiamond();
     }
     if (!_stepDone[kStepUfo] && !won) {
         _stepDone[kStepUfo] = true;
-        CtlCandyUfo::getInstance()->startCandyUfo(0.f);
+        LevelLinks::startCandyUfo();
     }
     if (!_stepDone[kStepSpare] && !won) _stepDone[kStepSpare] = true;
     onLoopFinish();

@@ -1,5 +1,11 @@
 #include "LevelLinks.h"
 
+#include "CtlCandyClock.h"
+#include "CtlCandyDiamond.h"
+#include "CtlCandyGinger.h"
+#include "CtlCandyIceEat.h"
+#include "CtlCandyPiggy.h"
+#include "CtlCandyUfo.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
@@ -13,8 +19,15 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
     return false;
 }
 
+LevelLinks::Fakes& LevelLinks::fakes()
+{
+    static Fakes fakes;
+    return fakes;
+}
+
 std::vector<int> LevelLinks::conditionNums()
 {
+    if (fakes().conditionNums) return fakes().conditionNums();
     std::vector<int> counts;
     for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
         counts.push_back(goal.count);
@@ -23,50 +36,130 @@ std::vector<int> LevelLinks::conditionNums()
 
 bool LevelLinks::checkGameWin()
 {
-    return false;
+    return fakes().checkGameWin && fakes().checkGameWin();
 }
 
 bool LevelLinks::getGameWin()
 {
-    return false;
+    return fakes().getGameWin && fakes().getGameWin();
 }
 
 void LevelLinks::playBonusTimeAnim() {}
 
 bool LevelLinks::checkGameLose()
 {
-    return false;
+    return fakes().checkGameLose && fakes().checkGameLose();
 }
 
-void LevelLinks::scheduleTip() {}
+namespace {
 
-void LevelLinks::stopTip() {}
+void hint(const char* what)
+{
+    if (LevelLinks::fakes().hint) LevelLinks::fakes().hint(what);
+}
 
-void LevelLinks::stopTipScheduleAndFlag() {}
+bool pieceTurn(const char* name)
+{
+    return LevelLinks::fakes().pieceTurn && LevelLinks::fakes().pieceTurn(name);
+}
 
-void LevelLinks::startReroll() {}
+} // namespace
+
+void LevelLinks::scheduleTip()
+{
+    hint("schedule");
+}
+
+void LevelLinks::stopTip()
+{
+    hint("stop");
+}
+
+void LevelLinks::stopTipScheduleAndFlag()
+{
+    hint("stopScheduleAndFlag");
+}
+
+void LevelLinks::startReroll()
+{
+    if (fakes().startReroll) fakes().startReroll();
+}
+
+// A test's fake of the pieces with turns runs in place of the six controllers.
+bool LevelLinks::startCandyIceEat()
+{
+    if (fakes().pieceTurn) return pieceTurn("iceEat");
+    return CtlCandyIceEat::getInstance()->startCandyIceEat();
+}
+
+bool LevelLinks::startCandyGinger()
+{
+    if (fakes().pieceTurn) return pieceTurn("ginger");
+    return CtlCandyGinger::getInstance()->startCandyGinger();
+}
+
+void LevelLinks::processClock()
+{
+    if (fakes().pieceTurn)
+        pieceTurn("clock");
+    else
+        CtlCandyClock::getInstance()->processClock();
+}
+
+void LevelLinks::startCandyPiggy()
+{
+    if (fakes().pieceTurn)
+        pieceTurn("piggy");
+    else
+        CtlCandyPiggy::getInstance()->startCandyPiggy();
+}
+
+void LevelLinks::startCandyDiamond()
+{
+    if (fakes().pieceTurn)
+        pieceTurn("diamond");
+    else
+        CtlCandyDiamond::getInstance()->startCandyDiamond();
+}
+
+void LevelLinks::startCandyUfo()
+{
+    if (fakes().pieceTurn)
+        pieceTurn("ufo");
+    else
+        CtlCandyUfo::getInstance()->startCandyUfo(0.f);
+}
 
 void LevelLinks::addFilbertStep() {}
 
 int LevelLinks::checkNeedCreateFilbert()
 {
-    return -1;
+    return fakes().checkNeedCreateFilbert ? fakes().checkNeedCreateFilbert() : -1;
 }
 
 bool LevelLinks::isMaxFilbertNum()
 {
-    return true;
+    return fakes().isMaxFilbertNum ? fakes().isMaxFilbertNum() : true;
 }
 
 void LevelLinks::collectFilbert() {}
 
-void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
+{
+    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
+}
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 
-void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
+{
+    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+}
 
-void LevelLinks::replayGiftBagTap() {}
+void LevelLinks::replayGiftBagTap()
+{
+    if (fakes().replayGiftBagTap) fakes().replayGiftBagTap();
+}
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
 {

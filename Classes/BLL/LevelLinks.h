@@ -3,11 +3,14 @@
 // The calls of the board, the turn and the pieces into controllers the game
 // does not have yet (the goals and the lose check, the hints and the
 // reshuffle, the collectables' spawner, the crush effects and the booster
-// bar). Each does what the game does without its
-// controller and logs nothing; when a controller is built, its calls here
-// become calls of it. The per-level init and exit lists are CtlTileMap's.
+// bar). Each does what the game does without its controller (or what a test's
+// fake puts in its place) and logs nothing; when a controller is built, its
+// calls here become calls of it and its fake goes. The pieces with turns have
+// their controllers: the turn loop reaches them through here so that a test
+// can trace their order. The per-level init and exit lists are CtlTileMap's.
 // Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "math/Vec2.h"
@@ -25,6 +28,28 @@ struct s_spe_merge;
 class LevelLinks
 {
   public:
+    // What a test puts in place of a missing controller: each call that has
+    // an entry here runs it instead of its stand-in.
+    struct Fakes
+    {
+        std::function<std::vector<int>()> conditionNums;
+        std::function<bool()> checkGameWin;
+        std::function<bool()> getGameWin;
+        std::function<bool()> checkGameLose;
+        std::function<void(const char*)> hint; // "schedule", "stop", "stopScheduleAndFlag"
+        std::function<void()> startReroll;
+        // In place of the pieces with turns, by name ("iceEat", "ginger", "clock", "piggy", "diamond",
+        // "ufo"): whether they moved.
+        std::function<bool(const char*)> pieceTurn;
+        std::function<int()> checkNeedCreateFilbert;
+        std::function<bool()> isMaxFilbertNum;
+        std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
+        std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
+        std::function<void()> replayGiftBagTap;
+    };
+    static Fakes& fakes();
+    static void resetFakes() { fakes() = Fakes{}; }
+
     // Goals: the count of a dying piece, of a removed lock (attr 4) or paper
     // layer (attr 2; true when a goal was lowered); the remaining count of
     // each of the level's goals (nothing counts down: the level's counts).
@@ -44,6 +69,15 @@ class LevelLinks
     static void stopTipScheduleAndFlag();
     // A board without a tappable group is dealt anew.
     static void startReroll();
+
+    // The pieces with turns, after a tap turn (their controllers, or the fake);
+    // the first two answer whether they moved.
+    static bool startCandyIceEat();
+    static bool startCandyGinger();
+    static void processClock();
+    static void startCandyPiggy();
+    static void startCandyDiamond();
+    static void startCandyUfo();
 
     // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
     // a spawn cell should bring now, or -1; no more may come; one was collected.
