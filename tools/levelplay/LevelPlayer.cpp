@@ -358,6 +358,8 @@ bool LevelPlayer::isSettled() const
     for (int i = 0; i < kLevelCells; ++i) {
         GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
         if (piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded())) return false;
+        // Slides outside the drop (a piggy's swap and the piece it displaced).
+        if (piece && piece->getNumberOfRunningActions() > 0) return false;
     }
     return true;
 }
