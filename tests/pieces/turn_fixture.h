@@ -91,4 +91,31 @@ inline Grid grid(const std::vector<Placed>& placed, const std::string& rest = ".
     return g;
 }
 
+// Rows of blue and green candies that never touch their own colour; the tap
+// crushes the purple pair at the top right. Around them:
+//  - the ice eater at (5,6) can eat only the candy at (4,6), above the ginger at (4,7);
+//  - the ginger at (0,5) climbs freely, the one at (4,7) only if it comes before the eater;
+//  - the piggy at (6,3) can change places only with the colour changer below it, which is
+//    scanned before the locked colour changer of row 4 only once it has moved up;
+//  - a clock, and a ufo placed open.
+inline const Grid kSixTurnPieces = {
+    "Nb Ng Nb Ng Nb Ng Nb Np Np",   //
+    "Ng Nb Ng Nb Ng Nb Ng Nb Ng",   //
+    "Nb Ng Cr Ng Nb Ng K1 Ng Nb",   //
+    "Ng Nb Ng Nb Ng K1 P17 K1 Ng",  //
+    "Nb Xr4 Nb Ng Nb Ng Xr4 Ng Nb", //
+    "Gy Nb Ng Nb Ng K1 Ng Nb Ng",   //
+    "Nb Ng Nb Ng Nb E K1 Ng Nb",    //
+    "Ng Nb Ng Nb Gr K1 Ng Nb Ng",   //
+    "Nb Ng Nb Ng Nb Ng Nb Ng U1",   //
+    "Ng Nb Ng Nb Ng Nb Ng Nb Ng",
+};
+
+// Every cell exists; the colour changer at (1,4) is locked.
+inline const Grid kSixTurnTiles = [] {
+    Grid tiles = board_test::filled("o");
+    tiles[4] = "o oL o o o o o o o";
+    return tiles;
+}();
+
 } // namespace turn_test

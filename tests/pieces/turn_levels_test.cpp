@@ -1,5 +1,6 @@
-// The pieces with turns on levels of the game's set, played to their end by
-// the headless level player: after every tap turn each controller's list
+// The pieces with turns played by the headless level player: one tap through
+// its touch listener on a scripted level sets all six acting; and levels of
+// the game's set played to their end: after every tap turn each controller's list
 // holds exactly the board's pieces of its kind, every clock counted down by
 // one, every colour changer shows a colour of its list, an open ufo has at
 // most one step, at most one eater spread; and over a chapter each kind was
@@ -22,6 +23,7 @@
 #include "GameCandyPiggy.h"
 #include "GameCandyUfo.h"
 #include "TurnTestEnv.h"
+#include "turn_fixture.h"
 
 namespace {
 
@@ -204,6 +206,47 @@ struct Chapter
     // What the chapter must show.
     int Seen::*mustAct[2];
 };
+
+class SixInOneTurn : public turn_test::TurnTest
+{
+};
+
+TEST_F(SixInOneTurn, OneTapThroughThePlayerSetsAllSixActingAndTheBoardSettles)
+{
+    levelplay::Options options;
+    options.levelSource = turn_test::source(turn_test::kSixTurnTiles, turn_test::kSixTurnPieces);
+    options.seed = kSetSeed;
+    player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::scripted({cell(7, 0)}));
+    ASSERT_TRUE(player->start());
+    board = player->board();
+    auto* climber = dynamic_cast<GameCandyGinger*>(at(0, 5));
+    auto* clock = dynamic_cast<GameCandyClock*>(at(2, 2));
+    auto* piggy = dynamic_cast<GameCandyPiggy*>(at(6, 3));
+    auto* changer = dynamic_cast<GameCandyDiamond*>(at(6, 4));
+    auto* locked = dynamic_cast<GameCandyDiamond*>(at(1, 4));
+    auto* ufo = dynamic_cast<GameCandyUfo*>(at(8, 8));
+    ASSERT_TRUE(climber && clock && piggy && changer && locked && ufo);
+    EXPECT_EQ(clock->getData(), 30) << "the first drop moves no piece with a turn";
+
+    ASSERT_TRUE(player->playTurn());
+    EXPECT_EQ(at(7, 0), nullptr) << "the tap crushed its pair";
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+    EXPECT_NE(dynamic_cast<GameCandyIceEat*>(at(4, 6)), nullptr)
+        << "the eater ate the candy above the ginger";
+    EXPECT_EQ(CtlCandyIceEat::getInstance()->getIceEats().size(), 2u);
+    EXPECT_EQ(climber->getLogicPos(), cell(0, 4));
+    EXPECT_NE(dynamic_cast<GameCandyGinger*>(at(4, 7)), nullptr)
+        << "the other ginger found an eater above it";
+    EXPECT_EQ(clock->getData(), 29);
+    EXPECT_EQ(piggy->getLogicPos(), cell(6, 4));
+    EXPECT_EQ(changer->getLogicPos(), cell(6, 3));
+    EXPECT_EQ(changer->getColor(), CANDY_COLOR_GREEN);
+    EXPECT_EQ(locked->getColor(), CANDY_COLOR_RED);
+    EXPECT_EQ(ufo->getStep(), 1);
+    // The piggy's and its partner's slides are over: both are shown in their cells.
+    EXPECT_TRUE(player->checkInvariants().empty()) << player->checkInvariants().front();
+    EXPECT_FALSE(player->playTurn()) << "the script has no second tap";
+}
 
 class TurnLevels : public turn_test::TurnTest, public ::testing::WithParamInterface<Chapter>
 {
