@@ -9,6 +9,7 @@
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "GameCandyClock.h"
 #include "LevelLayerHooks.h"
 #include "game.h"
 
@@ -128,6 +129,27 @@ void LevelLinks::startCandyUfo()
         pieceTurn("ufo");
     else
         CtlCandyUfo::getInstance()->startCandyUfo(0.f);
+}
+
+bool LevelLinks::gingerWin()
+{
+    if (fakes().gingerWin) return fakes().gingerWin();
+    return CtlCandyGinger::getInstance()->getGingerWin();
+}
+
+bool LevelLinks::clockAtZero()
+{
+    if (fakes().clockAtZero) return fakes().clockAtZero();
+    return CtlCandyClock::getInstance()->checkClock0();
+}
+
+void LevelLinks::addClockCount(GameCandy* clock, int n)
+{
+    if (fakes().addClockCount) {
+        fakes().addClockCount(clock, n);
+    } else if (auto* c = dynamic_cast<GameCandyClock*>(clock)) {
+        c->addCloNum(n);
+    }
 }
 
 void LevelLinks::addFilbertStep() {}

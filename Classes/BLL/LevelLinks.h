@@ -38,6 +38,10 @@ class LevelLinks
         std::function<bool()> checkGameLose;
         std::function<void(const char*)> hint; // "schedule", "stop", "stopScheduleAndFlag"
         std::function<void()> startReroll;
+        // The lose check's questions to the gingers and clocks, and a clock's extra count.
+        std::function<bool()> gingerWin;
+        std::function<bool()> clockAtZero;
+        std::function<void(GameCandy*, int)> addClockCount;
         // In place of the pieces with turns, by name ("iceEat", "ginger", "clock", "piggy", "diamond",
         // "ufo"): whether they moved.
         std::function<bool(const char*)> pieceTurn;
@@ -78,6 +82,12 @@ class LevelLinks
     static void startCandyPiggy();
     static void startCandyDiamond();
     static void startCandyUfo();
+    // What the lose check asks of the pieces with turns (their controllers, or
+    // the fake): a ginger reached its goal cell in this level; some clock piece
+    // shows 0; a clock piece counts n more (nothing for another piece).
+    static bool gingerWin();
+    static bool clockAtZero();
+    static void addClockCount(GameCandy* clock, int n);
 
     // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
     // a spawn cell should bring now, or -1; no more may come; one was collected.

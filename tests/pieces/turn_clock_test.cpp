@@ -11,6 +11,7 @@
 #include "GameCandyFactory.h"
 #include "GameTile.h"
 #include "GoldenImage.h"
+#include "LevelLinks.h"
 #include "turn_fixture.h"
 
 namespace {
@@ -110,6 +111,7 @@ TEST_F(Clock, TwoClocksReachZeroTogetherAndStayThere)
     EXPECT_EQ(at<GameCandyClock>(0, 0)->getData(), 0);
     EXPECT_EQ(at<GameCandyClock>(8, 9)->getData(), 0);
     EXPECT_TRUE(clocks->checkClock0());
+    EXPECT_TRUE(LevelLinks::clockAtZero()) << "the lose check's question";
     EXPECT_EQ(count("the lose check (CtlGameLose) is not built yet"), 1);
     turns(1);
     EXPECT_EQ(at<GameCandyClock>(0, 0)->getData(), 0);
@@ -121,6 +123,16 @@ TEST_F(Clock, TwoClocksReachZeroTogetherAndStayThere)
     EXPECT_TRUE(clocks->checkClock0());
     at<GameCandyClock>(8, 9)->beat(false, false);
     EXPECT_FALSE(clocks->checkClock0());
+    EXPECT_FALSE(LevelLinks::clockAtZero());
+    // The lose check's extra count reaches clocks only.
+    LevelLinks::addClockCount(at<GameCandyClock>(4, 4), 3);
+    EXPECT_EQ(at<GameCandyClock>(4, 4)->getData(), 17);
+    LevelLinks::addClockCount(nullptr, 3);
+    GameCandy* candy = board->createCandy(cell(5, 5), CANDY_TYPE_NORMAL, CANDY_COLOR_RED, 0);
+    ASSERT_NE(candy, nullptr);
+    const int data = candy->getData();
+    LevelLinks::addClockCount(candy, 3);
+    EXPECT_EQ(candy->getData(), data);
 }
 
 TEST_F(Clock, TheContinueRaisesLowClocksToEight)

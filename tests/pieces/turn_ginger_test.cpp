@@ -9,6 +9,7 @@
 #include "GameCandyGinger.h"
 #include "GameCandyNormal.h"
 #include "GameCandyPiggy.h"
+#include "LevelLinks.h"
 #include "turn_fixture.h"
 
 namespace {
@@ -165,6 +166,7 @@ TEST_F(Ginger, AGingerOnItsWinningCellEndsTheClimbsAndLosesTheLevel)
     // Now nothing moves and nothing is born, though the other ginger could climb.
     EXPECT_FALSE(gingers()->startCandyGinger());
     EXPECT_TRUE(gingers()->getGingerWin());
+    EXPECT_TRUE(LevelLinks::gingerWin()) << "the lose check's question";
     EXPECT_NE(at<GameCandyGinger>(6, 4), nullptr);
     EXPECT_EQ(at<GameCandyGinger>(6, 3), nullptr);
     EXPECT_EQ(gingers()->getGingers().size(), born);
@@ -175,6 +177,7 @@ TEST_F(Ginger, AGingerOnItsWinningCellEndsTheClimbsAndLosesTheLevel)
     leaveBoard();
     ASSERT_NE(play(grid({{3, 5, "Gr"}}, "Nb")), nullptr);
     EXPECT_FALSE(gingers()->getGingerWin());
+    EXPECT_FALSE(LevelLinks::gingerWin());
 }
 
 TEST_F(Ginger, BirthsByChanceUpToTheMaximumOneGingerPerBirthCell)
