@@ -4,9 +4,14 @@
 #include <new>
 
 #include "2d/DrawNode.h"
+#include "CtlCandyDiamond.h"
+#include "CtlCandyGinger.h"
+#include "CtlCandyIceEat.h"
 #include "CtlCandyIdel.h"
 #include "CtlCandyMerge.h"
 #include "CtlCandyNum.h"
+#include "CtlCandyPiggy.h"
+#include "CtlCandyUfo.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
@@ -123,6 +128,11 @@ void CtlTileMap::initLevelControllers()
     CtlGameLoop::getInstance()->init();
     CtlCandyIdel::getInstance()->init();
     CtlGameInput::getInstance()->init();
+    CtlCandyGinger::getInstance()->init();
+    CtlCandyIceEat::getInstance()->init();
+    CtlCandyPiggy::getInstance()->init();
+    CtlCandyUfo::getInstance()->init();
+    CtlCandyDiamond::getInstance()->init();
     CtlCandyNumCandyjar::getInstance()->init();
     CtlCandyNumDoughnut::getInstance()->init();
     CtlCandyNumEgg::getInstance()->init();
@@ -140,6 +150,11 @@ void CtlTileMap::exitLevelControllers()
     CtlGameLoop::getInstance()->exit();
     CtlCandyIdel::getInstance()->exit();
     CtlGameInput::getInstance()->exit();
+    CtlCandyGinger::getInstance()->exit();
+    CtlCandyIceEat::getInstance()->exit();
+    CtlCandyPiggy::getInstance()->exit();
+    CtlCandyUfo::getInstance()->exit();
+    CtlCandyDiamond::getInstance()->exit();
 }
 
 void CtlTileMap::onEnter()
@@ -375,14 +390,32 @@ void CtlTileMap::createStartingPieces()
         }
         for (const s_rule_grp_cfg& config : randomCells) {
             const Vec2 cell(config.x, config.y);
-            GameCandy* piece = getCandy(cell);
-            if (!piece) continue;
-            // Its colour was counted when it was made: it leaves the count with the board.
-            if (dynamic_cast<GameCandyNormal*>(piece)) spawn->decNorColor(piece->getColor());
-            setCandy(cell, nullptr);
-            piece->removeFromParent();
+            if (GameCandy* piece = getCandy(cell)) removeCandyWithoutCrush(piece);
         }
     }
+}
+
+void CtlTileMap::removeCandyWithoutCrush(GameCandy* piece)
+{
+    if (!piece) return;
+    const Vec2 cell = piece->getLogicPos();
+    if (getCandy(cell) == piece) setCandy(cell, nullptr);
+    // A moving piece gives back its share of the running drop, as a dying one does.
+    if (game::_inputForbiddenDisable && piece->getDropStatus()) {
+        piece->setDropStep1Status(false);
+        piece->setDropStatus(false);
+    }
+    CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(piece);
+    // Its colour was counted when it was made: it leaves the count with the board.
+    if (dynamic_cast<GameCandyNormal*>(piece)) CtlSpawnRate::getInstance()->decNorColor(piece->getColor());
+    if (piece->getType() == CANDY_TYPE_PIGGY) CtlCandyNumPiggy::getInstance()->collectCandy();
+    if (piece->getType() == CANDY_TYPE_UFO) CtlCandyNumUfo::getInstance()->collectCandy();
+    CtlCandyGinger::getInstance()->forgetPiece(piece);
+    CtlCandyIceEat::getInstance()->forgetPiece(piece);
+    CtlCandyPiggy::getInstance()->forgetPiece(piece);
+    CtlCandyUfo::getInstance()->forgetPiece(piece);
+    CtlCandyDiamond::getInstance()->forgetPiece(piece);
+    piece->removeFromParent();
 }
 
 void CtlTileMap::createTiles()

@@ -91,6 +91,11 @@ class CtlTileMap : public RIdezLayer
     GameCandy* createCandy(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data);
     GameCandy* createCandyWithFake(const fenmo2d::Vec2& cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
                                    CANDY_FAKE fake);
+    // Takes a piece off the board without a crush (no score, no goal, no
+    // effect): its cell is emptied, it leaves the spawn colour count, its
+    // goal-piece counter and every per-turn controller's list, and its node is
+    // removed, which may free it at once.
+    void removeCandyWithoutCrush(GameCandy* piece);
     // The centre of the cell: ((x + 0.5) * 90 + offset x, (10 - y - 0.5) * 90 + offset y).
     fenmo2d::Vec2 getGridPosition(const fenmo2d::Vec2& cell) const;
     // The cell's square: origin at its grid position minus (45, 45), 90 by 90.

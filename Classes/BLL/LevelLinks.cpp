@@ -1,8 +1,15 @@
 #include "LevelLinks.h"
 
+#include "CtlCandyClock.h"
+#include "CtlCandyDiamond.h"
+#include "CtlCandyGinger.h"
+#include "CtlCandyIceEat.h"
+#include "CtlCandyPiggy.h"
+#include "CtlCandyUfo.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "GameCandyClock.h"
 #include "LevelLayerHooks.h"
 #include "game.h"
 
@@ -79,34 +86,70 @@ void LevelLinks::startReroll()
     if (fakes().startReroll) fakes().startReroll();
 }
 
+// A test's fake of the pieces with turns runs in place of the six controllers.
 bool LevelLinks::startCandyIceEat()
 {
-    return pieceTurn("iceEat");
+    if (fakes().pieceTurn) return pieceTurn("iceEat");
+    return CtlCandyIceEat::getInstance()->startCandyIceEat();
 }
 
 bool LevelLinks::startCandyGinger()
 {
-    return pieceTurn("ginger");
+    if (fakes().pieceTurn) return pieceTurn("ginger");
+    return CtlCandyGinger::getInstance()->startCandyGinger();
 }
 
 void LevelLinks::processClock()
 {
-    pieceTurn("clock");
+    if (fakes().pieceTurn)
+        pieceTurn("clock");
+    else
+        CtlCandyClock::getInstance()->processClock();
 }
 
 void LevelLinks::startCandyPiggy()
 {
-    pieceTurn("piggy");
+    if (fakes().pieceTurn)
+        pieceTurn("piggy");
+    else
+        CtlCandyPiggy::getInstance()->startCandyPiggy();
 }
 
 void LevelLinks::startCandyDiamond()
 {
-    pieceTurn("diamond");
+    if (fakes().pieceTurn)
+        pieceTurn("diamond");
+    else
+        CtlCandyDiamond::getInstance()->startCandyDiamond();
 }
 
 void LevelLinks::startCandyUfo()
 {
-    pieceTurn("ufo");
+    if (fakes().pieceTurn)
+        pieceTurn("ufo");
+    else
+        CtlCandyUfo::getInstance()->startCandyUfo(0.f);
+}
+
+bool LevelLinks::gingerWin()
+{
+    if (fakes().gingerWin) return fakes().gingerWin();
+    return CtlCandyGinger::getInstance()->getGingerWin();
+}
+
+bool LevelLinks::clockAtZero()
+{
+    if (fakes().clockAtZero) return fakes().clockAtZero();
+    return CtlCandyClock::getInstance()->checkClock0();
+}
+
+void LevelLinks::addClockCount(GameCandy* clock, int n)
+{
+    if (fakes().addClockCount) {
+        fakes().addClockCount(clock, n);
+    } else if (auto* c = dynamic_cast<GameCandyClock*>(clock)) {
+        c->addCloNum(n);
+    }
 }
 
 void LevelLinks::addFilbertStep() {}

@@ -2,11 +2,13 @@
 
 // The calls of the board, the turn and the pieces into controllers the game
 // does not have yet (the goals and the lose check, the hints and the
-// reshuffle, the pieces with turns, the collectables' spawner, the crush
-// effects and the booster bar). Each does what the game does without its
-// controller (or what a test's fake puts in its place) and logs nothing; when
-// a controller is built, its calls here become calls of it and its fake goes.
-// The per-level init and exit lists are CtlTileMap's. Main thread only.
+// reshuffle, the collectables' spawner, the crush effects and the booster
+// bar). Each does what the game does without its controller (or what a test's
+// fake puts in its place) and logs nothing; when a controller is built, its
+// calls here become calls of it and its fake goes. The pieces with turns have
+// their controllers: the turn loop reaches them through here so that a test
+// can trace their order. The per-level init and exit lists are CtlTileMap's.
+// Main thread only.
 
 #include <functional>
 #include <vector>
@@ -36,8 +38,12 @@ class LevelLinks
         std::function<bool()> checkGameLose;
         std::function<void(const char*)> hint; // "schedule", "stop", "stopScheduleAndFlag"
         std::function<void()> startReroll;
-        // The pieces with turns by name ("iceEat", "ginger", "clock", "piggy", "diamond", "ufo"): whether
-        // they moved.
+        // The lose check's questions to the gingers and clocks, and a clock's extra count.
+        std::function<bool()> gingerWin;
+        std::function<bool()> clockAtZero;
+        std::function<void(GameCandy*, int)> addClockCount;
+        // In place of the pieces with turns, by name ("iceEat", "ginger", "clock", "piggy", "diamond",
+        // "ufo"): whether they moved.
         std::function<bool(const char*)> pieceTurn;
         std::function<int()> checkNeedCreateFilbert;
         std::function<bool()> isMaxFilbertNum;
@@ -68,13 +74,20 @@ class LevelLinks
     // A board without a tappable group is dealt anew.
     static void startReroll();
 
-    // The pieces with turns, after a tap turn; the first two answer whether they moved.
+    // The pieces with turns, after a tap turn (their controllers, or the fake);
+    // the first two answer whether they moved.
     static bool startCandyIceEat();
     static bool startCandyGinger();
     static void processClock();
     static void startCandyPiggy();
     static void startCandyDiamond();
     static void startCandyUfo();
+    // What the lose check asks of the pieces with turns (their controllers, or
+    // the fake): a ginger reached its goal cell in this level; some clock piece
+    // shows 0; a clock piece counts n more (nothing for another piece).
+    static bool gingerWin();
+    static bool clockAtZero();
+    static void addClockCount(GameCandy* clock, int n);
 
     // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
     // a spawn cell should bring now, or -1; no more may come; one was collected.

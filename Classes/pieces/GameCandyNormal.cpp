@@ -5,6 +5,7 @@
 #include "2d/ActionInterval.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
+#include "CandyTipLight.h"
 #include "ClightSprite.h"
 #include "CnormalMappedSprite.h"
 #include "CtlAudioMgr.h"
@@ -30,13 +31,6 @@ struct DeadEfxStrength
     const char* timeline;
 };
 constexpr DeadEfxStrength kDeadEfx[] = {{1, 9, "impact h"}, {11, 19, "impact m"}, {21, 24, "impact l"}};
-
-const Vec2 kLightRest(-50.f, 92.f);
-constexpr float kLightZ = 50.f;
-constexpr float kTipStep = 0.15f;
-constexpr float kTipPause = 1.5f;
-constexpr float kTipSweep = 100.f;
-constexpr float kTipAngle = 20.f;
 
 } // namespace
 
@@ -80,9 +74,15 @@ void GameCandyNormal::beatSelf(bool flying)
 
 void GameCandyNormal::showDeadEfx()
 {
-    if (_deadLowEfx == 3) return;
+    showColourDeadEfx(*this);
+}
+
+void GameCandyNormal::showColourDeadEfx(GameCandy& piece)
+{
+    const int strength = piece.getDeadLowEfx();
+    if (strength == 3) return;
     CtlGamePool* pool = CtlGamePool::getInstance();
-    const int colour = _color;
+    const int colour = piece.getColor();
     RIdezLayer* efx = pool->getCandyNormalDieEfx(colour);
     if (!efx) {
         fenmo2d::log("GameCandyNormal: no death effect of colour %d", colour);
@@ -91,7 +91,8 @@ void GameCandyNormal::showDeadEfx()
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     CtlTileMap* board = game::_ctlTileMap;
     if (!layer || !board) {
-        fenmo2d::log("GameCandyNormal: no effect layer; the death effect of candy %d is not shown", _candyId);
+        fenmo2d::log("GameCandyNormal: no effect layer; the death effect of candy %d is not shown",
+                     piece.getCandyId());
         pool->collectCandyNormalDieEfx(efx, colour);
         return;
     }
@@ -99,10 +100,10 @@ void GameCandyNormal::showDeadEfx()
     // The layer holds the effect now: should the level end before the effect
     // does, it goes with the layer. The collect takes a reference back.
     efx->release();
-    efx->setPosition(board->getGridPosition(_logicPos));
+    efx->setPosition(board->getGridPosition(piece.getLogicPos()));
     float duration = 0.f;
-    if (_deadLowEfx >= 0 && _deadLowEfx < 3) {
-        const DeadEfxStrength& s = kDeadEfx[_deadLowEfx];
+    if (strength >= 0 && strength < 3) {
+        const DeadEfxStrength& s = kDeadEfx[strength];
         for (int n = s.firstNode; n <= s.lastNode; ++n)
             if (fenmo2d::ParticleSystemQuad* p = efx->getParticle("node" + std::to_string(n)))
                 p->resetSystem();
@@ -132,78 +133,44 @@ void GameCandyNormal::candyShake()
 void GameCandyNormal::tipAnim(int)
 {
     if (!_picture) return;
-    if (!_light) {
-        _light = ens::ClightSprite::create(kLightFile);
-        if (!_light) return;
-        _light->setDiffuse({1.f, 1.f, 1.f, 1.f});
-        _light->setAmbient({1.f, 1.f, 1.f, 1.f});
-        _light->setZ(kLightZ);
-        _light->setPosition(kLightRest);
-        _light->setVisible(false);
-        addChild(_light);
-        _lightPos = kLightRest;
-    }
-    if (_tipSprite) {
-        _tipSprite->removeFromParent();
-        _tipSprite = nullptr;
-    }
-    ens::CnormalMappedSprite* tip = ens::CnormalMappedSprite::create();
-    if (!tip || !tip->init(getPngTipName(_type, _color, _data), getPngNormalName())) {
+    if (!_tip.start(this, getPngTipName(_type, _color, _data), getPngNormalName())) {
         fenmo2d::log("GameCandyNormal: no tip picture for candy %d; the hint shows the plain picture",
                      _candyId);
         return;
     }
-    tip->setMaterialDiffuse({1.f, 1.f, 1.f, 1.f});
-    tip->setMaterialAmbient({0.5f, 0.5f, 0.5f, 1.f});
-    tip->setKBump(1.f);
-    tip->setPosition(Vec2::ZERO);
-    addChild(tip);
-    tip->setLight(_light);
-    _tipSprite = tip;
-
-    _tipSprite->setVisible(true);
     _picture->setVisible(false);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
-    const Vec2 sweep(kTipSweep, 0.f);
-    _light->runAction(fenmo2d::RepeatForever::create(fenmo2d::Sequence::create(
-        fenmo2d::MoveTo::create(kTipStep, _lightPos + sweep), fenmo2d::MoveTo::create(kTipStep, _lightPos),
-        fenmo2d::MoveTo::create(kTipStep, _lightPos - sweep), fenmo2d::MoveTo::create(kTipStep, _lightPos),
-        fenmo2d::DelayTime::create(kTipPause))));
-    _tipSprite->runAction(fenmo2d::RepeatForever::create(fenmo2d::Sequence::create(
-        fenmo2d::RotateTo::create(kTipStep, kTipAngle), fenmo2d::RotateTo::create(kTipStep, 0.f),
-        fenmo2d::RotateTo::create(kTipStep, -kTipAngle), fenmo2d::RotateTo::create(kTipStep, 0.f),
-        fenmo2d::DelayTime::create(kTipPause))));
 }
 
 void GameCandyNormal::tipAnimStop()
 {
-    if (!_light || !_tipSprite || !_picture) return;
-    _tipSprite->setVisible(false);
+    if (!_picture || !_tip.stop()) return;
     _picture->setVisible(true);
-    _light->setVisible(false);
-    _light->stopAllActions();
-    _tipSprite->stopAllActions();
 }
 
 void GameCandyNormal::setWaitForDeadForSpe()
 {
     if (_dead) return;
-    if (_tipSprite) _tipSprite->setVisible(false);
+    if (_tip.tip) _tip.tip->setVisible(false);
     setLocalZOrder(kConversionZOrder);
     if (_conversionNode) return;
+    _conversionNode = addConversionLook(*this, [this](fenmo2d::Node* holder) {
+        if (_picture) _picture->changeToOtherParent(holder);
+    });
+}
+
+fenmo2d::Node* GameCandyNormal::addConversionLook(GameCandy& piece,
+                                                  const std::function<void(fenmo2d::Node*)>& moveLook)
+{
     auto* conversion = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kConversionFile));
     if (!conversion) {
-        fenmo2d::log("GameCandyNormal: %s could not be read; candy %d keeps its look", kConversionFile,
-                     _candyId);
-        return;
+        fenmo2d::log("GameCandyNormal: %s could not be read; piece %d keeps its look", kConversionFile,
+                     piece.getCandyId());
+        return nullptr;
     }
-    _conversionNode = conversion;
-    addChild(conversion);
-    fenmo2d::Node* holder = conversion->getByName("candyNd");
-    if (_picture && holder) _picture->changeToOtherParent(holder);
+    piece.addChild(conversion);
+    if (fenmo2d::Node* holder = conversion->getByName("candyNd")) moveLook(holder);
     conversion->iPlayAnim("init");
+    return conversion;
 }
 
 std::string GameCandyNormal::getPngNormalName()

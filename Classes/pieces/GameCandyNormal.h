@@ -7,6 +7,9 @@
 // its pooled death effect, shakes when tapped alone, rocks under a moving
 // light as the idle hint and shows a glow when a colour bomb converts it.
 
+#include <functional>
+
+#include "CandyTipLight.h"
 #include "GameCandy.h"
 
 namespace fenmo2d {
@@ -32,7 +35,6 @@ class GameCandyNormal : public GameCandy
     static constexpr const char* kDeadEfxKey = "GameCandyNormal_showDeadEfx";
     static constexpr int kDeadEfxZOrder = 100;
     static constexpr const char* kShakeSound = "sound_play_moveWrong.mp3";
-    static constexpr const char* kLightFile = "light.png";
     static constexpr const char* kConversionFile = "Candy_Init_1.scenova";
     static constexpr int kConversionZOrder = 107;
 
@@ -52,6 +54,9 @@ class GameCandyNormal : public GameCandy
     // The pooled effect of the colour at the cell, by strength: 0 "impact h",
     // 1 "impact m", 2 "impact l", 3 nothing; given back to the pool when its timeline ends.
     void showDeadEfx() override;
+    // That effect for any piece of a candy colour (the clock and the colour
+    // changer die like a normal candy): its colour, strength and cell.
+    static void showColourDeadEfx(GameCandy& piece);
 
     // Lone tap: the wrong-move sound and a squeeze and wobble of 0.15 s.
     void candyShake();
@@ -61,6 +66,10 @@ class GameCandyNormal : public GameCandy
     // The look of a candy a colour bomb is about to take: over its row
     // neighbours, inside the glowing "Candy_Init_1.scenova".
     void setWaitForDeadForSpe();
+    // That glowing look added to any piece, its picture moved into the look's
+    // "candyNd" by moveLook, and its "init" played; null (logged) when unreadable.
+    static fenmo2d::Node* addConversionLook(GameCandy& piece,
+                                            const std::function<void(fenmo2d::Node*)>& moveLook);
     // The normal map by data (1 by colour, 2 h, 3 v, 5 bomb, 6 rainbow), else the red one.
     std::string getPngNormalName();
     // "candy_<kind>_<colour>_<data>_tip.png", or without "_<data>" when withData is 0.
@@ -69,14 +78,12 @@ class GameCandyNormal : public GameCandy
     void spriteToGrey() {}
 
     fenmo2d::Sprite* getPicture() const { return _picture; }
-    ens::CnormalMappedSprite* getTipSprite() const { return _tipSprite; }
-    ens::ClightSprite* getLight() const { return _light; }
+    ens::CnormalMappedSprite* getTipSprite() const { return _tip.tip; }
+    ens::ClightSprite* getLight() const { return _tip.light; }
     fenmo2d::Node* getConversionNode() const { return _conversionNode; }
 
   private:
-    fenmo2d::Node* _conversionNode = nullptr;       // a child
-    fenmo2d::Sprite* _picture = nullptr;            // a child (of "candyNd" once converted)
-    ens::CnormalMappedSprite* _tipSprite = nullptr; // a child
-    ens::ClightSprite* _light = nullptr;            // a child
-    fenmo2d::Vec2 _lightPos{-1.f, -1.f};
+    fenmo2d::Node* _conversionNode = nullptr; // a child
+    fenmo2d::Sprite* _picture = nullptr;      // a child (of "candyNd" once converted)
+    candy_tip::TipLook _tip;
 };

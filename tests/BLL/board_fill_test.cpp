@@ -48,7 +48,8 @@ TEST_F(BoardFill, FixedPiecesComeFromTheirWords)
         CANDY_COLOR colour;
         int data;
     } cases[] = {{0, CANDY_TYPE_NORMAL, CANDY_COLOR_RED, 1},
-                 {1, CANDY_TYPE_CLOCK, CANDY_COLOR_BLUE, 12},
+                 // A clock starts with a count of at least 30.
+                 {1, CANDY_TYPE_CLOCK, CANDY_COLOR_BLUE, 30},
                  {2, CANDY_TYPE_COCO, CANDY_COLOR_NONE, 3},
                  {3, CANDY_TYPE_COCO, CANDY_COLOR_METAL, 2},
                  {4, CANDY_TYPE_COCO, CANDY_COLOR_NONE, 2},

@@ -761,7 +761,12 @@ TEST_F(PackageScenes, PieceScenesHaveTheirTimelines)
         add("efx_die_Candy_7_" + n(c), impact);
         add("Candy_Init_13_" + n(c), {{"huxi"}, {"run"}});
         add("efx_die_Candy_13_" + n(c), impact);
+        add("Candy_Init_12_" + n(c), {{"init"}, {"tip"}, {"reduce"}},
+            {{"_lbCloNum", Kind::Label}, {"look", Kind::Sprite}});
     }
+    // The ginger of no candy colour.
+    add("Candy_Init_13_0", {{"huxi"}, {"run"}});
+    add("efx_die_Candy_13_0", impact);
     add("efx_die_Candy_25", impact);
     add("Candy_Init_7_0", {{"doughnutAnim"}});
     add("Candy_Init_7_0_99", {});
@@ -807,22 +812,33 @@ TEST_F(PackageScenes, PieceScenesHaveTheirTimelines)
     checkCases(cases);
 }
 
-TEST_F(PackageScenes, ColourChangingPiecePictures)
+TEST_F(PackageScenes, ColourChangingPieceAndClockPictures)
 {
     auto* cache = fenmo2d::SpriteFrameCache::getInstance();
     for (int c = 1; c <= 6; ++c) {
         const std::string plain = "candy_30_" + n(c) + "_0.png";
         ASSERT_TRUE(cache->hasSpriteFrame(plain)) << plain;
         EXPECT_EQ(cache->getSpriteFrameByName(plain)->getOriginalSize(), fenmo2d::Size(90.f, 90.f));
-        const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + "candy_30_" + n(c) + "_0_tip.png");
-        EXPECT_EQ(tip.width, 90) << c;
-        EXPECT_EQ(tip.height, 90) << c;
     }
-    const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + "candy_diamond_normal.png");
-    ASSERT_EQ(normal.width, 90);
-    for (size_t i = 0; i < normal.pixels.size(); i += 4) {
-        ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
-        ASSERT_EQ(normal.pixels[i + 3], 255);
+    // The hint pictures by colour and the normal map each kind lights them with.
+    const struct
+    {
+        std::string tipBefore, tipAfter, normalMap;
+    } hints[] = {{"candy_30_", "_0_tip.png", "candy_diamond_normal.png"},
+                 {"candy_12_", "_tip.png", "candy_clock_normal.png"}};
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.normalMap);
+        for (int c = 1; c <= 6; ++c) {
+            const fenmo2d::RgbaImage tip = fenmo2d::test::readPng(kAssets + h.tipBefore + n(c) + h.tipAfter);
+            EXPECT_EQ(tip.width, 90) << c;
+            EXPECT_EQ(tip.height, 90) << c;
+        }
+        const fenmo2d::RgbaImage normal = fenmo2d::test::readPng(kAssets + h.normalMap);
+        ASSERT_EQ(normal.width, 90);
+        for (size_t i = 0; i < normal.pixels.size(); i += 4) {
+            ASSERT_GE(normal.pixels[i + 2], 128); // facing out of the picture
+            ASSERT_EQ(normal.pixels[i + 3], 255);
+        }
     }
     EXPECT_FALSE(fenmo2d::test::readPng(kAssets + "magicTail.png").empty());
 }
@@ -834,7 +850,8 @@ TEST_F(PackageScenes, PiecePreview)
         "Candy_Init_7_0_2",  "Candy_Init_7_5",    "Candy_Init_34_0_3",  "Candy_Init_37_0_4",
         "Candy_Init_13_2",   "Candy_Init_27",     "Candy_Init_29_0_18", "Candy_Init_36_0_2",
         "Candy_Init_11_3",   "Candy_Init_28_4",   "Candy_Init_35_0_1",  "Candy_Init_35_0_2",
-        "Candy_Init_33_1_3", "Candy_Init_33_0_1", "Candy_Init_32_5_1",  "Candy_Init_11_7"};
+        "Candy_Init_33_1_3", "Candy_Init_33_0_1", "Candy_Init_32_5_1",  "Candy_Init_11_7",
+        "Candy_Init_12_3",   "Candy_Init_13_0"};
     auto* root = Node::create();
     for (size_t i = 0; i < files.size(); ++i) {
         auto* piece = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(scene(files[i])));

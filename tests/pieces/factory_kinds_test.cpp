@@ -58,7 +58,8 @@ std::vector<KindCase> kindTable()
     set(13, {0, "GameCandyGinger", 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 50, 1});
     set(25, {0, "GameCandyIce", 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
     set(26, {0, "GameCandyCoco", 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 100, 1});
-    set(27, {0, "GameCandyIceEat", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 1});
+    // Made with data 1, the eater is a machine, which candyInit fixes in place.
+    set(27, {0, "GameCandyIceEat", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 100, 1});
     set(28, {0, "GameCandyToaster", 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 100, 1});
     set(29, {0, "GameCandyPiggy", 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 100, 1});
     set(30, {0, "GameCandyDiamond", 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 100, 1});
