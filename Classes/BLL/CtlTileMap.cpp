@@ -4,6 +4,7 @@
 #include <new>
 
 #include "2d/DrawNode.h"
+#include "CtlCandyFilbert.h"
 #include "CtlCandyIdel.h"
 #include "CtlGrid.h"
 #include "CtlSpawnRate.h"
@@ -113,6 +114,7 @@ void CtlTileMap::initLevelControllers()
     CtlGrid::getInstance()->init();
     CtlSpawnRate::getInstance()->init();
     CtlCandyIdel::getInstance()->init();
+    CtlCandyFilbert::getInstance()->init();
 }
 
 void CtlTileMap::exitLevelControllers()
@@ -120,6 +122,7 @@ void CtlTileMap::exitLevelControllers()
     CtlGrid::getInstance()->exit();
     CtlSpawnRate::getInstance()->exit();
     CtlCandyIdel::getInstance()->exit();
+    CtlCandyFilbert::getInstance()->exit();
 }
 
 void CtlTileMap::onEnter()
@@ -324,14 +327,12 @@ void CtlTileMap::createStartingPieces()
             randomCells.push_back({cell.x, cell.y, kRuleGroupPrefix + std::to_string(group - 1)});
             continue;
         }
-        const auto type = static_cast<CANDY_TYPE>(word & 0x3F);
-        const auto colour = static_cast<CANDY_COLOR>((word >> 6) & 0x7);
-        const int data = static_cast<int>((word >> 9) & 0x7FFFF);
-        if (type == CANDY_TYPE_NONE) {
+        const CandyWord fixed = CandyWord::decode(word);
+        if (fixed.type == CANDY_TYPE_NONE) {
             fenmo2d::log("[ERROR]: unrecognized candy type!!!!!\n");
             continue;
         }
-        if (GameCandy* piece = createCandy(cell, type, colour, data))
+        if (GameCandy* piece = createCandy(cell, fixed.type, fixed.colour, fixed.data))
             LevelLinks::recordTileCandy(piece, cell);
     }
 
