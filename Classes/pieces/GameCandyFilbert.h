@@ -22,7 +22,7 @@ class GameCandyFilbert : public GameCandy
 
     // Marks the piece to be collected by the crush pass.
     void setColletc() { _collect = true; }
-    bool isCollect() const { return _collect; }
+    bool isCollected() const { return _collect; }
     // A marked piece dies (its goal counts it) and leaves CtlCandyFilbert's
     // count; an unmarked one is left alone.
     void collect();
