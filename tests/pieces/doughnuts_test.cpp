@@ -31,15 +31,6 @@ class Doughnuts : public ObstacleTest
         return dynamic_cast<GameCandyDoughnut*>(
             board->createCandy(cell(x, y), CANDY_TYPE_DOUGHNUT, static_cast<CANDY_COLOR>(colour), data));
     }
-
-    // The pictures flying in the level's effect layer.
-    std::vector<fenmo2d::Sprite*> flights() const
-    {
-        std::vector<fenmo2d::Sprite*> found;
-        for (fenmo2d::Node* child : board->getLyStaticObj()->getChildren())
-            if (auto* sprite = dynamic_cast<fenmo2d::Sprite*>(child)) found.push_back(sprite);
-        return found;
-    }
 };
 
 TEST_F(Doughnuts, DataAndColourChooseThePieceAndItsLook)

@@ -52,8 +52,8 @@ class ObstacleTest : public board_test::BoardTest
         std::vector<RIdezLayer*> found;
         const fenmo2d::Vec2 position = board->getGridPosition(cell(x, y));
         for (fenmo2d::Node* child : board->getLyStaticObj()->getChildren())
-            if (auto* layer = dynamic_cast<RIdezLayer*>(child); layer && layer->getPosition() == position &&
-                                                                 layer != paperAt(x, y))
+            if (auto* layer = dynamic_cast<RIdezLayer*>(child);
+                layer && layer->getPosition() == position && layer != paperAt(x, y))
                 found.push_back(layer);
         return found;
     }
@@ -89,8 +89,8 @@ class ObstacleTest : public board_test::BoardTest
         if (!reference) return ::testing::AssertionFailure() << file << " cannot be read";
         if (!timeline.empty()) reference->iPlayAnim(timeline);
         if (shape(node) == shape(reference)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "shows " << shape(node) << "\n not " << file << ": "
-                                             << shape(reference);
+        return ::testing::AssertionFailure()
+               << "shows " << shape(node) << "\n not " << file << ": " << shape(reference);
     }
 
     // The timeline the scene node plays, or "" when none runs.
@@ -105,6 +105,15 @@ class ObstacleTest : public board_test::BoardTest
     {
         fenmo2d::SpriteFrame* f = fenmo2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
         return sprite && f && sprite->isFrameDisplayed(f);
+    }
+
+    // The pictures flying in the level's effect layer.
+    std::vector<fenmo2d::Sprite*> flights() const
+    {
+        std::vector<fenmo2d::Sprite*> found;
+        for (fenmo2d::Node* child : board->getLyStaticObj()->getChildren())
+            if (auto* sprite = dynamic_cast<fenmo2d::Sprite*>(child)) found.push_back(sprite);
+        return found;
     }
 
     // The pieces of a kind standing on the board.

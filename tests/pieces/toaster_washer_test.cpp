@@ -20,14 +20,6 @@ class ToasterWasher : public ObstacleTest
 {
   protected:
     int paper(int x, int y) const { return board->getTile(cell(x, y))->getPaperNum(); }
-
-    std::vector<fenmo2d::Sprite*> flights() const
-    {
-        std::vector<fenmo2d::Sprite*> found;
-        for (fenmo2d::Node* child : board->getLyStaticObj()->getChildren())
-            if (auto* sprite = dynamic_cast<fenmo2d::Sprite*>(child)) found.push_back(sprite);
-        return found;
-    }
 };
 
 TEST_F(ToasterWasher, EveryHitMakesAToastAndTheToasterStays)
