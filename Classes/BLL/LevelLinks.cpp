@@ -1,14 +1,10 @@
 #include "LevelLinks.h"
 
+#include "CtlLevelData.h"
 #include "CtlTileMap.h"
+#include "CtlUserActRec.h"
+#include "LevelLayerHooks.h"
 #include "game.h"
-
-void LevelLinks::scoreAdd(GameCandy*) {}
-
-bool LevelLinks::posInKillMap(const fenmo2d::Vec2&)
-{
-    return false;
-}
 
 void LevelLinks::checkCandyCondition(GameCandy*) {}
 
@@ -17,18 +13,78 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
     return false;
 }
 
-void LevelLinks::setMergeAgain(bool) {}
+std::vector<int> LevelLinks::conditionNums()
+{
+    std::vector<int> counts;
+    for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
+        counts.push_back(goal.count);
+    return counts;
+}
 
-void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
+bool LevelLinks::checkGameWin()
+{
+    return false;
+}
 
-void LevelLinks::recordTileCandy(GameCandy*, const fenmo2d::Vec2&) {}
+bool LevelLinks::getGameWin()
+{
+    return false;
+}
+
+void LevelLinks::playBonusTimeAnim() {}
+
+bool LevelLinks::checkGameLose()
+{
+    return false;
+}
+
+void LevelLinks::scheduleTip() {}
+
+void LevelLinks::stopTip() {}
+
+void LevelLinks::stopTipScheduleAndFlag() {}
+
+void LevelLinks::startReroll() {}
+
+bool LevelLinks::startCandyIceEat()
+{
+    return false;
+}
+
+bool LevelLinks::startCandyGinger()
+{
+    return false;
+}
+
+void LevelLinks::processClock() {}
+
+void LevelLinks::startCandyPiggy() {}
+
+void LevelLinks::startCandyDiamond() {}
+
+void LevelLinks::startCandyUfo() {}
+
+void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+
+void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
+
+void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+
+void LevelLinks::replayGiftBagTap() {}
+
+void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
+{
+    CtlUserActRec::getInstance()->RecordOneTileCandy(piece, cell);
+}
 
 fenmo2d::Node* LevelLinks::effectLayer()
 {
+    if (LevelLayerHooks* layer = LevelLayerHooks::current()) return layer->getLyEfx();
     return game::_ctlTileMap ? game::_ctlTileMap->getLyStaticObj() : nullptr;
 }
 
-fenmo2d::Node* LevelLinks::dropRoadSign()
+bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
 {
-    return nullptr;
+    LevelLayerHooks* layer = LevelLayerHooks::current();
+    return layer && layer->getCandyBornPos(world);
 }

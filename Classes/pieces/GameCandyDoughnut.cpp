@@ -2,6 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
 #include "CtlTileMap.h"
 #include "OrvUtil.h"
 #include "RIdezLayer.h"
@@ -64,6 +65,15 @@ void GameCandyDoughnut::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COL
     } else if (_color == CANDY_COLOR_NONE && isShownStage(_data)) {
         setSceneNode("0_" + std::to_string(_data));
     }
+    if (fake == CANDY_FAKE_NONE) counter()->createOneCandy();
+}
+
+CtlCandyNum* GameCandyDoughnut::counter() const
+{
+    if (_isEgg) return CtlCandyNumEgg::getInstance();
+    if (isCandyColour(_color)) return CtlCandyNumCandyjar::getInstance();
+    // A doughnut, also while its maker's picture is in flight.
+    return CtlCandyNumDoughnut::getInstance();
 }
 
 void GameCandyDoughnut::beatSelf(bool)
@@ -76,14 +86,20 @@ void GameCandyDoughnut::beatSelf(bool)
         if (_data >= 2 && game::_ctlTileMap)
             game::_ctlTileMap->createCandyWithFake(_logicPos, CANDY_TYPE_DOUGHNUT, CANDY_COLOR_NONE, 1,
                                                    CANDY_FAKE_RECREATE);
+        else if (_data == 1)
+            counter()->collectCandy();
         return;
     }
     if (_color != CANDY_COLOR_NONE) {
+        // A jar, or a doughnut whose maker's picture is still in flight: it
+        // leaves the counter it registered with.
         audio->playEffect(kJarSound, kHitSoundInterval);
+        counter()->collectCandy();
         return;
     }
     scheduleOnce([](float) { CtlAudioMgr::getInstance()->playEffect(kDoughnutSound, kHitSoundInterval); },
                  kDoughnutSoundDelay, kDoughnutSoundKey);
+    counter()->collectCandy();
 }
 
 void GameCandyDoughnut::dead()

@@ -18,6 +18,8 @@ namespace fenmo2d {
 class Sprite;
 }
 
+class CtlCandyNum;
+
 class GameCandyDoughnut : public GameCandy
 {
   public:
@@ -64,6 +66,10 @@ class GameCandyDoughnut : public GameCandy
 
     fenmo2d::Sprite* getPicture() const { return _picture; }
     RIdezLayer* getSceneNode() const { return _sceneNode; }
+
+    // The goal-piece counter of the piece's family: eggs, jars, or doughnuts
+    // (a doughnut whose maker's picture is in flight included).
+    CtlCandyNum* counter() const;
 
   private:
     static std::string sceneFile(const std::string& suffix);

@@ -1,6 +1,7 @@
 #include "GameCandyGift.h"
 
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
 #include "CtlTileMap.h"
 #include "RIdezLayer.h"
 #include "game.h"
@@ -24,6 +25,7 @@ void GameCandyGift::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR c
     GameCandy::candyInit(cell, type, colour, data, fake);
     _sceneNode = addSceneNode(initSceneFile());
     _canChange = true;
+    if (fake == CANDY_FAKE_NONE) CtlCandyNumGift::getInstance()->createOneCandy();
 }
 
 void GameCandyGift::beatSelf(bool)
@@ -36,7 +38,7 @@ void GameCandyGift::beatSelf(bool)
             game::_ctlTileMap->createCandyWithFake(_logicPos, CANDY_TYPE_GIFT, CANDY_COLOR_NONE, _data,
                                                    CANDY_FAKE_RECREATE);
     } else if (_data == 1) {
-        // the last layer leaves the board
+        CtlCandyNumGift::getInstance()->collectCandy();
     }
 }
 

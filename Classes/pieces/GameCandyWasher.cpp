@@ -6,6 +6,7 @@
 #include "2d/ActionInterval.h"
 #include "2d/Sprite.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "GameTile.h"
@@ -26,7 +27,10 @@ void GameCandyWasher::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, 
 {
     GameCandy::candyInit(cell, type, colour, data, fake);
     _washType = data;
-    if (_washType == kWashTypeWasher) _hitCounter = kWasherHits;
+    if (_washType == kWashTypeWasher)
+        _hitCounter = kWasherHits;
+    else if (fake == CANDY_FAKE_NONE)
+        CtlCandyNumSoap::getInstance()->createOneCandy();
     _sceneNode = addSceneNode(initSceneFile());
     const bool soap = _washType == kWashTypeSoap;
     _canMove = soap;
@@ -49,6 +53,7 @@ void GameCandyWasher::beatSelf(bool)
         CtlAudioMgr::getInstance()->playEffect(kSoapSound, kHitSoundInterval);
         dead();
         soapWash();
+        CtlCandyNumSoap::getInstance()->collectCandy();
         return;
     default:
         fenmo2d::log("[ERROR]: incorrect wash type\n");
