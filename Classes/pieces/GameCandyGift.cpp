@@ -32,14 +32,16 @@ void GameCandyGift::beatSelf(bool)
 {
     CtlAudioMgr::getInstance()->playEffect(kHitSound, kHitSoundInterval);
     dead();
-    if (_data > 1) {
+    if (_data > 1 && _canChange) {
         _data -= 1;
-        if (_canChange && game::_ctlTileMap)
+        if (game::_ctlTileMap)
             game::_ctlTileMap->createCandyWithFake(_logicPos, CANDY_TYPE_GIFT, CANDY_COLOR_NONE, _data,
                                                    CANDY_FAKE_RECREATE);
-    } else if (_data == 1) {
-        CtlCandyNumGift::getInstance()->collectCandy();
+        return;
     }
+    if (_data > 1) _data -= 1;
+    // The gift leaves the board: its last layer, or merged into the tapped gift.
+    if (_data >= 1) CtlCandyNumGift::getInstance()->collectCandy();
 }
 
 void GameCandyGift::showDeadEfx()

@@ -25,7 +25,8 @@ class GameCandyGift : public GameCandy
     int getRealNum() override { return _canChange && _data == 1 ? 1 : 0; }
     // Dies (its effect and the goal see the layers before the hit); with more
     // than one layer a gift that may change comes back one layer less, colour 0,
-    // not registered again; on the last layer the gift counter is told.
+    // not registered again. A gift that leaves the board (its last layer, or
+    // merged into the tapped one) leaves the gift counter too.
     void beatSelf(bool second) override;
     // "impact" of "efx_die_Candy_33_<colour>_<layers>.scenova" at the cell.
     void showDeadEfx() override;

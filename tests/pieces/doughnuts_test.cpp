@@ -3,7 +3,11 @@
 // the real look a maker's pending piece takes when its picture lands, the
 // makers' rhythm of hits, their flights, and a pending piece crushed before
 // its picture lands.
+#include <array>
+#include <functional>
+
 #include "2d/Sprite.h"
+#include "CtlCandyNum.h"
 #include "GameCandyDoughnut.h"
 #include "GameCandyDoughnutMaker.h"
 #include "GameCandyEggMaker.h"
@@ -338,6 +342,70 @@ TEST_F(Doughnuts, WithoutANormalCandyTheMakersTurnPassesAndItsCountRestarts)
     EXPECT_EQ(piecesOf(CANDY_TYPE_DOUGHNUT).size(), before);
     EXPECT_EQ(maker->getHitCounter(), 3);
     EXPECT_TRUE(flights().empty());
+}
+
+} // namespace
+
+namespace {
+
+class DoughnutCounters : public ObstacleTest
+{
+  protected:
+    void SetUp() override
+    {
+        ObstacleTest::SetUp();
+        setLevel(filled("o"), filled("Ny"),
+                 "goal doughnut 5\ngoal doughnut_color 4\ngoal egg 3\n"
+                 "setting doughnut min 1 max 3 interval 2\nsetting jar min 1 max 3 interval 2\n"
+                 "setting egg min 1 max 3 interval 2\n");
+        ASSERT_NE(enterBoard(), nullptr);
+    }
+
+    static std::array<int, 3> current()
+    {
+        return {CtlCandyNumDoughnut::getInstance()->getCurrent(),
+                CtlCandyNumCandyjar::getInstance()->getCurrent(),
+                CtlCandyNumEgg::getInstance()->getCurrent()};
+    }
+};
+
+TEST_F(DoughnutCounters, EachPieceRegistersWithItsFamilyAndLeavesItWhenCollected)
+{
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::array<int, 3> after; // doughnuts, jars, eggs on the board
+    };
+    auto placeAt = [this](int x, int colour, int data, CANDY_FAKE fake = CANDY_FAKE_NONE) {
+        return [=, this] {
+            board->createCandyWithFake(cell(x, 0), CANDY_TYPE_DOUGHNUT, static_cast<CANDY_COLOR>(colour),
+                                       data, fake);
+        };
+    };
+    auto hitAt = [this](int x) { return [=, this] { hit(x, 0); }; };
+    const Step steps[] = {
+        {"doughnut", placeAt(0, 0, 0), {1, 0, 0}},
+        {"jar", placeAt(1, 2, 0), {1, 1, 0}},
+        {"whole egg", placeAt(2, 0, 2), {1, 1, 1}},
+        {"egg shown by the glove", placeAt(3, 0, 2, CANDY_FAKE_DISPLAY), {1, 1, 1}},
+        {"doughnut of a maker", placeAt(4, CANDY_COLOR_PENDING, 0), {2, 1, 1}},
+        {"egg of a maker", placeAt(5, 0, GameCandyDoughnut::kPendingEggStage), {2, 1, 2}},
+        {"doughnut collected", hitAt(0), {1, 1, 2}},
+        {"jar collected", hitAt(1), {1, 0, 2}},
+        {"egg broken: the same egg", hitAt(2), {1, 0, 2}},
+        {"egg collected", hitAt(2), {1, 0, 1}},
+        // Registered as a doughnut, it leaves the doughnuts (not the jars) when
+        // crushed before its picture lands.
+        {"maker's doughnut crushed in flight", hitAt(4), {0, 0, 1}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(current(), s.after);
+    }
+    EXPECT_EQ(CtlCandyNumDoughnut::getInstance()->getAvailable(), 3) << "two of five doughnuts placed";
+    EXPECT_EQ(CtlCandyNumEgg::getInstance()->getAvailable(), 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "2d/ParticleSystemQuad.h"
+#include "CtlCandyNum.h"
 #include "GameCandyGift.h"
 #include "GameCandyHat.h"
 #include "GameCandyHor.h"
@@ -169,6 +170,41 @@ TEST_F(GiftsHats, WithoutAHatListOrWithAnEmptyWordTheCellStaysEmpty)
     hit(1, 0);
     EXPECT_EQ(at(1, 0), nullptr);
     EXPECT_EQ(count("no hat list"), 2) << "each hat took its list when it was made";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GiftsHats, TheGiftCounterSeesPlacedGiftsAndEveryGiftThatLeaves)
+{
+    enter("Qr2 Qr1 Qb2 Ay1 Ny Ny Ny Ny Ny", "goal gift 6\nsetting gift min 1 max 3 interval 2\nhat Qg1\n");
+    CtlCandyNumGift* counter = CtlCandyNumGift::getInstance();
+    EXPECT_EQ(counter->getCurrent(), 3);
+    EXPECT_EQ(counter->getAvailable(), 3);
+    struct Step
+    {
+        const char* what;
+        int x;
+        bool canChange;
+        int current;
+    } steps[] = {
+        {"peeled: the same gift", 0, true, 3},
+        {"its last layer", 0, true, 2},
+        {"merged on its last layer", 1, false, 1},
+        // Merged with a layer left, it vanishes into the tapped gift: it leaves
+        // the count too, or the count would stay up for good.
+        {"merged with a layer left", 2, false, 0},
+        {"a hat leaves a gift: a new piece", 3, true, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (auto* gift = as<GameCandyGift>(s.x, 0)) gift->setCanChange(s.canChange);
+        hit(s.x, 0);
+        EXPECT_EQ(counter->getCurrent(), s.current);
+    }
+    board->createCandyWithFake(cell(5, 0), CANDY_TYPE_GIFT, CANDY_COLOR_RED, 2, CANDY_FAKE_DISPLAY);
+    EXPECT_EQ(counter->getCurrent(), 1) << "a display copy is no board piece";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "2d/Sprite.h"
+#include "CtlCandyNum.h"
 #include "GameCandyToaster.h"
 #include "GameCandyWasher.h"
 #include "obstacles_fixture.h"
@@ -156,6 +157,28 @@ TEST_F(ToasterWasher, AnUnknownWashTypeIsFixedAndLogsWhenHit)
     EXPECT_TRUE(contains("[ERROR]: incorrect wash type"));
     EXPECT_EQ(at(2, 2), odd);
     EXPECT_EQ(paper(2, 2), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToasterWasher, SoapsRegisterWithTheirCounterAndLeaveItWhenHit)
+{
+    Grid pieces = filled("Ny");
+    pieces[0] = "W2 W2 W1 Ny Ny Ny Ny Ny Ny";
+    setLevel(filled("o"), pieces, "setting soap min 0 max 2 interval 3\n");
+    ASSERT_NE(enterBoard(), nullptr);
+    CtlCandyNumSoap* soaps = CtlCandyNumSoap::getInstance();
+    EXPECT_EQ(soaps->getCurrent(), 2) << "the washer is no soap";
+    EXPECT_TRUE(soaps->isMaxCandyNum());
+    hit(0, 0);
+    EXPECT_EQ(soaps->getCurrent(), 1);
+    EXPECT_FALSE(soaps->isMaxCandyNum());
+    hit(2, 0);
+    EXPECT_EQ(soaps->getCurrent(), 1);
+    board->createCandyWithFake(cell(3, 0), CANDY_TYPE_WASHER, CANDY_COLOR_NONE, 2, CANDY_FAKE_DISPLAY);
+    EXPECT_EQ(soaps->getCurrent(), 1);
 }
 
 } // namespace
