@@ -30,6 +30,24 @@ class ObstacleTest : public board_test::BoardTest
         fenmo2d::Clock::setProcessorClock([this] { return ticks; });
     }
 
+    void TearDown() override
+    {
+        for (fenmo2d::Ref* piece : kept)
+            piece->release();
+        kept.clear();
+        board_test::BoardTest::TearDown();
+    }
+
+    // The piece stays readable after it leaves the board (until the test ends).
+    template <class T> T* keep(T* piece)
+    {
+        if (piece) {
+            piece->retain();
+            kept.push_back(piece);
+        }
+        return piece;
+    }
+
     // A second of processor time passes: every hit sound may play again.
     void tick() { ticks += fenmo2d::Clock::kClocksPerSec; }
 
@@ -127,6 +145,7 @@ class ObstacleTest : public board_test::BoardTest
     }
 
     std::clock_t ticks = 0;
+    std::vector<fenmo2d::Ref*> kept;
 };
 
 } // namespace obstacles_test
