@@ -13,8 +13,15 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
     return false;
 }
 
+LevelLinks::Fakes& LevelLinks::fakes()
+{
+    static Fakes fakes;
+    return fakes;
+}
+
 std::vector<int> LevelLinks::conditionNums()
 {
+    if (fakes().conditionNums) return fakes().conditionNums();
     std::vector<int> counts;
     for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
         counts.push_back(goal.count);
@@ -23,54 +30,101 @@ std::vector<int> LevelLinks::conditionNums()
 
 bool LevelLinks::checkGameWin()
 {
-    return false;
+    return fakes().checkGameWin && fakes().checkGameWin();
 }
 
 bool LevelLinks::getGameWin()
 {
-    return false;
+    return fakes().getGameWin && fakes().getGameWin();
 }
 
 void LevelLinks::playBonusTimeAnim() {}
 
 bool LevelLinks::checkGameLose()
 {
-    return false;
+    return fakes().checkGameLose && fakes().checkGameLose();
 }
 
-void LevelLinks::scheduleTip() {}
+namespace {
 
-void LevelLinks::stopTip() {}
+void hint(const char* what)
+{
+    if (LevelLinks::fakes().hint) LevelLinks::fakes().hint(what);
+}
 
-void LevelLinks::stopTipScheduleAndFlag() {}
+bool pieceTurn(const char* name)
+{
+    return LevelLinks::fakes().pieceTurn && LevelLinks::fakes().pieceTurn(name);
+}
 
-void LevelLinks::startReroll() {}
+} // namespace
+
+void LevelLinks::scheduleTip()
+{
+    hint("schedule");
+}
+
+void LevelLinks::stopTip()
+{
+    hint("stop");
+}
+
+void LevelLinks::stopTipScheduleAndFlag()
+{
+    hint("stopScheduleAndFlag");
+}
+
+void LevelLinks::startReroll()
+{
+    if (fakes().startReroll) fakes().startReroll();
+}
 
 bool LevelLinks::startCandyIceEat()
 {
-    return false;
+    return pieceTurn("iceEat");
 }
 
 bool LevelLinks::startCandyGinger()
 {
-    return false;
+    return pieceTurn("ginger");
 }
 
-void LevelLinks::processClock() {}
+void LevelLinks::processClock()
+{
+    pieceTurn("clock");
+}
 
-void LevelLinks::startCandyPiggy() {}
+void LevelLinks::startCandyPiggy()
+{
+    pieceTurn("piggy");
+}
 
-void LevelLinks::startCandyDiamond() {}
+void LevelLinks::startCandyDiamond()
+{
+    pieceTurn("diamond");
+}
 
-void LevelLinks::startCandyUfo() {}
+void LevelLinks::startCandyUfo()
+{
+    pieceTurn("ufo");
+}
 
-void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
+{
+    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
+}
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 
-void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
+{
+    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+}
 
-void LevelLinks::replayGiftBagTap() {}
+void LevelLinks::replayGiftBagTap()
+{
+    if (fakes().replayGiftBagTap) fakes().replayGiftBagTap();
+}
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
 {
