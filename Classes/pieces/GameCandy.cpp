@@ -596,6 +596,14 @@ std::string GameCandy::initSceneFile() const
            std::to_string(static_cast<int>(_color)) + "_" + std::to_string(_data) + ".scenova";
 }
 
+void GameCandy::atLeastOneLayer()
+{
+    if (_data >= 1) return;
+    fenmo2d::log("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer", _candyId,
+                 static_cast<int>(_type), _data);
+    _data = 1;
+}
+
 RIdezLayer* GameCandy::addSceneNode(const std::string& file)
 {
     auto* node = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));

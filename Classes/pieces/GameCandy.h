@@ -224,6 +224,8 @@ class GameCandy : public fenmo2d::Node
     RIdezLayer* addSceneNode(const std::string& file);
     // "Candy_Init_<type>_<colour>_<data>.scenova", the scene file of most obstacles.
     std::string initSceneFile() const;
+    // A piece whose data word counts its layers: fewer than one is read as one (logged).
+    void atLeastOneLayer();
 
     bool _canMove = false;
     bool _canDrop = false;

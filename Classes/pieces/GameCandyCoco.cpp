@@ -14,6 +14,7 @@ void GameCandyCoco::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR c
                               CANDY_FAKE fake)
 {
     GameCandy::candyInit(cell, type, colour, data, fake);
+    atLeastOneLayer();
     _sceneNode = addSceneNode(initSceneFile());
 }
 

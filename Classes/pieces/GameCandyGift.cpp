@@ -23,6 +23,7 @@ void GameCandyGift::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR c
                               CANDY_FAKE fake)
 {
     GameCandy::candyInit(cell, type, colour, data, fake);
+    atLeastOneLayer();
     _sceneNode = addSceneNode(initSceneFile());
     _canChange = true;
     if (fake == CANDY_FAKE_NONE) CtlCandyNumGift::getInstance()->createOneCandy();

@@ -14,6 +14,7 @@ void GameCandyIce::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR co
                              CANDY_FAKE fake)
 {
     GameCandy::candyInit(cell, type, colour, data, fake);
+    atLeastOneLayer();
     _sceneNode = addSceneNode("Candy_Init_25_" + std::to_string(static_cast<int>(_color)) + ".scenova");
     if (_sceneNode) _sceneNode->iPlayAnim("ice_" + std::to_string(_data));
 }
