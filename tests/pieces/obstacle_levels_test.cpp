@@ -13,8 +13,11 @@
 #include "CtlCandyFilbert.h"
 #include "CtlCandyNum.h"
 #include "CtlLevelData.h"
+#include "GameCandyCoco.h"
 #include "GameCandyDoughnut.h"
+#include "GameCandyIce.h"
 #include "TurnTestEnv.h"
+#include "base/Clock.h"
 
 namespace {
 
@@ -96,6 +99,24 @@ void expectCounter(CtlCandyNum* counter, int onBoard, const char* family, const 
 class ObstacleLevels : public TurnTest
 {
   protected:
+    // Hit sounds wait 100 ms of processor time between plays: a second passes at each tap here.
+    void SetUp() override
+    {
+        TurnTest::SetUp();
+        fenmo2d::Clock::setProcessorClock([this] { return ticks; });
+    }
+    void TearDown() override
+    {
+        fenmo2d::Clock::setProcessorClock({});
+        TurnTest::TearDown();
+    }
+    void tapAt(int x, int y)
+    {
+        ticks += fenmo2d::Clock::kClocksPerSec;
+        TurnTest::tapAt(x, y);
+    }
+    std::clock_t ticks = 0;
+
     levelplay::Result play(levelplay::Options options, Watch& watch)
     {
         options.settleSeconds = 30.f;
@@ -199,6 +220,51 @@ TEST_F(ObstacleLevels, EagerTapsOnAFallingObstacleBoardNeverGetStuck)
     const levelplay::Result r = play(options, watch);
     EXPECT_NE(r.end, EndState::Stuck);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+}
+
+TEST_F(ObstacleLevels, TapsThroughTheTouchListenerPeelABlockerAndAnIceLayerByLayer)
+{
+    // Stacks of pairs, red, yellow, red from the bottom, beside a blocker of three
+    // layers on the left and purple ice of two on the right; blue and green elsewhere.
+    Grid pieces = checker();
+    for (int x : {0, 1, 7, 8}) {
+        put(pieces, x, 9, "Nr");
+        put(pieces, x, 8, "Ny");
+        put(pieces, x, 7, "Nr");
+    }
+    put(pieces, 2, 9, "K3");
+    put(pieces, 6, 9, "Ip2");
+    ASSERT_TRUE(start(source(filled("o"), pieces)));
+    GameCandy* above = at(2, 8);
+    struct Turn
+    {
+        int x;
+        int blockerLayers; // 0: gone
+        int iceLayers;     // 0: a purple candy in its place
+    } turns[] = {{0, 2, 2}, {0, 1, 2}, {0, 0, 2}, {8, 0, 1}, {8, 0, 0}};
+    int moves = 0;
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(std::to_string(t.x) + ", moves " + std::to_string(moves));
+        tapAt(t.x, 9);
+        ASSERT_TRUE(settle()) << player->stateText();
+        EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getUseMoveLimit(), ++moves);
+        GameCandy* left = at(2, 9);
+        if (t.blockerLayers > 0) {
+            ASSERT_NE(left, nullptr);
+            EXPECT_EQ(left->getType(), CANDY_TYPE_COCO);
+            EXPECT_EQ(left->getData(), t.blockerLayers);
+        } else {
+            EXPECT_EQ(left, above) << "the column above falls in once the blocker is gone";
+        }
+        GameCandy* right = at(6, 9);
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->getType(), t.iceLayers > 0 ? CANDY_TYPE_ICE : CANDY_TYPE_NORMAL);
+        EXPECT_EQ(right->getColor(), CANDY_COLOR_PURPLE);
+        if (t.iceLayers > 0) EXPECT_EQ(right->getData(), t.iceLayers);
+    }
+    EXPECT_EQ(timesPlayed(GameCandyCoco::kLayerSound), 2);
+    EXPECT_EQ(timesPlayed(GameCandyCoco::kLastLayerSound), 1);
 }
 
 // The first level of the game's set, from `from` on, that holds a piece of the
