@@ -261,7 +261,9 @@ TEST_F(ObstacleLevels, TapsThroughTheTouchListenerPeelABlockerAndAnIceLayerByLay
         ASSERT_NE(right, nullptr);
         EXPECT_EQ(right->getType(), t.iceLayers > 0 ? CANDY_TYPE_ICE : CANDY_TYPE_NORMAL);
         EXPECT_EQ(right->getColor(), CANDY_COLOR_PURPLE);
-        if (t.iceLayers > 0) EXPECT_EQ(right->getData(), t.iceLayers);
+        if (t.iceLayers > 0) {
+            EXPECT_EQ(right->getData(), t.iceLayers);
+        }
     }
     EXPECT_EQ(timesPlayed(GameCandyCoco::kLayerSound), 2);
     EXPECT_EQ(timesPlayed(GameCandyCoco::kLastLayerSound), 1);
