@@ -4,6 +4,7 @@
 #include <new>
 
 #include "CtlAudioMgr.h"
+#include "CtlCandyFilbert.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameLoop.h"
 #include "CtlGameScore.h"
@@ -209,7 +210,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
     const bool hit = doWork();
     if (hit && cell.x >= 0.f) {
         CtlMoveLimit::getInstance()->reduceMoveNum();
-        LevelLinks::addFilbertStep();
+        CtlCandyFilbert::getInstance()->addFilbertStep();
     }
     loop->stopBeat();
     --_passDepth;

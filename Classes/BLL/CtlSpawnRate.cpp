@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "CtlCandyFilbert.h"
 #include "CtlCandyNum.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
@@ -263,7 +264,7 @@ bool CtlSpawnRate::groupBlocked(const RuleGroup& group)
             if (CtlCandyNumUfo::getInstance()->isMaxCandyNum()) return true;
             break;
         case CANDY_TYPE_FILBERT:
-            if (LevelLinks::isMaxFilbertNum()) return true;
+            if (CtlCandyFilbert::getInstance()->isMaxFilbertNum()) return true;
             break;
         default:
             break;
@@ -296,7 +297,7 @@ GameCandy* CtlSpawnRate::spawnDropCandy(const Vec2& cell)
         return nullptr;
     }
 
-    const int kind = LevelLinks::checkNeedCreateFilbert();
+    const int kind = CtlCandyFilbert::getInstance()->checkNeedCreateFilbert();
     if (kind != -1) {
         for (const RuleGroup& group : groups)
             for (const s_drop_candy_mes& piece : group.pieces)

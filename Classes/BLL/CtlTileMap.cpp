@@ -5,6 +5,7 @@
 
 #include "2d/DrawNode.h"
 #include "CtlCandyDiamond.h"
+#include "CtlCandyFilbert.h"
 #include "CtlCandyGinger.h"
 #include "CtlCandyIceEat.h"
 #include "CtlCandyIdel.h"
@@ -133,6 +134,7 @@ void CtlTileMap::initLevelControllers()
     CtlCandyPiggy::getInstance()->init();
     CtlCandyUfo::getInstance()->init();
     CtlCandyDiamond::getInstance()->init();
+    CtlCandyFilbert::getInstance()->init();
     CtlCandyNumCandyjar::getInstance()->init();
     CtlCandyNumDoughnut::getInstance()->init();
     CtlCandyNumEgg::getInstance()->init();
@@ -155,6 +157,7 @@ void CtlTileMap::exitLevelControllers()
     CtlCandyPiggy::getInstance()->exit();
     CtlCandyUfo::getInstance()->exit();
     CtlCandyDiamond::getInstance()->exit();
+    CtlCandyFilbert::getInstance()->exit();
 }
 
 void CtlTileMap::onEnter()
@@ -364,14 +367,12 @@ void CtlTileMap::createStartingPieces()
             randomCells.push_back({cell.x, cell.y, kRuleGroupPrefix + std::to_string(group - 1)});
             continue;
         }
-        const auto type = static_cast<CANDY_TYPE>(word & 0x3F);
-        const auto colour = static_cast<CANDY_COLOR>((word >> 6) & 0x7);
-        const int data = static_cast<int>((word >> 9) & 0x7FFFF);
-        if (type == CANDY_TYPE_NONE) {
+        const CandyWord fixed = CandyWord::decode(word);
+        if (fixed.type == CANDY_TYPE_NONE) {
             fenmo2d::log("[ERROR]: unrecognized candy type!!!!!\n");
             continue;
         }
-        if (GameCandy* piece = createCandy(cell, type, colour, data))
+        if (GameCandy* piece = createCandy(cell, fixed.type, fixed.colour, fixed.data))
             LevelLinks::recordTileCandy(piece, cell);
     }
 

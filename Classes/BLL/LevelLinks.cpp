@@ -152,20 +152,6 @@ void LevelLinks::addClockCount(GameCandy* clock, int n)
     }
 }
 
-void LevelLinks::addFilbertStep() {}
-
-int LevelLinks::checkNeedCreateFilbert()
-{
-    return fakes().checkNeedCreateFilbert ? fakes().checkNeedCreateFilbert() : -1;
-}
-
-bool LevelLinks::isMaxFilbertNum()
-{
-    return fakes().isMaxFilbertNum ? fakes().isMaxFilbertNum() : true;
-}
-
-void LevelLinks::collectFilbert() {}
-
 void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
 {
     if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);

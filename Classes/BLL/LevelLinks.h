@@ -2,13 +2,12 @@
 
 // The calls of the board, the turn and the pieces into controllers the game
 // does not have yet (the goals and the lose check, the hints and the
-// reshuffle, the collectables' spawner, the crush effects and the booster
-// bar). Each does what the game does without its controller (or what a test's
-// fake puts in its place) and logs nothing; when a controller is built, its
-// calls here become calls of it and its fake goes. The pieces with turns have
-// their controllers: the turn loop reaches them through here so that a test
-// can trace their order. The per-level init and exit lists are CtlTileMap's.
-// Main thread only.
+// reshuffle, the crush effects and the booster bar). Each does what the game
+// does without its controller (or what a test's fake puts in its place) and
+// logs nothing; when a controller is built, its calls here become calls of it
+// and its fake goes. The pieces with turns have their controllers: the turn
+// loop reaches them through here so that a test can trace their order. The
+// per-level init and exit lists are CtlTileMap's. Main thread only.
 
 #include <functional>
 #include <vector>
@@ -45,8 +44,6 @@ class LevelLinks
         // In place of the pieces with turns, by name ("iceEat", "ginger", "clock", "piggy", "diamond",
         // "ufo"): whether they moved.
         std::function<bool(const char*)> pieceTurn;
-        std::function<int()> checkNeedCreateFilbert;
-        std::function<bool()> isMaxFilbertNum;
         std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
@@ -88,13 +85,6 @@ class LevelLinks
     static bool gingerWin();
     static bool clockAtZero();
     static void addClockCount(GameCandy* clock, int n);
-
-    // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
-    // a spawn cell should bring now, or -1; no more may come; one was collected.
-    static void addFilbertStep();
-    static int checkNeedCreateFilbert();
-    static bool isMaxFilbertNum();
-    static void collectFilbert();
 
     // The effect of a combination of tapped specials, started at the tapped cell.
     static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);

@@ -74,3 +74,18 @@ enum CANDY_STATE : int
     CANDY_DROP = 1,
     CANDY_INSERT = 2,
 };
+
+// A fixed piece of a level's piece word: kind in bits 0-5, colour in bits
+// 6-8, data in bits 9-27 (bits 28-31 name a rule group and are not read here).
+struct CandyWord
+{
+    CANDY_TYPE type;
+    CANDY_COLOR colour;
+    int data;
+
+    static CandyWord decode(unsigned int word)
+    {
+        return {static_cast<CANDY_TYPE>(word & 0x3F), static_cast<CANDY_COLOR>((word >> 6) & 0x7),
+                static_cast<int>((word >> 9) & 0x7FFFF)};
+    }
+};

@@ -563,13 +563,19 @@ void GameCandy::deathBeatTile()
 
 void GameCandy::dead()
 {
+    deadWithWait(kDeadRemoveDelay);
+}
+
+void GameCandy::deadWithWait(float wait)
+{
     if (!deathBegin("candy %d - ---------- candy is dropping removeCandyAnimCounter ")) return;
     stopAllActions();
     setVisible(false);
     showDeadEfx();
     removeConnectLayer();
-    runAction(fenmo2d::Sequence::create(fenmo2d::ScaleTo::create(kDeadRemoveDelay, 1.f, 1.f),
-                                        fenmo2d::RemoveSelf::create()));
+    // A scale to the scale it has: only a wait.
+    runAction(
+        fenmo2d::Sequence::create(fenmo2d::ScaleTo::create(wait, 1.f, 1.f), fenmo2d::RemoveSelf::create()));
     deathBeatTile();
 }
 
@@ -583,6 +589,32 @@ void GameCandy::deadWithoutEfx()
 }
 
 void GameCandy::showDeadEfx() {}
+
+std::string GameCandy::initSceneFile() const
+{
+    return "Candy_Init_" + std::to_string(static_cast<int>(_type)) + "_" +
+           std::to_string(static_cast<int>(_color)) + "_" + std::to_string(_data) + ".scenova";
+}
+
+void GameCandy::atLeastOneLayer()
+{
+    if (_data >= 1) return;
+    fenmo2d::log("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer", _candyId,
+                 static_cast<int>(_type), _data);
+    _data = 1;
+}
+
+RIdezLayer* GameCandy::addSceneNode(const std::string& file)
+{
+    auto* node = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));
+    if (!node) {
+        fenmo2d::log("[ERROR]: piece %d (kind %d): %s could not be read; the piece shows nothing", _candyId,
+                     static_cast<int>(_type), file.c_str());
+        return nullptr;
+    }
+    addChild(node);
+    return node;
+}
 
 std::string GameCandy::getPicName(CANDY_TYPE type, CANDY_COLOR colour, int withData)
 {

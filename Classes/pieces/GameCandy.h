@@ -16,6 +16,7 @@
 namespace fenmo2d {
 class FiniteTimeAction;
 }
+class RIdezLayer;
 
 // The nine behaviour flags each kind's constructor sets.
 struct CandyBehaviour
@@ -71,6 +72,8 @@ class GameCandy : public fenmo2d::Node
     // Extra crush score of a piece that affects tiles and stands on paper.
     static constexpr int kPaperBonus = 100;
     static constexpr const char* kConnectLayerFile = "Spe_Efx_Layer.scenova";
+    // Milliseconds that must pass between two plays of the same hit sound.
+    static constexpr int kHitSoundInterval = 100;
 
     // Which path recordMovePath and startMove use: CANDY_DROP or CANDY_INSERT
     // (0 before the drop controller first sets it).
@@ -214,6 +217,15 @@ class GameCandy : public fenmo2d::Node
     bool deathBegin(const char* dropLog);
     // Step 10 of both deaths: a piece that affects tiles beats its tile.
     void deathBeatTile();
+    // dead() with the node leaving the tree `wait` seconds after the death.
+    void deadWithWait(float wait);
+    // The scene file read and added as a child (no timeline started); null,
+    // logged with the piece's id, when the file cannot be read.
+    RIdezLayer* addSceneNode(const std::string& file);
+    // "Candy_Init_<type>_<colour>_<data>.scenova", the scene file of most obstacles.
+    std::string initSceneFile() const;
+    // A piece whose data word counts its layers: fewer than one is read as one (logged).
+    void atLeastOneLayer();
 
     bool _canMove = false;
     bool _canDrop = false;

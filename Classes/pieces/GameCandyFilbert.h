@@ -1,7 +1,10 @@
 #pragma once
 
-// The falling collectable (kind 11): no hit harms it; it leaves at an exit cell.
-// Flags, crush score and goal units; no pictures yet, and a hit leaves it as it is.
+// The falling collectable (kind 11): a colourless piece of one of eight kinds
+// (its data word, 1 to 8) that falls with the others, is never harmed by a hit
+// and leaves the board from an exit cell, counting for the goal of its kind.
+// The crush pass after each drop marks the ones standing unlocked on an exit
+// cell and then collects them.
 
 #include "GameCandy.h"
 
@@ -10,16 +13,23 @@ class GameCandyFilbert : public GameCandy
   public:
     GameCandyFilbert();
 
+    // "Candy_Init_11_<kind>.scenova"; a new board piece reports itself to CtlCandyFilbert.
+    void candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
+                   CANDY_FAKE fake) override;
     int getMyBeatScore() override { return 1000; }
     int getRealNum() override { return 1; }
-    void beatSelf(bool second) override;
+    void beatSelf(bool) override {}
 
-    // The crush pass found it standing on an exit cell.
+    // Marks the piece to be collected by the crush pass.
     void setColletc() { _collect = true; }
     bool isCollected() const { return _collect; }
-    // Once marked: it dies (counting for its goal) and leaves the collectables' count.
+    // A marked piece dies (its goal counts it) and leaves CtlCandyFilbert's
+    // count; an unmarked one is left alone.
     void collect();
 
+    RIdezLayer* getSceneNode() const { return _sceneNode; }
+
   private:
+    RIdezLayer* _sceneNode = nullptr; // a child
     bool _collect = false;
 };

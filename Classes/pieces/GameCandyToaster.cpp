@@ -1,5 +1,8 @@
 #include "GameCandyToaster.h"
 
+#include "LevelLinks.h"
+#include "RIdezLayer.h"
+
 GameCandyToaster::GameCandyToaster()
 {
     setBehaviour({.hasColor = true,
@@ -13,4 +16,26 @@ GameCandyToaster::GameCandyToaster()
                   .isFixed = true});
 }
 
-void GameCandyToaster::beatSelf(bool) {}
+void GameCandyToaster::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, int data,
+                                 CANDY_FAKE fake)
+{
+    GameCandy::candyInit(cell, type, colour, data, fake);
+    _sceneNode = addSceneNode("Candy_Init_28_" + std::to_string(static_cast<int>(_color)) + ".scenova");
+}
+
+void GameCandyToaster::beatSelf(bool)
+{
+    makeToast();
+}
+
+void GameCandyToaster::makeToast()
+{
+    LevelLinks::checkCandyCondition(this);
+    stopAllActions();
+    showDeadEfx();
+}
+
+void GameCandyToaster::showDeadEfx()
+{
+    if (_sceneNode) _sceneNode->iPlayAnim("efx");
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CtlCandyFilbert.h"
 #include "CtlCandyNum.h"
 #include "CtlSpawnRate.h"
 #include "LevelSource.h"
@@ -353,15 +354,19 @@ TEST_F(SpawnDraw, ACellWhoseGroupsAreAllBlockedGetsAPlainCandy)
 
 TEST_F(SpawnDraw, ACollectableComesFirstWhenItsSpawnerAsks)
 {
-    ASSERT_TRUE(startRules("rule 1\n  Nr 100\n  F1 1\n"));
-    LevelLinks::fakes().isMaxFilbertNum = [] { return false; };
-    LevelLinks::fakes().checkNeedCreateFilbert = [] { return 3; };
+    // Below its minimum the spawner asks at every spawn while kinds are pending;
+    // the level's first drop already brought one of the five into the spawn cell.
+    ASSERT_TRUE(startRules("rule 1\n  Nr 100\n  F1 1\n",
+                           "goal drop_3 5\nsetting collectable min 9 max 9 interval 0\n"));
+    ASSERT_NE(at(8, 9), nullptr);
+    EXPECT_EQ(at(8, 9)->getType(), CANDY_TYPE_FILBERT);
     auto seen = draw(5);
-    EXPECT_EQ(seen["11:0:3"], 5) << "a collectable of the asked kind";
-    LevelLinks::fakes().checkNeedCreateFilbert = [] { return -1; };
+    EXPECT_EQ(seen["11:0:3"], 4) << "a collectable of the asked kind";
+    EXPECT_EQ(seen["1:1:1"], 1) << "the last draw, with nothing pending";
+    // Nothing is pending now: the group that holds a collectable is at its limit.
+    ASSERT_TRUE(CtlCandyFilbert::getInstance()->isMaxFilbertNum());
     seen = draw(100);
-    EXPECT_EQ(seen["11:0:1"] + seen["1:1:1"], 100);
-    EXPECT_GT(seen["1:1:1"], 90);
+    EXPECT_EQ(seen["1:1:1"], 100);
 }
 
 } // namespace

@@ -66,7 +66,8 @@ std::vector<KindCase> kindTable()
     set(32, {0, "GameCandyHat", 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 100, 1});
     set(33, {0, "GameCandyGift", 0, 1, 1, 1, 0, 0, 3, 0, 1, 0, 100, 1});
     set(34, {0, "GameCandyDoughnutMaker", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1});
-    set(35, {0, "GameCandyWasher", 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1});
+    // Data 1 makes the washer, which is fixed (the soap, data 2, moves and falls).
+    set(35, {0, "GameCandyWasher", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1});
     set(36, {0, "GameCandyUfo", 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 100, 1});
     set(37, {0, "GameCandyEggMaker", 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1});
     return t;

@@ -68,9 +68,13 @@ RgbaImage renderLevel(const Options& options)
     director->getOpenGLView()->setDesignResolutionSize(kImageWidth, kImageHeight,
                                                        ResolutionPolicy::EXACT_FIT);
     game::_levelType = options.levelType;
-    CtlLevelData::getInstance()->initLvMesById(options.level);
+    if (options.levelData)
+        CtlLevelData::getInstance()->setLevel(*options.levelData);
+    else
+        CtlLevelData::getInstance()->initLvMesById(options.level);
     if (CtlLevelData::getInstance()->getLvId() < 0) {
-        log("boardshot: level %d could not be read", options.level);
+        log("boardshot: level %d could not be read",
+            options.levelData ? options.levelData->lvId : options.level);
         return {};
     }
     OrvUtil::seedRandom(options.seed);

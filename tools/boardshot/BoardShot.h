@@ -8,6 +8,8 @@
 
 #include "platform/Screenshot.h"
 
+struct s_level_data;
+
 namespace boardshot {
 
 // The design size the boards are drawn at: the board layers' width at the largest board scale (810 * 0.8),
@@ -23,6 +25,8 @@ struct Options
     // Seed of the game's random generator before the board is built (the random fill, the frame's bottom
     // edge).
     unsigned int seed = 1;
+    // When set, this level (one written in the source form, say) instead of one of the set.
+    const s_level_data* levelData = nullptr;
 };
 
 // Once per process, after the GL view exists: the start-up steps the board
