@@ -1,6 +1,7 @@
 #include "LevelLinks.h"
 
 #include "CtlTileMap.h"
+#include "base/Log.h"
 #include "game.h"
 
 void LevelLinks::scoreAdd(GameCandy*) {}
@@ -31,4 +32,18 @@ fenmo2d::Node* LevelLinks::effectLayer()
 fenmo2d::Node* LevelLinks::dropRoadSign()
 {
     return nullptr;
+}
+
+bool LevelLinks::getGameWin()
+{
+    return false;
+}
+
+void LevelLinks::playConnectAnim(GameCandy*) {}
+
+void LevelLinks::playInitAnim(GameCandy*) {}
+
+void LevelLinks::setGameLose(int code)
+{
+    fenmo2d::log("LevelLinks: the level is lost (code %d), but the lose check is not built yet", code);
 }

@@ -38,4 +38,13 @@ class LevelLinks
     static fenmo2d::Node* effectLayer();
     // The level layer's drop-road sign; none until the level layer exists.
     static fenmo2d::Node* dropRoadSign();
+    // The goals' answer whether the level is won: no goals are counted yet, so false.
+    static bool getGameWin();
+    // The specials' hint looks (connected in a group, or plain): the specials
+    // have no scene nodes yet, so nothing shows.
+    static void playConnectAnim(GameCandy* special);
+    static void playInitAnim(GameCandy* special);
+    // The lose check's loss without a test (the reshuffle's code 5): not built
+    // yet, so the loss is only logged.
+    static void setGameLose(int code);
 };
