@@ -50,12 +50,7 @@ class HintsSearch : public BoardTest
     // Enters a board with the pieces over the tiles (all cells by default).
     void enter(const Grid& pieces, const Grid& tiles = filled("o"))
     {
-        if (board) {
-            board->removeFromParent();
-            board = nullptr;
-        }
-        setLevel(tiles, pieces);
-        ASSERT_NE(enterBoard(), nullptr);
+        ASSERT_NE(enterLevel(tiles, pieces), nullptr);
     }
 
     std::set<CellSet> groupSets() const

@@ -31,8 +31,7 @@ class HintsTip : public BoardTest
         size_t y = 0;
         for (const std::string& row : first)
             pieces[y++] = row;
-        setLevel(filled("o"), pieces);
-        ASSERT_NE(enterBoard(), nullptr);
+        ASSERT_NE(enterLevel(filled("o"), pieces), nullptr);
     }
 
     // Whether the candy at the cell shows its rocking hint picture.
@@ -154,8 +153,6 @@ TEST_F(HintsTip, ABoardWithoutATapShowsNothingAndALoneSpecialIsShownStill)
     EXPECT_EQ(timesPlayed(CtlCandyIdel::kTipSound), 0);
     EXPECT_FALSE(idel()->isTipArmed());
 
-    board->removeFromParent();
-    board = nullptr;
     enterRows({"Nr Ny H Nb . . . . ."});
     ASSERT_TRUE(idel()->checkHaveEffectiveCandyExchange());
     idel()->scheduleTip();

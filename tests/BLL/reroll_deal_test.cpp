@@ -30,12 +30,7 @@ class Reroll : public BoardTest
 
     void enter(const Grid& pieces, const Grid& tiles = filled("o"))
     {
-        if (board) {
-            board->removeFromParent();
-            board = nullptr;
-        }
-        setLevel(tiles, pieces);
-        ASSERT_NE(enterBoard(), nullptr);
+        ASSERT_NE(enterLevel(tiles, pieces), nullptr);
     }
 
     // The random generator answers these values, then 0.
