@@ -67,10 +67,11 @@ class CtlCandyIdel
     // 6 vertical stripe, 5 horizontal stripe, else a normal candy.
     static int swapType(int size);
 
-    // The last search may be reused while game::_inputForbiddenDisable is off;
-    // the turn loop and the reshuffle clear it when the board has changed.
-    void setSearchValid(bool valid) { _searchValid = valid; }
-    bool isSearchValid() const { return _searchValid; }
+    // The search-valid flag: the last search may be reused while
+    // game::_inputForbiddenDisable is off; the turn loop, the drop and the
+    // reshuffle clear it when the board has changed.
+    void setCandyTipFlag(bool valid) { _searchValid = valid; }
+    bool getCandyTipFlag() const { return _searchValid; }
 
     // Arms the hint: after kTipDelay the first group's candies rock under a
     // moving light and kTipSound plays. Arming again restarts the wait.

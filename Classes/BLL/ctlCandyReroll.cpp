@@ -118,7 +118,7 @@ void ctlCandyReroll::randomLayoutCandy()
                 placeCandy(next, first);
             }
         }
-        idel->setSearchValid(false);
+        idel->setCandyTipFlag(false);
         if (idel->checkHaveEffectiveCandyExchange()) break;
         pool = _rerollCandies;
         open = cells;

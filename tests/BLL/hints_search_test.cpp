@@ -146,7 +146,7 @@ TEST_F(HintsSearch, PiecesInTheirFirstDropStepAreLeftOutOnlyWhenAsked)
     EXPECT_EQ(groupSets(), (std::set<CellSet>{{{0, 0}, {1, 0}, {2, 0}}}));
     // Without the start-up's switch the flag has no effect either.
     game::_inputForbiddenDisable = false;
-    idel()->setSearchValid(false);
+    idel()->setCandyTipFlag(false);
     idel()->checkHaveEffectiveCandyExchangeOrder(true, false);
     EXPECT_EQ(groupSets(), (std::set<CellSet>{{{0, 0}, {1, 0}, {2, 0}}}));
     game::_inputForbiddenDisable = true;
@@ -159,10 +159,10 @@ TEST_F(HintsSearch, AValidSearchIsReusedOnlyWithoutTheStartUpSwitch)
     game::_inputForbiddenDisable = false;
     idel()->checkHaveEffectiveCandyExchangeOrder(false, false);
     EXPECT_EQ(idel()->getGroups().front().size(), 2u) << "the board's entry search is still valid";
-    idel()->setSearchValid(false);
+    idel()->setCandyTipFlag(false);
     idel()->checkHaveEffectiveCandyExchangeOrder(false, false);
     EXPECT_EQ(idel()->getGroups().front().size(), 1u);
-    EXPECT_TRUE(idel()->isSearchValid());
+    EXPECT_TRUE(idel()->getCandyTipFlag());
     game::_inputForbiddenDisable = true;
     board->getCandy(cell(1, 0))->setColor(CANDY_COLOR_RED);
     idel()->checkHaveEffectiveCandyExchangeOrder(false, false);
