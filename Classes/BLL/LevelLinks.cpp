@@ -1,15 +1,11 @@
 #include "LevelLinks.h"
 
+#include "CtlLevelData.h"
 #include "CtlTileMap.h"
+#include "CtlUserActRec.h"
+#include "LevelLayerHooks.h"
 #include "base/Log.h"
 #include "game.h"
-
-void LevelLinks::scoreAdd(GameCandy*) {}
-
-bool LevelLinks::posInKillMap(const fenmo2d::Vec2&)
-{
-    return false;
-}
 
 void LevelLinks::checkCandyCondition(GameCandy*) {}
 
@@ -18,20 +14,17 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
     return false;
 }
 
-void LevelLinks::setMergeAgain(bool) {}
-
-void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
-
-void LevelLinks::recordTileCandy(GameCandy*, const fenmo2d::Vec2&) {}
-
-fenmo2d::Node* LevelLinks::effectLayer()
+std::vector<int> LevelLinks::conditionNums()
 {
-    return game::_ctlTileMap ? game::_ctlTileMap->getLyStaticObj() : nullptr;
+    std::vector<int> counts;
+    for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
+        counts.push_back(goal.count);
+    return counts;
 }
 
-fenmo2d::Node* LevelLinks::dropRoadSign()
+bool LevelLinks::checkGameWin()
 {
-    return nullptr;
+    return false;
 }
 
 bool LevelLinks::getGameWin()
@@ -39,11 +32,75 @@ bool LevelLinks::getGameWin()
     return false;
 }
 
-void LevelLinks::playConnectAnim(GameCandy*) {}
+void LevelLinks::playBonusTimeAnim() {}
 
-void LevelLinks::playInitAnim(GameCandy*) {}
+bool LevelLinks::checkGameLose()
+{
+    return false;
+}
 
 void LevelLinks::setGameLose(int code)
 {
     fenmo2d::log("LevelLinks: the level is lost (code %d), but the lose check is not built yet", code);
+}
+
+bool LevelLinks::startCandyIceEat()
+{
+    return false;
+}
+
+bool LevelLinks::startCandyGinger()
+{
+    return false;
+}
+
+void LevelLinks::processClock() {}
+
+void LevelLinks::startCandyPiggy() {}
+
+void LevelLinks::startCandyDiamond() {}
+
+void LevelLinks::startCandyUfo() {}
+
+void LevelLinks::addFilbertStep() {}
+
+int LevelLinks::checkNeedCreateFilbert()
+{
+    return -1;
+}
+
+bool LevelLinks::isMaxFilbertNum()
+{
+    return true;
+}
+
+void LevelLinks::collectFilbert() {}
+
+void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+
+void LevelLinks::playConnectAnim(GameCandy*) {}
+
+void LevelLinks::playInitAnim(GameCandy*) {}
+
+void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
+
+void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+
+void LevelLinks::replayGiftBagTap() {}
+
+void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
+{
+    CtlUserActRec::getInstance()->RecordOneTileCandy(piece, cell);
+}
+
+fenmo2d::Node* LevelLinks::effectLayer()
+{
+    if (LevelLayerHooks* layer = LevelLayerHooks::current()) return layer->getLyEfx();
+    return game::_ctlTileMap ? game::_ctlTileMap->getLyStaticObj() : nullptr;
+}
+
+bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
+{
+    LevelLayerHooks* layer = LevelLayerHooks::current();
+    return layer && layer->getCandyBornPos(world);
 }

@@ -1,50 +1,80 @@
 #pragma once
 
-// The calls of the board, its tiles and its pieces into the turn's controllers
-// and the level layer that the game does not have yet (the crush pass, the
-// turn loop, the drop, the goals, the action record and the level screen).
-// Each does what the game does without its controller; when a controller is
-// built, its calls here become calls of it (and may move to their callers).
-// The per-level init and exit lists are CtlTileMap's. Main thread only.
+// The calls of the board, the turn and the pieces into controllers the game
+// does not have yet (the goals and the lose check, the pieces with turns, the
+// collectables' spawner, the crush effects, the specials' looks and the
+// booster bar). Each does what the game does without its controller and logs
+// nothing, except a loss, which logs one line; when a controller is built, its
+// calls here become calls of it. The per-level init and exit lists are CtlTileMap's.
+// Main thread only.
+
+#include <vector>
 
 #include "math/Vec2.h"
 
 namespace fenmo2d {
 class Node;
-}
+class Touch;
+class Event;
+} // namespace fenmo2d
 
 class GameCandy;
 class GameTile;
+struct s_spe_merge;
 
 class LevelLinks
 {
   public:
-    // The crush pass's tally of a hit piece for the turn's score.
-    static void scoreAdd(GameCandy* piece);
-    // Whether the cell was hit in the running crush pass: none runs yet, so false.
-    static bool posInKillMap(const fenmo2d::Vec2& cell);
-    // The goals' count of a dying piece.
+    // Goals: the count of a dying piece, of a removed lock (attr 4) or paper
+    // layer (attr 2; true when a goal was lowered); the remaining count of
+    // each of the level's goals (nothing counts down: the level's counts).
     static void checkCandyCondition(GameCandy* piece);
-    // The goals' count of a removed lock (attr 4) or paper layer (attr 2); true when a goal was lowered.
     static bool checkTileCondition(GameTile* tile, int attr);
-    // The turn loop's merge-again flag (nothing reads it).
-    static void setMergeAgain(bool again);
-    // Releases a falling piece's share of the running drop.
-    static void removeCandyAnimCounter(GameCandy* piece);
-    // The action record's entry of a starting piece.
-    static void recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell);
-    // The level's effect layer, which overlays the board exactly: until the
-    // level layer exists, the running board's static layer; null without a board.
-    static fenmo2d::Node* effectLayer();
-    // The level layer's drop-road sign; none until the level layer exists.
-    static fenmo2d::Node* dropRoadSign();
-    // The goals' answer whether the level is won: no goals are counted yet, so false.
+    static std::vector<int> conditionNums();
+    // The win check of a turn and the won flag: never won without the goals.
+    static bool checkGameWin();
     static bool getGameWin();
+    static void playBonusTimeAnim();
+    // The lose check: never lost without it.
+    static bool checkGameLose();
+    // The lose check's loss without a test (the reshuffle's code 5): not built
+    // yet, so the loss is only logged.
+    static void setGameLose(int code);
+
+    // The pieces with turns, after a tap turn; the first two answer whether they moved.
+    static bool startCandyIceEat();
+    static bool startCandyGinger();
+    static void processClock();
+    static void startCandyPiggy();
+    static void startCandyDiamond();
+    static void startCandyUfo();
+
+    // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
+    // a spawn cell should bring now, or -1; no more may come; one was collected.
+    static void addFilbertStep();
+    static int checkNeedCreateFilbert();
+    static bool isMaxFilbertNum();
+    static void collectFilbert();
+
+    // The effect of a combination of tapped specials, started at the tapped cell.
+    static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);
     // The specials' hint looks (connected in a group, or plain): the specials
     // have no scene nodes yet, so nothing shows.
     static void playConnectAnim(GameCandy* special);
     static void playInitAnim(GameCandy* special);
-    // The lose check's loss without a test (the reshuffle's code 5): not built
-    // yet, so the loss is only logged.
-    static void setGameLose(int code);
+
+    // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
+    // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.
+    static void boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event);
+    static void replayBoost(const fenmo2d::Vec2& cell, int kind);
+    static void replayGiftBagTap();
+
+    // The action record's entry of a starting piece (CtlUserActRec).
+    static void recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell);
+    // The level's effect layer, which overlays the board exactly: the installed
+    // level layer's (LevelLayerHooks), else the running board's static layer;
+    // null without either.
+    static fenmo2d::Node* effectLayer();
+    // The level layer's spawn point in world space; false without a level layer.
+    static bool candyBornPos(fenmo2d::Vec2* world);
 };

@@ -8,6 +8,7 @@
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "CtlCandyIdel.h"
+#include "CtlGameInput.h"
 #include "CtlTileMap.h"
 #include "GameCandy.h"
 #include "GameTables.h"
@@ -59,9 +60,13 @@ void ctlCandyReroll::startReroll()
         fenmo2d::log("ctlCandyReroll: no board to reshuffle");
         return;
     }
+    // The lock covers this call only: while the deal waits, input follows the other reasons.
+    CtlGameInput* input = CtlGameInput::getInstance();
+    input->enableInput(false, CtlGameInput::kReroll);
     if (!board->isScheduled(kDealKey)) playEffect();
     board->scheduleOnce([this](float) { randomLayoutCandy(); }, kDealDelay, kDealKey);
     CtlCandyIdel::getInstance()->scheduleTip();
+    input->enableInput(true, CtlGameInput::kReroll);
 }
 
 void ctlCandyReroll::playEffect()

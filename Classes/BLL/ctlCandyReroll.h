@@ -20,7 +20,6 @@ class ctlCandyReroll
     static constexpr const char* kEffectFile = "efxChange.scenova";
     static constexpr const char* kEffectTimeline = "change";
     static constexpr const char* kDealKey = "SCHEDULE_ONCE_REROLL";
-    static constexpr const char* kInputReason = "INPUT_CONTROL_REROLL";
     // Seconds from the start to the deal.
     static constexpr float kDealDelay = 2.5f;
     // Deals tried before the level is lost, and the lose code passed then.
