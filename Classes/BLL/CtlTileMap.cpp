@@ -130,6 +130,8 @@ void CtlTileMap::initLevelControllers()
     CtlCandyNumPiggy::getInstance()->init();
     CtlCandyNumSoap::getInstance()->init();
     CtlCandyNumUfo::getInstance()->init();
+    // Until the lose check is built, its lost flag ends with the level.
+    LevelLinks::resetLost();
 }
 
 void CtlTileMap::exitLevelControllers()

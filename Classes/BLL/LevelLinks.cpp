@@ -34,14 +34,24 @@ bool LevelLinks::getGameWin()
 
 void LevelLinks::playBonusTimeAnim() {}
 
+namespace {
+bool s_lost = false;
+}
+
 bool LevelLinks::checkGameLose()
 {
-    return false;
+    return s_lost;
 }
 
 void LevelLinks::setGameLose(int code)
 {
     fenmo2d::log("LevelLinks: the level is lost (code %d), but the lose check is not built yet", code);
+    s_lost = true;
+}
+
+void LevelLinks::resetLost()
+{
+    s_lost = false;
 }
 
 bool LevelLinks::startCandyIceEat()

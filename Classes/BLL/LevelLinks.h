@@ -35,11 +35,13 @@ class LevelLinks
     static bool checkGameWin();
     static bool getGameWin();
     static void playBonusTimeAnim();
-    // The lose check: never lost without it.
+    // The lose check, of which only the lost flag stands in: a loss without a
+    // test (setGameLose, the reshuffle's code 5) is logged as not built and
+    // sets it; checkGameLose answers it (no moves, ginger or clock test yet);
+    // a board entering a new level clears it (resetLost).
     static bool checkGameLose();
-    // The lose check's loss without a test (the reshuffle's code 5): not built
-    // yet, so the loss is only logged.
     static void setGameLose(int code);
+    static void resetLost();
 
     // The pieces with turns, after a tap turn; the first two answer whether they moved.
     static bool startCandyIceEat();

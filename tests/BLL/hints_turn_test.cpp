@@ -87,6 +87,11 @@ TEST_F(HintsTurn, ATapLeavingNoGroupReshufflesAndFifteenFailedDealsLoseTheLevel)
     EXPECT_EQ(count("randomLayoutCandy count"), 15);
     EXPECT_EQ(count("the level is lost (code 5)"), 1);
     EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
+    // The loop's next check finds the level lost; a new level starts unlost.
+    CtlGameLoop::getInstance()->startWithUserExchange(cell(2, 9), cell(2, 9));
+    EXPECT_EQ(CtlGameLoop::getInstance()->getLoopStatus(), LOOP_STATUS_LOST);
+    enterRow("Nr Nr . . . . . . .");
+    EXPECT_FALSE(LevelLinks::checkGameLose());
 }
 
 } // namespace
