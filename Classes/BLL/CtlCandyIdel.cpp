@@ -45,6 +45,12 @@ void tipAnimOf(GameCandy* piece, bool start)
         candy->tipAnimStop();
 }
 
+// A piece alone is a tap when a crush sets it off: an unlocked special.
+bool isLoneTap(GameCandy* piece)
+{
+    return piece && piece->isSpeCandy() && !piece->isLock();
+}
+
 bool isSpecialLook(CANDY_TYPE type)
 {
     return type == CANDY_TYPE_HOR || type == CANDY_TYPE_VER || type == CANDY_TYPE_BOMB ||
@@ -109,8 +115,7 @@ bool CtlCandyIdel::checkHaveEffectiveCandyExchange()
     CtlTileMap* board = game::_ctlTileMap;
     if (!board) return false;
     for (size_t i = 0; i < _groupCount; ++i) {
-        GameCandy* piece = board->getCandy(_groups[i].front());
-        if (piece && piece->isSpeCandy()) {
+        if (isLoneTap(board->getCandy(_groups[i].front()))) {
             std::swap(_groups[i].front(), _groups.front().front());
             return true;
         }
@@ -273,10 +278,7 @@ void CtlCandyIdel::startTip()
     if (!board || _groupCount == 0) return;
     // Only a group one tap crushes is shown: two or more pieces, or a lone special.
     const auto& group = _groups.front();
-    if (group.size() < 2) {
-        GameCandy* lone = board->getCandy(group.front());
-        if (!lone || !lone->isSpeCandy()) return;
-    }
+    if (group.size() < 2 && !isLoneTap(board->getCandy(group.front()))) return;
     _tipCells = group;
     CtlAudioMgr::getInstance()->playEffect(kTipSound);
     for (const Vec2& cell : _tipCells)

@@ -58,8 +58,8 @@ class CtlCandyIdel
     // step), sorts the groups largest first and, with restyle, shows on every
     // piece the look of the special its group would leave. Returns true.
     bool checkHaveEffectiveCandyExchangeOrder(bool skipFalling, bool restyle);
-    // Whether the player has a tap: a group of 2 or more, or a lone special
-    // (whose cell is then swapped to the front for the hint).
+    // Whether the player has a tap: a group of 2 or more, or a lone unlocked
+    // special (whose cell is then swapped to the front for the hint).
     bool checkHaveEffectiveCandyExchange();
     // The piece stands in a cell of a group found so far or of the group being filled.
     bool candyInArray(GameCandy* piece) const;

@@ -14,8 +14,15 @@ bool LevelLinks::checkTileCondition(GameTile*, int)
     return false;
 }
 
+LevelLinks::Fakes& LevelLinks::fakes()
+{
+    static Fakes fakes;
+    return fakes;
+}
+
 std::vector<int> LevelLinks::conditionNums()
 {
+    if (fakes().conditionNums) return fakes().conditionNums();
     std::vector<int> counts;
     for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
         counts.push_back(goal.count);
@@ -24,22 +31,30 @@ std::vector<int> LevelLinks::conditionNums()
 
 bool LevelLinks::checkGameWin()
 {
-    return false;
+    return fakes().checkGameWin && fakes().checkGameWin();
 }
 
 bool LevelLinks::getGameWin()
 {
-    return false;
+    return fakes().getGameWin && fakes().getGameWin();
 }
 
 void LevelLinks::playBonusTimeAnim() {}
 
 namespace {
+
 bool s_lost = false;
+
+bool pieceTurn(const char* name)
+{
+    return LevelLinks::fakes().pieceTurn && LevelLinks::fakes().pieceTurn(name);
 }
+
+} // namespace
 
 bool LevelLinks::checkGameLose()
 {
+    if (fakes().checkGameLose) return fakes().checkGameLose();
     return s_lost;
 }
 
@@ -56,37 +71,52 @@ void LevelLinks::resetLost()
 
 bool LevelLinks::startCandyIceEat()
 {
-    return false;
+    return pieceTurn("iceEat");
 }
 
 bool LevelLinks::startCandyGinger()
 {
-    return false;
+    return pieceTurn("ginger");
 }
 
-void LevelLinks::processClock() {}
+void LevelLinks::processClock()
+{
+    pieceTurn("clock");
+}
 
-void LevelLinks::startCandyPiggy() {}
+void LevelLinks::startCandyPiggy()
+{
+    pieceTurn("piggy");
+}
 
-void LevelLinks::startCandyDiamond() {}
+void LevelLinks::startCandyDiamond()
+{
+    pieceTurn("diamond");
+}
 
-void LevelLinks::startCandyUfo() {}
+void LevelLinks::startCandyUfo()
+{
+    pieceTurn("ufo");
+}
 
 void LevelLinks::addFilbertStep() {}
 
 int LevelLinks::checkNeedCreateFilbert()
 {
-    return -1;
+    return fakes().checkNeedCreateFilbert ? fakes().checkNeedCreateFilbert() : -1;
 }
 
 bool LevelLinks::isMaxFilbertNum()
 {
-    return true;
+    return fakes().isMaxFilbertNum ? fakes().isMaxFilbertNum() : true;
 }
 
 void LevelLinks::collectFilbert() {}
 
-void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
+{
+    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
+}
 
 void LevelLinks::playConnectAnim(GameCandy*) {}
 
@@ -94,9 +124,15 @@ void LevelLinks::playInitAnim(GameCandy*) {}
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 
-void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
+{
+    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+}
 
-void LevelLinks::replayGiftBagTap() {}
+void LevelLinks::replayGiftBagTap()
+{
+    if (fakes().replayGiftBagTap) fakes().replayGiftBagTap();
+}
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
 {

@@ -2,12 +2,14 @@
 
 // The calls of the board, the turn and the pieces into controllers the game
 // does not have yet (the goals and the lose check, the pieces with turns, the
-// collectables' spawner, the crush effects, the specials' looks and the
-// booster bar). Each does what the game does without its controller and logs
-// nothing, except a loss, which logs one line; when a controller is built, its
-// calls here become calls of it. The per-level init and exit lists are CtlTileMap's.
-// Main thread only.
+// collectables' spawner, the crush effects, the specials' hint looks and the
+// booster bar). Each does what the game does without its controller (or what a
+// test's fake puts in its place) and logs nothing, except a loss, which logs
+// one line; when a controller is built, its calls here become calls of it and
+// its fake goes.
+// The per-level init and exit lists are CtlTileMap's. Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "math/Vec2.h"
@@ -25,6 +27,26 @@ struct s_spe_merge;
 class LevelLinks
 {
   public:
+    // What a test puts in place of a missing controller: each call that has
+    // an entry here runs it instead of its stand-in.
+    struct Fakes
+    {
+        std::function<std::vector<int>()> conditionNums;
+        std::function<bool()> checkGameWin;
+        std::function<bool()> getGameWin;
+        std::function<bool()> checkGameLose;
+        // The pieces with turns by name ("iceEat", "ginger", "clock", "piggy", "diamond", "ufo"): whether
+        // they moved.
+        std::function<bool(const char*)> pieceTurn;
+        std::function<int()> checkNeedCreateFilbert;
+        std::function<bool()> isMaxFilbertNum;
+        std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
+        std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
+        std::function<void()> replayGiftBagTap;
+    };
+    static Fakes& fakes();
+    static void resetFakes() { fakes() = Fakes{}; }
+
     // Goals: the count of a dying piece, of a removed lock (attr 4) or paper
     // layer (attr 2; true when a goal was lowered); the remaining count of
     // each of the level's goals (nothing counts down: the level's counts).

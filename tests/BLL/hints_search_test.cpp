@@ -242,18 +242,24 @@ TEST_F(HintsSearch, ATapExistsWithAPairOrALoneSpecial)
         const char* row;
         bool tap;
         int frontX; // the lone special's cell, shown first by the hint (-1: not asked)
+        int lockedX = -1; // a lock over this cell of the row
     };
     const Case cases[] = {
         {"singles only", "Nr Ny Nb Nr . . . . .", false, -1},
         {"a pair", "Nr Ny Ny Nb . . . . .", true, -1},
         {"a lone stripe last", "Nr Ny Nb H . . . . .", true, 3},
         {"a lone colour bomb", "Rb Ny . . . . . . .", true, 0},
+        // A crush does not set off a locked special alone.
+        {"a lone special under a lock", "Nr Ny Nb H . . . . .", false, -1, 3},
+        {"a locked and a free special", "H Ny Nb V . . . . .", true, 3, 0},
         {"blockers only", "K1 K2 F1 . . . . . .", false, -1},
         {"no pieces", ". . . . . . . . .", false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        enter(rows({c.row}));
+        Grid tiles = filled("o");
+        if (c.lockedX >= 0) tiles[0].replace(2 * c.lockedX, 1, "oL");
+        enter(rows({c.row}), tiles);
         EXPECT_EQ(idel()->checkHaveEffectiveCandyExchange(), c.tap);
         if (c.frontX < 0) continue;
         ASSERT_FALSE(idel()->getGroups().empty());
