@@ -118,9 +118,15 @@ void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fe
     if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
 }
 
-void LevelLinks::playConnectAnim(GameCandy*) {}
+void LevelLinks::playConnectAnim(GameCandy* special)
+{
+    if (fakes().specialLook) fakes().specialLook(special, true);
+}
 
-void LevelLinks::playInitAnim(GameCandy*) {}
+void LevelLinks::playInitAnim(GameCandy* special)
+{
+    if (fakes().specialLook) fakes().specialLook(special, false);
+}
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 

@@ -41,6 +41,8 @@ class LevelLinks
         std::function<int()> checkNeedCreateFilbert;
         std::function<bool()> isMaxFilbertNum;
         std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
+        // A special's hint look: its connect animation (true) or its init animation.
+        std::function<void(GameCandy*, bool)> specialLook;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
     };

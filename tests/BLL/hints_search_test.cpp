@@ -7,6 +7,8 @@
 #include "BoardTestEnv.h"
 #include "CtlCandyIdel.h"
 #include "GameCandy.h"
+#include "LevelLinks.h"
+#include "game.h"
 
 namespace {
 
@@ -234,6 +236,52 @@ TEST_F(HintsSearch, EveryCandyShowsTheSpecialItsGroupWouldLeave)
     EXPECT_EQ(board->getCandy(cell(0, 1))->getData(), 1) << "three reds";
 }
 
+TEST_F(HintsSearch, SpecialsInAGroupConnectAloneTheyShowTheirInitLookAndAWonLevelKeepsThem)
+{
+    // Per case: the columns of row 0 whose special plays its connect (C) or init (I) look, '-' none.
+    struct Case
+    {
+        const char* name;
+        const char* row;
+        const char* looks;
+        bool noConnect = false;
+        bool won = false;
+    };
+    const Case cases[] = {
+        {"two stripes side by side", "Hr Vb Nr . . . . . .", "CC-"},
+        {"a bomb and a colour bomb with a stripe", "Br Rg Hy Ny . . . . .", "CCC-"},
+        {"a lone special", "Hr Ny Bb . . . . . .", "I-I"},
+        {"while a colour bomb runs the pair shows its init look", "Hr Vb Nr . . . . . .", "II-", true},
+        {"a won level keeps every look", "Hr Vb Bb Ny . . . . .", "----", false, true},
+    };
+    const bool savedNoConnect = game::_candyNoConnectStatus;
+    std::string seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelLinks::resetFakes();
+        enter(rows({c.row}));
+        seen.assign(std::string(c.looks).size(), '-');
+        LevelLinks::fakes().getGameWin = [won = c.won] { return won; };
+        LevelLinks::fakes().specialLook = [&seen](GameCandy* special, bool connect) {
+            const auto x = static_cast<size_t>(special->getLogicPos().x);
+            ASSERT_LT(x, seen.size());
+            EXPECT_EQ(seen[x], '-') << "one look per search";
+            seen[x] = connect ? 'C' : 'I';
+        };
+        game::_candyNoConnectStatus = c.noConnect;
+        idel()->setCandyTipFlag(false);
+        idel()->checkHaveEffectiveCandyExchangeOrder(false, true);
+        EXPECT_EQ(seen, c.looks);
+        // Without restyling, no look.
+        seen.assign(seen.size(), '-');
+        idel()->setCandyTipFlag(false);
+        idel()->checkHaveEffectiveCandyExchangeOrder(false, false);
+        EXPECT_EQ(seen, std::string(seen.size(), '-'));
+    }
+    game::_candyNoConnectStatus = savedNoConnect;
+    LevelLinks::resetFakes();
+}
+
 TEST_F(HintsSearch, ATapExistsWithAPairOrALoneSpecial)
 {
     struct Case
@@ -241,7 +289,7 @@ TEST_F(HintsSearch, ATapExistsWithAPairOrALoneSpecial)
         const char* name;
         const char* row;
         bool tap;
-        int frontX; // the lone special's cell, shown first by the hint (-1: not asked)
+        int frontX;       // the lone special's cell, shown first by the hint (-1: not asked)
         int lockedX = -1; // a lock over this cell of the row
     };
     const Case cases[] = {

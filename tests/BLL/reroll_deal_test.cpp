@@ -2,9 +2,11 @@
 // deals with a scripted random source (forced placements, the line test's
 // pick), acceptance of a lone special, 15 failed deals then the loss, the
 // board a permutation of its movable pieces over their own cells after every
-// deal, and the pieces' flights with their times.
+// deal, the pieces' flights with their times, and a corrupt shuffle effect.
 #include <cmath>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -13,8 +15,10 @@
 #include "GameCandy.h"
 #include "GameCandyNormal.h"
 #include "LevelLinks.h"
+#include "SNVReader.h"
 #include "base/Clock.h"
 #include "ctlCandyReroll.h"
+#include "platform/FileUtils.h"
 
 namespace {
 
@@ -318,6 +322,38 @@ TEST_F(Reroll, StartPlaysTheEffectDealsLaterAndShowsTheHintAfterTheDeal)
     reroll()->startReroll();
     EXPECT_EQ(effects(), 1);
     EXPECT_TRUE(CtlCandyIdel::getInstance()->getTipCells().empty()) << "the hint stops";
+}
+
+TEST_F(Reroll, ACorruptShuffleEffectIsLoggedAndTheDealStillComes)
+{
+    Grid pieces = filled(".");
+    pieces[0] = "Nr Nr Ny Ny . . . . .";
+    enter(pieces);
+    // A folder searched first whose shuffle effect is not a scene file.
+    fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
+    const std::vector<std::string> savedPaths = files->getSearchPaths();
+    const std::string folder = dir + "corrupt/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + ctlCandyReroll::kEffectFile, std::ios::binary) << "not a scene\x01\x02";
+    files->addSearchPath(folder, true);
+    files->purgeCachedEntries();
+    scenova::SNVReader::releaseAllSNVFileCache();
+    const std::vector<GameCandy*> before = snapshot();
+    clear();
+    reroll()->startReroll();
+    EXPECT_EQ(effects(), 0);
+    EXPECT_TRUE(contains("the shuffle effect efxChange.scenova is not shown"));
+    step(2.6f);
+    EXPECT_GT(count("time : "), 0) << "dealt all the same";
+    std::multiset<GameCandy*> dealt, kept;
+    for (int x = 0; x < 4; ++x) {
+        dealt.insert(board->getCandy(cell(x, 0)));
+        kept.insert(before[x]);
+    }
+    EXPECT_EQ(dealt, kept);
+    files->setSearchPaths(savedPaths);
+    files->purgeCachedEntries();
+    scenova::SNVReader::releaseAllSNVFileCache();
 }
 
 } // namespace
