@@ -406,9 +406,14 @@ bool LevelPlayer::isSettled() const
         if (_board->isScheduled(key)) return false;
     for (int i = 0; i < kLevelCells; ++i) {
         GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
-        if (piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded() ||
-                      piece->getActionByTag(ctlCandyReroll::kFlyActionTag)))
-            return false;
+        if (piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded())) return false;
+        // A slide outside the drop (a piggy's swap and the piece it displaced) on its way to the cell.
+        if (piece && piece->getNumberOfRunningActions() > 0) {
+            const Vec2 home = _board->getGridPosition(CtlTileMap::cellAt(i));
+            if (std::fabs(piece->getPositionX() - home.x) > 0.5f ||
+                std::fabs(piece->getPositionY() - home.y) > 0.5f)
+                return false;
+        }
     }
     return true;
 }
