@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TurnTestEnv.h"
+#include "ctlCandyReroll.h"
 
 namespace {
 
@@ -186,6 +187,36 @@ TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)
             piece && piece->getColor() == CANDY_COLOR_BLUE)
             blueAt = x;
     EXPECT_NE(blueAt, -1) << player->boardText();
+}
+
+TEST_F(LevelPlay, ATapWhileTheReshuffledPiecesFlyLeavesEveryPieceOnItsCell)
+{
+    // A full board refilled from the top: the pieces that fall after the tap may still be in flight.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    Grid pieces = filled("?1");
+    ASSERT_TRUE(
+        start(source(tiles, pieces, topSpawns() + "rule 1\n  Nr 100\n  Ny 100\n  Nb 100\n  Ng 100\n")));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ctlCandyReroll::getInstance()->startReroll();
+        run(ctlCandyReroll::kDealDelay + 0.05f);
+        int flying = 0;
+        for (int i = 0; i < kLevelCells; ++i)
+            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i)))
+                flying += piece->getActionByTag(ctlCandyReroll::kFlyActionTag) != nullptr;
+        ASSERT_GT(flying, 0);
+        const auto groups = player->tappableGroups();
+        ASSERT_FALSE(groups.empty());
+        // The lowest cell of the largest group: the most pieces fall.
+        fenmo2d::Vec2 lowest = groups.front().front();
+        for (const fenmo2d::Vec2& c : groups.front())
+            if (c.y > lowest.y) lowest = c;
+        player->tap(lowest);
+        ASSERT_TRUE(settle());
+        const std::vector<std::string> broken = player->checkInvariants();
+        EXPECT_TRUE(broken.empty()) << broken.front();
+    }
 }
 
 TEST_F(LevelPlay, ItReportsEveryTurnAndTheEnd)
