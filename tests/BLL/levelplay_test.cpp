@@ -109,6 +109,11 @@ TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
         EXPECT_NE(r.end, EndState::Stuck);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     }
+    // Level 873 runs out of groups twice with this seed: eager taps meet the waiting deals and the flights.
+    const levelplay::Result r = play(873, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+    EXPECT_EQ(r.end, EndState::OutOfMoves);
+    EXPECT_GE(r.reshuffles, 1);
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
 }
 
 TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)

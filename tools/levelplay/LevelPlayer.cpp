@@ -558,7 +558,20 @@ bool LevelPlayer::playTurn()
         finish(end);
         return false;
     }
-    const std::optional<Vec2> cell = _strategy->nextTap(*this);
+    std::optional<Vec2> cell = _strategy->nextTap(*this);
+    if (!cell && !isSettled()) {
+        // An eager player may ask while a reshuffle waits to deal: the board settled, ask again.
+        if (!settle(_options.settleSeconds)) {
+            report("stuck: " + stateText());
+            finish(EndState::Stuck);
+            return false;
+        }
+        if (const EndState now = checkEnd(); now != EndState::Playing) {
+            finish(now);
+            return false;
+        }
+        cell = _strategy->nextTap(*this);
+    }
     if (!cell) {
         finish(EndState::NoTap);
         return false;
