@@ -5,6 +5,7 @@
 
 #include "CtlAudioMgr.h"
 #include "CtlCandyFilbert.h"
+#include "CtlCandyIdel.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameLoop.h"
 #include "CtlGameScore.h"
@@ -199,7 +200,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
         effect == EFX_TYPE_KILL_ALL || effect == EFX_TYPE_RAINBOW_BOMB || effect == EFX_TYPE_RAINBOW_HV ||
         (_tapped && _tapped->getType() == CANDY_TYPE_RAINBOW)) {
         loop->setHasWaitForDead(true);
-        LevelLinks::stopTipScheduleAndFlag();
+        CtlCandyIdel::getInstance()->stopTipScheduleAndFlag();
     }
 
     const bool touched = calcNaberTouch();
@@ -224,7 +225,7 @@ CtlCandyMerge::Refusal CtlCandyMerge::genMergeArray(const Vec2& cell)
     CtlTileMap* board = game::_ctlTileMap;
     GameCandy* piece = board ? board->getCandy(cell) : nullptr;
     if (loop->getHasWaitForDead()) {
-        LevelLinks::stopTipScheduleAndFlag();
+        CtlCandyIdel::getInstance()->stopTipScheduleAndFlag();
         log("---------- return GetHasWaitForDead");
         loop->setSpecialMerge(false);
         return kWaiting;
@@ -397,7 +398,7 @@ void CtlCandyMerge::calcWaitForDead()
         if (piece && piece->isWaitForDead()) waiting.push_back(CtlTileMap::cellAt(i));
     }
     if (waiting.empty()) return;
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     const size_t release = game::_lvId == kSlowReleaseLevel ? 1 : kReleasePerPass;
     for (size_t i = 0; i < waiting.size() && i < release; ++i)
         setKillMap({waiting[i].x, waiting[i].y, true});

@@ -15,6 +15,7 @@
 #include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
+#include "ctlCandyReroll.h"
 #include "game.h"
 
 using fenmo2d::log;
@@ -121,7 +122,7 @@ void CtlGameLoop::startWithDropFirst()
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     _loopType = LOOP_TYPE_DROP_FIRST;
     CtlGameCandyDrop::getInstance()->startCandyDrop(false);
 }
@@ -143,7 +144,7 @@ void CtlGameLoop::startWithUserExchange(Vec2, Vec2 releaseCell)
     _tapEntry = TapEntrySnapshot{_active, _moveCounted, _stepDone, _mergeAgain, _loopType, _savedLoopType};
     log("交换流程开始!");
     _active = true;
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     _moveCounted = false;
     _savedLoopType = _loopType;
     _loopType = LOOP_TYPE_USER_EXCHANGE;
@@ -170,7 +171,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     _loopType = LOOP_TYPE_BOOST_KILL;
     CtlCandyMerge::getInstance()->startCandyMergeForBoost(cells);
 }
@@ -239,7 +240,7 @@ void CtlGameLoop::onDropEnd()
     idle->setCandyTipFlag(false);
     if (!idle->checkHaveEffectiveCandyExchange()) {
         log("---没有能够发生有效移动的糖果进行ReRoll");
-        LevelLinks::startReroll();
+        ctlCandyReroll::getInstance()->startReroll();
     }
     CtlCandyMerge::getInstance()->startCandyMerge(Vec2(-1.f, -1.f));
 }
@@ -321,13 +322,13 @@ void CtlGameLoop::onLoopFinish()
     case LOOP_TYPE_DROP_FIRST:
         if (!idle->checkHaveEffectiveCandyExchange()) {
             log("没有能够发生有效移动的糖果进行ReRoll");
-            LevelLinks::startReroll();
+            ctlCandyReroll::getInstance()->startReroll();
         }
-        LevelLinks::scheduleTip();
+        idle->scheduleTip();
         fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventGameStart);
         break;
     case LOOP_TYPE_KILL_SUPER_CANDY:
-        LevelLinks::stopTip();
+        idle->stopTip();
         CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameWin);
         LevelLinks::playBonusTimeAnim();
         break;
@@ -335,9 +336,9 @@ void CtlGameLoop::onLoopFinish()
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;
         if (!idle->checkHaveEffectiveCandyExchange()) {
             log("没有能够发生有效移动的糖果进行ReRoll");
-            LevelLinks::startReroll();
+            ctlCandyReroll::getInstance()->startReroll();
         } else if (!_hasWaitForDead) {
-            LevelLinks::scheduleTip();
+            idle->scheduleTip();
         }
         break;
     }

@@ -142,6 +142,8 @@ void CtlTileMap::initLevelControllers()
     CtlCandyNumPiggy::getInstance()->init();
     CtlCandyNumSoap::getInstance()->init();
     CtlCandyNumUfo::getInstance()->init();
+    // Until the lose check is built, its lost flag ends with the level.
+    LevelLinks::resetLost();
 }
 
 void CtlTileMap::exitLevelControllers()
@@ -632,7 +634,7 @@ void CtlTileMap::onNormalGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event*)
     const Vec2 cell = getCandyPos(touchPoint(touch));
     if (cell.x == -1.f) return;
     fenmo2d::log("touch leave: %f, %f\n", double(cell.x), double(cell.y));
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     GameCandy* piece = getCandy(cell);
     if (piece && piece->canCrush()) {
         _touchEndPos = cell;

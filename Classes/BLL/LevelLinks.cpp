@@ -11,6 +11,7 @@
 #include "CtlUserActRec.h"
 #include "GameCandyClock.h"
 #include "LevelLayerHooks.h"
+#include "base/Log.h"
 #include "game.h"
 
 void LevelLinks::checkCandyCondition(GameCandy*) {}
@@ -47,17 +48,9 @@ bool LevelLinks::getGameWin()
 
 void LevelLinks::playBonusTimeAnim() {}
 
-bool LevelLinks::checkGameLose()
-{
-    return fakes().checkGameLose && fakes().checkGameLose();
-}
-
 namespace {
 
-void hint(const char* what)
-{
-    if (LevelLinks::fakes().hint) LevelLinks::fakes().hint(what);
-}
+bool s_lost = false;
 
 bool pieceTurn(const char* name)
 {
@@ -66,24 +59,21 @@ bool pieceTurn(const char* name)
 
 } // namespace
 
-void LevelLinks::scheduleTip()
+bool LevelLinks::checkGameLose()
 {
-    hint("schedule");
+    if (fakes().checkGameLose) return fakes().checkGameLose();
+    return s_lost;
 }
 
-void LevelLinks::stopTip()
+void LevelLinks::setGameLose(int code)
 {
-    hint("stop");
+    fenmo2d::log("LevelLinks: the level is lost (code %d), but the lose check is not built yet", code);
+    s_lost = true;
 }
 
-void LevelLinks::stopTipScheduleAndFlag()
+void LevelLinks::resetLost()
 {
-    hint("stopScheduleAndFlag");
-}
-
-void LevelLinks::startReroll()
-{
-    if (fakes().startReroll) fakes().startReroll();
+    s_lost = false;
 }
 
 // A test's fake of the pieces with turns runs in place of the six controllers.
@@ -155,6 +145,16 @@ void LevelLinks::addClockCount(GameCandy* clock, int n)
 void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
 {
     if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
+}
+
+void LevelLinks::playConnectAnim(GameCandy* special)
+{
+    if (fakes().specialLook) fakes().specialLook(special, true);
+}
+
+void LevelLinks::playInitAnim(GameCandy* special)
+{
+    if (fakes().specialLook) fakes().specialLook(special, false);
 }
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}

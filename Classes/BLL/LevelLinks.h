@@ -1,13 +1,14 @@
 #pragma once
 
 // The calls of the board, the turn and the pieces into controllers the game
-// does not have yet (the goals and the lose check, the hints and the
-// reshuffle, the crush effects and the booster bar). Each does what the game
-// does without its controller (or what a test's fake puts in its place) and
-// logs nothing; when a controller is built, its calls here become calls of it
-// and its fake goes. The pieces with turns have their controllers: the turn
-// loop reaches them through here so that a test can trace their order. The
-// per-level init and exit lists are CtlTileMap's. Main thread only.
+// does not have yet (the goals and the lose check, the crush effects, the
+// specials' hint looks and the booster bar). Each does what the game does
+// without its controller (or what a test's fake puts in its place) and logs
+// nothing, except a loss, which logs one line; when a controller is built, its
+// calls here become calls of it and its fake goes. The pieces with turns have
+// their controllers: the turn loop reaches them through here so that a test
+// can trace their order. The per-level init and exit lists are CtlTileMap's.
+// Main thread only.
 
 #include <functional>
 #include <vector>
@@ -35,8 +36,6 @@ class LevelLinks
         std::function<bool()> checkGameWin;
         std::function<bool()> getGameWin;
         std::function<bool()> checkGameLose;
-        std::function<void(const char*)> hint; // "schedule", "stop", "stopScheduleAndFlag"
-        std::function<void()> startReroll;
         // The lose check's questions to the gingers and clocks, and a clock's extra count.
         std::function<bool()> gingerWin;
         std::function<bool()> clockAtZero;
@@ -45,6 +44,8 @@ class LevelLinks
         // "ufo"): whether they moved.
         std::function<bool(const char*)> pieceTurn;
         std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
+        // A special's hint look: its connect animation (true) or its init animation.
+        std::function<void(GameCandy*, bool)> specialLook;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
     };
@@ -61,15 +62,13 @@ class LevelLinks
     static bool checkGameWin();
     static bool getGameWin();
     static void playBonusTimeAnim();
-    // The lose check: never lost without it.
+    // The lose check, of which only the lost flag stands in: a loss without a
+    // test (setGameLose, the reshuffle's code 5) is logged as not built and
+    // sets it; checkGameLose answers it (no moves, ginger or clock test yet);
+    // a board entering a new level clears it (resetLost).
     static bool checkGameLose();
-
-    // The idle hint: arm, stop (with its animations), stop without them.
-    static void scheduleTip();
-    static void stopTip();
-    static void stopTipScheduleAndFlag();
-    // A board without a tappable group is dealt anew.
-    static void startReroll();
+    static void setGameLose(int code);
+    static void resetLost();
 
     // The pieces with turns, after a tap turn (their controllers, or the fake);
     // the first two answer whether they moved.
@@ -88,6 +87,10 @@ class LevelLinks
 
     // The effect of a combination of tapped specials, started at the tapped cell.
     static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);
+    // The specials' hint looks (connected in a group, or plain): the specials
+    // have no scene nodes yet, so nothing shows.
+    static void playConnectAnim(GameCandy* special);
+    static void playInitAnim(GameCandy* special);
 
     // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
     // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.

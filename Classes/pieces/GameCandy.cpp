@@ -19,6 +19,7 @@
 #include "OrvUtil.h"
 #include "RIdezLayer.h"
 #include "base/Log.h"
+#include "ctlCandyReroll.h"
 #include "game.h"
 
 using fenmo2d::Vec2;
@@ -253,6 +254,8 @@ void GameCandy::startMove()
     if (!path || path->empty()) return;
     CtlTileMap* board = game::_ctlTileMap;
     if (!board) return;
+    // A reshuffle's flight still under way gives way: the piece falls on from where it is.
+    stopActionByTag(ctlCandyReroll::kFlyActionTag);
     _moving = true;
     CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
     drop->addCandyAnimCounter(this);

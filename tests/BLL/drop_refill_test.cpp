@@ -76,7 +76,8 @@ TEST_F(DropRefill, APassWithNothingToDoEndsAtOnceWithoutMovement)
 
 TEST_F(DropRefill, AColumnAboveAHoleFallsTogetherAndEndsOnceItLands)
 {
-    ASSERT_TRUE(startWith({{cell(0, 9), "Nr"}, {cell(0, 8), "Nr"}}));
+    // The yellow pair keeps a tap on the board, so that no reshuffle moves the column afterwards.
+    ASSERT_TRUE(startWith({{cell(0, 9), "Nr"}, {cell(0, 8), "Nr"}, {cell(7, 9), "Ny"}, {cell(8, 9), "Ny"}}));
     std::vector<GameCandy*> above;
     for (int y = 0; y < 8; ++y)
         above.push_back(at(0, y));

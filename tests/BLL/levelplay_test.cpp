@@ -1,12 +1,14 @@
-// The headless level player on the game's own level set: the first hundred
-// levels played to their end with a fixed seed (no stuck turn, no broken
-// invariant), the same seed playing the same game, a known board after a
-// known game, eager taps on falling boards, a time level's clock, and the
-// reports it writes.
+// The headless level player on the game's own level set: two hundred levels
+// played to their end with a fixed seed (no stuck turn, no broken invariant,
+// every reshuffle settling to a tap or a loss), the same seed playing the
+// same game, a known board after a known game, eager taps on falling boards,
+// a time level's clock, every tap taken from the idle hint, a board without
+// groups reshuffled until it is lost, and the reports it writes.
 #include <sstream>
 #include <string>
 
 #include "TurnTestEnv.h"
+#include "ctlCandyReroll.h"
 
 namespace {
 
@@ -52,22 +54,29 @@ class LevelSet : public LevelPlay, public ::testing::WithParamInterface<int>
 TEST_P(LevelSet, LevelsPlayToTheirEndWithoutAStuckTurnOrABrokenInvariant)
 {
     const int first = GetParam();
+    int reshuffles = 0;
     for (int level = first; level < first + 25; ++level) {
         SCOPED_TRACE(level);
         const levelplay::Result r = play(level, kSetSeed, levelplay::largestGroup());
         EXPECT_EQ(r.level, level);
+        // A board without a group is reshuffled: it always leaves a tap or a loss.
         EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::OutOfTime || r.end == EndState::Won ||
-                    r.end == EndState::Lost || r.end == EndState::NoTap)
+                    r.end == EndState::Lost || r.end == EndState::TapLimit)
             << levelplay::endStateName(r.end);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
         EXPECT_GT(r.taps, 0);
-        EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
+        if (!CtlLevelData::getInstance()->isTimeLevel())
+            EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
         EXPECT_GT(r.score, 0);
         EXPECT_GE(r.stars, 1);
+        reshuffles += r.reshuffles;
     }
+    // Levels 401 and 443 run out of groups with this seed.
+    if (first == 401 || first == 426) EXPECT_GE(reshuffles, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstHundred, LevelSet, ::testing::Values(1, 26, 51, 76));
+INSTANTIATE_TEST_SUITE_P(FifthHundred, LevelSet, ::testing::Values(401, 426, 451, 476));
 
 TEST_F(LevelPlay, TheSameSeedPlaysTheSameGame)
 {
@@ -100,6 +109,11 @@ TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
         EXPECT_NE(r.end, EndState::Stuck);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     }
+    // Level 873 runs out of groups twice with this seed: eager taps meet the waiting deals and the flights.
+    const levelplay::Result r = play(873, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+    EXPECT_EQ(r.end, EndState::OutOfMoves);
+    EXPECT_GE(r.reshuffles, 1);
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
 }
 
 TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
@@ -128,6 +142,86 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
     EXPECT_GE(r.seconds, 3.f);
     EXPECT_EQ(r.movesLeft, 0);
     EXPECT_EQ(r.movesUsed, 3) << "seconds used";
+}
+
+TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
+{
+    // Level 1370 with this seed also runs out of groups once.
+    std::ostringstream out;
+    const levelplay::Result r = play(1370, kSetSeed, levelplay::idleHint(), false, &out);
+    EXPECT_EQ(r.end, EndState::OutOfMoves);
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+    EXPECT_GT(r.taps, 0);
+    EXPECT_EQ(r.hints, r.taps) << "one hint before every tap";
+    EXPECT_GE(r.reshuffles, 1);
+    EXPECT_NE(out.str().find("hint 1 after 3.00 s: "), std::string::npos);
+    EXPECT_NE(out.str().find("reshuffle 1\n"), std::string::npos);
+}
+
+TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)
+{
+    // No spawns: after the reds, three pieces that a deal can pair; after the
+    // yellows, a blue alone that no deal can pair.
+    Grid pieces = filled(".");
+    pieces[9] = "Nr Nr Ny Nb Ny . . . .";
+    levelplay::Options options;
+    options.levelSource = source(filled("o"), pieces);
+    options.seed = 7;
+    std::ostringstream out;
+    options.out = &out;
+    player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::idleHint());
+    const levelplay::Result r = player->play();
+    EXPECT_EQ(r.end, EndState::Lost);
+    EXPECT_EQ(r.taps, 2);
+    EXPECT_EQ(r.reshuffles, 2);
+    EXPECT_EQ(r.hints, 2) << "the hint after the last deal has no group to show";
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+    // The first reshuffle may deal more than once; the second deals all 15 times.
+    EXPECT_EQ(count("randomLayoutCandy count = 15"), 1);
+    EXPECT_EQ(count("randomLayoutCandy count = 16"), 0);
+    EXPECT_EQ(count("the level is lost (code 5)"), 1);
+    EXPECT_NE(out.str().find("reshuffle 2: no deal left a tap"), std::string::npos) << out.str();
+    // The deals moved the blue over the cells the pieces stood in, and nowhere else.
+    int pieceCount = 0;
+    for (int i = 0; i < kLevelCells; ++i)
+        pieceCount += player->board()->getCandy(CtlTileMap::cellAt(i)) != nullptr;
+    EXPECT_EQ(pieceCount, 1);
+    int blueAt = -1;
+    for (int x = 2; x <= 4; ++x)
+        if (GameCandy* piece = player->board()->getCandy(cell(x, 9));
+            piece && piece->getColor() == CANDY_COLOR_BLUE)
+            blueAt = x;
+    EXPECT_NE(blueAt, -1) << player->boardText();
+}
+
+TEST_F(LevelPlay, ATapWhileTheReshuffledPiecesFlyLeavesEveryPieceOnItsCell)
+{
+    // A full board refilled from the top: the pieces that fall after the tap may still be in flight.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    Grid pieces = filled("?1");
+    ASSERT_TRUE(
+        start(source(tiles, pieces, topSpawns() + "rule 1\n  Nr 100\n  Ny 100\n  Nb 100\n  Ng 100\n")));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ctlCandyReroll::getInstance()->startReroll();
+        run(ctlCandyReroll::kDealDelay + 0.05f);
+        int flying = 0;
+        for (int i = 0; i < kLevelCells; ++i)
+            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i)))
+                flying += piece->getActionByTag(ctlCandyReroll::kFlyActionTag) != nullptr;
+        ASSERT_GT(flying, 0);
+        const auto groups = player->tappableGroups();
+        ASSERT_FALSE(groups.empty());
+        // The lowest cell of the largest group: the most pieces fall.
+        fenmo2d::Vec2 lowest = groups.front().front();
+        for (const fenmo2d::Vec2& c : groups.front())
+            if (c.y > lowest.y) lowest = c;
+        player->tap(lowest);
+        ASSERT_TRUE(settle());
+        const std::vector<std::string> broken = player->checkInvariants();
+        EXPECT_TRUE(broken.empty()) << broken.front();
+    }
 }
 
 TEST_F(LevelPlay, ItReportsEveryTurnAndTheEnd)

@@ -341,17 +341,20 @@ TEST_F(TurnLoop, EndEventsWithNoTurnActiveAreIgnored)
 
 TEST_F(TurnLoop, TheLevelStartTurnArmsTheHintThenTellsTheGameStarted)
 {
-    std::vector<std::string> order;
-    LevelLinks::fakes().hint = [&order](const char* what) { order.push_back(what); };
+    CtlCandyIdel* idel = CtlCandyIdel::getInstance();
+    std::vector<bool> armedAtStart;
     auto* events = fenmo2d::Director::getInstance()->getEventDispatcher();
-    auto* listener = events->addCustomEventListener(
-        CtlGameLoop::kEventGameStart, [&order](fenmo2d::EventCustom*) { order.push_back("start"); });
+    auto* listener = events->addCustomEventListener(CtlGameLoop::kEventGameStart, [&](fenmo2d::EventCustom*) {
+        armedAtStart.push_back(idel->isTipArmed());
+    });
     ASSERT_TRUE(start(pairLevel()));
-    tapAt(0, 9);
-    ASSERT_TRUE(settle());
     events->removeEventListener(listener);
-    // stop (first drop), schedule, start; then the tap: stop at the release, stop at the entry, schedule.
-    EXPECT_EQ(order, (std::vector<std::string>{"stop", "schedule", "start", "stop", "stop", "schedule"}));
+    EXPECT_EQ(armedAtStart, std::vector<bool>{true}) << "armed before the game-start event, which comes once";
+    // The tap stops the hint; the settled turn arms it again.
+    tapAt(0, 9);
+    EXPECT_FALSE(idel->isTipArmed());
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(idel->isTipArmed());
 }
 
 TEST_F(TurnLoop, ATapRefusedForWaitingPiecesLeavesThePreviousTurnAsItWas)

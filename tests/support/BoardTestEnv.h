@@ -150,6 +150,17 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         return board;
     }
 
+    // The board before (if any) leaves; a new one enters with the level of these grids.
+    CtlTileMap* enterLevel(const Grid& tiles, const Grid& pieces)
+    {
+        if (board) {
+            board->removeFromParent();
+            board = nullptr;
+        }
+        setLevel(tiles, pieces);
+        return enterBoard();
+    }
+
     static fenmo2d::Vec2 cell(int x, int y)
     {
         return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));

@@ -9,6 +9,9 @@
 #include "platform/Screenshot.h"
 
 struct s_level_data;
+namespace fenmo2d {
+class Scene;
+}
 
 namespace boardshot {
 
@@ -38,5 +41,8 @@ bool prepareGame(const std::string& packageDir);
 // The board of the level as an image of kImageWidth by kImageHeight; empty
 // (logged) when the level cannot be read or there is no view to draw in.
 fenmo2d::RgbaImage renderLevel(const Options& options);
+
+// The scene drawn once into the attached view, at the design size; empty without a view.
+fenmo2d::RgbaImage captureScene(fenmo2d::Scene* scene);
 
 } // namespace boardshot

@@ -25,11 +25,13 @@
 #include "GameCandyNormal.h"
 #include "GameTile.h"
 #include "LevelLayerHooks.h"
+#include "LevelLinks.h"
 #include "LevelSource.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "ctlCandyReroll.h"
 #include "game.h"
 #include "platform/GLView.h"
 
@@ -59,6 +61,20 @@ class LargestGroup : public TapStrategy
         const auto groups = player.tappableGroups();
         if (groups.empty()) return std::nullopt;
         return groups.front().front();
+    }
+};
+
+class IdleHint : public TapStrategy
+{
+  public:
+    std::optional<Vec2> nextTap(LevelPlayer& player) override
+    {
+        CtlCandyIdel* idle = CtlCandyIdel::getInstance();
+        const float until = player.clock() + CtlCandyIdel::kTipDelay + 1.f;
+        while (idle->getTipCells().empty() && player.clock() < until)
+            player.stepFrames(1);
+        if (!idle->getTipCells().empty()) return idle->getTipCells().front();
+        return LargestGroup().nextTap(player);
     }
 };
 
@@ -171,6 +187,11 @@ const char* endStateName(EndState state)
 std::unique_ptr<TapStrategy> largestGroup()
 {
     return std::make_unique<LargestGroup>();
+}
+
+std::unique_ptr<TapStrategy> idleHint()
+{
+    return std::make_unique<IdleHint>();
 }
 
 std::unique_ptr<TapStrategy> randomGroup(unsigned int seed)
@@ -338,7 +359,35 @@ void LevelPlayer::stepFrames(int frames)
     for (int i = 0; i < frames; ++i) {
         director->stepFrame(_options.frame);
         _clock += _options.frame;
+        watchIdleAndReshuffle();
     }
+}
+
+void LevelPlayer::watchIdleAndReshuffle()
+{
+    if (!_board) return;
+    const bool waiting = _board->isScheduled(ctlCandyReroll::kDealKey);
+    if (_dealWaiting && !waiting) {
+        ++_reshuffles;
+        report("reshuffle " + std::to_string(_reshuffles) +
+               (LevelLinks::checkGameLose() ? ": no deal left a tap" : ""));
+    }
+    _dealWaiting = waiting;
+    CtlCandyIdel* idle = CtlCandyIdel::getInstance();
+    if (idle->isTipArmed() && _hintArmedAt < 0.f) _hintArmedAt = _clock;
+    const std::vector<Vec2>& cells = idle->getTipCells();
+    if (!cells.empty() && !_hintShown) {
+        ++_hints;
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(2);
+        line << "hint " << _hints << " after " << (_hintArmedAt < 0.f ? 0.f : _clock - _hintArmedAt)
+             << " s: " << cells.size() << " cells from (" << int(cells.front().x) << ","
+             << int(cells.front().y) << ")";
+        report(line.str());
+    }
+    _hintShown = !cells.empty();
+    if (!idle->isTipArmed()) _hintArmedAt = -1.f;
 }
 
 bool LevelPlayer::isSettled() const
@@ -353,7 +402,7 @@ bool LevelPlayer::isSettled() const
     const std::string dropKey = CtlGameLoop::kDropKeyPrefix + std::to_string(game::_dropCnt);
     for (const std::string& key :
          {dropKey, std::string(CtlGameLoop::kIceEatKey), std::string(CtlGameLoop::kGingerKey),
-          std::string(CtlGameCandyDrop::kStepKey)})
+          std::string(CtlGameCandyDrop::kStepKey), std::string(ctlCandyReroll::kDealKey)})
         if (_board->isScheduled(key)) return false;
     for (int i = 0; i < kLevelCells; ++i) {
         GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
@@ -383,7 +432,7 @@ std::string LevelPlayer::stateText() const
         const std::string dropKey = CtlGameLoop::kDropKeyPrefix + std::to_string(game::_dropCnt);
         for (const std::string& key :
              {dropKey, std::string(CtlGameLoop::kIceEatKey), std::string(CtlGameLoop::kGingerKey),
-              std::string(CtlGameCandyDrop::kStepKey)})
+              std::string(CtlGameCandyDrop::kStepKey), std::string(ctlCandyReroll::kDealKey)})
             if (_board->isScheduled(key)) out << ", scheduled " << key;
         for (int i = 0; i < kLevelCells; ++i) {
             GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
@@ -481,7 +530,7 @@ EndState LevelPlayer::checkEnd()
     if (_end != EndState::Playing) return _end;
     const LOOP_STATUS status = CtlGameLoop::getInstance()->getLoopStatus();
     if (status == LOOP_STATUS_WON) return EndState::Won;
-    if (status == LOOP_STATUS_LOST) return EndState::Lost;
+    if (status == LOOP_STATUS_LOST || LevelLinks::checkGameLose()) return EndState::Lost;
     if (CtlMoveLimit::getInstance()->getMoveLimit() <= 0)
         return CtlLevelData::getInstance()->isTimeLevel() ? EndState::OutOfTime : EndState::OutOfMoves;
     if (_taps >= _options.maxTaps) return EndState::TapLimit;
@@ -495,7 +544,8 @@ void LevelPlayer::finish(EndState end)
     const Result r = result();
     report("level " + std::to_string(r.level) + " " + endStateName(end) + ": taps " + std::to_string(r.taps) +
            ", moves used " + std::to_string(r.movesUsed) + ", left " + std::to_string(r.movesLeft) +
-           ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + ", violations " +
+           ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + ", reshuffles " +
+           std::to_string(r.reshuffles) + ", hints " + std::to_string(r.hints) + ", violations " +
            std::to_string(r.violations.size()));
 }
 
@@ -508,7 +558,20 @@ bool LevelPlayer::playTurn()
         finish(end);
         return false;
     }
-    const std::optional<Vec2> cell = _strategy->nextTap(*this);
+    std::optional<Vec2> cell = _strategy->nextTap(*this);
+    if (!cell && !isSettled()) {
+        // An eager player may ask while a reshuffle waits to deal: the board settled, ask again.
+        if (!settle(_options.settleSeconds)) {
+            report("stuck: " + stateText());
+            finish(EndState::Stuck);
+            return false;
+        }
+        if (const EndState now = checkEnd(); now != EndState::Playing) {
+            finish(now);
+            return false;
+        }
+        cell = _strategy->nextTap(*this);
+    }
     if (!cell) {
         finish(EndState::NoTap);
         return false;
@@ -578,6 +641,8 @@ Result LevelPlayer::result() const
     r.score = CtlGameScore::getInstance()->getScore();
     r.stars = CtlGameScore::getInstance()->getStar();
     r.seconds = _clock;
+    r.reshuffles = _reshuffles;
+    r.hints = _hints;
     r.violations = _violations;
     return r;
 }

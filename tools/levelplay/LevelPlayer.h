@@ -41,10 +41,10 @@ enum class EndState
 {
     Playing,    // not ended yet
     Won,        // the turn loop's status
-    Lost,       // the turn loop's status
+    Lost,       // the turn loop's status, or the lost flag (a reshuffle's last deal failed)
     OutOfMoves, // a move level with no move left
     OutOfTime,  // a time level whose clock ran out
-    NoTap,      // no tappable group is left (nothing reshuffles yet)
+    NoTap,      // the strategy found no cell to tap (a reshuffle always leaves a tap or a loss)
     TapLimit,   // the player's own tap limit
     Stuck,      // a turn did not settle in time
     NotLoaded,  // the level could not be read or built
@@ -61,6 +61,9 @@ class TapStrategy
 
 // A cell of the largest tappable group (a group of 2 or more, or a lone special).
 std::unique_ptr<TapStrategy> largestGroup();
+// Idles on the settled board until the idle hint shows, then taps its first
+// cell (the largest group when no hint shows within a second of its time).
+std::unique_ptr<TapStrategy> idleHint();
 // A cell of a tappable group drawn by its own generator (the game's stays untouched).
 std::unique_ptr<TapStrategy> randomGroup(unsigned int seed);
 // The cells in order; then nothing.
@@ -106,6 +109,8 @@ struct Result
     int score = 0;
     int stars = 0;
     float seconds = 0.f; // clock time of the whole level
+    int reshuffles = 0;  // reshuffles that dealt the board (each dealt it once or more)
+    int hints = 0;       // idle hints shown
     // Broken invariants, each with the turn it was seen after.
     std::vector<std::string> violations;
 };
@@ -136,11 +141,17 @@ class LevelPlayer
     void touch(int phase, const fenmo2d::Vec2& point);
     // The design-space point of a cell's centre.
     fenmo2d::Vec2 pointOf(const fenmo2d::Vec2& cell) const;
-    // Frames until the board is settled or `seconds` have passed; true when settled.
+    // Frames until the board is settled or `seconds` have passed; true when
+    // settled. A waiting reshuffle and its flights count as not settled.
     bool settle(float seconds);
     // Frames until the loop accepts a tap (the board may still be moving).
     bool waitUntilTappable(float seconds);
+    // Frames of the engine's clock; each notes a reshuffle's deal and a hint shown.
     void stepFrames(int frames);
+    // Clock seconds since the level started.
+    float clock() const { return _clock; }
+    int reshuffles() const { return _reshuffles; }
+    int hints() const { return _hints; }
 
     // Nothing moves, plans, waits or is scheduled; no turn runs.
     bool isSettled() const;
@@ -168,6 +179,8 @@ class LevelPlayer
     void report(const std::string& line) const;
     void noteViolations(const std::string& when);
     void finish(EndState end);
+    // After a frame: a deal that was waiting and is gone, a hint that has appeared.
+    void watchIdleAndReshuffle();
 
     Options _options;
     std::unique_ptr<TapStrategy> _strategy;
@@ -179,6 +192,11 @@ class LevelPlayer
     EndState _end = EndState::Playing;
     float _clock = 0.f;
     int _taps = 0;
+    int _reshuffles = 0;
+    int _hints = 0;
+    bool _dealWaiting = false;
+    bool _hintShown = false;
+    float _hintArmedAt = -1.f; // clock when the hint was first seen armed, or -1
 };
 
 } // namespace levelplay

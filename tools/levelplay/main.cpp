@@ -1,6 +1,6 @@
 // Plays levels of the game's level set headless and prints each turn's board
 // and how each level ended, so that a level designer can watch a level play.
-//   levelplay [--type T] [--seed S] [--rule largest|random] [--taps N] [--eager]
+//   levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager]
 //             [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
 // The package is the folder holding assets/: --package, else $PLUMORA_RESOURCES,
 // else the one the build assembled. The exit code is 1 when a level got stuck,
@@ -47,7 +47,7 @@ bool parseRange(const char* text, long* first, long* last)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: levelplay [--type T] [--seed S] [--rule largest|random] [--taps N] [--eager] "
+                 "usage: levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager] "
                  "[--quiet] [--package DIR] LEVEL|FIRST-LAST ...\n");
     return 2;
 }
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
                 options.maxTaps = static_cast<int>(number);
             ++i;
         } else if (std::strcmp(arg, "--rule") == 0) {
-            if (!value || (std::strcmp(value, "largest") != 0 && std::strcmp(value, "random") != 0))
+            if (!value || (std::strcmp(value, "largest") != 0 && std::strcmp(value, "random") != 0 &&
+                           std::strcmp(value, "hint") != 0))
                 return usage();
             rule = value;
             ++i;
@@ -119,12 +120,16 @@ int main(int argc, char** argv)
             levelplay::Options one = options;
             one.level = static_cast<int>(level);
             if (quiet) one.out = nullptr;
-            auto strategy = rule == "random" ? levelplay::randomGroup(one.seed) : levelplay::largestGroup();
+            auto strategy = rule == "random" ? levelplay::randomGroup(one.seed)
+                            : rule == "hint" ? levelplay::idleHint()
+                                             : levelplay::largestGroup();
             levelplay::LevelPlayer player(one, std::move(strategy));
             const levelplay::Result r = player.play();
             if (quiet)
-                std::printf("level %d: %s, taps %d, moves left %d, score %d, stars %d\n", r.level,
-                            levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars);
+                std::printf(
+                    "level %d: %s, taps %d, moves left %d, score %d, stars %d, reshuffles %d, hints %d\n",
+                    r.level, levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars,
+                    r.reshuffles, r.hints);
             for (const std::string& v : r.violations)
                 std::printf("level %d: %s\n", r.level, v.c_str());
             if (r.end == levelplay::EndState::Stuck || r.end == levelplay::EndState::NotLoaded ||
