@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "LogCapture.h"
+#include "TempPath.h"
 #include "ZipFixture.h"
 #include "base/ZipReader.h"
 #include "base/ZipUtils.h"
@@ -26,7 +27,7 @@ std::string readBytes(const std::string& path)
 class ZipReaderTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {
   protected:
-    std::string archive = ::testing::TempDir() + "zip_reader_test.zip";
+    std::string archive = fenmo2d::test::tempPath("zip_reader_test.zip");
     void TearDown() override { fs::remove(archive); }
 
     // Reads the open reader's current entry in blocks of `block` bytes.
@@ -135,7 +136,7 @@ TEST_F(ZipReaderTest, DamagedArchivesFailCleanly)
     const std::string noise = "PK\x03\x04 not really an archive";
     EXPECT_FALSE(zip.openFromMemory(noise.data(), noise.size()));
     EXPECT_FALSE(zip.isOpen());
-    EXPECT_FALSE(zip.open(::testing::TempDir() + "no_such_archive.zip"));
+    EXPECT_FALSE(zip.open(fenmo2d::test::tempPath("no_such_archive.zip")));
     EXPECT_EQ(count("ZipReader: cannot open"), 2);
 }
 

@@ -11,6 +11,7 @@
 
 #include "MainThreadPump.h"
 #include "PublisherGateway.h"
+#include "TempPath.h"
 #include "base/Director.h"
 #include "network/Downloader.h"
 
@@ -56,8 +57,8 @@ class DownloaderTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE(gateway.start());
-        dir = ::testing::TempDir() + "downloads_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = fenmo2d::test::tempPath(std::string("downloads_") +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         downloader = std::make_unique<Downloader>();

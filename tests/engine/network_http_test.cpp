@@ -8,6 +8,7 @@
 
 #include "MainThreadPump.h"
 #include "PublisherGateway.h"
+#include "TempPath.h"
 #include "base/Director.h"
 #include "network/HttpClient.h"
 
@@ -305,7 +306,7 @@ TEST_F(HttpClientTest, HttpsRefusesAnUntrustedCertificate)
     EXPECT_EQ(secure.requestCount("/ping"), 0u);
 
     // The same server is reached once its certificate is trusted: the refusal was the check.
-    std::string caFile = ::testing::TempDir() + "gateway_ca.pem";
+    std::string caFile = fenmo2d::test::tempPath("gateway_ca.pem");
     std::FILE* f = std::fopen(caFile.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(secure.certificatePem().data(), 1, secure.certificatePem().size(), f);

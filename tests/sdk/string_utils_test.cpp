@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TamblinClass/Tool/StringFileUtils.h"
+#include "TempPath.h"
 #include "base/Clock.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(StringUtils, FormatCutsAtItsLimit)
 
 TEST(StringUtils, WholeFileHelpers)
 {
-    std::string path = ::testing::TempDir() + "string_utils_lines.txt";
+    std::string path = fenmo2d::test::tempPath("string_utils_lines.txt");
     std::filesystem::remove(path);
     EXPECT_EQ(readFileWithPath(path), "");
     EXPECT_EQ(write_string_to_file_append(path, "a"), 0);
@@ -91,7 +92,7 @@ TEST(StringUtils, WholeFileHelpers)
     EXPECT_EQ(readFileWithPath(path), "ab");
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a\nb\n");
-    EXPECT_EQ(write_string_to_file_append(::testing::TempDir() + "no/such/dir/f.txt", "x"), 0);
+    EXPECT_EQ(write_string_to_file_append(fenmo2d::test::tempPath("no/such/dir/f.txt"), "x"), 0);
     std::filesystem::remove(path);
 }
 

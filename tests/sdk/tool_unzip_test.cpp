@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "TempPath.h"
 #include "ZipFixture.h"
 #include "platform/FileUtils.h"
 #include "sdk_fixture.h"
@@ -28,8 +29,8 @@ class ToolUnzip : public SdkTest
     void SetUp() override
     {
         SdkTest::SetUp();
-        root = fs::path(::testing::TempDir()) /
-               ("unzip_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root = fs::path(fenmo2d::test::tempPath(
+            "unzip_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())));
         fs::remove_all(root);
         writable = root / "sandbox" / "W";
         fs::create_directories(writable);
