@@ -10,6 +10,8 @@
 #include "CtlMoveLimit.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "EfxCandyDieFactory.h"
+#include "EfxRainbowLightKillAll.h"
 #include "GameCandy.h"
 #include "GameCandyFilbert.h"
 #include "GameCandyGift.h"
@@ -509,9 +511,17 @@ void CtlCandyMerge::startCombination()
 {
     if (_speMerge.effect == EFX_TYPE_NONE) return;
     CtlGameScore::getInstance()->addSkillScoreByEfxType(_speMerge.effect);
-    if (_speMerge.effect == EFX_TYPE_KILL_ALL) _killAll = true;
-    LevelLinks::startCombinationEffect(_speMerge, _tappedCell);
+    const s_spe_merge combination = _speMerge;
     _speMerge = s_spe_merge{};
+    EfxCandyDie* effect = EfxCandyDieFactory::create(combination.effect);
+    if (!effect) return;
+    if (combination.effect == EFX_TYPE_KILL_ALL) {
+        _killAll = true;
+        if (auto* killAll = dynamic_cast<EfxRainbowLightKillAll*>(effect))
+            killAll->start(_tappedCell, combination.firstPos, combination.secondPos);
+    } else {
+        effect->start(combination.firstPos, combination.colour);
+    }
 }
 
 void CtlCandyMerge::finishCandyMerge(bool hit)

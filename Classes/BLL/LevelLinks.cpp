@@ -123,11 +123,6 @@ bool LevelLinks::isMaxFilbertNum()
 
 void LevelLinks::collectFilbert() {}
 
-void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
-{
-    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
-}
-
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 
 void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)

@@ -2,8 +2,8 @@
 
 // The calls of the board, the turn and the pieces into controllers the game
 // does not have yet (the goals and the lose check, the hints and the
-// reshuffle, the pieces with turns, the collectables' spawner, the crush
-// effects and the booster bar). Each does what the game does without its
+// reshuffle, the pieces with turns, the collectables' spawner and the
+// booster bar). Each does what the game does without its
 // controller (or what a test's fake puts in its place) and logs nothing; when
 // a controller is built, its calls here become calls of it and its fake goes.
 // The per-level init and exit lists are CtlTileMap's. Main thread only.
@@ -21,7 +21,6 @@ class Event;
 
 class GameCandy;
 class GameTile;
-struct s_spe_merge;
 
 class LevelLinks
 {
@@ -41,7 +40,6 @@ class LevelLinks
         std::function<bool(const char*)> pieceTurn;
         std::function<int()> checkNeedCreateFilbert;
         std::function<bool()> isMaxFilbertNum;
-        std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
     };
@@ -82,9 +80,6 @@ class LevelLinks
     static int checkNeedCreateFilbert();
     static bool isMaxFilbertNum();
     static void collectFilbert();
-
-    // The effect of a combination of tapped specials, started at the tapped cell.
-    static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);
 
     // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
     // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.
