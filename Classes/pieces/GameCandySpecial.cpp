@@ -42,7 +42,6 @@ void GameCandySpecial::playConnectAnim()
     if (_waitForDead) return;
     scheduleOnce(
         [this](float) {
-            if (_waitForDead) return;
             if (_sceneNode) _sceneNode->iPlayAnim("init copy");
             addConnectLayer();
         },

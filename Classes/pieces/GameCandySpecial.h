@@ -28,7 +28,7 @@ class GameCandySpecial : public GameCandy
 
     // The normal look: "init copy" (unless waiting to die), no hint layer.
     virtual void playInitAnim();
-    // The hint look 0.2 s later: "init copy" and the hint layer, unless waiting to die by then.
+    // Unless waiting to die, the hint look 0.2 s later: "init copy" and the hint layer.
     virtual void playConnectAnim();
     // Waits for the next crush pass, which sets it off, looking about to go off ("init on").
     void setWaitForDeadForSpe();
