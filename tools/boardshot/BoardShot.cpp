@@ -28,7 +28,9 @@ const Color4B kBackground(86, 120, 178, 255);
 // Frames run after the board enters, so that the tile and marker timelines reach their first pose.
 constexpr int kSettleFrames = 6;
 
-RgbaImage capture(Scene* scene)
+} // namespace
+
+RgbaImage captureScene(Scene* scene)
 {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
@@ -45,8 +47,6 @@ RgbaImage capture(Scene* scene)
     renderer->render();
     return Screenshot::readScreen();
 }
-
-} // namespace
 
 bool prepareGame(const std::string& packageDir)
 {
@@ -89,7 +89,7 @@ RgbaImage renderLevel(const Options& options)
         director->runWithScene(scene);
     for (int i = 0; i < kSettleFrames; ++i)
         director->stepFrame(1.f / 60.f);
-    return capture(scene);
+    return captureScene(scene);
 }
 
 } // namespace boardshot

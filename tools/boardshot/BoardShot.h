@@ -8,6 +8,10 @@
 
 #include "platform/Screenshot.h"
 
+namespace fenmo2d {
+class Scene;
+}
+
 namespace boardshot {
 
 // The design size the boards are drawn at: the board layers' width at the largest board scale (810 * 0.8),
@@ -34,5 +38,8 @@ bool prepareGame(const std::string& packageDir);
 // The board of the level as an image of kImageWidth by kImageHeight; empty
 // (logged) when the level cannot be read or there is no view to draw in.
 fenmo2d::RgbaImage renderLevel(const Options& options);
+
+// One frame of the scene as it stands, in the design space, read back from the view.
+fenmo2d::RgbaImage captureScene(fenmo2d::Scene* scene);
 
 } // namespace boardshot
