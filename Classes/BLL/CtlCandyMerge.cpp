@@ -411,9 +411,18 @@ void CtlCandyMerge::rebuildHitList()
         if (entry.x != -1.f) _hitList.push_back(entry);
 }
 
+void CtlCandyMerge::resetEffects()
+{
+    // A pass starts only once the last one's effects have all counted out; the reset relies on it.
+    if (EfxCandyDie::getEfxCounter() != 0)
+        log("[ERROR]: CtlCandyMerge: a pass starts while %d crush effects still run",
+            EfxCandyDie::getEfxCounter());
+    EfxCandyDie::resetEfxCounter();
+}
+
 bool CtlCandyMerge::doWork()
 {
-    EfxCandyDie::resetEfxCounter();
+    resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
     beatMergeCandy();
@@ -597,7 +606,7 @@ void CtlCandyMerge::startCandyMergeForBoost(std::vector<Vec2>& cells)
         }
         setKillMap({cell.x, cell.y, true});
     }
-    EfxCandyDie::resetEfxCounter();
+    resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
     const std::vector<s_kill_obj> hits = _hitList;

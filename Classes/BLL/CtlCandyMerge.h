@@ -115,6 +115,8 @@ class CtlCandyMerge
     void calcSpeDrop();
     void calcWaitForDead();
     bool doWork();
+    // Sets the effect counter to 0 for a new pass (logged when an effect still counted).
+    void resetEffects();
     void rebuildHitList();
     void beatMergeCandy();
     void createMergeCandy();

@@ -53,6 +53,8 @@ TEST_P(SpecialLevels, LevelsWithSpecialsGoingOffPlayToTheirEnd)
             << levelplay::endStateName(r.end) << ": " << player->stateText();
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
         EXPECT_EQ(EfxCandyDie::getEfxCounter(), 0);
+        // The counter's reset at each pass relies on it: no effect of an earlier pass still counts.
+        EXPECT_FALSE(contains("crush effects still run"));
         EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
         player.reset();
     }

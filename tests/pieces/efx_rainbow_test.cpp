@@ -13,6 +13,7 @@
 #include "GameCandyBomb.h"
 #include "GameCandyHor.h"
 #include "GameCandyVer.h"
+#include "LaserSprite.h"
 #include "efx_specials_fixture.h"
 
 namespace {
@@ -209,6 +210,31 @@ TEST_F(RainbowTest, ATargetThatLostItsPieceIsDroppedAndTheEffectGoesOn)
     EXPECT_EQ(mergeEnds, std::vector<bool>{true});
     ASSERT_TRUE(settle());
     EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
+}
+
+TEST_F(RainbowTest, LightsThatNeverComeBackAreEndedByTheWatchdogTenSecondsAfterTheLastTick)
+{
+    ASSERT_TRUE(startWith(withTargets({{cell(4, 5), "Rr"}})));
+    tapAt(4, 5);
+    EfxRainbowLight* effect = light();
+    ASSERT_NE(effect, nullptr);
+    runTo(1.2f);
+    ASSERT_EQ(effect->getLights().size(), 3u);
+    for (LaserSprite* l : effect->getLights())
+        l->stopAllActions();
+    // The tick of 1.28 s finds no target left: the last one to arm the watchdog.
+    runTo(11.275f);
+    EXPECT_EQ(effect->getRemaining(), 3);
+    EXPECT_TRUE(mergeEnds.empty());
+    runTo(11.285f);
+    EXPECT_TRUE(mergeEnds.empty()) << "\"attack out\" plays first";
+    runTo(11.735f);
+    EXPECT_EQ(mergeEnds, std::vector<bool>{true});
+    EXPECT_TRUE(crushed.empty()) << "no final hits";
+    EXPECT_EQ(EfxCandyDie::getEfxCounter(), 0);
+    EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
+    EXPECT_FALSE(game::_candyNoConnectStatus);
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(RainbowTest, TheWholeBoardGrowsSquaresFromTheTappedCellAndColourBombsItHitsStayQuiet)
