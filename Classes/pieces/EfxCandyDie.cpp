@@ -38,6 +38,14 @@ int EfxCandyDie::deathStrength(EFX_TYPE type)
     }
 }
 
+EfxCandyDie::~EfxCandyDie()
+{
+    if (!_countedIn || _logicFinished) return;
+    if (_efxCounter > 0) _efxCounter -= 1;
+    if (_efxCounter < 1) _isAllEfxNotComplete = false;
+    fenmo2d::log("EfxCandyDie: an effect went before it ended; the count is now %d", _efxCounter);
+}
+
 void EfxCandyDie::resetEfxCounter()
 {
     _efxCounter = 0;
@@ -68,6 +76,7 @@ void EfxCandyDie::beatObj(Vec2 cell, EFX_TYPE type)
 void EfxCandyDie::addEfxCounter()
 {
     _isAllEfxNotComplete = true;
+    _countedIn = true;
     _efxCounter += 1;
     fenmo2d::log("---------- EfxCandyDie addEfxCounter - _efxCounter++, now %d", _efxCounter);
 }

@@ -41,6 +41,10 @@ class EfxCandyDie : public fenmo2d::Node
     // The death strength a hit of that effect kind gives the piece (random draws through OrvUtil).
     static int deathStrength(EFX_TYPE type);
 
+    // An effect freed before its logic ended (its level left mid-effect) leaves
+    // the count without ending a pass.
+    ~EfxCandyDie() override;
+
     static void resetEfxCounter();
     static int getEfxCounter() { return _efxCounter; }
     static bool isAllEfxNotCompleted() { return _isAllEfxNotComplete; }
@@ -91,6 +95,7 @@ class EfxCandyDie : public fenmo2d::Node
     CANDY_COLOR _colour = CANDY_COLOR_NONE;
     bool _logicFinished = false;
     bool _animFinished = false;
+    bool _countedIn = false;
 
   private:
     static int _efxCounter;

@@ -61,7 +61,11 @@ EfxRainbowLight* EfxRainbowLight::create()
     return nullptr;
 }
 
-EfxRainbowLight::~EfxRainbowLight() = default;
+EfxRainbowLight::~EfxRainbowLight()
+{
+    // Freed before its end (its level left): the hints may look for groups again.
+    if (converts(_type) && _started && !_ended) game::_candyNoConnectStatus = false;
+}
 
 void EfxRainbowLight::start(Vec2 cell, CANDY_COLOR colour)
 {
@@ -79,6 +83,7 @@ void EfxRainbowLight::start(Vec2 cell, CANDY_COLOR colour)
         return;
     }
     if (converts(_type)) game::_candyNoConnectStatus = true;
+    _started = true;
 
     _picture = CtlGamePool::getInstance()->getCCBIEfxCandyRainbow(colour);
     if (_picture) {
@@ -297,6 +302,7 @@ void EfxRainbowLight::playOut(bool stopSound)
 void EfxRainbowLight::end(bool stopSound)
 {
     if (stopSound) CtlAudioMgr::getInstance()->stopEffect(_soundId);
+    _ended = true;
     _remaining = 0;
     game::_candyNoConnectStatus = false;
     // Lights still out (a watchdog end) call back into this effect: they go first.

@@ -91,5 +91,7 @@ class EfxRainbowLight : public EfxCandyDie
     fenmo2d::Vector<CensLaser*> _beams;
     fenmo2d::Vector<LaserSprite*> _lights;
     int _soundId = -1;
+    bool _started = false;
     bool _ending = false;
+    bool _ended = false;
 };

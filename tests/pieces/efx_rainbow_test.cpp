@@ -237,6 +237,22 @@ TEST_F(RainbowTest, LightsThatNeverComeBackAreEndedByTheWatchdogTenSecondsAfterT
     ASSERT_TRUE(settle());
 }
 
+TEST_F(RainbowTest, LeavingTheLevelMidEffectLeavesNoEffectCountedAndTheHintsFree)
+{
+    ASSERT_TRUE(startWith(withTargets({{cell(4, 5), "Rr"}, {cell(5, 5), "B"}, {cell(0, 9), "H"}})));
+    tapAt(4, 5);
+    runTo(1.5f);
+    EXPECT_EQ(EfxCandyDie::getEfxCounter(), 1);
+    EXPECT_TRUE(EfxCandyDie::isAllEfxNotCompleted());
+    EXPECT_TRUE(game::_candyNoConnectStatus);
+    player.reset(); // the level's scene goes, and its effects with it
+    fenmo2d::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(EfxCandyDie::getEfxCounter(), 0);
+    EXPECT_FALSE(EfxCandyDie::isAllEfxNotCompleted()) << "a booster of the next level is not refused";
+    EXPECT_FALSE(game::_candyNoConnectStatus);
+    EXPECT_TRUE(contains("an effect went before it ended"));
+}
+
 TEST_F(RainbowTest, TheWholeBoardGrowsSquaresFromTheTappedCellAndColourBombsItHitsStayQuiet)
 {
     ASSERT_TRUE(startWith({{cell(0, 9), "Rr"}, {cell(1, 9), "Ry"}, {cell(8, 0), "Rb"}}));
