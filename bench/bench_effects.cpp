@@ -6,49 +6,22 @@
 // so 0.01 is 1 %); "logic_of_frame" takes out the cost of a settled board's frame.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchBoard.h"
 #include "EfxCandyDie.h"
-#include "LevelPlayer.h"
-#include "base/Director.h"
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "platform/GLView.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_board::cpuSeconds;
 
 void prepareOnce()
 {
-    static const bool ready = [] {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::GLView* view =
-            fenmo2d::GLView::createHeadless("bench_effects", fenmo2d::Size(640.f, 1136.f));
-        fenmo2d::Director::getInstance()->setOpenGLView(view);
-        view->setDesignResolutionSize(640.f, 1136.f, fenmo2d::ResolutionPolicy::EXACT_FIT);
-        const std::string store =
-            (std::filesystem::temp_directory_path() / ("plumora-bench-" + std::to_string(getpid())))
-                .string() +
-            "/";
-        std::filesystem::create_directories(store);
-        fenmo2d::FileUtils::getInstance()->setWritablePath(store);
-        return levelplay::LevelPlayer::prepare(PLUMORA_PACKAGE_DIR);
-    }();
-    if (!ready) std::abort();
+    bench_board::prepareOnce("bench_effects");
 }
 
 // Red and green in a checkerboard, a red colour bomb at (4,5) and a bomb at (5,5); refills of both colours.

@@ -49,19 +49,9 @@ TEST_F(EffectTest, ABombHitsItsBlockOnItsSecondStepAndEndsOneStepLater)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(startWith(c.tokens));
-        tapAt(c.x, c.y);
         int most = 0;
-        hitAt.clear();
-        float t = 0.f;
-        while (mergeEnds.empty() && t < 1.f) {
-            player->stepFrames(1);
-            t += kFrame;
-            most = std::max(most, EfxCandyDie::getEfxCounter());
-            for (int y = 0; y < 10; ++y)
-                for (int x = 0; x < 9; ++x)
-                    if (!hitAt.count({x, y}) && CtlCandyMerge::getInstance()->posInKillMap(cell(x, y)))
-                        hitAt[{x, y}] = t;
-        }
+        const float t =
+            tapAndWatch(c.x, c.y, 1.f, [&most] { most = std::max(most, EfxCandyDie::getEfxCounter()); });
         EXPECT_NEAR(t, c.end, kTol);
         EXPECT_EQ(most, c.mostEffects) << "the second bomb is counted in before the first counts out";
         EXPECT_EQ(mergeEnds, std::vector<bool>{true});

@@ -257,26 +257,15 @@ TEST_F(RainbowTest, TheWholeBoardGrowsSquaresFromTheTappedCellAndColourBombsItHi
 {
     ASSERT_TRUE(startWith({{cell(0, 9), "Rr"}, {cell(1, 9), "Ry"}, {cell(8, 0), "Rb"}}));
     int most = 0;
-    tapAt(0, 9);
-    EXPECT_TRUE(CtlCandyMerge::getInstance()->isKillAll());
-    hitAt.clear();
-    float t = 0.f;
-    while (mergeEnds.empty() && t < 4.f) {
-        player->stepFrames(1);
-        t += kFrame;
+    const float t = tapAndWatch(0, 9, 4.f, [&most] {
         most = std::max(most, EfxCandyDie::getEfxCounter());
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 9; ++x)
-                if (!hitAt.count({x, y}) && CtlCandyMerge::getInstance()->posInKillMap(cell(x, y)))
-                    hitAt[{x, y}] = t;
-    }
+        EXPECT_TRUE(CtlCandyMerge::getInstance()->isKillAll() || !EfxCandyDie::isAllEfxNotCompleted());
+    });
     EXPECT_EQ(most, 1) << "the blue colour bomb it hits starts nothing";
     // Pattern k hits the ring at distance k - 1 at 2.2 + 0.06 k s.
     for (const auto& [at, when] : hitAt) {
         const int d = std::max(at.first, 9 - at.second);
         if (d == 0 || at == std::make_pair(1, 9) || when < 1e-3f) continue;
-        if (at.second == 5 && when > 2.2f + 0.06f * (d + 1) + kTol)
-            continue; // the stripe's row may come later
         EXPECT_NEAR(when, 2.2f + 0.06f * (d + 1), kTol) << at.first << "," << at.second;
     }
     EXPECT_EQ(hitAt.size(), 90u);

@@ -5,6 +5,7 @@
 // seconds, and after a tap the time (from the tap) at which each cell first
 // entered the kill map and the order in which normal candies were crushed.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -67,9 +68,10 @@ class EffectTest : public TurnTest
     }
 
     // Taps the cell and steps frames until the tap's pass has ended (or `seconds`
-    // have passed), noting when each cell entered the kill map. Returns the
-    // seconds from the tap to the pass's end (-1 when it did not end).
-    float tapAndWatch(int x, int y, float seconds = 6.f)
+    // have passed), noting when each cell entered the kill map and calling
+    // `eachFrame` after every frame. Returns the seconds from the tap to the
+    // pass's end (-1 when it did not end).
+    float tapAndWatch(int x, int y, float seconds = 6.f, const std::function<void()>& eachFrame = {})
     {
         hitAt.clear();
         crushed.clear();
@@ -82,6 +84,7 @@ class EffectTest : public TurnTest
             player->stepFrames(1);
             t += frame;
             note(t);
+            if (eachFrame) eachFrame();
         }
         return mergeEnds.empty() ? -1.f : t;
     }
