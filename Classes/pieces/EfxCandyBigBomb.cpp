@@ -1,13 +1,11 @@
 #include "EfxCandyBigBomb.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <new>
-
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "LevelLayerHooks.h"
 #include "RIdezLayer.h"
+#include <algorithm>
+#include <cstdlib>
 
 using fenmo2d::Vec2;
 
@@ -23,17 +21,6 @@ constexpr int kMask[kSide][kSide] = {
 };
 
 } // namespace
-
-EfxCandyBigBomb* EfxCandyBigBomb::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyBigBomb();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyBigBomb::start(Vec2 cell, CANDY_COLOR colour)
 {

@@ -5,6 +5,7 @@
 // step from 1.15 s after the start, with a shake of the board at 1.2 s. The
 // picture shows at 0.15 s. Its end lets go of the turn loop's hold on taps.
 
+#include <new>
 #include <vector>
 
 #include "EfxCandyDie.h"
@@ -18,7 +19,7 @@ class EfxCandyBigBomb : public EfxCandyDie
     static constexpr float kLogicDelay = 1.15f;
     static constexpr float kShakeDelay = 1.2f;
 
-    static EfxCandyBigBomb* create();
+    FENMO_CREATE_FUNC(EfxCandyBigBomb)
 
     void start(fenmo2d::Vec2 cell, CANDY_COLOR colour) override;
 

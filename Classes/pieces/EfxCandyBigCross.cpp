@@ -1,24 +1,11 @@
 #include "EfxCandyBigCross.h"
 
-#include <new>
-
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "LevelLayerHooks.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandyBigCross* EfxCandyBigCross::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyBigCross();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyBigCross::start(Vec2 cell, CANDY_COLOR colour)
 {

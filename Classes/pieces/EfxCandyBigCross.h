@@ -6,6 +6,8 @@
 // (and do once the rows have ended too), with an up-and-down shake at 0.6 s.
 // Its end lets go of the turn loop's hold on taps.
 
+#include <new>
+
 #include "EfxCandyDie.h"
 
 class EfxCandyBigCross : public EfxCandyDie
@@ -19,7 +21,7 @@ class EfxCandyBigCross : public EfxCandyDie
     static constexpr float kColumnsDelay = 0.58f;
     static constexpr float kShakeVDelay = 0.6f;
 
-    static EfxCandyBigCross* create();
+    FENMO_CREATE_FUNC(EfxCandyBigCross)
 
     void start(fenmo2d::Vec2 cell, CANDY_COLOR colour) override;
 

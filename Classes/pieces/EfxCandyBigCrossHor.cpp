@@ -1,22 +1,9 @@
 #include "EfxCandyBigCrossHor.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandyBigCrossHor* EfxCandyBigCrossHor::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyBigCrossHor();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyBigCrossHor::start(Vec2 cell, CANDY_COLOR colour)
 {

@@ -1,22 +1,9 @@
 #include "EfxCandyBigCrossVer.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandyBigCrossVer* EfxCandyBigCrossVer::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyBigCrossVer();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyBigCrossVer::start(Vec2 cell, CANDY_COLOR colour)
 {

@@ -3,6 +3,8 @@
 // Three columns outward from the cell (the columns left of, of and right of
 // it), one row up and down per step, from the start on.
 
+#include <new>
+
 #include "EfxCandySweep.h"
 
 class EfxCandyBigCrossVer : public EfxCandySweep
@@ -10,7 +12,7 @@ class EfxCandyBigCrossVer : public EfxCandySweep
   public:
     static constexpr const char* kSound = "sound_die_candy_5x2.mp3";
 
-    static EfxCandyBigCrossVer* create();
+    FENMO_CREATE_FUNC(EfxCandyBigCrossVer)
 
     void start(fenmo2d::Vec2 cell, CANDY_COLOR colour) override;
 

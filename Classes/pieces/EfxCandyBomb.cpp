@@ -1,7 +1,5 @@
 #include "EfxCandyBomb.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
@@ -15,17 +13,6 @@ constexpr int kMask[5][5] = {
 };
 
 } // namespace
-
-EfxCandyBomb* EfxCandyBomb::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyBomb();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyBomb::start(Vec2 cell, CANDY_COLOR colour)
 {

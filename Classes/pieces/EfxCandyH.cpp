@@ -1,22 +1,9 @@
 #include "EfxCandyH.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandyH* EfxCandyH::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyH();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyH::start(Vec2 cell, CANDY_COLOR colour)
 {

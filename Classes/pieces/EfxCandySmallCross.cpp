@@ -1,22 +1,9 @@
 #include "EfxCandySmallCross.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandySmallCross* EfxCandySmallCross::create()
-{
-    auto* effect = new (std::nothrow) EfxCandySmallCross();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandySmallCross::start(Vec2 cell, CANDY_COLOR colour)
 {

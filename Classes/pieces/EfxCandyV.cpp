@@ -1,22 +1,9 @@
 #include "EfxCandyV.h"
 
-#include <new>
-
 #include "CtlGamePool.h"
 #include "RIdezLayer.h"
 
 using fenmo2d::Vec2;
-
-EfxCandyV* EfxCandyV::create()
-{
-    auto* effect = new (std::nothrow) EfxCandyV();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 void EfxCandyV::start(Vec2 cell, CANDY_COLOR colour)
 {

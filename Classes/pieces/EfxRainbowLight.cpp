@@ -1,8 +1,5 @@
 #include "EfxRainbowLight.h"
 
-#include <cmath>
-#include <new>
-
 #include "2d/ActionEase.h"
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
@@ -25,6 +22,8 @@
 #include "RIdezLayer.h"
 #include "base/Log.h"
 #include "game.h"
+#include <cmath>
+#include <new>
 
 using fenmo2d::Vec2;
 

@@ -1,10 +1,5 @@
 #include "EfxRainbowLightKillAll.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <new>
-
 #include "CtlCandyMerge.h"
 #include "CtlGameLoop.h"
 #include "CtlGamePool.h"
@@ -14,6 +9,9 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "game.h"
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 using fenmo2d::Vec2;
 
@@ -39,17 +37,6 @@ const Patterns& patterns()
 }
 
 } // namespace
-
-EfxRainbowLightKillAll* EfxRainbowLightKillAll::create()
-{
-    auto* effect = new (std::nothrow) EfxRainbowLightKillAll();
-    if (effect && effect->init()) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
-}
 
 bool EfxRainbowLightKillAll::inPattern(int k, int dx, int dy)
 {

@@ -7,6 +7,7 @@
 // start does nothing. A board with nothing to hit but the two given cells
 // runs no effect at all. Its end lets go of the turn loop's hold on taps.
 
+#include <new>
 #include <vector>
 
 #include "EfxCandyDie.h"
@@ -21,7 +22,7 @@ class EfxRainbowLightKillAll : public EfxCandyDie
     static constexpr const char* kTickKey = "SCHEDULE_KEY_EfX_CANDY_RAINBOWALL_START";
     static constexpr const char* kFinishKey = "SCHEDULE_KEY_EfX_CANDY_KILLALL";
 
-    static EfxRainbowLightKillAll* create();
+    FENMO_CREATE_FUNC(EfxRainbowLightKillAll)
 
     void start(fenmo2d::Vec2 centre, fenmo2d::Vec2 first, fenmo2d::Vec2 second);
 
