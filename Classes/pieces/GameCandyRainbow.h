@@ -18,6 +18,8 @@ class GameCandyRainbow : public GameCandySpecial
     void playInitAnim() override;
     // The hint layer 0.2 s later, waiting to die or not.
     void playConnectAnim() override;
+    // Only the stripes and the bomb wait to go off.
+    void setWaitForDeadForSpe() = delete;
 
   protected:
     std::string sceneFile() const override;
