@@ -9,21 +9,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
-#include <time.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchBoard.h"
 #include "CtlGameLoop.h"
 #include "CtlMoveLimit.h"
 #include "LevelPlayer.h"
-#include "base/Director.h"
-#include "base/Log.h"
-#include "platform/FileUtils.h"
-#include "platform/GLView.h"
 
 namespace {
 
@@ -31,29 +23,11 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // A level whose board is full and refills from the top: the turns are typical ones.
 constexpr int kLevel = 30;
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench_board::cpuSeconds;
 
 void prepareOnce()
 {
-    static const bool ready = [] {
-        fenmo2d::setLogQuiet(true);
-        fenmo2d::GLView* view = fenmo2d::GLView::createHeadless("bench_turn", fenmo2d::Size(640.f, 1136.f));
-        fenmo2d::Director::getInstance()->setOpenGLView(view);
-        view->setDesignResolutionSize(640.f, 1136.f, fenmo2d::ResolutionPolicy::EXACT_FIT);
-        const std::string store =
-            (std::filesystem::temp_directory_path() / ("plumora-bench-" + std::to_string(getpid())))
-                .string() +
-            "/";
-        std::filesystem::create_directories(store);
-        fenmo2d::FileUtils::getInstance()->setWritablePath(store);
-        return levelplay::LevelPlayer::prepare(PLUMORA_PACKAGE_DIR);
-    }();
-    if (!ready) std::abort();
+    bench_board::prepareOnce("bench_turn");
 }
 
 std::unique_ptr<levelplay::LevelPlayer> startLevel(unsigned int seed)

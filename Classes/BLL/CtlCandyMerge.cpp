@@ -12,6 +12,8 @@
 #include "CtlMoveLimit.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "EfxCandyDieFactory.h"
+#include "EfxRainbowLightKillAll.h"
 #include "GameCandy.h"
 #include "GameCandyFilbert.h"
 #include "GameCandyGift.h"
@@ -411,9 +413,18 @@ void CtlCandyMerge::rebuildHitList()
         if (entry.x != -1.f) _hitList.push_back(entry);
 }
 
+void CtlCandyMerge::resetEffects()
+{
+    // A pass starts only once the last one's effects have all counted out; the reset relies on it.
+    if (EfxCandyDie::getEfxCounter() != 0)
+        log("[ERROR]: CtlCandyMerge: a pass starts while %d crush effects still run",
+            EfxCandyDie::getEfxCounter());
+    EfxCandyDie::resetEfxCounter();
+}
+
 bool CtlCandyMerge::doWork()
 {
-    EfxCandyDie::resetEfxCounter();
+    resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
     beatMergeCandy();
@@ -511,9 +522,17 @@ void CtlCandyMerge::startCombination()
 {
     if (_speMerge.effect == EFX_TYPE_NONE) return;
     CtlGameScore::getInstance()->addSkillScoreByEfxType(_speMerge.effect);
-    if (_speMerge.effect == EFX_TYPE_KILL_ALL) _killAll = true;
-    LevelLinks::startCombinationEffect(_speMerge, _tappedCell);
+    const s_spe_merge combination = _speMerge;
     _speMerge = s_spe_merge{};
+    EfxCandyDie* effect = EfxCandyDieFactory::create(combination.effect);
+    if (!effect) return;
+    if (combination.effect == EFX_TYPE_KILL_ALL) {
+        _killAll = true;
+        if (auto* killAll = dynamic_cast<EfxRainbowLightKillAll*>(effect))
+            killAll->start(_tappedCell, combination.firstPos, combination.secondPos);
+    } else {
+        effect->start(combination.firstPos, combination.colour);
+    }
 }
 
 void CtlCandyMerge::finishCandyMerge(bool hit)
@@ -589,7 +608,7 @@ void CtlCandyMerge::startCandyMergeForBoost(std::vector<Vec2>& cells)
         }
         setKillMap({cell.x, cell.y, true});
     }
-    EfxCandyDie::resetEfxCounter();
+    resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
     const std::vector<s_kill_obj> hits = _hitList;

@@ -69,6 +69,8 @@ class CtlCandyMerge
     // Enters the entry at its own cell; off the board: logged, nothing.
     void setKillMap(const s_kill_obj& entry);
     bool isKillAll() const { return _killAll; }
+    // The whole-board effect clears the flag when it ends (or does not run).
+    void setKillAll(bool killAll) { _killAll = killAll; }
     // A piece was hit: a normal candy counts 1, any other adds its crush score.
     void scoreAdd(GameCandy* piece);
     // The pass total at merge end: popped at the tapped cell, or doubled without a pop-up.
@@ -113,6 +115,8 @@ class CtlCandyMerge
     void calcSpeDrop();
     void calcWaitForDead();
     bool doWork();
+    // Sets the effect counter to 0 for a new pass (logged when an effect still counted).
+    void resetEffects();
     void rebuildHitList();
     void beatMergeCandy();
     void createMergeCandy();

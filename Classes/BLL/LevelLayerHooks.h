@@ -42,6 +42,10 @@ class LevelLayerHooks
     virtual fenmo2d::Node* getDropRoad() { return nullptr; }
     // A replayed step was taken: the next one may be scheduled.
     virtual void playStep() {}
+    // The board shakes: both ways, sideways, up and down.
+    virtual void tilemapShake() {}
+    virtual void tilemapShakeH() {}
+    virtual void tilemapShakeV() {}
 
     // Null removes the installed hooks.
     static void install(LevelLayerHooks* hooks);

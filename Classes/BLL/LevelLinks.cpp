@@ -10,6 +10,7 @@
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "GameCandyClock.h"
+#include "GameCandySpecial.h"
 #include "LevelLayerHooks.h"
 #include "base/Log.h"
 #include "game.h"
@@ -142,19 +143,20 @@ void LevelLinks::addClockCount(GameCandy* clock, int n)
     }
 }
 
-void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
-{
-    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
-}
-
 void LevelLinks::playConnectAnim(GameCandy* special)
 {
-    if (fakes().specialLook) fakes().specialLook(special, true);
+    if (fakes().specialLook)
+        fakes().specialLook(special, true);
+    else if (auto* s = dynamic_cast<GameCandySpecial*>(special))
+        s->playConnectAnim();
 }
 
 void LevelLinks::playInitAnim(GameCandy* special)
 {
-    if (fakes().specialLook) fakes().specialLook(special, false);
+    if (fakes().specialLook)
+        fakes().specialLook(special, false);
+    else if (auto* s = dynamic_cast<GameCandySpecial*>(special))
+        s->playInitAnim();
 }
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}

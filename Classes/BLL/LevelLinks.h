@@ -1,14 +1,13 @@
 #pragma once
 
 // The calls of the board, the turn and the pieces into controllers the game
-// does not have yet (the goals and the lose check, the crush effects, the
-// specials' hint looks and the booster bar). Each does what the game does
-// without its controller (or what a test's fake puts in its place) and logs
-// nothing, except a loss, which logs one line; when a controller is built, its
-// calls here become calls of it and its fake goes. The pieces with turns have
-// their controllers: the turn loop reaches them through here so that a test
-// can trace their order. The per-level init and exit lists are CtlTileMap's.
-// Main thread only.
+// does not have yet (the goals and the lose check and the booster bar). Each
+// does what the game does without its controller (or what a test's fake puts
+// in its place) and logs nothing, except a loss, which logs one line; when a
+// controller is built, its calls here become calls of it and its fake goes.
+// The pieces with turns and the specials' hint looks have their controllers:
+// the calls reach them through here so that a test can trace their order. The
+// per-level init and exit lists are CtlTileMap's. Main thread only.
 
 #include <functional>
 #include <vector>
@@ -23,7 +22,6 @@ class Event;
 
 class GameCandy;
 class GameTile;
-struct s_spe_merge;
 
 class LevelLinks
 {
@@ -43,8 +41,7 @@ class LevelLinks
         // In place of the pieces with turns, by name ("iceEat", "ginger", "clock", "piggy", "diamond",
         // "ufo"): whether they moved.
         std::function<bool(const char*)> pieceTurn;
-        std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
-        // A special's hint look: its connect animation (true) or its init animation.
+        // In place of the specials' hint looks: the connect animation (true) or the init animation.
         std::function<void(GameCandy*, bool)> specialLook;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
@@ -85,10 +82,7 @@ class LevelLinks
     static bool clockAtZero();
     static void addClockCount(GameCandy* clock, int n);
 
-    // The effect of a combination of tapped specials, started at the tapped cell.
-    static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);
-    // The specials' hint looks (connected in a group, or plain): the specials
-    // have no scene nodes yet, so nothing shows.
+    // The specials' hint looks (connected in a group, or plain), or the fake's.
     static void playConnectAnim(GameCandy* special);
     static void playInitAnim(GameCandy* special);
 

@@ -1,10 +1,13 @@
 #include "EfxCandyDie.h"
 
 #include "CtlCandyMerge.h"
+#include "CtlGameLoop.h"
 #include "CtlTileMap.h"
 #include "GameCandy.h"
 #include "GameTile.h"
+#include "LevelLinks.h"
 #include "OrvUtil.h"
+#include "RIdezLayer.h"
 #include "base/Log.h"
 #include "game.h"
 
@@ -33,6 +36,14 @@ int EfxCandyDie::deathStrength(EFX_TYPE type)
     default:
         return 2;
     }
+}
+
+EfxCandyDie::~EfxCandyDie()
+{
+    if (!_countedIn || _logicFinished) return;
+    if (_efxCounter > 0) _efxCounter -= 1;
+    if (_efxCounter < 1) _isAllEfxNotComplete = false;
+    fenmo2d::log("EfxCandyDie: an effect went before it ended; the count is now %d", _efxCounter);
 }
 
 void EfxCandyDie::resetEfxCounter()
@@ -65,6 +76,7 @@ void EfxCandyDie::beatObj(Vec2 cell, EFX_TYPE type)
 void EfxCandyDie::addEfxCounter()
 {
     _isAllEfxNotComplete = true;
+    _countedIn = true;
     _efxCounter += 1;
     fenmo2d::log("---------- EfxCandyDie addEfxCounter - _efxCounter++, now %d", _efxCounter);
 }
@@ -98,4 +110,65 @@ void EfxCandyDie::finishAni()
 void EfxCandyDie::checkRemove()
 {
     if (_logicFinished && _animFinished) removeFromParent();
+}
+
+bool EfxCandyDie::placeOnBoard(Vec2 cell, CANDY_COLOR colour)
+{
+    _cell = cell;
+    _colour = colour;
+    CtlTileMap* board = game::_ctlTileMap;
+    fenmo2d::Node* layer = LevelLinks::effectLayer();
+    if (!board || !layer) {
+        fenmo2d::log("EfxCandyDie: no board or effect layer; the effect at (%d, %d) is not shown",
+                     static_cast<int>(cell.x), static_cast<int>(cell.y));
+        return false;
+    }
+    layer->addChild(this);
+    setPosition(board->getGridPosition(cell));
+    return true;
+}
+
+void EfxCandyDie::showPooledPicture(RIdezLayer* picture, const std::string& timeline,
+                                    const std::string& giveBackKey, PictureGiveBack giveBack, float showDelay,
+                                    const std::string& showKey)
+{
+    if (!picture) {
+        fenmo2d::log("EfxCandyDie: no picture for the timeline %s", timeline.c_str());
+        finishAni();
+        return;
+    }
+    addChild(picture);
+    // The effect holds the picture now: should the level end first, it goes with the effect.
+    picture->release();
+    auto play = [this, picture, timeline, giveBackKey, giveBack] {
+        picture->setVisible(true);
+        picture->iPlayAnim(timeline);
+        // The picture may be freed by the give-back: nothing touches it afterwards.
+        picture->scheduleOnce(
+            [this, picture, giveBack](float) {
+                picture->retain();
+                picture->removeFromParent();
+                giveBack(picture);
+                finishAni();
+            },
+            picture->iAnimTime(timeline), giveBackKey);
+    };
+    if (showDelay <= 0.f) {
+        play();
+        return;
+    }
+    picture->setVisible(false);
+    scheduleOnce([play](float) { play(); }, showDelay, showKey);
+}
+
+EfxCandyDie::Bounds EfxCandyDie::usedArea()
+{
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!board) return {};
+    return {board->getMapMinX(), board->getMapMaxX(), board->getMapMinY(), board->getMapMaxY()};
+}
+
+void EfxCandyDie::releaseWaitForDead()
+{
+    if (game::_inputForbiddenDisable) CtlGameLoop::getInstance()->setHasWaitForDead(false);
 }

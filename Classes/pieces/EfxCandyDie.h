@@ -8,9 +8,14 @@
 // (CtlCandyMerge::onAllEfxEnd). The node removes itself once both its logic
 // and its picture are done. Main thread only.
 
+#include <functional>
+#include <string>
+
 #include "2d/Node.h"
 #include "CandyKinds.h"
 #include "math/Vec2.h"
+
+class RIdezLayer;
 
 // The crush-effect kinds. 3, 7 and 12 have no name.
 enum EFX_TYPE : int
@@ -36,6 +41,10 @@ class EfxCandyDie : public fenmo2d::Node
     // The death strength a hit of that effect kind gives the piece (random draws through OrvUtil).
     static int deathStrength(EFX_TYPE type);
 
+    // An effect freed before its logic ended (its level left mid-effect) leaves
+    // the count without ending a pass.
+    ~EfxCandyDie() override;
+
     static void resetEfxCounter();
     static int getEfxCounter() { return _efxCounter; }
     static bool isAllEfxNotCompleted() { return _isAllEfxNotComplete; }
@@ -60,10 +69,33 @@ class EfxCandyDie : public fenmo2d::Node
   protected:
     EfxCandyDie() = default;
 
+    // Gives a pooled picture back to its pool (the pool's reference goes with it).
+    using PictureGiveBack = std::function<void(RIdezLayer*)>;
+
+    // Stores the cell and the colour, and puts the node into the level's effect
+    // layer at the cell's grid position; false (logged) without a board or a layer.
+    bool placeOnBoard(fenmo2d::Vec2 cell, CANDY_COLOR colour);
+    // The pooled picture: `picture` (carrying the pool's reference) becomes a
+    // child and plays `timeline` at once, or with a `showDelay` stays hidden
+    // until this node's one-shot `showKey` fires. After the timeline's length
+    // (a one-shot `giveBackKey` on the picture) it leaves, goes back through
+    // `giveBack`, and the picture is done (finishAni). A null picture is done at once.
+    void showPooledPicture(RIdezLayer* picture, const std::string& timeline, const std::string& giveBackKey,
+                           PictureGiveBack giveBack, float showDelay = 0.f, const std::string& showKey = "");
+    // The bounds of the board's used area, inclusive; all -1 without a board.
+    struct Bounds
+    {
+        int minX = -1, maxX = -1, minY = -1, maxY = -1;
+    };
+    static Bounds usedArea();
+    // The turn loop's hold on taps ends (with the loop's tap-while-falling switch on).
+    static void releaseWaitForDead();
+
     fenmo2d::Vec2 _cell;
     CANDY_COLOR _colour = CANDY_COLOR_NONE;
     bool _logicFinished = false;
     bool _animFinished = false;
+    bool _countedIn = false;
 
   private:
     static int _efxCounter;

@@ -4,8 +4,3 @@ GameCandyBomb::GameCandyBomb()
 {
     setBehaviour(CandyBehaviour::kColourCandy);
 }
-
-void GameCandyBomb::beatSelf(bool)
-{
-    dead();
-}

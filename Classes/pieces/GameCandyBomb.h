@@ -1,16 +1,19 @@
 #pragma once
 
-// The bomb special (kind 5).
-// Flags, crush score and goal units; no pictures yet, and a hit simply kills it.
+// The bomb special (kind 5); crushed, it clears the 3 x 3 block around it.
 
-#include "GameCandy.h"
+#include "GameCandySpecial.h"
 
-class GameCandyBomb : public GameCandy
+class GameCandyBomb : public GameCandySpecial
 {
   public:
+    static constexpr const char* kSceneFile = "Candy_Init_5.scenova";
+
     GameCandyBomb();
 
     int getMyBeatScore() override { return 350; }
-    int getRealNum() override { return 1; }
-    void beatSelf(bool second) override;
+
+  protected:
+    std::string sceneFile() const override { return kSceneFile; }
+    EFX_TYPE effectType() const override { return EFX_TYPE_BOMB; }
 };

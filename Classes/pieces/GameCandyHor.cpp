@@ -4,8 +4,3 @@ GameCandyHor::GameCandyHor()
 {
     setBehaviour(CandyBehaviour::kColourCandy);
 }
-
-void GameCandyHor::beatSelf(bool)
-{
-    dead();
-}

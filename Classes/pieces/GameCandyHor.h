@@ -1,16 +1,19 @@
 #pragma once
 
-// The horizontal striped special (kind 2).
-// Flags, crush score and goal units; no pictures yet, and a hit simply kills it.
+// The horizontal striped special (kind 2); crushed, it sweeps its row.
 
-#include "GameCandy.h"
+#include "GameCandySpecial.h"
 
-class GameCandyHor : public GameCandy
+class GameCandyHor : public GameCandySpecial
 {
   public:
+    static constexpr const char* kSceneFile = "Candy_Init_2.scenova";
+
     GameCandyHor();
 
     int getMyBeatScore() override { return 350; }
-    int getRealNum() override { return 1; }
-    void beatSelf(bool second) override;
+
+  protected:
+    std::string sceneFile() const override { return kSceneFile; }
+    EFX_TYPE effectType() const override { return EFX_TYPE_HOR; }
 };

@@ -1,5 +1,7 @@
 #include "GameCandyRainbow.h"
 
+#include "CtlCandyMerge.h"
+
 GameCandyRainbow::GameCandyRainbow()
 {
     setBehaviour({.hasColor = true,
@@ -13,7 +15,23 @@ GameCandyRainbow::GameCandyRainbow()
                   .isFixed = false});
 }
 
+std::string GameCandyRainbow::sceneFile() const
+{
+    return "Candy_Init_6_" + std::to_string(static_cast<int>(_color)) + ".scenova";
+}
+
 void GameCandyRainbow::beatSelf(bool)
 {
+    if (!_spe && !CtlCandyMerge::getInstance()->isKillAll()) startEffect();
     dead();
+}
+
+void GameCandyRainbow::playInitAnim()
+{
+    removeConnectLayer();
+}
+
+void GameCandyRainbow::playConnectAnim()
+{
+    scheduleOnce([this](float) { addConnectLayer(); }, kConnectDelay, kConnectKey);
 }

@@ -4,8 +4,3 @@ GameCandyVer::GameCandyVer()
 {
     setBehaviour(CandyBehaviour::kColourCandy);
 }
-
-void GameCandyVer::beatSelf(bool)
-{
-    dead();
-}

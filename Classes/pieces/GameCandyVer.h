@@ -1,16 +1,19 @@
 #pragma once
 
-// The vertical striped special (kind 3).
-// Flags, crush score and goal units; no pictures yet, and a hit simply kills it.
+// The vertical striped special (kind 3); crushed, it sweeps its column.
 
-#include "GameCandy.h"
+#include "GameCandySpecial.h"
 
-class GameCandyVer : public GameCandy
+class GameCandyVer : public GameCandySpecial
 {
   public:
+    static constexpr const char* kSceneFile = "Candy_Init_3.scenova";
+
     GameCandyVer();
 
     int getMyBeatScore() override { return 350; }
-    int getRealNum() override { return 1; }
-    void beatSelf(bool second) override;
+
+  protected:
+    std::string sceneFile() const override { return kSceneFile; }
+    EFX_TYPE effectType() const override { return EFX_TYPE_VER; }
 };

@@ -98,7 +98,7 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     const levelplay::Result r = play(1, 1, levelplay::largestGroup());
     EXPECT_EQ(r.end, EndState::OutOfMoves);
     EXPECT_EQ(r.taps, 20);
-    EXPECT_EQ(hashOf(lastBoard), 10493817473413030482ull) << lastBoard;
+    EXPECT_EQ(hashOf(lastBoard), 2756195444659232770ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)

@@ -8,6 +8,7 @@
 #include "CtlGameLoop.h"
 #include "GameCandyFilbert.h"
 #include "GameTile.h"
+#include "LevelLayerHooks.h"
 #include "TurnTestEnv.h"
 
 namespace {
@@ -124,10 +125,6 @@ TEST_F(MergeCrush, TappedSpecialsCombineByTheirTwoHighestKinds)
         for (size_t i = 0; i < c.row.size(); ++i)
             tokens.emplace_back(cell(static_cast<int>(i), 9), c.row[i]);
         ASSERT_TRUE(startWith(tokens));
-        std::vector<std::pair<EFX_TYPE, Vec2>> started;
-        LevelLinks::fakes().startCombinationEffect = [&started](const s_spe_merge& m, const Vec2& from) {
-            started.emplace_back(m.effect, from);
-        };
         const int skill = CtlGameScore::getInstance()->getSkillScore();
         clear();
         tapAt(0, 9);
@@ -135,15 +132,25 @@ TEST_F(MergeCrush, TappedSpecialsCombineByTheirTwoHighestKinds)
         EXPECT_EQ(merge->getCombination().effect, c.effect);
         EXPECT_EQ(merge->getCombination().colour, c.colour);
         EXPECT_EQ(merge->getCombination().secondPos, cell(0, 9));
-        ASSERT_EQ(started.size(), 1u);
-        EXPECT_EQ(started[0], std::make_pair(c.effect, cell(0, 9)));
+        // One effect runs, the combination's own: the used-up specials start none.
+        EXPECT_EQ(EfxCandyDie::getEfxCounter(), 1);
+        std::vector<EfxCandyDie*> running;
+        for (fenmo2d::Node* child : LevelLayerHooks::current()->getLyEfx()->getChildren())
+            if (auto* effect = dynamic_cast<EfxCandyDie*>(child)) running.push_back(effect);
+        ASSERT_EQ(running.size(), 1u);
+        EXPECT_EQ(running[0]->getPosition(), board->getGridPosition(cell(0, 9)));
+        EXPECT_TRUE(mergeEnds.empty()) << "the pass waits for its effect";
         EXPECT_EQ(CtlGameScore::getInstance()->getSkillScore() - skill, c.skill);
         EXPECT_EQ(merge->isKillAll(), c.effect == EFX_TYPE_KILL_ALL);
         EXPECT_EQ(contains("---------- setHasWaitForDead true"), c.holdsTaps);
-        // With no effect running the hold goes with the pass, so the next tap is taken.
-        EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
+        EXPECT_EQ(CtlGameLoop::getInstance()->getHasWaitForDead(), c.holdsTaps);
         for (size_t i = 0; i < c.row.size(); ++i)
             EXPECT_EQ(at(static_cast<int>(i), 9), nullptr);
+        ASSERT_TRUE(settle());
+        // The effect's end lets go of the hold and of the whole-board flag.
+        EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
+        EXPECT_FALSE(merge->isKillAll());
+        EXPECT_EQ(mergeEnds.front(), true);
         ASSERT_TRUE(settle());
     }
 }
@@ -168,9 +175,9 @@ TEST_F(MergeCrush, LoneSpecialsAreSetOffUnlessLocked)
         EXPECT_EQ(at(c.x, c.y) == nullptr, c.setOff);
         EXPECT_EQ(CtlGameScore::getInstance()->getSkillScore() - skill, c.skill);
         EXPECT_EQ(moves - CtlMoveLimit::getInstance()->getMoveLimit(), c.setOff ? 1 : 0);
-        EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead())
-            << "a colour bomb's hold ends with its pass";
+        EXPECT_EQ(EfxCandyDie::getEfxCounter(), c.setOff ? 1 : 0);
         ASSERT_TRUE(settle());
+        EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead()) << "a colour bomb's hold ends with it";
     }
 }
 

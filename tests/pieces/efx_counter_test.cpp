@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CtlSpawnRate.h"
 #include "EfxCandyDie.h"
 #include "GameTile.h"
 #include "LevelLayerHooks.h"
@@ -34,6 +35,7 @@ class StepEffect : public EfxCandyDie
     {
         _cell = cell;
         _colour = colour;
+        LevelLayerHooks::current()->getLyEfx()->addChild(this);
         addEfxCounter();
         schedule(
             [this](float) {
@@ -54,33 +56,77 @@ class StepEffect : public EfxCandyDie
     float _pictureDone = 0.f;
 };
 
+// A stand-in special: tapped alone it is hit, and its crush starts a StepEffect at its cell.
+class EffectPiece : public GameCandy
+{
+  public:
+    static EffectPiece* create(std::vector<Vec2> cells, float pictureDone)
+    {
+        auto* p = new EffectPiece();
+        p->autorelease();
+        p->_cells = std::move(cells);
+        p->_pictureDone = pictureDone;
+        return p;
+    }
+
+    EffectPiece() { setBehaviour(CandyBehaviour::kColourCandy); }
+    bool isSpeCandy() override { return true; }
+    int getMyBeatScore() override { return 0; }
+    int getRealNum() override { return 0; }
+    void beatSelf(bool) override
+    {
+        dead();
+        effect = StepEffect::create(_cells, _pictureDone);
+        effect->start(_logicPos, _color);
+    }
+
+    StepEffect* effect = nullptr;
+
+  private:
+    std::vector<Vec2> _cells;
+    float _pictureDone = 0.f;
+};
+
 class EfxCounter : public TurnTest
 {
   protected:
-    // Two stripes at the bottom left (a combination when tapped), a paper cell at (4,0).
+    // A paper cell at (4,0), no group anywhere.
     bool startBoard()
     {
         Grid tiles = filled("o");
         put(tiles, 4, 0, "oP1");
         Grid pieces = checker();
-        put(pieces, 0, 9, "H");
-        put(pieces, 1, 9, "V");
         put(pieces, 4, 0, ".");
         return start(source(tiles, pieces));
     }
 
-    // Every combination starts one StepEffect over these cells instead.
-    void effectOver(std::vector<Vec2> cells, float pictureDone)
+    // The piece at `at` becomes a stand-in special whose crush starts one StepEffect over these cells.
+    void effectOver(std::vector<Vec2> cells, float pictureDone, Vec2 at = Vec2(0.f, 9.f))
     {
-        LevelLinks::fakes().startCombinationEffect = [this, cells, pictureDone](const s_spe_merge& m,
-                                                                                const Vec2& from) {
-            effect = StepEffect::create(cells, pictureDone);
-            LevelLayerHooks::current()->getLyEfx()->addChild(effect);
-            effect->start(from, m.colour);
-        };
+        if (GameCandy* old = board->getCandy(at)) {
+            if (old->getType() == CANDY_TYPE_NORMAL)
+                CtlSpawnRate::getInstance()->decNorColor(old->getColor());
+            board->setCandy(at, nullptr);
+            old->removeFromParent();
+        }
+        if (piece) piece->release();
+        piece = EffectPiece::create(std::move(cells), pictureDone);
+        piece->candyInit(at, CANDY_TYPE_HOR, CANDY_COLOR_NONE, 0, CANDY_FAKE_NONE);
+        board->getLyCandy()->addChild(piece);
+        piece->setPosition(board->getGridPosition(at));
+        board->setCandy(at, piece);
+        piece->retain();
     }
 
-    StepEffect* effect = nullptr;
+    void TearDown() override
+    {
+        if (piece) piece->release();
+        TurnTest::TearDown();
+    }
+
+    StepEffect* started() const { return piece ? piece->effect : nullptr; }
+
+    EffectPiece* piece = nullptr;
 };
 
 TEST_F(EfxCounter, APassWithAnEffectEndsWhenTheEffectCountsOut)
@@ -103,8 +149,8 @@ TEST_F(EfxCounter, APassWithAnEffectEndsWhenTheEffectCountsOut)
     run(0.1f);
     EXPECT_EQ(mergeEnds, std::vector<bool>{true}) << "once, when the count is back at 0";
     EXPECT_FALSE(EfxCandyDie::isAllEfxNotCompleted());
-    EXPECT_TRUE(effect->isLogicFinished());
-    EXPECT_NE(effect->getParent(), nullptr) << "its picture still plays";
+    EXPECT_TRUE(started()->isLogicFinished());
+    EXPECT_NE(started()->getParent(), nullptr) << "its picture still plays";
     ASSERT_TRUE(settle());
     EXPECT_EQ(mergeEnds.size(), 2u) << "the pass after the drop";
 }
@@ -122,6 +168,7 @@ TEST_F(EfxCounter, TheNodeGoesOnceItsLogicAndItsPictureAreBothDone)
         ASSERT_TRUE(startBoard());
         effectOver({cell(6, 6)}, c.pictureDone);
         tapAt(0, 9);
+        StepEffect* effect = started();
         ASSERT_NE(effect, nullptr);
         effect->retain();
         run(0.06f);
@@ -132,7 +179,6 @@ TEST_F(EfxCounter, TheNodeGoesOnceItsLogicAndItsPictureAreBothDone)
         run(2.f);
         EXPECT_EQ(effect->getParent(), nullptr);
         effect->release();
-        effect = nullptr;
         ASSERT_TRUE(settle());
     }
 }
@@ -144,7 +190,6 @@ TEST_F(EfxCounter, ANewPassFindsTheCountAtZero)
     tapAt(0, 9);
     ASSERT_TRUE(settle());
     EXPECT_EQ(EfxCandyDie::getEfxCounter(), 0) << "every effect of the turn counted out";
-    LevelLinks::fakes().startCombinationEffect = nullptr;
     tapAt(7, 7); // a lone candy: a pass without effects
     EXPECT_EQ(mergeEnds.back(), false);
     EXPECT_TRUE(contains("---------- EfxCandyDie resetEfxCounter - _efxCounter = 0"));
@@ -157,8 +202,6 @@ TEST_F(EfxCounter, AnEffectThatCrushesTheLastFallingPiecesLeavesOneDropEnd)
     Grid pieces = checker();
     put(pieces, 0, 0, "Nr");
     put(pieces, 1, 0, "Nr");
-    put(pieces, 7, 9, "H");
-    put(pieces, 8, 9, "V");
     ASSERT_TRUE(start(source(tiles, pieces, topSpawns() + "rule 1\n  Ny 100\n")));
     tapAt(0, 0);
     CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
@@ -170,16 +213,16 @@ TEST_F(EfxCounter, AnEffectThatCrushesTheLastFallingPiecesLeavesOneDropEnd)
             piece && piece->getCandyAnimCounterAdded())
             falling.push_back(CtlTileMap::cellAt(i));
     ASSERT_EQ(falling.size(), 2u) << "the two new candies";
-    effectOver(falling, 0.01f);
+    effectOver(falling, 0.01f, cell(7, 9));
     tapAt(7, 9);
-    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(started(), nullptr);
     run(0.12f);
     EXPECT_EQ(drop->getMovingCount(), 0) << "the effect crushed both while they fell";
     EXPECT_TRUE(contains("its end waits for the pass"));
     EXPECT_TRUE(dropEnds.empty()) << "no drop end while the effect runs";
     ASSERT_TRUE(settle());
     EXPECT_EQ(dropEnds.size(), 1u) << "one, after the drop that refills the crushed cells";
-    EXPECT_TRUE(player->checkInvariants().empty());
+    EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
 }
 
 TEST(EfxDeathStrength, EachKindDrawsItsStrengths)

@@ -42,7 +42,7 @@ bool prepareGame(const std::string& packageDir);
 // (logged) when the level cannot be read or there is no view to draw in.
 fenmo2d::RgbaImage renderLevel(const Options& options);
 
-// The scene drawn once into the attached view, at the design size; empty without a view.
+// One frame of the scene as it stands, in the design space, read back from the view.
 fenmo2d::RgbaImage captureScene(fenmo2d::Scene* scene);
 
 } // namespace boardshot

@@ -13,6 +13,7 @@
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
+#include "CtlGamePool.h"
 #include "CtlGameScore.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
@@ -147,6 +148,9 @@ class PlayerLayer : public LevelLayerHooks
     }
     Node* getDropRoad() override { return dropRoad; }
     void playStep() override { ++replaySteps; }
+    void tilemapShake() override { shakes += 'S'; }
+    void tilemapShakeH() override { shakes += 'H'; }
+    void tilemapShakeV() override { shakes += 'V'; }
 
     Node* root = nullptr;
     Node* efx = nullptr;
@@ -154,6 +158,7 @@ class PlayerLayer : public LevelLayerHooks
     fenmo2d::Label* label = nullptr; // none: nothing reads the score off a label headless
     fenmo2d::Sprite* bar = nullptr;
     Node* dropRoad = nullptr;
+    std::string shakes;
     Vec2 bornPos;
     bool hasBornPos = false;
     int replaySteps = 0;
@@ -252,6 +257,11 @@ bool LevelPlayer::start()
         return false;
     }
     PlayerData::getInstance();
+    // Fresh pools: a pooled picture keeps its particles' state, and their
+    // emissions draw from the game's generator, so that reused pictures would
+    // make the same seed play another game.
+    CtlGamePool::destroyInstance();
+    CtlGamePool::getInstance()->initPool();
     game::_levelType = _options.levelType;
     CtlLevelData* level = CtlLevelData::getInstance();
     if (_options.levelSource.empty()) {
@@ -505,6 +515,11 @@ void LevelPlayer::tap(const Vec2& cell)
 int LevelPlayer::replaySteps() const
 {
     return _layer ? _layer->replaySteps : 0;
+}
+
+std::string LevelPlayer::shakes() const
+{
+    return _layer ? _layer->shakes : std::string();
 }
 
 std::vector<std::vector<Vec2>> LevelPlayer::tappableGroups() const

@@ -1,0 +1,83 @@
+// The costliest turn in CPU time per frame while its effects run: a colour
+// bomb tapped with a bomb beside it on a full board, half of it the colour
+// bomb's colour, so that every candy of that colour is lit, turned into a
+// bomb and set off in the passes that follow, headless at 60 fps. "of_frame"
+// sets the time of one frame of the turn beside a frame at 60 fps (16.67 ms,
+// so 0.01 is 1 %); "logic_of_frame" takes out the cost of a settled board's frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "BenchBoard.h"
+#include "EfxCandyDie.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+using bench_board::cpuSeconds;
+
+void prepareOnce()
+{
+    bench_board::prepareOnce("bench_effects");
+}
+
+// Red and green in a checkerboard, a red colour bomb at (4,5) and a bomb at (5,5); refills of both colours.
+std::string fullBoard()
+{
+    std::string text = "level 1\nmoves 20\nstars 1000 2000 3000\ntiles\n";
+    for (int y = 0; y < 10; ++y)
+        text += std::string("  ") + (y == 0 ? "oS oS oS oS oS oS oS oS oS" : "o o o o o o o o o") + "\n";
+    text += "pieces\n";
+    for (int y = 0; y < 10; ++y) {
+        text += " ";
+        for (int x = 0; x < 9; ++x) {
+            std::string token = (x + y) % 2 ? "Ng" : "Nr";
+            if (x == 4 && y == 5) token = "Rr";
+            if (x == 5 && y == 5) token = "B";
+            text += " " + token;
+        }
+        text += "\n";
+    }
+    for (int x = 0; x < 9; ++x)
+        text += "spawn 0," + std::to_string(x) + " rule 1 weight 100\n";
+    return text + "rule 1\n  Nr 100\n  Ng 100\n";
+}
+
+void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
+{
+    prepareOnce();
+    long frames = 0;
+    double spent = 0.0;
+    long turns = 0;
+    std::unique_ptr<levelplay::LevelPlayer> player;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.reset();
+        levelplay::Options options;
+        options.levelSource = fullBoard();
+        options.seed = static_cast<unsigned int>(++turns);
+        player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());
+        if (!player->start()) std::abort();
+        state.ResumeTiming();
+        const double from = cpuSeconds();
+        player->tap(fenmo2d::Vec2(4.f, 5.f));
+        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames)
+            player->stepFrames(1);
+        spent += cpuSeconds() - from;
+    }
+    const long idleFrames = std::max(frames, 1L);
+    const double idleFrom = cpuSeconds();
+    player->stepFrames(static_cast<int>(std::min(idleFrames, 600L)));
+    const double idlePerFrame = (cpuSeconds() - idleFrom) / static_cast<double>(std::min(idleFrames, 600L));
+    const double perFrame = spent / static_cast<double>(std::max(frames, 1L));
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["of_frame"] = perFrame / kFrameSeconds;
+    state.counters["logic_of_frame"] = (perFrame - idlePerFrame) / kFrameSeconds;
+    player.reset();
+}
+BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+} // namespace
