@@ -5,6 +5,7 @@
 #include "2d/ActionInterval.h"
 #include "CensLaser.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyIdel.h"
 #include "CtlCandyMerge.h"
 #include "CtlGameLoop.h"
 #include "CtlGamePool.h"
@@ -76,7 +77,7 @@ void EfxRainbowLight::start(Vec2 cell, CANDY_COLOR colour)
     _hitPieces.clear();
     _beams.clear();
     _lights.clear();
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     CtlTileMap* board = game::_ctlTileMap;
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     if (!board || !layer) {
