@@ -174,8 +174,6 @@ class LevelPlayer
     int replaySteps() const;
     // The board's shakes so far, in order: 'S' both ways, 'H' sideways, 'V' up and down.
     std::string shakes() const;
-    // Seconds of frames stepped since the player was made.
-    float clock() const { return _clock; }
     // Called after every turn, with the board settled.
     std::function<void(LevelPlayer&, const TurnRecord&)> afterTurn;
 
