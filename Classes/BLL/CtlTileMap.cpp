@@ -30,12 +30,6 @@ Vec2 cellAt(int index)
     return Vec2(static_cast<float>(index % kLevelColumns), static_cast<float>(index / kLevelColumns));
 }
 
-// The failed-assertion line of the game: the condition, the function and the line.
-void assertLine(const char* what, const char* function, int line)
-{
-    fenmo2d::log("%s function:%s line:%d", what, function, line);
-}
-
 } // namespace
 
 CtlTileMap* CtlTileMap::create()

@@ -12,13 +12,6 @@ bool LevelLinks::posInKillMap(const fenmo2d::Vec2&)
     return false;
 }
 
-void LevelLinks::checkCandyCondition(GameCandy*) {}
-
-bool LevelLinks::checkTileCondition(GameTile*, int)
-{
-    return false;
-}
-
 void LevelLinks::setMergeAgain(bool) {}
 
 void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
@@ -36,5 +29,36 @@ fenmo2d::Node* LevelLinks::effectLayer()
 
 fenmo2d::Node* LevelLinks::dropRoadSign()
 {
-    return nullptr;
+    LevelLayerHooks* layer = LevelLayerHooks::current();
+    return layer ? layer->getDropRoad() : nullptr;
 }
+
+void LevelLinks::enableInput(bool, const char*) {}
+
+void LevelLinks::resetLoopStatus() {}
+
+void LevelLinks::startWithDropFirst() {}
+
+void LevelLinks::stopTip() {}
+
+bool LevelLinks::gingerWin()
+{
+    return false;
+}
+
+bool LevelLinks::clockAtZero()
+{
+    return false;
+}
+
+void LevelLinks::addClockCount(GameCandy*, int) {}
+
+void LevelLinks::addMoreGifts(int) {}
+
+void LevelLinks::playRecordedTap() {}
+
+void LevelLinks::playRecordedBoost() {}
+
+void LevelLinks::dropRateBalance() {}
+
+void LevelLinks::dropRateBalanceTwoColor() {}

@@ -23,10 +23,6 @@ class LevelLinks
     static void scoreAdd(GameCandy* piece);
     // Whether the cell was hit in the running crush pass: none runs yet, so false.
     static bool posInKillMap(const fenmo2d::Vec2& cell);
-    // The goals' count of a dying piece.
-    static void checkCandyCondition(GameCandy* piece);
-    // The goals' count of a removed lock (attr 4) or paper layer (attr 2); true when a goal was lowered.
-    static bool checkTileCondition(GameTile* tile, int attr);
     // The turn loop's merge-again flag (nothing reads it).
     static void setMergeAgain(bool again);
     // Releases a falling piece's share of the running drop.
@@ -37,6 +33,27 @@ class LevelLinks
     // level layer's (LevelLayerHooks), else the running board's static layer;
     // null without either.
     static fenmo2d::Node* effectLayer();
-    // The level layer's drop-road sign; none until the level layer exists.
+    // The level layer's drop-road sign; none without a level layer.
     static fenmo2d::Node* dropRoadSign();
+
+    // The input gate: a lock reason held (false) or let go (true).
+    static void enableInput(bool enable, const char* reason);
+    // The turn loop: its result back to playing; the level's first turn.
+    static void resetLoopStatus();
+    static void startWithDropFirst();
+    // The idle hint stops.
+    static void stopTip();
+    // A ginger reached its goal cell in this level; some clock piece shows 0;
+    // a clock piece counts n more.
+    static bool gingerWin();
+    static bool clockAtZero();
+    static void addClockCount(GameCandy* clock, int n);
+    // The gift counter lets n more gifts come.
+    static void addMoreGifts(int n);
+    // Replay: the board plays the next recorded tap, or booster use.
+    static void playRecordedTap();
+    static void playRecordedBoost();
+    // The spawn balance of the level's colours at level start: one colour, two colours.
+    static void dropRateBalance();
+    static void dropRateBalanceTwoColor();
 };

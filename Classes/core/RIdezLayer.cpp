@@ -166,6 +166,11 @@ RIdezLayer* RIdezLayer::getCoreLayer(const std::string& name) const
     return dynamic_cast<RIdezLayer*>(getByName(name));
 }
 
+void RIdezLayer::assertLine(const char* what, const char* function, int line)
+{
+    fenmo2d::log("%s function:%s line:%d", what, function, line);
+}
+
 namespace {
 
 // The visible shape against the design shape: -1 wider, 1 taller, 0 the same.

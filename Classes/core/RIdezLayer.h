@@ -84,6 +84,17 @@ class RIdezLayer : public fenmo2d::Layer,
     fenmo2d::ParticleSystemQuad* getParticle(const std::string& name) const;
     RIdezLayer* getCoreLayer(const std::string& name) const;
 
+    // The toolkit's failed-assertion line "<what> function:<function> line:<line>"; the caller goes on.
+    static void assertLine(const char* what, const char* function, int line);
+    // The recorded member as a T; null, after the assertion line with the caller's
+    // function and source line, when it is missing or of another type.
+    template <class T> T* bindMember(const char* name, const char* function, int line) const
+    {
+        T* member = dynamic_cast<T*>(getByName(name));
+        if (!member) assertLine(name, function, line);
+        return member;
+    }
+
     // Screen fitting of the given node, laid out for `design`: compares the
     // visible shape r = height / width with k = 1136 / design width. Wider
     // than the design (r < k) fits the width, taller (r > k) the height.

@@ -4,6 +4,7 @@
 #include "2d/ActionInterval.h"
 #include "CtlGrid.h"
 #include "CtlTileMap.h"
+#include "CtlWinCondition.h"
 #include "GameTile.h"
 #include "LevelLinks.h"
 #include "OrvUtil.h"
@@ -337,7 +338,7 @@ bool GameCandy::deathBegin(const char* dropLog)
     _dead = true;
     CtlTileMap* board = game::_ctlTileMap;
     if (board && board->getCandy(_logicPos) == this) board->setCandy(_logicPos, nullptr);
-    LevelLinks::checkCandyCondition(this);
+    CtlWinCondition::getInstance()->checkCandyCondition(this);
     return true;
 }
 

@@ -1,0 +1,97 @@
+#include "LyGameTip.h"
+
+#include <algorithm>
+#include <new>
+
+#include "CellGoal.h"
+#include "CtlLevelData.h"
+#include "GameTables.h"
+#include "LevelLinks.h"
+#include "LyGame.h"
+#include "NodeLoaderLibrary.h"
+#include "SNVReader.h"
+#include "base/Log.h"
+#include "game.h"
+
+LyGameTip* LyGameTip::create()
+{
+    auto* tip = new (std::nothrow) LyGameTip();
+    if (tip && tip->init()) {
+        tip->autorelease();
+        return tip;
+    }
+    delete tip;
+    return nullptr;
+}
+
+LyGameTip* LyGameTip::Layer()
+{
+    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    if (!library) return nullptr;
+    library->registerNodeLoader("LyGameTip", LyGameTipLoader::create());
+    library->registerNodeLoader("CellGoal", CellGoalLoader::create());
+    auto* reader = new (std::nothrow) scenova::SNVReader(library);
+    if (!reader) return nullptr;
+    reader->autorelease();
+    auto* tip = dynamic_cast<LyGameTip*>(reader->readNodeGraphFromFile(kSceneFile));
+    if (!tip) {
+        fenmo2d::log("LyGameTip: %s holds no goal tip", kSceneFile);
+        return nullptr;
+    }
+    tip->setAnimManager(reader->getAnimationManagers());
+    return tip;
+}
+
+void LyGameTip::onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader)
+{
+    RIdezLayer::onNodeLoaded(node, nodeLoader);
+    static const char* const names[kCells] = {"lyGoal1", "lyGoal2", "lyGoal3", "lyGoal4"};
+    for (int i = 0; i < kCells; ++i)
+        _cells[i] = bindMember<CellGoal>(names[i], __func__, __LINE__);
+    _order = bindMember<fenmo2d::Node>("nd_order", __func__, __LINE__);
+}
+
+CellGoal* LyGameTip::getGoalCell(int index) const
+{
+    return index >= 0 && index < kCells ? _cells[index] : nullptr;
+}
+
+void LyGameTip::onEnter()
+{
+    RIdezLayer::onEnter();
+    LevelLinks::enableInput(false, kInputReason);
+    for (CellGoal* cell : _cells)
+        if (cell) cell->setVisible(false);
+    const std::vector<s_win_condition>& goals = CtlLevelData::getInstance()->getWinCondition();
+    const int shown = static_cast<int>(std::min<size_t>(goals.size(), kCells));
+    for (int i = 0; i < shown; ++i) {
+        if (!_cells[i]) continue;
+        _cells[i]->initLevelGoalInfo(goalPicture(goals[i].kind), goals[i].count);
+        _cells[i]->setVisible(true);
+    }
+    CellGoal::centreRow(_order, _cells[0], _cells[kCells - 1], shown);
+    iPlayAnim(
+        kTimeline, [this](float) { onTipEnd(); }, kTimelineKey);
+}
+
+void LyGameTip::onTipEnd()
+{
+    LevelLinks::enableInput(true, kInputReason);
+    bool tutorial = false;
+    for (const s_guide_lv_infos& guide : GAME_GUIDE_INFO)
+        tutorial = tutorial || guide.id == game::_lvId;
+    if (!tutorial) {
+        if (game::_lyGame)
+            game::_lyGame->playBoostoutGetAnim();
+        else
+            fenmo2d::log("LyGameTip: no level layer to fly the brought-in booster on");
+    }
+    LevelLinks::startWithDropFirst();
+    // The tip is freed here: nothing may touch it afterwards.
+    removeFromParent();
+}
+
+fenmo2d::Node* LyGameTipLoader::createNode(fenmo2d::Node*, scenova::SNVReader*)
+{
+    return LyGameTip::create();
+}
