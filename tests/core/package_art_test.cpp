@@ -2,7 +2,7 @@
 // sheets and files start-up loads, sized for the board's 90-unit cells, the
 // candy colours differ in shape, and every scene file the board and the
 // pieces read loads through the toolkit with its named members and timelines.
-#include "startup_fixture.h"
+#include "package_fixture.h"
 
 #include <map>
 #include <set>
@@ -13,9 +13,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "GoldenImage.h"
-#include "NodeLoaderLibrary.h"
 #include "RIdezLayer.h"
-#include "SNVReader.h"
 
 using fenmo2d::SpriteFrameCache;
 
@@ -23,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAssets = std::string(PLUMORA_PACKAGE_DIR) + "/assets/";
+using package_test::kAssets;
 
 // Kinds the piece factory builds as normal candies (every kind without a class of its own, up to 37).
 const std::vector<int> kNormalKinds = {1, 4, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 31};
@@ -35,18 +33,9 @@ std::string candyName(int kind, int colour, int data)
            (data ? "_" + std::to_string(data) : "") + ".png";
 }
 
-class PackageArt : public startup_test::StartupTest
+class PackageArt : public package_test::PackageTest
 {
   protected:
-    // The launch up to its sprite sheets: switches, default picture, store, search paths, the fourteen
-    // sheets.
-    void launchToSheets()
-    {
-        GameApplication app;
-        for (int step : {1, 2, 3, 13, 15, 17})
-            runStep(app, step);
-    }
-
     // The frame's rectangle in its page and the page it is on, read from the sheet's files.
     struct Placed
     {
@@ -172,55 +161,31 @@ TEST_F(PackageArt, CandyColoursDifferInShapeAsWellAsColour)
 TEST_F(PackageArt, SceneFilesLoadWithTheirMembersAndTimelines)
 {
     launchToSheets();
-    struct Case
-    {
-        std::string file;
-        std::vector<std::string> particles, nodes, timelines;
-    };
-    std::vector<Case> cases;
+    std::vector<SceneFile> cases;
     for (int colour = 1; colour <= 6; ++colour) {
-        Case c{"efx_die_Candy_1_" + std::to_string(colour) + ".scenova",
-               {},
-               {},
-               {"impact h", "impact m", "impact l"}};
+        SceneFile c{"efx_die_Candy_1_" + std::to_string(colour) + ".scenova",
+                    {},
+                    {{"impact h", 0.f}, {"impact m", 0.f}, {"impact l", 0.f}}};
         for (int first : {1, 11, 21})
             for (int n = first; n < first + (first == 21 ? 4 : 9); ++n)
                 c.particles.push_back("node" + std::to_string(n));
         cases.push_back(c);
     }
-    cases.push_back({"Candy_Init_1.scenova", {}, {"candyNd"}, {"init"}});
-    cases.push_back({"Spe_Efx_Layer.scenova", {}, {}, {}});
-    cases.push_back({"Tile_Init_Lock.scenova", {}, {}, {}});
-    cases.push_back({"Tile_Init_Paper.scenova", {}, {}, {"init", "init big", "efx", "efx big"}});
-    cases.push_back({"efx_die_Lock.scenova", {}, {}, {"impact"}});
-    cases.push_back({"efx_die_Paper_1.scenova", {}, {}, {"impact"}});
-    cases.push_back({"efx_portal_A.scenova", {}, {}, {}});
-    cases.push_back({"efx_portal_B.scenova", {}, {}, {}});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        clear();
-        fenmo2d::Node* root = RIdezLayer::Layer(c.file);
-        auto* layer = dynamic_cast<RIdezLayer*>(root);
-        ASSERT_NE(layer, nullptr);
-        layer->retain();
-        for (const std::string& name : c.particles)
-            EXPECT_NE(layer->getParticle(name), nullptr) << name;
-        for (const std::string& name : c.nodes)
-            EXPECT_NE(layer->getByName(name), nullptr) << name;
-        for (const std::string& name : c.timelines)
-            EXPECT_GT(layer->iAnimTime(name), 0.f) << name;
-        // Every picture the file names is in a loaded sheet.
-        EXPECT_EQ(count("TextureCache: picture"), 0) << joined();
-        layer->release();
-    }
+    cases.push_back({"Candy_Init_1.scenova", {"candyNd"}, {{"init", 0.f}}});
+    cases.push_back({"Spe_Efx_Layer.scenova", {}, {}});
+    cases.push_back({"Tile_Init_Lock.scenova", {}, {}});
+    cases.push_back(
+        {"Tile_Init_Paper.scenova", {}, {{"init", 0.f}, {"init big", 0.f}, {"efx", 0.f}, {"efx big", 0.f}}});
+    cases.push_back({"efx_die_Lock.scenova", {}, {{"impact", 0.f}}});
+    cases.push_back({"efx_die_Paper_1.scenova", {}, {{"impact", 0.f}}});
+    cases.push_back({"efx_portal_A.scenova", {}, {}});
+    cases.push_back({"efx_portal_B.scenova", {}, {}});
+    for (const SceneFile& c : cases)
+        expectSceneFile(c, {});
 
     // The board's own file: the five layers under the board class.
     clear();
-    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    library->registerNodeLoader("CtlTileMap", RIdezLayerLoader::create());
-    auto* reader = new scenova::SNVReader(library);
-    reader->autorelease();
-    auto* board = dynamic_cast<RIdezLayer*>(reader->readNodeGraphFromFile("CtlTileMap.scenova"));
+    RIdezLayer* board = readWithClasses("CtlTileMap.scenova", {"CtlTileMap"});
     ASSERT_NE(board, nullptr);
     board->retain();
     for (const char* name : {"lyTouch", "lyCandy", "lyMask", "lyEdge", "lyStaticObj"}) {

@@ -363,6 +363,43 @@ TEST_F(ResgenRun, NoiseFillsRepeatAcrossThePictureAndFollowTheirSeed)
     EXPECT_GT(roughness(d), roughness(a));
 }
 
+TEST_F(ResgenRun, NoiseTilesAnOblongPictureSmoothly)
+{
+    // Black to white over the noise value, so the red channel is the noise.
+    const std::string pictures = R"({"pictures": [
+        {"file": "a.png", "size": [64, 32], "layers": [{"fill": {"noise": 4, "octaves": 3, "stops": ["#000000", "#ffffff"]}}]},
+        {"file": "b.png", "size": [64, 32], "layers": [{"fill": {"noise": 4, "octaves": 3, "seed": 7, "stops": ["#000000", "#ffffff"]}}]}
+    ]})";
+    ASSERT_EQ(run({{"pictures.json", pictures}}), 0) << output;
+    const auto a = fenmo2d::test::readPng(out + "a.png");
+    const auto b = fenmo2d::test::readPng(out + "b.png");
+    ASSERT_EQ(a.width, 64);
+    ASSERT_EQ(a.height, 32);
+    ASSERT_EQ(b.width, 64);
+    // Repeated side by side the picture has no seam: the step from the last column (row) to the first is
+    // no larger than the largest step between neighbours inside the picture.
+    auto red = [](const fenmo2d::RgbaImage& image, int x, int y) { return at(image, x, y)[0]; };
+    int inner = 0, seam = 0, lo = 255, hi = 0, differ = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int v = red(a, x, y);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            differ += std::abs(v - red(b, x, y)) > 8;
+            auto step = [&](bool acrossTheEdge, int difference) {
+                int& largest = acrossTheEdge ? seam : inner;
+                largest = std::max(largest, difference);
+            };
+            step(x == 63, std::abs(v - red(a, (x + 1) % 64, y)));
+            step(y == 31, std::abs(v - red(a, x, (y + 1) % 32)));
+        }
+    EXPECT_LE(seam, inner + 1);
+    // A smooth field that spans most of the range; another seed gives another field over most pixels.
+    EXPECT_LT(inner, 40);
+    EXPECT_GT(hi - lo, 100);
+    EXPECT_GT(differ, 64 * 32 / 4);
+}
+
 TEST_F(ResgenRun, NormalMapsTiltTowardsTheRisingSide)
 {
     // A dome: brightness falls from the centre; a flat picture has no slope at all.

@@ -95,6 +95,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
         fenmo2d::AutoreleasePool::getInstance()->clear();
+        // The lit pictures' program belongs to this view's GL context; a later test may get another.
+        game::resetGlProgramArray();
         fenmo2d::test::GLTestEnv::tearDown();
         EXPECT_EQ(game::_ctlTileMap, nullptr) << "the board outlived its scene";
         game::_ctlTileMap = nullptr;
