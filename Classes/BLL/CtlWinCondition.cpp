@@ -255,7 +255,11 @@ void CtlWinCondition::init()
 
 void CtlWinCondition::exit()
 {
+    // The panel goes with the level: nothing may reach its cells afterwards.
     releaseCells();
+    _counts.clear();
+    _kinds.clear();
+    _flights.assign(kMaxGoals, 0.f);
 }
 
 int CtlWinCondition::getConditionIndex(int kind) const

@@ -125,7 +125,7 @@ class CtlWinCondition
 
     // Level start: the level's goals (at most kMaxGoals) into the panel's cells, centred.
     void init();
-    // Level end: lets go of the panel's pictures and labels.
+    // Level end: lets go of the panel's pictures and labels, and of the goals.
     void exit();
 
     // A piece died: its goal is lowered by its goal units, with the flight.

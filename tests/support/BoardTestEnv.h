@@ -69,7 +69,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             played.push_back(file);
             return file;
         });
-        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(kFrameWidth, kFrameHeight)));
+        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
         ASSERT_TRUE(boardshot::prepareGame(PLUMORA_PACKAGE_DIR));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
@@ -111,6 +111,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::FenmoConfig::resetToDefaults();
     }
 
+    // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
+    virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
+
     // Frames of dt seconds until `seconds` have passed (one frame of 0 s when 0).
     static void step(float seconds, float dt = 1.f / 64.f)
     {
@@ -133,6 +136,12 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         for (const std::string& row : pieces)
             text += "  " + row + "\n";
         text += more;
+        setLevelText(text);
+    }
+
+    // Puts a whole level written in the source form in the holder.
+    static void setLevelText(const std::string& text)
+    {
         s_level_data level;
         std::string error;
         ASSERT_TRUE(levelc::parseLevel(text, level, error)) << error << "\n" << text;

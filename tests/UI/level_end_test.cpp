@@ -1,0 +1,143 @@
+// The level's end on the in-game layer: the win popup's stars, one lose
+// popup for every lose kind, the ways back to the map, the rewarded continue
+// (once per play, 8 moves, or 15 seconds on a time level with the clock
+// running again), and the replay pacing without a record.
+#include "OrvUtil.h"
+#include "level_screen_fixture.h"
+
+namespace {
+
+using level_screen_test::LevelScreenTest;
+
+class LevelEnd : public LevelScreenTest
+{
+  protected:
+    // The stars of the win popup's log line; 0 when there is none.
+    int winStars() const
+    {
+        for (const std::string& line : lines) {
+            const auto at = line.find("win popup (LyGameWin) with ");
+            if (at != std::string::npos) return std::atoi(line.c_str() + at + 27);
+        }
+        return 0;
+    }
+};
+
+TEST_F(LevelEnd, AWinShowsTheStarsItEarnedOrOneToThreeForNone)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    for (int stars : {1, 2, 3}) {
+        clear();
+        lyGame->onGameWin(stars);
+        EXPECT_EQ(winStars(), stars);
+    }
+    std::vector<bool> seen(4, false);
+    for (unsigned int seed = 1; seed <= 40; ++seed) {
+        OrvUtil::seedRandom(seed);
+        clear();
+        lyGame->onGameWin(0);
+        const int stars = winStars();
+        ASSERT_GE(stars, 1) << seed;
+        ASSERT_LE(stars, 3) << seed;
+        seen[stars] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
+}
+
+TEST_F(LevelEnd, EveryLoseKindOpensTheSamePopup)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    for (int kind = LOSE_CONDITION_GINGER; kind <= LOSE_CONDITION_TIME_UP; ++kind) {
+        clear();
+        lyGame->onGameLose(kind);
+        EXPECT_EQ(lines, (std::vector<std::string>{"onGameLose loseCondition = " + std::to_string(kind),
+                                                   "LyGame: lose popup (LyGameLose::Layer) not built yet"}));
+    }
+}
+
+TEST_F(LevelEnd, LeavingForTheMapNamesTheLevelToOpen)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    lyGame->backToMap();
+    EXPECT_TRUE(contains("loading overlay to the map (DavLoading, RES_LOAD_MAP) not built yet"));
+    lyGame->backToMapAndRetry(3);
+    EXPECT_TRUE(
+        contains("loading overlay to the map opening level 3 (DavLoading, RES_LOAD_MAP) not built yet"));
+}
+
+TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
+{
+    setLevelLines("moves 1\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    CtlMoveLimit::getInstance()->reduceMoveNum();
+    ASSERT_TRUE(CtlGameLose::getInstance()->checkGameLose());
+    step(1.6f);
+    EXPECT_EQ(count("onGameLose loseCondition = 2"), 1);
+
+    lyGame->addStepCallback();
+    EXPECT_TRUE(lyGame->isContinueGranted());
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
+    EXPECT_EQ(label("lbMoveLimit"), "8");
+    EXPECT_TRUE(lyGame->getByName("lbMoveLimit")->isVisible());
+    // The loss is forgotten: the level goes on until the moves run out again.
+    EXPECT_FALSE(CtlGameLose::getInstance()->checkGameLose());
+
+    // A second reward of the same play changes nothing.
+    lyGame->addStepCallback();
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
+}
+
+TEST_F(LevelEnd, TheContinueOfATimeLevelGivesFifteenSecondsAndRestartsTheClock)
+{
+    setLevelLines("time 2\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    step(2.02f);
+    ASSERT_TRUE(CtlGameLose::getInstance()->isLost());
+    ASSERT_FALSE(lyGame->isScheduled(LyGame::kTimeKey));
+    ASSERT_EQ(label("lbTimeLimit"), "00:00");
+
+    lyGame->addStepCallback();
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), LyGame::kContinueSeconds);
+    EXPECT_EQ(label("lbTimeLimit"), "00:15");
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    step(1.f);
+    EXPECT_EQ(label("lbTimeLimit"), "00:14");
+    step(14.f);
+    EXPECT_EQ(label("lbTimeLimit"), "00:00");
+    EXPECT_TRUE(CtlGameLose::getInstance()->isLost());
+    step(1.6f);
+    EXPECT_EQ(count("onGameLose loseCondition = 4"), 2);
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+}
+
+TEST_F(LevelEnd, AReplayStepWithoutARecordRunsTheEndChecks)
+{
+    struct Case
+    {
+        std::string limit;
+        bool lost;
+    };
+    for (const Case& c : {Case{"moves 0", true}, Case{"moves 5", false}}) {
+        SCOPED_TRACE(c.limit);
+        CtlGameLose::getInstance()->resetLost();
+        setLevelLines(c.limit + "\ngoal red 50");
+        ASSERT_NE(enterLevelScene(), nullptr);
+        game::_playOneActFinished = false;
+        lyGame->playStep();
+        EXPECT_EQ(CtlGameLose::getInstance()->isLost(), c.lost);
+        EXPECT_EQ(lyGame->getReplayStep(), 0);
+        // The pacing flag is set again every 2 s while the replay runs.
+        EXPECT_FALSE(game::_playOneActFinished);
+        step(2.05f);
+        EXPECT_TRUE(game::_playOneActFinished);
+        leaveLevel();
+    }
+}
+
+} // namespace
