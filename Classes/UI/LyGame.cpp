@@ -246,8 +246,7 @@ void LyGame::fillGiftSlot()
 {
     if (!_giftBag) return;
     _giftBag->setVisible(false);
-    // The gift list of the gift-bag controller is empty until that controller exists.
-    notBuilt("gift bag widget (IG_BoostGiftBag::Layer)");
+    // The gift-bag controller's list is empty until that controller exists: no gift widget.
     bool progressLevel = false;
     for (int i = 0; i < boost_in_gift_suipian_len(); ++i)
         progressLevel = progressLevel || BOOST_IN_GIFT_SUIPIAN[i] == game::_lvId;

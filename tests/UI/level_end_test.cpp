@@ -2,11 +2,13 @@
 // popup for every lose kind, the ways back to the map, the rewarded continue
 // (once per play, 8 moves, or 15 seconds on a time level with the clock
 // running again), and the replay pacing without a record.
+#include "CtlUserActRec.h"
 #include "OrvUtil.h"
 #include "level_screen_fixture.h"
 
 namespace {
 
+using fenmo2d::Node;
 using level_screen_test::LevelScreenTest;
 
 class LevelEnd : public LevelScreenTest
@@ -138,6 +140,35 @@ TEST_F(LevelEnd, AReplayStepWithoutARecordRunsTheEndChecks)
         EXPECT_TRUE(game::_playOneActFinished);
         leaveLevel();
     }
+}
+
+TEST_F(LevelEnd, AReplayedTapWithoutAWaitWaitsFiveSeconds)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    // A record of one tap taken at once: its wait word holds only bit 31.
+    CtlUserActRec* record = CtlUserActRec::getInstance();
+    record->levelStart();
+    record->recordTapStep(cell(4, 4));
+    record->saveFile();
+    ASSERT_EQ(record->readDataFromString(record->getSavedStr()), 0);
+    Node* efx = lyGame->getLyEfx();
+    const size_t before = efx->getChildrenCount();
+
+    lyGame->playStep();
+    EXPECT_EQ(lyGame->getReplayStep(), 1);
+    const std::string key = std::string(LyGame::kReplayStepKeyPrefix) + "1";
+    EXPECT_TRUE(game::_ctlTileMap->isScheduled(key));
+    // The tap marker shows 0.8 s after the step, and the tap comes 5 + 1.5 s after it.
+    step(0.78f);
+    EXPECT_EQ(efx->getChildrenCount(), before);
+    step(0.04f);
+    EXPECT_EQ(efx->getChildrenCount(), before + 1);
+    step(5.6f); // 6.44 s
+    EXPECT_TRUE(game::_ctlTileMap->isScheduled(key));
+    step(0.1f);
+    EXPECT_FALSE(game::_ctlTileMap->isScheduled(key));
+    EXPECT_EQ(efx->getChildrenCount(), before);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ class LevelScreenTest : public board_test::BoardTest
     static constexpr float kDesignWidth = 640.f;
     static constexpr float kDesignHeight = 1136.f;
 
-    fenmo2d::Size frameSize() const override { return fenmo2d::Size(kDesignWidth / 2, kDesignHeight / 2); }
+    fenmo2d::Size frameSize() const override { return fenmo2d::Size(kDesignWidth, kDesignHeight); }
 
     void SetUp() override
     {
