@@ -5,8 +5,6 @@
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
-#include "NodeLoaderLibrary.h"
-#include "SNVReader.h"
 #include "base/Log.h"
 
 CellGoal* CellGoal::create()
@@ -22,18 +20,8 @@ CellGoal* CellGoal::create()
 
 CellGoal* CellGoal::Layer()
 {
-    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    if (!library) return nullptr;
-    library->registerNodeLoader("CellGoal", CellGoalLoader::create());
-    auto* reader = new (std::nothrow) scenova::SNVReader(library);
-    if (!reader) return nullptr;
-    reader->autorelease();
-    auto* cell = dynamic_cast<CellGoal*>(reader->readNodeGraphFromFile(kSceneFile));
-    if (!cell) {
-        fenmo2d::log("CellGoal: %s holds no goal cell", kSceneFile);
-        return nullptr;
-    }
-    cell->setAnimManager(reader->getAnimationManagers());
+    auto* cell = dynamic_cast<CellGoal*>(readScene(kSceneFile, {{"CellGoal", CellGoalLoader::create()}}));
+    if (!cell) fenmo2d::log("CellGoal: %s holds no goal cell", kSceneFile);
     return cell;
 }
 

@@ -5,9 +5,7 @@
 #include "CellGoal.h"
 #include "CtlTileMap.h"
 #include "LyGame.h"
-#include "NodeLoaderLibrary.h"
 #include "RIdezBtn.h"
-#include "SNVReader.h"
 #include "base/Log.h"
 
 DavGameLayer* DavGameLayer::create()
@@ -23,26 +21,19 @@ DavGameLayer* DavGameLayer::create()
 
 DavGameLayer* DavGameLayer::Layer()
 {
-    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    if (!library) return nullptr;
-    library->registerNodeLoader("DavGameLayer", DavGameLayerLoader::create());
-    library->registerNodeLoader("LyGame", LyGameLoader::create());
-    library->registerNodeLoader("CtlTileMap", CtlTileMapLoader::create());
-    library->registerNodeLoader("CellGoal", CellGoalLoader::create());
-    library->registerNodeLoader("RIdezLayer", RIdezLayerLoader::create());
-    library->registerNodeLoader("RIdezBtn", RIdezBtnLoader::create());
     // The booster tray's widgets read as plain toolkit layers until their classes exist.
-    for (const char* widget : {"IG_BoostBar", "IG_BoostGiftBag", "IG_Boost", "IG_BoostProgress"})
-        library->registerNodeLoader(widget, RIdezLayerLoader::create());
-    auto* reader = new (std::nothrow) scenova::SNVReader(library);
-    if (!reader) return nullptr;
-    reader->autorelease();
-    auto* root = dynamic_cast<DavGameLayer*>(reader->readNodeGraphFromFile(kSceneFile));
-    if (!root) {
-        fenmo2d::log("DavGameLayer: %s holds no level scene", kSceneFile);
-        return nullptr;
-    }
-    root->setAnimManager(reader->getAnimationManagers());
+    auto* root = dynamic_cast<DavGameLayer*>(
+        readScene(kSceneFile, {{"DavGameLayer", DavGameLayerLoader::create()},
+                               {"LyGame", LyGameLoader::create()},
+                               {"CtlTileMap", CtlTileMapLoader::create()},
+                               {"CellGoal", CellGoalLoader::create()},
+                               {"RIdezLayer", RIdezLayerLoader::create()},
+                               {"RIdezBtn", RIdezBtnLoader::create()},
+                               {"IG_BoostBar", RIdezLayerLoader::create()},
+                               {"IG_BoostGiftBag", RIdezLayerLoader::create()},
+                               {"IG_Boost", RIdezLayerLoader::create()},
+                               {"IG_BoostProgress", RIdezLayerLoader::create()}}));
+    if (!root) fenmo2d::log("DavGameLayer: %s holds no level scene", kSceneFile);
     return root;
 }
 

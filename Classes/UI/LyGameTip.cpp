@@ -8,8 +8,6 @@
 #include "GameTables.h"
 #include "LevelLinks.h"
 #include "LyGame.h"
-#include "NodeLoaderLibrary.h"
-#include "SNVReader.h"
 #include "base/Log.h"
 #include "game.h"
 
@@ -26,19 +24,9 @@ LyGameTip* LyGameTip::create()
 
 LyGameTip* LyGameTip::Layer()
 {
-    scenova::NodeLoaderLibrary* library = scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
-    if (!library) return nullptr;
-    library->registerNodeLoader("LyGameTip", LyGameTipLoader::create());
-    library->registerNodeLoader("CellGoal", CellGoalLoader::create());
-    auto* reader = new (std::nothrow) scenova::SNVReader(library);
-    if (!reader) return nullptr;
-    reader->autorelease();
-    auto* tip = dynamic_cast<LyGameTip*>(reader->readNodeGraphFromFile(kSceneFile));
-    if (!tip) {
-        fenmo2d::log("LyGameTip: %s holds no goal tip", kSceneFile);
-        return nullptr;
-    }
-    tip->setAnimManager(reader->getAnimationManagers());
+    auto* tip = dynamic_cast<LyGameTip*>(readScene(
+        kSceneFile, {{"LyGameTip", LyGameTipLoader::create()}, {"CellGoal", CellGoalLoader::create()}}));
+    if (!tip) fenmo2d::log("LyGameTip: %s holds no goal tip", kSceneFile);
     return tip;
 }
 

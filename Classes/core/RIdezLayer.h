@@ -6,9 +6,11 @@
 // the Back key to onKeyBack().
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "2d/Layer.h"
 #include "LayerLoader.h"
@@ -42,6 +44,12 @@ class RIdezLayer : public fenmo2d::Layer,
     // "RIdezLayer" and "RIdezBtn" node types registered, and hands the read's
     // animation managers to the root. The root (autoreleased) or null.
     static fenmo2d::Node* Layer(std::string file);
+    // Reads a scene file with the default node types and these loaders
+    // registered in order, and hands the read's animation managers to the root
+    // when it is an RIdezLayer. The root (autoreleased) or null.
+    static fenmo2d::Node*
+    readScene(const std::string& file,
+              std::initializer_list<std::pair<const char*, scenova::NodeLoader*>> loaders);
 
     virtual void LayerWillHidden() {}
     virtual void LayerWillShow(CoreEM_SCENE) {}

@@ -126,13 +126,7 @@ class GoalsTest : public board_test::BoardTest
     {
         std::string text = "level 1\n" + lines + "\n";
         if (lines.find("stars ") == std::string::npos) text += "stars 1000 2000 3000\n";
-        text += "tiles\n";
-        for (const std::string& row : tiles)
-            text += "  " + row + "\n";
-        text += "pieces\n";
-        for (const std::string& row : pieces)
-            text += "  " + row + "\n";
-        setLevelText(text);
+        setLevelText(text + gridsText(tiles, pieces));
         if (board) board->removeFromParent();
         board = nullptr;
         layer.score->removeAllChildren();

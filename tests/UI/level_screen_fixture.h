@@ -81,13 +81,7 @@ class LevelScreenTest : public board_test::BoardTest
         if (lines.find("stars ") == std::string::npos) text += "stars 1000 2000 3000\n";
         if (lines.find("rule ") == std::string::npos)
             text += "rule 0\n  Nr 100\n  Ny 100\n  Nb 100\n  Ng 100\n";
-        text += "tiles\n";
-        for (const std::string& row : tiles)
-            text += "  " + row + "\n";
-        text += "pieces\n";
-        for (const std::string& row : pieces)
-            text += "  " + row + "\n";
-        setLevelText(text);
+        setLevelText(text + gridsText(tiles, pieces));
     }
 
     // The level scene read and entered with the level in the holder; its in-game layer.

@@ -129,14 +129,19 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     // Puts a level in the holder: the two grids in the source form and any further source lines.
     void setLevel(const Grid& tiles, const Grid& pieces, const std::string& more = "")
     {
-        std::string text = "level 1\nmoves 20\nstars 1000 2000 3000\ntiles\n";
+        setLevelText("level 1\nmoves 20\nstars 1000 2000 3000\n" + gridsText(tiles, pieces) + more);
+    }
+
+    // The two grids in the source form.
+    static std::string gridsText(const Grid& tiles, const Grid& pieces)
+    {
+        std::string text = "tiles\n";
         for (const std::string& row : tiles)
             text += "  " + row + "\n";
         text += "pieces\n";
         for (const std::string& row : pieces)
             text += "  " + row + "\n";
-        text += more;
-        setLevelText(text);
+        return text;
     }
 
     // Puts a whole level written in the source form in the holder.
