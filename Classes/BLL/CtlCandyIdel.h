@@ -35,6 +35,10 @@ class CtlCandyIdel
     // 6 vertical stripe, 5 horizontal stripe, else a normal candy.
     static int swapType(int size);
 
+    // The search-valid flag: a cleared one makes the next search run again.
+    void setCandyTipFlag(bool valid) { _searchValid = valid; }
+    bool getCandyTipFlag() const { return _searchValid; }
+
     // The groups of the last search, each a list of cells.
     const std::vector<std::vector<fenmo2d::Vec2>>& getGroups() const { return _groups; }
 

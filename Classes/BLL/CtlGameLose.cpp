@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CtlAudioMgr.h"
+#include "CtlGameInput.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
 #include "CtlPlayerSkill.h"
@@ -62,7 +63,7 @@ void CtlGameLose::setGameLose(int code)
 
 void CtlGameLose::lock()
 {
-    LevelLinks::enableInput(false, kInputReason);
+    CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLose);
     _lost = true;
 }
 

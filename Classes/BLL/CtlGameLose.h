@@ -28,7 +28,6 @@ class CtlGameLose
 
     static constexpr float kLosePopupDelay = 1.5f;
     static constexpr const char* kLosePopupKey = "SCHEDULE_ONCE_KEY_ONGAMELOSE";
-    static constexpr const char* kInputReason = "INPUT_CONTROL_GAME_LOSE";
     // A clock showing this or less is set back to kClockResetTo by the continue.
     static constexpr int kClockResetAtMost = 7;
     static constexpr int kClockResetTo = 8;

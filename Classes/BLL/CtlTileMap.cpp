@@ -5,32 +5,34 @@
 
 #include "2d/DrawNode.h"
 #include "CtlCandyIdel.h"
+#include "CtlCandyMerge.h"
+#include "CtlCandyNum.h"
+#include "CtlGameCandyDrop.h"
+#include "CtlGameInput.h"
+#include "CtlGameLoop.h"
 #include "CtlGrid.h"
 #include "CtlSpawnRate.h"
+#include "CtlUserActRec.h"
 #include "Game9PalacesConstruct.h"
 #include "GameCandy.h"
 #include "GameCandyFactory.h"
 #include "GameCandyNormal.h"
 #include "GameTile.h"
+#include "LevelLayerHooks.h"
 #include "LevelLinks.h"
 #include "NodeLoaderLibrary.h"
 #include "OrvUtil.h"
 #include "SNVReader.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouch.h"
 #include "base/Log.h"
+#include "base/Touch.h"
 #include "game.h"
 
 using fenmo2d::Node;
 using fenmo2d::Rect;
 using fenmo2d::Vec2;
-
-namespace {
-
-Vec2 cellAt(int index)
-{
-    return Vec2(static_cast<float>(index % kLevelColumns), static_cast<float>(index / kLevelColumns));
-}
-
-} // namespace
 
 CtlTileMap* CtlTileMap::create()
 {
@@ -97,6 +99,7 @@ bool CtlTileMap::onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::stri
 void CtlTileMap::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 {
     RIdezLayer::onNodeLoaded(node, nodeLoader);
+    installTouchListener();
 }
 
 // In level-start order: the grid, the drop, the spawn rates, the turn loop,
@@ -105,15 +108,28 @@ void CtlTileMap::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 void CtlTileMap::initLevelControllers()
 {
     CtlGrid::getInstance()->init();
+    CtlGameCandyDrop::getInstance()->init();
     CtlSpawnRate::getInstance()->init();
+    CtlGameLoop::getInstance()->init();
     CtlCandyIdel::getInstance()->init();
+    CtlGameInput::getInstance()->init();
+    CtlCandyNumCandyjar::getInstance()->init();
+    CtlCandyNumDoughnut::getInstance()->init();
+    CtlCandyNumEgg::getInstance()->init();
+    CtlCandyNumGift::getInstance()->init();
+    CtlCandyNumPiggy::getInstance()->init();
+    CtlCandyNumSoap::getInstance()->init();
+    CtlCandyNumUfo::getInstance()->init();
 }
 
 void CtlTileMap::exitLevelControllers()
 {
     CtlGrid::getInstance()->exit();
+    CtlGameCandyDrop::getInstance()->exit();
     CtlSpawnRate::getInstance()->exit();
+    CtlGameLoop::getInstance()->exit();
     CtlCandyIdel::getInstance()->exit();
+    CtlGameInput::getInstance()->exit();
 }
 
 void CtlTileMap::onEnter()
@@ -152,6 +168,11 @@ void CtlTileMap::clearBuiltContent()
     _background = nullptr;
     if (_edgeFrame) _edgeFrame->release();
     _edgeFrame = nullptr;
+}
+
+Vec2 CtlTileMap::cellAt(int index)
+{
+    return Vec2(static_cast<float>(index % kLevelColumns), static_cast<float>(index / kLevelColumns));
 }
 
 int CtlTileMap::slotOf(const Vec2& cell)
@@ -238,7 +259,7 @@ GameCandy* CtlTileMap::randomFindCandy(const std::vector<CANDY_TYPE>& types) con
         for (int x = _minX; x <= _maxX; ++x) {
             const Vec2 cell(static_cast<float>(x), static_cast<float>(y));
             GameCandy* piece = getCandy(cell);
-            if (!piece || piece->isLock() || LevelLinks::posInKillMap(cell)) continue;
+            if (!piece || piece->isLock() || CtlCandyMerge::getInstance()->posInKillMap(cell)) continue;
             if (std::find(types.begin(), types.end(), piece->getType()) != types.end())
                 candidates.push_back(piece);
         }
@@ -445,7 +466,8 @@ void CtlTileMap::initDropRoad()
         dropColumn = i % kLevelColumns;
     }
     if (dropColumn >= 0) game::_dropPos = Vec2(static_cast<float>(dropColumn), static_cast<float>(dropRow));
-    placeDropRoadSign(LevelLinks::dropRoadSign());
+    LevelLayerHooks* layer = LevelLayerHooks::current();
+    placeDropRoadSign(layer ? layer->getDropRoad() : nullptr);
 }
 
 void CtlTileMap::placeDropRoadSign(Node* sign) const
@@ -476,6 +498,137 @@ void CtlTileMap::playEfxInLogicPos(const std::string& file, const std::string& t
     layer->addChild(efx);
     efx->setPosition(getGridPosition(cell));
     efx->iPlayAnimOnce(timeline);
+}
+
+void CtlTileMap::installTouchListener()
+{
+    if (_touchListener) return;
+    if (!_lyTouch) {
+        fenmo2d::log("CtlTileMap: no touch layer; the board takes no taps");
+        return;
+    }
+    auto* listener = fenmo2d::EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](fenmo2d::Touch* touch, fenmo2d::Event* event) {
+        const Vec2 point = touchPoint(touch);
+        const fenmo2d::Size size = _lyTouch->getContentSize();
+        if (!Rect(0.f, 0.f, size.width, size.height).containsPoint(point)) {
+            fenmo2d::log("你点到CANDY层外了");
+            return false;
+        }
+        if (CtlGameInput::getInstance()->canInput())
+            onCandyGestureBegin(touch, event);
+        else
+            fenmo2d::log("input forbidden!");
+        return true;
+    };
+    listener->onTouchMoved = [this](fenmo2d::Touch* touch, fenmo2d::Event* event) {
+        if (CtlGameInput::getInstance()->canInput())
+            onCandyGestureMove(touch, event);
+        else
+            fenmo2d::log("input forbidden!");
+    };
+    listener->onTouchEnded = [this](fenmo2d::Touch* touch, fenmo2d::Event* event) {
+        if (CtlGameInput::getInstance()->canInput())
+            onCandyGestureEnd(touch, event);
+        else
+            fenmo2d::log("input forbidden!");
+    };
+    fenmo2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                   _lyTouch);
+    _touchListener = listener;
+}
+
+Vec2 CtlTileMap::touchPoint(fenmo2d::Touch* touch) const
+{
+    return _lyTouch ? _lyTouch->convertToNodeSpace(touch->getLocation()) : Vec2(-1.f, -1.f);
+}
+
+void CtlTileMap::onCandyGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    if (!CtlGameInput::getInstance()->canInput()) return;
+    if (_touchState == 1)
+        onNormalGestureBegin(touch, event);
+    else if (_touchState == 2)
+        onBoostGestureBegin(touch, event);
+}
+
+void CtlTileMap::onCandyGestureMove(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    if (!CtlGameInput::getInstance()->canInput()) return;
+    if (_touchState == 1)
+        onNormalGestureMove(touch, event);
+    else if (_touchState == 2)
+        onBoostGestureMove(touch, event);
+}
+
+void CtlTileMap::onCandyGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    if (!CtlGameInput::getInstance()->canInput()) return;
+    if (_touchState == 1)
+        onNormalGestureEnd(touch, event);
+    else if (_touchState == 2)
+        onBoostGestureEnd(touch, event);
+}
+
+void CtlTileMap::onNormalGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event*)
+{
+    const Vec2 point = touchPoint(touch);
+    const Vec2 cell = getCandyPos(point);
+    if (cell.x < 0.f) return;
+    _touchBeginPos = cell;
+    _touchBeginPoint = point;
+    fenmo2d::log("pox1 y: %f, x: %f\n", double(cell.y), double(cell.x));
+}
+
+void CtlTileMap::onNormalGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event*)
+{
+    if (_touchBeginPos.x == -1.f) return;
+    const Vec2 cell = getCandyPos(touchPoint(touch));
+    if (cell.x == -1.f) return;
+    fenmo2d::log("touch leave: %f, %f\n", double(cell.x), double(cell.y));
+    LevelLinks::stopTip();
+    GameCandy* piece = getCandy(cell);
+    if (piece && piece->canCrush()) {
+        _touchEndPos = cell;
+        CtlGameLoop::getInstance()->startWithUserExchange(_touchBeginPos, _touchEndPos);
+    }
+    _touchBeginPos = Vec2(-1.f, -1.f);
+}
+
+void CtlTileMap::onBoostGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    LevelLinks::boostGesture(0, touch, event);
+}
+
+void CtlTileMap::onBoostGestureMove(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    LevelLinks::boostGesture(1, touch, event);
+}
+
+void CtlTileMap::onBoostGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    LevelLinks::boostGesture(2, touch, event);
+}
+
+void CtlTileMap::onUserPlayCandy()
+{
+    _touchEndPos = CtlUserActRec::getInstance()->popUsrAction();
+    CtlGameLoop::getInstance()->startWithUserExchange(_touchBeginPos, _touchEndPos);
+    _touchBeginPos = Vec2(-1.f, -1.f);
+    if (LevelLayerHooks* layer = LevelLayerHooks::current()) layer->playStep();
+}
+
+void CtlTileMap::onUserPlayBoost()
+{
+    uint8_t kind = 0;
+    const Vec2 cell = CtlUserActRec::getInstance()->popBoostAction(&kind);
+    if (cell == Vec2(10.f, 10.f))
+        LevelLinks::replayGiftBagTap();
+    else
+        LevelLinks::replayBoost(cell, kind);
+    if (LevelLayerHooks* layer = LevelLayerHooks::current()) layer->playStep();
 }
 
 Node* CtlTileMapLoader::createNode(Node*, scenova::SNVReader*)

@@ -24,6 +24,12 @@ class GameCandy;
 class GameTile;
 class Game9PalacesConstruct;
 
+namespace fenmo2d {
+class Event;
+class EventListenerTouchOneByOne;
+class Touch;
+} // namespace fenmo2d
+
 class CtlTileMap : public RIdezLayer
 {
   public:
@@ -52,6 +58,15 @@ class CtlTileMap : public RIdezLayer
     // Cell backgrounds: black at this alpha (of 255), with a strip this high above a top cell.
     static constexpr int kBackgroundAlpha = 110;
     static constexpr float kTopStripHeight = 18.f;
+
+    // Slot index of a cell on the board (index y * 9 + x), or -1 off the board ([0, 9) by [0, 10)).
+    static int slotOf(const fenmo2d::Vec2& cell);
+    // The cell of a slot index, and the cell of a column and row.
+    static fenmo2d::Vec2 cellAt(int index);
+    static fenmo2d::Vec2 cellAt(int x, int y)
+    {
+        return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+    }
 
     static CtlTileMap* create();
     // A board read from its own scene file (kSceneFile), not yet in a parent; null when unreadable.
@@ -119,6 +134,28 @@ class CtlTileMap : public RIdezLayer
     bool queryBubble(const fenmo2d::Vec2& cell) const;
     bool queryBubbleIsTop(const fenmo2d::Vec2& cell) const;
 
+    // Touches on the touch layer (installed by onNodeLoaded; each handler acts
+    // only while CtlGameInput allows input): state 1 taps a piece, state 2
+    // hands the touch to the selected booster.
+    void onCandyGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onCandyGestureMove(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onCandyGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    // The press remembers the cell of the piece under it.
+    void onNormalGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onNormalGestureMove(fenmo2d::Touch*, fenmo2d::Event*) {}
+    // The release on a piece that can be crushed starts a tap turn on it.
+    void onNormalGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onBoostGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onBoostGestureMove(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    void onBoostGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event* event);
+    // Replay: the next recorded tap, the next recorded booster use; each asks the level for the next step.
+    void onUserPlayCandy();
+    void onUserPlayBoost();
+    // The gesture cells: (0, 0) when the board is made, (-1, -1) (no press) after every handled release.
+    fenmo2d::Vec2 getTouchBeginPos() const { return _touchBeginPos; }
+    fenmo2d::Vec2 getTouchEndPos() const { return _touchEndPos; }
+    fenmo2d::EventListenerTouchOneByOne* getTouchListener() const { return _touchListener; }
+
     // The edge frame's builder, kept for the board's life (null without the picture).
     Game9PalacesConstruct* getEdgeFrame() const { return _edgeFrame; }
     // The draw node of the cell backgrounds.
@@ -130,8 +167,6 @@ class CtlTileMap : public RIdezLayer
     CtlTileMap() = default;
 
   private:
-    // Slot index of a cell on the board, or -1.
-    static int slotOf(const fenmo2d::Vec2& cell);
     // The per-level controllers in level-start order (and their exits).
     static void initLevelControllers();
     static void exitLevelControllers();
@@ -143,6 +178,9 @@ class CtlTileMap : public RIdezLayer
     void createPortalMarkers();
     void setTileTops();
     void buildEdgeFrame();
+    void installTouchListener();
+    // A touch's location in the touch layer's space.
+    fenmo2d::Vec2 touchPoint(fenmo2d::Touch* touch) const;
 
     fenmo2d::Node* _lyTouch = nullptr;
     fenmo2d::Node* _lyCandy = nullptr;
@@ -158,12 +196,13 @@ class CtlTileMap : public RIdezLayer
     int _minY = 9;
     int _maxY = 0;
     int _touchState = 0;
-    fenmo2d::Vec2 _touchBeginPos{-1.f, -1.f};
+    fenmo2d::Vec2 _touchBeginPos{0.f, 0.f};
     fenmo2d::Vec2 _touchEndPos{-1.f, -1.f};
     fenmo2d::Vec2 _touchBeginPoint;
     Game9PalacesConstruct* _edgeFrame = nullptr; // retained
     fenmo2d::Node* _background = nullptr;
     int _dealCount = 0;
+    fenmo2d::EventListenerTouchOneByOne* _touchListener = nullptr; // owned by the dispatcher
 };
 
 class CtlTileMapLoader : public scenova::LayerLoader

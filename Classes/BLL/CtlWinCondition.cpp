@@ -10,6 +10,8 @@
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyNum.h"
+#include "CtlGameInput.h"
 #include "CtlGameScore.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
@@ -305,7 +307,8 @@ void CtlWinCondition::checkCandyCondition(GameCandy* piece)
         left = 0;
     } else {
         count = left;
-        if (left != 0 && piece->getType() == CANDY_TYPE_GIFT) LevelLinks::addMoreGifts(2 * left);
+        if (left != 0 && piece->getType() == CANDY_TYPE_GIFT)
+            CtlCandyNumGift::getInstance()->addMoreCandy(2 * left);
     }
     startFlyAnim(piece->getPosition(), index, kind, n, piece->getFlyDisable(), piece->getLogicPos(), isDrop);
     if (left == 0) checkAllConditionDone();
@@ -529,7 +532,7 @@ bool CtlWinCondition::checkGameWin()
     _bonusTimeDoing = true;
     fenmo2d::log("检查过关条件: 过关条件达成，进入胜利处理逻辑！");
     LevelLinks::stopTip();
-    LevelLinks::enableInput(false, "INPUT_CONTROL_GAME_WIN");
+    CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameWin);
     playEffect(kStage1Sound);
     if (Node* board = game::_ctlTileMap)
         board->scheduleOnce([this](float) { playBonusTime(); }, 1.f, kPlayBonusTimeKey);

@@ -47,9 +47,19 @@ class LevelLayerHooks
     virtual void playMoveLeft10Anim() = 0;
     virtual void playMoveLeft5Anim() = 0;
     virtual void playRoleMoveLeftAnim() = 0;
-
+    // Where new pieces appear before they fall into a spawn cell, in world
+    // space; false when the layer has no such point (pieces then start one
+    // cell above their spawn cell).
+    virtual bool getCandyBornPos(fenmo2d::Vec2* world)
+    {
+        (void)world;
+        return false;
+    }
     // The drop-road sign the board places on its exit row; null when none.
     virtual fenmo2d::Node* getDropRoad() { return nullptr; }
+    // A replayed step was taken: the next one may be scheduled.
+    virtual void playStep() {}
+
     // The layer itself: host of its own timers and of the bonus-time effect.
     virtual fenmo2d::Node* getLayerNode() { return nullptr; }
     // The four goal cells, left to right; an entry is null where the scene has no such cell.

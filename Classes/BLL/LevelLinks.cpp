@@ -5,16 +5,53 @@
 #include "LevelLayerHooks.h"
 #include "game.h"
 
-void LevelLinks::scoreAdd(GameCandy*) {}
+void LevelLinks::scheduleTip() {}
 
-bool LevelLinks::posInKillMap(const fenmo2d::Vec2&)
+void LevelLinks::stopTip() {}
+
+void LevelLinks::stopTipScheduleAndFlag() {}
+
+void LevelLinks::startReroll() {}
+
+bool LevelLinks::startCandyIceEat()
 {
     return false;
 }
 
-void LevelLinks::setMergeAgain(bool) {}
+bool LevelLinks::startCandyGinger()
+{
+    return false;
+}
 
-void LevelLinks::removeCandyAnimCounter(GameCandy*) {}
+void LevelLinks::processClock() {}
+
+void LevelLinks::startCandyPiggy() {}
+
+void LevelLinks::startCandyDiamond() {}
+
+void LevelLinks::startCandyUfo() {}
+
+void LevelLinks::addFilbertStep() {}
+
+int LevelLinks::checkNeedCreateFilbert()
+{
+    return -1;
+}
+
+bool LevelLinks::isMaxFilbertNum()
+{
+    return true;
+}
+
+void LevelLinks::collectFilbert() {}
+
+void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+
+void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
+
+void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+
+void LevelLinks::replayGiftBagTap() {}
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
 {
@@ -27,19 +64,11 @@ fenmo2d::Node* LevelLinks::effectLayer()
     return game::_ctlTileMap ? game::_ctlTileMap->getLyStaticObj() : nullptr;
 }
 
-fenmo2d::Node* LevelLinks::dropRoadSign()
+bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
 {
     LevelLayerHooks* layer = LevelLayerHooks::current();
-    return layer ? layer->getDropRoad() : nullptr;
+    return layer && layer->getCandyBornPos(world);
 }
-
-void LevelLinks::enableInput(bool, const char*) {}
-
-void LevelLinks::resetLoopStatus() {}
-
-void LevelLinks::startWithDropFirst() {}
-
-void LevelLinks::stopTip() {}
 
 bool LevelLinks::gingerWin()
 {
@@ -52,13 +81,3 @@ bool LevelLinks::clockAtZero()
 }
 
 void LevelLinks::addClockCount(GameCandy*, int) {}
-
-void LevelLinks::addMoreGifts(int) {}
-
-void LevelLinks::playRecordedTap() {}
-
-void LevelLinks::playRecordedBoost() {}
-
-void LevelLinks::dropRateBalance() {}
-
-void LevelLinks::dropRateBalanceTwoColor() {}

@@ -1,59 +1,73 @@
 #pragma once
 
-// The calls of the board, its tiles and its pieces into the turn's controllers
-// and the level layer that the game does not have yet (the crush pass, the
-// turn loop, the drop, the goals, the action record and the level screen).
-// Each does what the game does without its controller; when a controller is
-// built, its calls here become calls of it (and may move to their callers).
-// The per-level init and exit lists are CtlTileMap's. Main thread only.
+// The calls of the board, the turn, the lose check and the pieces into
+// controllers the game does not have yet (the hints and the reshuffle, the
+// pieces with turns, the collectables' spawner, the crush effects and the
+// booster bar). Each does what the game does without its
+// controller and logs nothing; when a controller is built, its calls here
+// become calls of it. The per-level init and exit lists are CtlTileMap's.
+// Main thread only.
+
+#include <vector>
 
 #include "math/Vec2.h"
 
 namespace fenmo2d {
 class Node;
-}
+class Touch;
+class Event;
+} // namespace fenmo2d
 
 class GameCandy;
 class GameTile;
+struct s_spe_merge;
 
 class LevelLinks
 {
   public:
-    // The crush pass's tally of a hit piece for the turn's score.
-    static void scoreAdd(GameCandy* piece);
-    // Whether the cell was hit in the running crush pass: none runs yet, so false.
-    static bool posInKillMap(const fenmo2d::Vec2& cell);
-    // The turn loop's merge-again flag (nothing reads it).
-    static void setMergeAgain(bool again);
-    // Releases a falling piece's share of the running drop.
-    static void removeCandyAnimCounter(GameCandy* piece);
+    // The idle hint: arm, stop (with its animations), stop without them.
+    static void scheduleTip();
+    static void stopTip();
+    static void stopTipScheduleAndFlag();
+    // A board without a tappable group is dealt anew.
+    static void startReroll();
+
+    // The pieces with turns, after a tap turn; the first two answer whether they moved.
+    static bool startCandyIceEat();
+    static bool startCandyGinger();
+    static void processClock();
+    static void startCandyPiggy();
+    static void startCandyDiamond();
+    static void startCandyUfo();
+
+    // The falling collectables' spawner: a tap used a move; the kind (1 to 8)
+    // a spawn cell should bring now, or -1; no more may come; one was collected.
+    static void addFilbertStep();
+    static int checkNeedCreateFilbert();
+    static bool isMaxFilbertNum();
+    static void collectFilbert();
+
+    // The effect of a combination of tapped specials, started at the tapped cell.
+    static void startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell);
+
+    // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
+    // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.
+    static void boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event);
+    static void replayBoost(const fenmo2d::Vec2& cell, int kind);
+    static void replayGiftBagTap();
+
     // The action record's entry of a starting piece (CtlUserActRec).
     static void recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell);
     // The level's effect layer, which overlays the board exactly: the installed
     // level layer's (LevelLayerHooks), else the running board's static layer;
     // null without either.
     static fenmo2d::Node* effectLayer();
-    // The level layer's drop-road sign; none without a level layer.
-    static fenmo2d::Node* dropRoadSign();
+    // The level layer's spawn point in world space; false without a level layer.
+    static bool candyBornPos(fenmo2d::Vec2* world);
 
-    // The input gate: a lock reason held (false) or let go (true).
-    static void enableInput(bool enable, const char* reason);
-    // The turn loop: its result back to playing; the level's first turn.
-    static void resetLoopStatus();
-    static void startWithDropFirst();
-    // The idle hint stops.
-    static void stopTip();
-    // A ginger reached its goal cell in this level; some clock piece shows 0;
-    // a clock piece counts n more.
+    // What the lose check asks of the pieces with turns: a ginger reached its
+    // goal cell in this level; some clock piece shows 0; a clock piece counts n more.
     static bool gingerWin();
     static bool clockAtZero();
     static void addClockCount(GameCandy* clock, int n);
-    // The gift counter lets n more gifts come.
-    static void addMoreGifts(int n);
-    // Replay: the board plays the next recorded tap, or booster use.
-    static void playRecordedTap();
-    static void playRecordedBoost();
-    // The spawn balance of the level's colours at level start: one colour, two colours.
-    static void dropRateBalance();
-    static void dropRateBalanceTwoColor();
 };

@@ -9,16 +9,18 @@
 #include "2d/Sprite.h"
 #include "CellGoal.h"
 #include "CtlAudioMgr.h"
+#include "CtlGameInput.h"
+#include "CtlGameLoop.h"
 #include "CtlGameLose.h"
 #include "CtlGameScore.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
 #include "CtlPlayerSkill.h"
+#include "CtlSpawnRate.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "CtlWinCondition.h"
 #include "GameTables.h"
-#include "LevelLinks.h"
 #include "LyGameTip.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
@@ -186,9 +188,9 @@ void LyGame::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
     player->updateTotalGameTimes();
     CtlUserActRec::getInstance()->levelStart();
     if (game::_levelType == 1 || game::_levelType == 3)
-        LevelLinks::dropRateBalance();
+        CtlSpawnRate::getInstance()->dropRateBalance();
     else if (game::_levelType == 2)
-        LevelLinks::dropRateBalanceTwoColor();
+        CtlSpawnRate::getInstance()->dropRateBalanceTwoColor();
     game::_goalFlyCnt = 0;
 }
 
@@ -196,7 +198,7 @@ void LyGame::onEnter()
 {
     RIdezLayer::onEnter();
     CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
-    LevelLinks::resetLoopStatus();
+    CtlGameLoop::getInstance()->resetLoopStatus();
     game::_debugCnt = 1;
     game::_dropCnt = 1;
     game::_lyGame = this;
@@ -224,7 +226,7 @@ void LyGame::onEnter()
         addChild(tip);
     } else {
         fenmo2d::log("LyGame: no goal tip; the level starts at once");
-        LevelLinks::startWithDropFirst();
+        CtlGameLoop::getInstance()->startWithDropFirst();
     }
 
     game::_dropDelayTime = CtlLevelData::getInstance()->hasPortals() ? 0.05f : 0.09f;
@@ -347,9 +349,11 @@ Vec2 LyGame::getRightRemovePos()
     return worldPosition(_rightRemoveNode);
 }
 
-Vec2 LyGame::getCandyBornPos() const
+bool LyGame::getCandyBornPos(Vec2* world)
 {
-    return _candyBornPos ? _candyBornPos->getPosition() : Vec2::ZERO;
+    if (!_candyBornPos || !world) return false;
+    *world = worldPosition(_candyBornPos);
+    return true;
 }
 
 Vec2 LyGame::getMoveLimitPosition() const
@@ -472,8 +476,8 @@ void LyGame::resumeWithExtraMoves()
         showTimeLeft(limit->getMoveLimit());
         if (!isScheduled(kTimeKey)) schedule([this](float) { updateTime(); }, kTimeTick, kTimeKey);
     }
-    LevelLinks::resetLoopStatus();
-    LevelLinks::enableInput(true, CtlGameLose::kInputReason);
+    CtlGameLoop::getInstance()->resetLoopStatus();
+    CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kGameLose);
     if (_lbMoveLimit) _lbMoveLimit->setVisible(true);
 }
 
@@ -502,12 +506,13 @@ void LyGame::playStep()
     if (!board) return;
     board->scheduleOnce(
         [tap](float) {
-            if (tap) {
-                CtlUserActRec::getInstance()->removeClickAnim();
-                LevelLinks::playRecordedTap();
-            } else {
-                LevelLinks::playRecordedBoost();
-            }
+            CtlTileMap* tiles = game::_ctlTileMap;
+            if (tap) CtlUserActRec::getInstance()->removeClickAnim();
+            if (!tiles) return;
+            if (tap)
+                tiles->onUserPlayCandy();
+            else
+                tiles->onUserPlayBoost();
         },
         static_cast<float>(wait) + kReplayStepExtra, kReplayStepKeyPrefix + std::to_string(_replayStep));
 }

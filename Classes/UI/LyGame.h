@@ -93,8 +93,8 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     void onGameWin(int stars) override;
     void onGameLose(int loseCondition) override;
 
-    // Position of "CandyBornPos" in its parent's space ((0, 0) without it).
-    fenmo2d::Vec2 getCandyBornPos() const;
+    // World position of "CandyBornPos"; false without it.
+    bool getCandyBornPos(fenmo2d::Vec2* world) override;
     // World position of "lbMoveLimit".
     fenmo2d::Vec2 getMoveLimitPosition() const;
     fenmo2d::Node* getBoostGiftBag() const { return _giftBag; }
@@ -117,7 +117,7 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     // The rewarded video's reward: the continue, once per level play.
     void addStepCallback();
     // Replay: schedules the next recorded action.
-    void playStep();
+    void playStep() override;
 
     RIdezLayer* getRoleFigure() const { return _role; }
     bool isContinueGranted() const { return _continueGranted; }

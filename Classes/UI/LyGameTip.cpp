@@ -4,9 +4,10 @@
 #include <new>
 
 #include "CellGoal.h"
+#include "CtlGameInput.h"
+#include "CtlGameLoop.h"
 #include "CtlLevelData.h"
 #include "GameTables.h"
-#include "LevelLinks.h"
 #include "LyGame.h"
 #include "base/Log.h"
 #include "game.h"
@@ -47,7 +48,7 @@ CellGoal* LyGameTip::getGoalCell(int index) const
 void LyGameTip::onEnter()
 {
     RIdezLayer::onEnter();
-    LevelLinks::enableInput(false, kInputReason);
+    CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kBoostSelect);
     for (CellGoal* cell : _cells)
         if (cell) cell->setVisible(false);
     const std::vector<s_win_condition>& goals = CtlLevelData::getInstance()->getWinCondition();
@@ -64,7 +65,7 @@ void LyGameTip::onEnter()
 
 void LyGameTip::onTipEnd()
 {
-    LevelLinks::enableInput(true, kInputReason);
+    CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kBoostSelect);
     bool tutorial = false;
     for (const s_guide_lv_infos& guide : GAME_GUIDE_INFO)
         tutorial = tutorial || guide.id == game::_lvId;
@@ -74,7 +75,7 @@ void LyGameTip::onTipEnd()
         else
             fenmo2d::log("LyGameTip: no level layer to fly the brought-in booster on");
     }
-    LevelLinks::startWithDropFirst();
+    CtlGameLoop::getInstance()->startWithDropFirst();
     // The tip is freed here: nothing may touch it afterwards.
     removeFromParent();
 }

@@ -18,7 +18,6 @@ class LyGameTip : public RIdezLayer
     static constexpr const char* kSceneFile = "lyGameTip.scenova";
     static constexpr const char* kTimeline = "in";
     static constexpr const char* kTimelineKey = "LyGameTip_onEnter";
-    static constexpr const char* kInputReason = "INPUT_CONTROL_BOOST_SELECT";
     static constexpr int kCells = 4;
 
     static LyGameTip* create();

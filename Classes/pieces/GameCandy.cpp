@@ -1,8 +1,18 @@
 #include "GameCandy.h"
 
+#include <algorithm>
+
+#include "2d/ActionEase.h"
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
+#include "2d/Sprite.h"
+#include "CtlAudioMgr.h"
+#include "CtlCandyIdel.h"
+#include "CtlCandyMerge.h"
+#include "CtlGameCandyDrop.h"
+#include "CtlGameLoop.h"
 #include "CtlGrid.h"
+#include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "CtlWinCondition.h"
 #include "GameTile.h"
@@ -168,7 +178,7 @@ void GameCandy::setSpe()
 void GameCandy::setWaitForDead()
 {
     _waitForDead = true;
-    LevelLinks::setMergeAgain(true);
+    CtlGameLoop::getInstance()->setMergeAgain(true);
 }
 
 bool GameCandy::isWaitForDead()
@@ -191,7 +201,7 @@ int GameCandy::getBeatScore()
 void GameCandy::beat(bool first, bool second)
 {
     if (_dead) return;
-    LevelLinks::scoreAdd(this);
+    CtlCandyMerge::getInstance()->scoreAdd(this);
     CtlTileMap* board = game::_ctlTileMap;
     GameTile* tile = board ? board->getTile(_logicPos) : nullptr;
     if (!tile) return;
@@ -235,18 +245,220 @@ void GameCandy::setBornCandy(bool born)
     _bornJump = born;
 }
 
-// The moves are built with the drop controller that counts them; until then a
-// recorded path stays recorded and nothing runs.
-void GameCandy::startMove() {}
-
-fenmo2d::FiniteTimeAction* GameCandy::createMoveTo(Vec2, bool, float)
+void GameCandy::startMove()
 {
-    return nullptr;
+    if (_dead) return;
+    std::vector<Vec2>* path = s_candyState == CANDY_DROP     ? &_dropPath
+                              : s_candyState == CANDY_INSERT ? &_insertPath
+                                                             : nullptr;
+    if (!path || path->empty()) return;
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!board) return;
+    _moving = true;
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    drop->addCandyAnimCounter(this);
+    drop->addCandyAnimCounterCopy();
+
+    std::vector<fenmo2d::FiniteTimeAction*> actions;
+    actions.push_back(
+        fenmo2d::DelayTime::create(_bornDelay >= 1.f ? (_bornDelay - 1.f) * kBornDelayStep : 0.f));
+    // Where the sequence has brought the node so far.
+    Vec2 at = getPosition();
+    const std::vector<Vec2> cells = *path;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Vec2& cell = cells[i];
+        const bool first = i == 0;
+        const bool last = i + 1 == cells.size();
+        const s_portal* portal = CtlGrid::getInstance()->isPortalBeginEnd(_lastPathPos, cell);
+        if (portal) {
+            const Vec2 exit(static_cast<float>(portal->exitCol), static_cast<float>(portal->exitRow));
+            const Vec2 above = board->getGridPosition(OrvUtil::up(exit));
+            const int z = candyZOrder(_type, exit.y);
+            actions.push_back(fenmo2d::CallFunc::create([this, above, z] {
+                setPosition(above);
+                setLocalZOrder(z);
+            }));
+            if (auto* move = createMoveTo(board->getGridPosition(exit), first, 0.f)) actions.push_back(move);
+            at = board->getGridPosition(exit);
+            if (last) createJumpMove(at, actions, false);
+        } else {
+            const Vec2 target = board->getGridPosition(cell);
+            if (!game::_inputForbiddenDisable || target.y < at.y || target.x != at.x) {
+                if (auto* move = createMoveTo(target, first, 0.f)) actions.push_back(move);
+                at = target;
+                if (last) createJumpMove(target, actions, false);
+            } else if (last) {
+                actions.push_back(moveEndStep());
+            }
+        }
+        _lastPathPos = cell;
+    }
+    _bornDelay = 0.f;
+    fenmo2d::Vector<fenmo2d::FiniteTimeAction*> list;
+    for (fenmo2d::FiniteTimeAction* action : actions)
+        list.pushBack(action);
+    runAction(fenmo2d::Sequence::create(list));
 }
 
-void GameCandy::createJumpMove(const Vec2&, std::vector<fenmo2d::FiniteTimeAction*>&, bool) {}
+float GameCandy::spawnFallTime(int spawnRow) const
+{
+    CtlTileMap* board = game::_ctlTileMap;
+    Vec2 bornPoint;
+    if (!board || !board->getLyCandy() || !LevelLinks::candyBornPos(&bornPoint) || game::_tileMapScale <= 0.f)
+        return kCellFallTime;
+    const Vec2 spawnCell(_logicPos.x, static_cast<float>(spawnRow));
+    const float y = board->getLyCandy()->convertToWorldSpace(board->getGridPosition(spawnCell)).y;
+    const float t = (bornPoint.y - y) / (game::_tileMapScale * kSpawnFallUnits) * kCellFallTime;
+    return t > 0.f ? t : 0.f;
+}
 
-void GameCandy::mergeAnim(const Vec2&) {}
+int GameCandy::spawnRow() const
+{
+    CtlGrid* grid = CtlGrid::getInstance();
+    for (int y = 0; y < kLevelRows; ++y)
+        if (grid->isContainAttr(Vec2(_logicPos.x, static_cast<float>(y)), TILE_ATTR_BORN)) return y;
+    return 0;
+}
+
+fenmo2d::FiniteTimeAction* GameCandy::createMoveTo(Vec2 target, bool first, float)
+{
+    if (_dead) return nullptr;
+    removeConnectLayer();
+    const bool born = _bornMove;
+    const float fall = born ? spawnFallTime(spawnRow()) : 0.f;
+    _bornMove = false;
+    if (first && _bornDelay == 0.f) {
+        const float duration = born ? fall : kFirstCellTime;
+        return fenmo2d::EaseIn::create(fenmo2d::MoveTo::create(duration, target), kFirstCellEase);
+    }
+    return fenmo2d::MoveTo::create(born ? fall + kCellFallTime : kCellFallTime, target);
+}
+
+int GameCandy::bounceIndex()
+{
+    int index = 0;
+    if (_bornJump) {
+        index = static_cast<int>(_logicPos.y + 5.f + static_cast<float>(spawnRow()));
+        _bornJump = false;
+    } else {
+        if (_posBeforeDrop.y < 0.f) fenmo2d::log("=-------hehe");
+        if (_logicPos.y > _posBeforeDrop.y) index = static_cast<int>(_logicPos.y - _posBeforeDrop.y);
+    }
+    return std::clamp(index, 0, kBounceSteps - 1);
+}
+
+fenmo2d::FiniteTimeAction* GameCandy::moveEndStep()
+{
+    return fenmo2d::CallFunc::create([this] {
+        retain();
+        CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
+        setDropStatus(false);
+        release();
+    });
+}
+
+void GameCandy::createJumpMove(const Vec2&, std::vector<fenmo2d::FiniteTimeAction*>& actions, bool)
+{
+    if (_dead) return;
+    removeConnectLayer();
+    const int index = bounceIndex();
+    auto* bounce = fenmo2d::JumpBy::create(kBounceTime[index], Vec2::ZERO, kBounceHeight[index], 1);
+    const bool tapWhileFalling = game::_inputForbiddenDisable;
+    auto* landing = fenmo2d::CallFunc::create([this, tapWhileFalling] {
+        retain();
+        CtlAudioMgr::getInstance()->playFallAudio();
+        if (!tapWhileFalling) {
+            if (s_candyState == CANDY_DROP) _dropPath.clear();
+            if (s_candyState == CANDY_INSERT) _insertPath.clear();
+        }
+        _moving = false;
+        addMoveEndCounter(CtlCandyMerge::getInstance()->incCandyMoveEndCounter());
+        if (!tapWhileFalling) CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
+        release();
+    });
+    if (!tapWhileFalling) {
+        actions.push_back(landing);
+        actions.push_back(bounce);
+        return;
+    }
+    CtlGameCandyDrop::getInstance()->removeCandyAnimCounterCopy();
+    _dropPath.clear();
+    _insertPath.clear();
+    actions.push_back(fenmo2d::CallFunc::create([this] { endFirstDropStep(); }));
+    actions.push_back(bounce);
+    actions.push_back(landing);
+    actions.push_back(moveEndStep());
+}
+
+void GameCandy::endFirstDropStep()
+{
+    setDropStep1Status(false);
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!board) return;
+    for (int y = 0; y < kLevelRows; ++y) {
+        GameCandy* piece = board->getCandy(Vec2(_logicPos.x, static_cast<float>(y)));
+        if (piece && piece->getDropStep1Status()) return;
+    }
+    CtlCandyIdel* idle = CtlCandyIdel::getInstance();
+    idle->setCandyTipFlag(false);
+    idle->checkHaveEffectiveCandyExchangeOrder(true, true);
+    idle->setCandyTipFlag(false);
+}
+
+void GameCandy::mergeAnim(const Vec2& target)
+{
+    if (_dead) return;
+    CtlTileMap* board = game::_ctlTileMap;
+    fenmo2d::Node* layer = LevelLinks::effectLayer();
+    if (!board || !layer) return;
+    std::string picture;
+    bool backing = true;
+    const int colour = static_cast<int>(_color);
+    switch (_type) {
+    case CANDY_TYPE_NORMAL:
+        picture = getPicName(CANDY_TYPE_NORMAL, _color, _data);
+        break;
+    case CANDY_TYPE_DIAMOND:
+        picture = "candy_30_" + std::to_string(colour) + "_0.png";
+        break;
+    case CANDY_TYPE_CLOCK:
+        picture = "candy_12_" + std::to_string(colour) + ".png";
+        break;
+    case CANDY_TYPE_GIFT:
+        picture = "candy_33_" + std::to_string(colour) + "_" + std::to_string(_data) + ".png";
+        break;
+    case CANDY_TYPE_HOR:
+    case CANDY_TYPE_VER:
+    case CANDY_TYPE_BOMB:
+        setColor(CANDY_COLOR_NONE);
+        picture = "candy_" + std::to_string(static_cast<int>(_type)) + "_0.png";
+        backing = false;
+        break;
+    case CANDY_TYPE_RAINBOW:
+        picture = "candy_6_" + std::to_string(colour) + ".png";
+        backing = false;
+        break;
+    default:
+        return;
+    }
+    fenmo2d::Sprite* sprite = fenmo2d::Sprite::createWithSpriteFrameName(picture);
+    if (!sprite && !backing) return;
+    const Vec2 from = board->getGridPosition(_logicPos);
+    const Vec2 to = board->getGridPosition(target);
+    const Vec2 windUp(from.x + static_cast<float>(static_cast<int>((_logicPos.x - target.x) * kWindUp)),
+                      from.y + static_cast<float>(static_cast<int>((target.y - _logicPos.y) * kWindUp)));
+    auto fly = [&](fenmo2d::Sprite* s, int z) {
+        if (!s) return;
+        layer->addChild(s, z);
+        s->setPosition(from);
+        s->runAction(fenmo2d::Sequence::create(
+            fenmo2d::JumpTo::create(kWindUpTime, windUp, 0.f, 1),
+            fenmo2d::EaseIn::create(fenmo2d::JumpTo::create(kFlyTime, to, 0.f, 1), kFlyEase),
+            fenmo2d::RemoveSelf::create()));
+    };
+    fly(sprite, kFlyZ);
+    if (backing) fly(fenmo2d::Sprite::createWithSpriteFrameName(kFlyBacking), kFlyZ - 1);
+}
 
 bool GameCandy::findDropPos()
 {
@@ -333,7 +545,10 @@ bool GameCandy::deathBegin(const char* dropLog)
         _dropStep1Status = false;
         _dropStatus = false;
         fenmo2d::log(dropLog, _candyId);
-        LevelLinks::removeCandyAnimCounter(this);
+        CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
+    } else if (_animCounterAdded) {
+        // Its move stops with it: its landing would never release its share of the drop.
+        CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
     }
     _dead = true;
     CtlTileMap* board = game::_ctlTileMap;

@@ -50,6 +50,24 @@ class GameCandy : public fenmo2d::Node
     static constexpr float kDeadRemoveDelay = 0.25f;
     // Seconds of one step of a spawned piece's wait before it moves.
     static constexpr float kBornDelayStep = 0.13f;
+    // Moves: the first cell of a piece that starts at once (eased), every further
+    // cell, and a spawned piece's fall per this many scaled units from the spawn point.
+    static constexpr float kFirstCellTime = 0.13f;
+    static constexpr float kFirstCellEase = 1.3f;
+    static constexpr float kCellFallTime = 0.052f;
+    static constexpr float kSpawnFallUnits = 91.f;
+    // The landing bounce by rows fallen (0 to 13): height in units, seconds.
+    static constexpr int kBounceSteps = 14;
+    static constexpr float kBounceHeight[kBounceSteps] = {2, 3, 6, 9, 12, 15, 17, 18, 20, 21, 22, 23, 24, 25};
+    static constexpr float kBounceTime[kBounceSteps] = {0.15f, 0.17f, 0.17f, 0.18f, 0.18f, 0.19f, 0.2f,
+                                                        0.2f,  0.21f, 0.21f, 0.22f, 0.23f, 0.23f, 0.23f};
+    // The merge flight: a wind-up of this many units per cell away from the target, then the flight.
+    static constexpr float kWindUp = 10.f;
+    static constexpr float kWindUpTime = 0.1f;
+    static constexpr float kFlyTime = 0.15f;
+    static constexpr float kFlyEase = 2.5f;
+    static constexpr int kFlyZ = 89;
+    static constexpr const char* kFlyBacking = "candy_bg_01.png";
     // Extra crush score of a piece that affects tiles and stands on paper.
     static constexpr int kPaperBonus = 100;
     static constexpr const char* kConnectLayerFile = "Spe_Efx_Layer.scenova";
@@ -181,6 +199,16 @@ class GameCandy : public fenmo2d::Node
 
   protected:
     GameCandy() = default;
+    // The seconds a spawned piece falls from the level's spawn point to the column's spawn row.
+    float spawnFallTime(int spawnRow) const;
+    // The first row of the piece's column holding a spawn cell, else 0.
+    int spawnRow() const;
+    // The landing bounce's step (uses up the spawn flag).
+    int bounceIndex();
+    // The piece leaves the drop's moving count and is no longer falling.
+    fenmo2d::FiniteTimeAction* moveEndStep();
+    // The first drop step is over; the last piece of its column to end it redoes the group looks.
+    void endFirstDropStep();
     void setBehaviour(const CandyBehaviour& behaviour);
     // Steps 1 to 5 of both deaths; false when the piece was dead already.
     bool deathBegin(const char* dropLog);

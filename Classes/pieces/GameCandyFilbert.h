@@ -13,4 +13,13 @@ class GameCandyFilbert : public GameCandy
     int getMyBeatScore() override { return 1000; }
     int getRealNum() override { return 1; }
     void beatSelf(bool second) override;
+
+    // The crush pass found it standing on an exit cell.
+    void setColletc() { _collect = true; }
+    bool isCollected() const { return _collect; }
+    // Once marked: it dies (counting for its goal) and leaves the collectables' count.
+    void collect();
+
+  private:
+    bool _collect = false;
 };

@@ -13,4 +13,6 @@ class GameCandyWasher : public GameCandy
     int getMyBeatScore() override { return 0; }
     int getRealNum() override { return 1; }
     void beatSelf(bool second) override;
+    // 1 washer, 2 soap: the data word.
+    int getWashType() { return _data; }
 };

@@ -138,7 +138,8 @@ TEST_F(GoalsFlight, TheLastNeededFlightPutsTheTickInPlaceOfTheLabel)
     EXPECT_TRUE(ticked(0));
     ASSERT_EQ(ticks(0), 1);
     for (Node* child : cells[0]->cell->getChildren()) {
-        if (child != cells[0]->sprite) EXPECT_EQ(child->getPosition(), labelAt);
+        if (child == cells[0]->sprite) continue;
+        EXPECT_EQ(child->getPosition(), labelAt);
     }
     EXPECT_EQ(timesPlayed("sound_game_collect.mp3"), 1);
     EXPECT_EQ(timesPlayed("sound_game_collectDone.mp3"), 1);

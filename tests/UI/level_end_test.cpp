@@ -144,8 +144,11 @@ TEST_F(LevelEnd, AReplayStepWithoutARecordRunsTheEndChecks)
 
 TEST_F(LevelEnd, AReplayedTapWithoutAWaitWaitsFiveSeconds)
 {
-    setLevelLines("moves 20\ngoal red 50");
+    board_test::Grid pieces = board_test::filled("?0");
+    pieces[4] = "?0 ?0 ?0 ?0 Nr Nr ?0 ?0 ?0";
+    setLevelLines("moves 20\ngoal red 50", board_test::filled("o"), pieces);
     ASSERT_NE(enterLevelScene(), nullptr);
+    step(3.f); // the goal tip and the first drop
     // A record of one tap taken at once: its wait word holds only bit 31.
     CtlUserActRec* record = CtlUserActRec::getInstance();
     record->levelStart();
@@ -163,12 +166,18 @@ TEST_F(LevelEnd, AReplayedTapWithoutAWaitWaitsFiveSeconds)
     step(0.78f);
     EXPECT_EQ(efx->getChildrenCount(), before);
     step(0.04f);
-    EXPECT_EQ(efx->getChildrenCount(), before + 1);
+    ASSERT_EQ(efx->getChildrenCount(), before + 1);
+    Node* marker = efx->getChildren().back();
+    marker->retain();
     step(5.6f); // 6.44 s
     EXPECT_TRUE(game::_ctlTileMap->isScheduled(key));
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getUseMoveLimit(), 0);
     step(0.1f);
+    // The marker went and the tap was played: a move used.
     EXPECT_FALSE(game::_ctlTileMap->isScheduled(key));
-    EXPECT_EQ(efx->getChildrenCount(), before);
+    EXPECT_EQ(marker->getParent(), nullptr);
+    marker->release();
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getUseMoveLimit(), 1);
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+#include "EfxCandyDie.h"
+
+#include "CtlCandyMerge.h"
+#include "CtlTileMap.h"
+#include "GameCandy.h"
+#include "GameTile.h"
+#include "OrvUtil.h"
+#include "base/Log.h"
+#include "game.h"
+
+using fenmo2d::Vec2;
+
+int EfxCandyDie::_efxCounter = 0;
+bool EfxCandyDie::_isAllEfxNotComplete = false;
+
+int EfxCandyDie::deathStrength(EFX_TYPE type)
+{
+    switch (type) {
+    case EFX_TYPE_HOR:
+    case EFX_TYPE_VER:
+    case EFX_TYPE_BOMB:
+        return 1;
+    case EFX_TYPE_SMALL_CROSS:
+        return OrvUtil::randomInt(0, 9) > 2 ? 1 : 2;
+    case EFX_TYPE_BIG_CROSS:
+    case EFX_TYPE_BIG_BOMB:
+        return OrvUtil::randomInt(0, 1) == 0 ? 2 : 1;
+    case EFX_TYPE_KILL_ALL: {
+        const int draw = OrvUtil::randomInt(0, 4);
+        if (draw <= 1) return 2;
+        return draw == 2 ? 1 : 3;
+    }
+    default:
+        return 2;
+    }
+}
+
+void EfxCandyDie::resetEfxCounter()
+{
+    _efxCounter = 0;
+    fenmo2d::log("---------- EfxCandyDie resetEfxCounter - _efxCounter = 0");
+}
+
+void EfxCandyDie::start(Vec2, CANDY_COLOR) {}
+
+void EfxCandyDie::beatObj(Vec2 cell, EFX_TYPE type)
+{
+    CtlCandyMerge* merge = CtlCandyMerge::getInstance();
+    if (merge->posInKillMap(cell)) return;
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!board) return;
+    GameCandy* piece = board->getCandy(cell);
+    if (!piece) {
+        GameTile* tile = board->getTile(cell);
+        if (!tile) return;
+        merge->setKillMap({cell.x, cell.y, true});
+        tile->beat(true, true);
+        return;
+    }
+    merge->setKillMap({cell.x, cell.y, true});
+    piece->setDeadLowEfx(deathStrength(type));
+    piece->beat(true, false);
+}
+
+void EfxCandyDie::addEfxCounter()
+{
+    _isAllEfxNotComplete = true;
+    _efxCounter += 1;
+    fenmo2d::log("---------- EfxCandyDie addEfxCounter - _efxCounter++, now %d", _efxCounter);
+}
+
+void EfxCandyDie::reduceEfxCounter()
+{
+    if (_logicFinished) {
+        fenmo2d::log("EfxCandyDie: an effect counted out twice; the second is ignored");
+        return;
+    }
+    // The pass's end may run the turn on; this node stays valid until its own checkRemove.
+    retain();
+    _efxCounter -= 1;
+    fenmo2d::log("---------- EfxCandyDie reduceEfxCounter - _efxCounter--, now %d", _efxCounter);
+    fenmo2d::log("特殊糖果计数器为:%d", _efxCounter);
+    if (_efxCounter < 1) {
+        _isAllEfxNotComplete = false;
+        CtlCandyMerge::getInstance()->onAllEfxEnd();
+    }
+    _logicFinished = true;
+    checkRemove();
+    release();
+}
+
+void EfxCandyDie::finishAni()
+{
+    _animFinished = true;
+    checkRemove();
+}
+
+void EfxCandyDie::checkRemove()
+{
+    if (_logicFinished && _animFinished) removeFromParent();
+}
