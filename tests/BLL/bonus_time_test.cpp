@@ -2,6 +2,7 @@
 // the level's skill mark on levels 1 to 10, the effect and the move scoring
 // one move per frame, and the win popup 0.3 s after the effect's timeline
 // with the stars of that moment.
+#include "CtlGameInput.h"
 #include "PlayerData.h"
 #include "goals_fixture.h"
 
@@ -69,6 +70,8 @@ TEST_F(BonusTime, TheWinCheckRecordsTheSkillValuesOnce)
         EXPECT_EQ(PlayerData::getInstance()->isPlayerSkillRecord(c.level), c.marked);
         EXPECT_EQ(layer.calls, std::vector<std::string>{"bonus"});
         EXPECT_TRUE(goals()->getIsBonusTimeDoing());
+        EXPECT_EQ(CtlGameInput::getInstance()->getReasons(),
+                  std::vector<std::string>{CtlGameInput::kGameWin});
         EXPECT_TRUE(boardScheduled(CtlWinCondition::kPlayBonusTimeKey));
         EXPECT_TRUE(contains("检查过关条件: 过关条件达成，进入胜利处理逻辑！"));
 

@@ -1,6 +1,7 @@
 // The lose check: what loses a level and with which kind, one loss sequence
 // per loss (sound, skill, lock, the popup 1.5 s later), a declared loss, the
 // level's skill mark, and the popup's timer ending with its layer.
+#include "CtlGameInput.h"
 #include "PlayerData.h"
 #include "goals_fixture.h"
 
@@ -55,6 +56,8 @@ TEST_F(LoseCheck, ALossIsActedOnOnce)
     EXPECT_EQ(timesPlayed("sound_game_lose.mp3"), 1);
     EXPECT_EQ(CtlPlayerSkill::getInstance()->getScore(), skill - 10);
     EXPECT_TRUE(host->isScheduled(CtlGameLose::kLosePopupKey));
+    const std::vector<std::string> locked = {CtlGameInput::kGameLose};
+    EXPECT_EQ(CtlGameInput::getInstance()->getReasons(), locked);
 
     // The popup opens 1.5 s after the loss, on the level layer.
     step(1.45f);
@@ -68,6 +71,7 @@ TEST_F(LoseCheck, ALossIsActedOnOnce)
     EXPECT_EQ(timesPlayed("sound_game_lose.mp3"), 1);
     EXPECT_EQ(CtlPlayerSkill::getInstance()->getScore(), skill - 10);
     EXPECT_EQ(lose()->getLastCode(), CtlGameLose::kCodeMoves);
+    EXPECT_EQ(CtlGameInput::getInstance()->getReasons(), locked);
 
     // Once the loss is forgotten, the next check acts again.
     lose()->resetLost();

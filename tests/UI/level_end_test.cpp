@@ -2,6 +2,7 @@
 // popup for every lose kind, the ways back to the map, the rewarded continue
 // (once per play, 8 moves, or 15 seconds on a time level with the clock
 // running again), and the replay pacing without a record.
+#include "CtlGameInput.h"
 #include "CtlUserActRec.h"
 #include "OrvUtil.h"
 #include "level_screen_fixture.h"
@@ -74,13 +75,16 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
 {
     setLevelLines("moves 1\ngoal red 50");
     ASSERT_NE(enterLevelScene(), nullptr);
+    step(2.6f); // the goal tip
     CtlMoveLimit::getInstance()->reduceMoveNum();
     ASSERT_TRUE(CtlGameLose::getInstance()->checkGameLose());
     step(1.6f);
     EXPECT_EQ(count("onGameLose loseCondition = 2"), 1);
 
+    ASSERT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
     lyGame->addStepCallback();
     EXPECT_TRUE(lyGame->isContinueGranted());
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
     EXPECT_EQ(game::_loseCountInLevel, 1);
     EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);

@@ -3,6 +3,7 @@
 // life rule, the panel, the overlays, the goal tip, the role figure, the drop
 // delay), the goal panel centred for its goals, and the goal tip's course.
 #include "CtlAudioMgr.h"
+#include "CtlGameInput.h"
 #include "PlayerData.h"
 #include "level_screen_fixture.h"
 
@@ -166,6 +167,9 @@ TEST_F(LevelScene, TheGoalTipShowsTheGoalsThenLeaves)
     LyGameTip* tip = goalTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(running(tip), "in");
+    // Board input waits for the card.
+    EXPECT_EQ(CtlGameInput::getInstance()->getReasons(),
+              std::vector<std::string>{CtlGameInput::kBoostSelect});
     const float spacing =
         (tip->getByName("lyGoal4")->getPositionX() - tip->getByName("lyGoal1")->getPositionX()) / 3.f;
     for (int i = 0; i < LyGameTip::kCells; ++i)
@@ -190,6 +194,7 @@ TEST_F(LevelScene, TheGoalTipShowsTheGoalsThenLeaves)
     EXPECT_FALSE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
     step(0.1f);
     EXPECT_EQ(goalTip(), nullptr);
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
     // Level 2 has no tutorial: the brought-in booster would fly now.
     EXPECT_TRUE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
 }
