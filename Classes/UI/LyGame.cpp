@@ -430,12 +430,14 @@ void LyGame::onSetting(RIdezBtn* button, int)
 void LyGame::onGameWin(int stars)
 {
     if (stars == 0) stars = OrvUtil::randomInt(1, 3);
+    _winStars = stars;
     fenmo2d::log("LyGame: win popup (LyGameWin) with %d stars not built yet", stars);
 }
 
 void LyGame::onGameLose(int loseCondition)
 {
     fenmo2d::log("onGameLose loseCondition = %d", loseCondition);
+    _loseCondition = loseCondition;
     notBuilt("lose popup (LyGameLose::Layer)");
 }
 

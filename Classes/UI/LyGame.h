@@ -121,6 +121,9 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
 
     RIdezLayer* getRoleFigure() const { return _role; }
     bool isContinueGranted() const { return _continueGranted; }
+    // The stars the win popup was opened with, and the lose kind of the last lose popup; 0 before either.
+    int getWinStars() const { return _winStars; }
+    int getLoseCondition() const { return _loseCondition; }
     int getReplayStep() const { return _replayStep; }
 
   protected:
@@ -172,6 +175,8 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     fenmo2d::EventListenerCustom* _starListener = nullptr;
     int _replayStep = 0;
     bool _continueGranted = false;
+    int _winStars = 0;
+    int _loseCondition = 0;
 };
 
 class LyGameLoader : public scenova::LayerLoader

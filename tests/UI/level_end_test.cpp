@@ -15,14 +15,12 @@ using level_screen_test::LevelScreenTest;
 class LevelEnd : public LevelScreenTest
 {
   protected:
-    // The stars of the win popup's log line; 0 when there is none.
+    // The stars of the win popup, checked against its log line.
     int winStars() const
     {
-        for (const std::string& line : lines) {
-            const auto at = line.find("win popup (LyGameWin) with ");
-            if (at != std::string::npos) return std::atoi(line.c_str() + at + 27);
-        }
-        return 0;
+        const int stars = lyGame->getWinStars();
+        EXPECT_TRUE(contains("win popup (LyGameWin) with " + std::to_string(stars) + " stars not built yet"));
+        return stars;
     }
 };
 
@@ -57,6 +55,7 @@ TEST_F(LevelEnd, EveryLoseKindOpensTheSamePopup)
         lyGame->onGameLose(kind);
         EXPECT_EQ(lines, (std::vector<std::string>{"onGameLose loseCondition = " + std::to_string(kind),
                                                    "LyGame: lose popup (LyGameLose::Layer) not built yet"}));
+        EXPECT_EQ(lyGame->getLoseCondition(), kind);
     }
 }
 
