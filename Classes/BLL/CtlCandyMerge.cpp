@@ -164,6 +164,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     if (loop->checkBeat()) return false;
     ++_passDepth;
+    _endOwed = true;
     const bool clickWasDisabled = game::_boostClickDisable;
     game::_boostClickDisable = true;
     log("start candy merge\n");
@@ -179,6 +180,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
             if (refusal == kWaiting) {
                 loop->loopDataRestore();
                 game::_boostClickDisable = clickWasDisabled;
+                _endOwed = false;
                 --_passDepth;
                 CtlGameCandyDrop::getInstance()->afterCrushPass(false);
                 return false;
@@ -530,10 +532,12 @@ void CtlCandyMerge::onAllEfxEnd()
 {
     log("如果有触发特殊消除，则需要等待所有效果执行完毕，这个模块处理才算是结束");
     dispatchEnd(true);
+    CtlGameCandyDrop::getInstance()->afterCrushPass(true);
 }
 
 void CtlCandyMerge::dispatchEnd(bool hit)
 {
+    _endOwed = false;
     bool crushed = hit;
     const bool outer = _dispatching;
     _dispatching = true;
@@ -563,6 +567,7 @@ void CtlCandyMerge::showTotalScore()
 void CtlCandyMerge::startCandyMergeForBoost(std::vector<Vec2>& cells)
 {
     ++_passDepth;
+    _endOwed = true;
     resetData();
     CtlTileMap* board = game::_ctlTileMap;
     const int n = static_cast<int>(cells.size());

@@ -78,8 +78,8 @@ class CtlCandyMerge
     void onAllEfxEnd();
     int incCandyMoveEndCounter() { return ++_moveEndCounter; }
 
-    // True while a pass is being computed (from its start to its return).
-    bool isInPass() const { return _passDepth > 0; }
+    // True while a pass is being computed or its crush effects still run (from its start to its end event).
+    bool isInPass() const { return _passDepth > 0 || _endOwed; }
     // True while this controller dispatches its own merge end.
     bool isDispatchingEnd() const { return _dispatching; }
 
@@ -141,6 +141,7 @@ class CtlCandyMerge
     bool _killAll = false;
     bool _soundFlag = false;
     int _passDepth = 0;
+    bool _endOwed = false;
     bool _dispatching = false;
     std::weak_ptr<PendingShow> _pendingShow;
 };

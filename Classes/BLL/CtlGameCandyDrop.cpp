@@ -179,33 +179,59 @@ bool CtlGameCandyDrop::checkDrop()
     bool moved = false;
     for (GameCandy* piece : falling)
         moved = candyDrop(piece) || moved;
+    // A piece marked to fall that another fall has blocked stays where it is, not falling.
+    for (GameCandy* piece : falling)
+        unmarkIfStill(piece);
     return moved;
+}
+
+std::vector<Vec2> CtlGameCandyDrop::fallPath(GameCandy* piece) const
+{
+    std::vector<Vec2> path;
+    CtlTileMap* board = game::_ctlTileMap;
+    if (!board || !piece->canDrop()) return path;
+    CtlGrid* grid = CtlGrid::getInstance();
+    const Vec2 start = piece->getLogicPos();
+    // The way down as the piece sees it once it has left its cell.
+    board->setCandy(start, nullptr);
+    Vec2 at = start;
+    for (;;) {
+        Vec2 next = OrvUtil::down(at);
+        if (grid->isObstacle(next, true)) {
+            const s_portal* portal = grid->isDropPortal(at);
+            if (!portal) break;
+            next = CtlTileMap::cellAt(portal->exitCol, portal->exitRow);
+        }
+        if (next == start || std::find(path.begin(), path.end(), next) != path.end()) {
+            log("[ERROR] CtlGameCandyDrop: the fall of candy %d from (%d, %d) loops through the portals; it "
+                "stays",
+                piece->getCandyId(), static_cast<int>(start.x), static_cast<int>(start.y));
+            path.clear();
+            break;
+        }
+        path.push_back(next);
+        at = next;
+    }
+    board->setCandy(start, piece);
+    return path;
 }
 
 bool CtlGameCandyDrop::fallOne(GameCandy* piece)
 {
-    if (!piece->canDrop()) return false;
-    CtlGrid* grid = CtlGrid::getInstance();
-    Vec2 at = piece->getLogicPos();
-    int moves = 0;
-    for (;;) {
-        const Vec2 below = OrvUtil::down(at);
-        if (!grid->isObstacle(below, true)) {
-            at = below;
-        } else if (const s_portal* portal = grid->isDropPortal(at)) {
-            at = CtlTileMap::cellAt(portal->exitCol, portal->exitRow);
-        } else {
-            break;
-        }
-        piece->changeCandyPos(at);
-        if (++moves >= kMaxMoves) {
-            log("[ERROR] CtlGameCandyDrop: the fall of candy %d loops through the portals; it stops at (%d, "
-                "%d)",
-                piece->getCandyId(), static_cast<int>(at.x), static_cast<int>(at.y));
-            break;
-        }
-    }
-    return moves > 0;
+    const std::vector<Vec2> path = fallPath(piece);
+    for (const Vec2& cell : path)
+        piece->changeCandyPos(cell);
+    return !path.empty();
+}
+
+void CtlGameCandyDrop::unmarkIfStill(GameCandy* piece)
+{
+    if (piece->getLogicPos() != piece->getPosBeforeDrop()) return;
+    piece->setDropStatus(false);
+    piece->setDropStep1Status(false);
+    CtlTileMap* board = game::_ctlTileMap;
+    if (board && !piece->getCandyAnimCounterAdded())
+        piece->setPosition(board->getGridPosition(piece->getLogicPos()));
 }
 
 bool CtlGameCandyDrop::candyDrop(GameCandy* piece)
@@ -226,7 +252,7 @@ bool CtlGameCandyDrop::candyDrop(GameCandy* piece)
             }
         }
         // A piece that cannot fall is not marked: it would stay out of every group.
-        if (!next || !next->canDrop()) return true;
+        if (!next || fallPath(next).empty()) return true;
         if (viaPortal)
             prepare(next, "candy %d - removeCandyAnimCounter - 3",
                     "candy %d - setDropStatus true candyDrop tPortalUpCandy");
@@ -234,7 +260,7 @@ bool CtlGameCandyDrop::candyDrop(GameCandy* piece)
             prepare(next, "candy %d - removeCandyAnimCounter - 2",
                     "candy %d - setDropStatus true candyDrop tUpCandy");
         start = next->getLogicPos();
-        if (!fallOne(next)) return true;
+        fallOne(next);
     }
     log("[ERROR] CtlGameCandyDrop: the pieces above (%d, %d) follow in a loop; the chain stops",
         static_cast<int>(start.x), static_cast<int>(start.y));

@@ -26,8 +26,7 @@ class CtlGameCandyDrop
     static constexpr const char* kStepKey = "CtlGameCandyDrop_startDropAsync";
     // Seconds between planning ticks without the longer delay.
     static constexpr float kShortInterval = 0.01f;
-    // Cells one piece may move in one fall, and pieces one chain or spawn cell
-    // may move: more means the level's portals make a loop.
+    // Pieces one chain or one spawn cell may move: more means the level's portals make a loop.
     static constexpr int kMaxMoves = 2 * kLevelCells;
 
     static CtlGameCandyDrop* getInstance();
@@ -52,10 +51,10 @@ class CtlGameCandyDrop
     void removeCandyAnimCounterCopy() { --_movingCountCopy; }
     int getMovingCount() const { return _movingCount; }
 
-    // A crush pass has returned. When the last moving piece stopped during it
-    // (a falling piece was crushed), the end of the movement was held: a pass
-    // that hit something is followed by a drop, which ends the cascade; else
-    // the end is reported now.
+    // A crush pass has returned or sent its end. When the last moving piece
+    // stopped during the pass or its effects (a falling piece was crushed), the
+    // end of the movement was held: a pass that hit something is followed by a
+    // drop, which ends the cascade; else the end is reported now.
     void afterCrushPass(bool hit);
 
     // One planning tick (scheduled; public for the tests' stepping).
@@ -74,8 +73,13 @@ class CtlGameCandyDrop
     bool checkDrop();
     // Moves the piece down (and through portals) as far as it goes, then the pieces above it.
     bool candyDrop(GameCandy* piece);
-    // Moves one piece as far as it goes; true when it moved.
+    // The cells one piece passes falling as far as it goes (through portals); none
+    // when it cannot fall, or when its fall would come back to a cell (logged).
+    std::vector<fenmo2d::Vec2> fallPath(GameCandy* piece) const;
+    // Moves one piece along its fall; true when it moved.
     bool fallOne(GameCandy* piece);
+    // A marked piece that has not left its cell in this check is no longer falling.
+    void unmarkIfStill(GameCandy* piece);
     // Marks a piece as planned to fall; one still moving from an earlier pass is stopped and uncounted.
     void prepare(GameCandy* piece, const char* stopLog, const char* markLog);
     bool checkBornDrop();

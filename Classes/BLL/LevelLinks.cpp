@@ -5,53 +5,106 @@
 #include "LevelLayerHooks.h"
 #include "game.h"
 
-void LevelLinks::scheduleTip() {}
+LevelLinks::Fakes& LevelLinks::fakes()
+{
+    static Fakes fakes;
+    return fakes;
+}
 
-void LevelLinks::stopTip() {}
+namespace {
 
-void LevelLinks::stopTipScheduleAndFlag() {}
+void hint(const char* what)
+{
+    if (LevelLinks::fakes().hint) LevelLinks::fakes().hint(what);
+}
 
-void LevelLinks::startReroll() {}
+bool pieceTurn(const char* name)
+{
+    return LevelLinks::fakes().pieceTurn && LevelLinks::fakes().pieceTurn(name);
+}
+
+} // namespace
+
+void LevelLinks::scheduleTip()
+{
+    hint("schedule");
+}
+
+void LevelLinks::stopTip()
+{
+    hint("stop");
+}
+
+void LevelLinks::stopTipScheduleAndFlag()
+{
+    hint("stopScheduleAndFlag");
+}
+
+void LevelLinks::startReroll()
+{
+    if (fakes().startReroll) fakes().startReroll();
+}
 
 bool LevelLinks::startCandyIceEat()
 {
-    return false;
+    return pieceTurn("iceEat");
 }
 
 bool LevelLinks::startCandyGinger()
 {
-    return false;
+    return pieceTurn("ginger");
 }
 
-void LevelLinks::processClock() {}
+void LevelLinks::processClock()
+{
+    pieceTurn("clock");
+}
 
-void LevelLinks::startCandyPiggy() {}
+void LevelLinks::startCandyPiggy()
+{
+    pieceTurn("piggy");
+}
 
-void LevelLinks::startCandyDiamond() {}
+void LevelLinks::startCandyDiamond()
+{
+    pieceTurn("diamond");
+}
 
-void LevelLinks::startCandyUfo() {}
+void LevelLinks::startCandyUfo()
+{
+    pieceTurn("ufo");
+}
 
 void LevelLinks::addFilbertStep() {}
 
 int LevelLinks::checkNeedCreateFilbert()
 {
-    return -1;
+    return fakes().checkNeedCreateFilbert ? fakes().checkNeedCreateFilbert() : -1;
 }
 
 bool LevelLinks::isMaxFilbertNum()
 {
-    return true;
+    return fakes().isMaxFilbertNum ? fakes().isMaxFilbertNum() : true;
 }
 
 void LevelLinks::collectFilbert() {}
 
-void LevelLinks::startCombinationEffect(const s_spe_merge&, const fenmo2d::Vec2&) {}
+void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fenmo2d::Vec2& tappedCell)
+{
+    if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
+}
 
 void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
 
-void LevelLinks::replayBoost(const fenmo2d::Vec2&, int) {}
+void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
+{
+    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+}
 
-void LevelLinks::replayGiftBagTap() {}
+void LevelLinks::replayGiftBagTap()
+{
+    if (fakes().replayGiftBagTap) fakes().replayGiftBagTap();
+}
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)
 {
@@ -72,12 +125,15 @@ bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
 
 bool LevelLinks::gingerWin()
 {
-    return false;
+    return fakes().gingerWin && fakes().gingerWin();
 }
 
 bool LevelLinks::clockAtZero()
 {
-    return false;
+    return fakes().clockAtZero && fakes().clockAtZero();
 }
 
-void LevelLinks::addClockCount(GameCandy*, int) {}
+void LevelLinks::addClockCount(GameCandy* clock, int n)
+{
+    if (fakes().addClockCount) fakes().addClockCount(clock, n);
+}

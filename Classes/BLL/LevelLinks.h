@@ -4,10 +4,11 @@
 // controllers the game does not have yet (the hints and the reshuffle, the
 // pieces with turns, the collectables' spawner, the crush effects and the
 // booster bar). Each does what the game does without its
-// controller and logs nothing; when a controller is built, its calls here
-// become calls of it. The per-level init and exit lists are CtlTileMap's.
-// Main thread only.
+// controller (or what a test's fake puts in its place) and logs nothing; when
+// a controller is built, its calls here become calls of it and its fake goes.
+// The per-level init and exit lists are CtlTileMap's. Main thread only.
 
+#include <functional>
 #include <vector>
 
 #include "math/Vec2.h"
@@ -25,6 +26,28 @@ struct s_spe_merge;
 class LevelLinks
 {
   public:
+    // What a test puts in place of a missing controller: each call that has
+    // an entry here runs it instead of its stand-in.
+    struct Fakes
+    {
+        // The lose check's questions to the gingers and clocks, and a clock's extra count.
+        std::function<bool()> gingerWin;
+        std::function<bool()> clockAtZero;
+        std::function<void(GameCandy*, int)> addClockCount;
+        std::function<void(const char*)> hint; // "schedule", "stop", "stopScheduleAndFlag"
+        std::function<void()> startReroll;
+        // The pieces with turns by name ("iceEat", "ginger", "clock", "piggy", "diamond", "ufo"): whether
+        // they moved.
+        std::function<bool(const char*)> pieceTurn;
+        std::function<int()> checkNeedCreateFilbert;
+        std::function<bool()> isMaxFilbertNum;
+        std::function<void(const s_spe_merge&, const fenmo2d::Vec2&)> startCombinationEffect;
+        std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
+        std::function<void()> replayGiftBagTap;
+    };
+    static Fakes& fakes();
+    static void resetFakes() { fakes() = Fakes{}; }
+
     // The idle hint: arm, stop (with its animations), stop without them.
     static void scheduleTip();
     static void stopTip();

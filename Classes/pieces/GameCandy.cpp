@@ -546,9 +546,6 @@ bool GameCandy::deathBegin(const char* dropLog)
         _dropStatus = false;
         fenmo2d::log(dropLog, _candyId);
         CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
-    } else if (_animCounterAdded) {
-        // Its move stops with it: its landing would never release its share of the drop.
-        CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
     }
     _dead = true;
     CtlTileMap* board = game::_ctlTileMap;

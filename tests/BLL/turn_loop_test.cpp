@@ -1,0 +1,391 @@
+// The turn loop and the input gate: the gate's reasons, the entries and their
+// refusals, the level checks of the tap entry, the win bonus, the deferred
+// drop's keys and intervals, the after-turn steps and their order, and
+// events that arrive with no turn to take them.
+#include <string>
+#include <vector>
+
+#include "CtlCandyIdel.h"
+#include "CtlGameLose.h"
+#include "CtlWinCondition.h"
+#include "TurnTestEnv.h"
+
+namespace {
+
+using fenmo2d::Vec2;
+using namespace turn_test;
+
+// A full board that refills from row 0 with red and yellow, a red pair at the bottom left.
+std::string pairLevel(const std::string& more = "", int level = 1)
+{
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    Grid pieces = checker();
+    put(pieces, 0, 9, "Nr");
+    put(pieces, 1, 9, "Nr");
+    put(pieces, 7, 9, "Nr");
+    put(pieces, 8, 9, "Nr");
+    return source(tiles, pieces, topSpawns() + "rule 1\n  Ny 100\n  Nb 1\n" + more, level);
+}
+
+class TurnLoop : public TurnTest
+{
+  protected:
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    std::vector<std::string> trace;
+
+    void traceTurns(bool iceMoves = false, bool gingerMoves = false)
+    {
+        LevelLinks::fakes().pieceTurn = [this, iceMoves, gingerMoves](const char* name) {
+            trace.push_back(name);
+            return (iceMoves && trace.back() == "iceEat") || (gingerMoves && trace.back() == "ginger");
+        };
+    }
+};
+
+TEST(InputGate, ReasonsAreHeldOnceAndReleasedByName)
+{
+    CtlGameInput* gate = CtlGameInput::getInstance();
+    gate->init();
+    struct Step
+    {
+        bool enable;
+        const char* reason;
+        std::vector<std::string> held;
+    };
+    const Step steps[] = {
+        {false, CtlGameInput::kGameLoop, {"INPUT_CONTROL_GAME_LOOP"}},
+        {false, CtlGameInput::kGameLoop, {"INPUT_CONTROL_GAME_LOOP"}},
+        {false, CtlGameInput::kBoostSelect, {"INPUT_CONTROL_GAME_LOOP", "INPUT_CONTROL_BOOST_SELECT"}},
+        {true, CtlGameInput::kGameWin, {"INPUT_CONTROL_GAME_LOOP", "INPUT_CONTROL_BOOST_SELECT"}},
+        {true, CtlGameInput::kGameLoop, {"INPUT_CONTROL_BOOST_SELECT"}},
+        {true, CtlGameInput::kBoostSelect, {}},
+        {true, CtlGameInput::kBoostSelect, {}},
+    };
+    for (const Step& step : steps) {
+        gate->enableInput(step.enable, step.reason);
+        EXPECT_EQ(gate->getReasons(), step.held) << step.reason;
+        EXPECT_EQ(gate->canInput(), step.held.empty());
+    }
+    gate->enableInput(false, CtlGameInput::kGameLose);
+    gate->enableInputForce();
+    EXPECT_FALSE(gate->canInput()) << "forcing changes no reason";
+    gate->exit();
+    EXPECT_TRUE(gate->canInput());
+}
+
+TEST(TurnLoopBonus, WinBonusByMovesLeftAndBoardCells)
+{
+    struct Case
+    {
+        int moves, cells, bonus;
+    };
+    // m * 350, plus d * (30d + 20) for d = cells - m above 0.
+    const Case cases[] = {
+        {5, 70, 129800}, // 1750 + 65 * 1970
+        {0, 70, 148400}, // 70 * 2120
+        {70, 70, 24500}, // d = 0: moves only
+        {80, 70, 28000}, // d below 0: moves only
+        {1, 2, 400},     // 350 + 1 * 50
+        {0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CtlGameLoop::winBonus(c.moves, c.cells), c.bonus)
+            << c.moves << " moves, " << c.cells << " cells";
+}
+
+TEST_F(TurnLoop, EntriesAreRefusedOnlyWhileATurnIsActiveAndMerging)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    enum Entry
+    {
+        kDropFirst,
+        kTap,
+        kBoost
+    };
+    struct Case
+    {
+        bool active, merging;
+        Entry entry;
+        bool refused;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, true, kDropFirst, true, "startWithDropFirst CtlGameLoop is active!"},
+        {true, true, kTap, true, "startWithUserExchange CtlGameLoop is active!"},
+        {true, true, kBoost, true, "startWithBoostKill CtlGameLoop is active!"},
+        {true, false, kTap, false, "startWithUserExchange CtlGameLoop is active!"},
+        {false, true, kTap, false, "startWithUserExchange CtlGameLoop is active!"},
+        {false, true, kBoost, false, "startWithBoostKill CtlGameLoop is active!"},
+        {true, false, kDropFirst, false, "startWithDropFirst CtlGameLoop is active!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + std::string(c.active ? " active" : "") + (c.merging ? " merging" : ""));
+        loop->init();
+        CtlGameInput::getInstance()->init();
+        if (c.active) loop->startActive();
+        if (c.merging) loop->startMerge();
+        const int moves = CtlMoveLimit::getInstance()->getMoveLimit();
+        clear();
+        std::vector<Vec2> boosted{cell(0, 9)};
+        switch (c.entry) {
+        case kDropFirst:
+            loop->startWithDropFirst();
+            break;
+        case kTap:
+            loop->startWithUserExchange(cell(0, 9), cell(0, 9));
+            break;
+        case kBoost:
+            loop->startWithBoostKill(boosted);
+            break;
+        }
+        EXPECT_EQ(contains(c.message), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(loop->getLoopType(), LOOP_TYPE_IDLE) << "a refusal changes nothing";
+            EXPECT_TRUE(mergeEnds.empty());
+            EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), moves);
+            EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
+        } else {
+            const LOOP_TYPE expected = c.entry == kTap     ? LOOP_TYPE_USER_EXCHANGE
+                                       : c.entry == kBoost ? LOOP_TYPE_BOOST_KILL
+                                                           : LOOP_TYPE_DROP_FIRST;
+            EXPECT_EQ(loop->getLoopType(), expected);
+        }
+        loop->stopActive();
+        loop->stopMerge();
+        ASSERT_TRUE(settle());
+    }
+}
+
+TEST_F(TurnLoop, TheTapEntryActsOnADoneLevelInsteadOfStartingATurn)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    struct Case
+    {
+        bool won, lost;
+        LOOP_STATUS status;
+        int bonus;
+    };
+    // 20 moves left on a board of 90 cells: 7000 + 70 * 2120.
+    const Case cases[] = {{true, false, LOOP_STATUS_WON, 155400},
+                          {false, true, LOOP_STATUS_LOST, 0},
+                          {true, true, LOOP_STATUS_WON, 155400}};
+    for (const Case& c : cases) {
+        loop->resetLoopStatus();
+        // The previous case's win or loss is forgotten; this one's is waiting for the tap.
+        CtlGameInput::getInstance()->init();
+        CtlGameLose::getInstance()->resetLost();
+        CtlWinCondition::getInstance()->init();
+        CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
+        if (c.won) CtlWinCondition::getInstance()->setGameWin();
+        LevelLinks::fakes().clockAtZero = [&c] { return c.lost; };
+        const int score = CtlGameScore::getInstance()->getScore();
+        tapAt(0, 9);
+        EXPECT_EQ(loop->getLoopStatus(), c.status);
+        EXPECT_EQ(CtlGameScore::getInstance()->getScore() - score, c.bonus);
+        EXPECT_FALSE(loop->isActive());
+        EXPECT_TRUE(mergeEnds.empty()) << "no crush pass";
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 20);
+        EXPECT_NE(at(0, 9), nullptr);
+    }
+}
+
+TEST_F(TurnLoop, ALoneCandyEndsItsTurnAtOnceWithoutAMove)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    traceTurns();
+    tapAt(4, 4);
+    EXPECT_EQ(mergeEnds, std::vector<bool>{false});
+    EXPECT_FALSE(loop->isActive());
+    EXPECT_FALSE(loop->getMoveCounted());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 20);
+    EXPECT_TRUE(trace.empty()) << "no after-turn steps";
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
+    EXPECT_EQ(timesPlayed(GameCandyNormal::kShakeSound), 1);
+    EXPECT_TRUE(dropEnds.empty());
+}
+
+TEST_F(TurnLoop, AfterTurnStepsRunOnceInOrderForTapTurnsThatCrushed)
+{
+    struct Case
+    {
+        const char* name;
+        bool won;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"playing", false, {"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"}},
+        {"won during the turn", true, {"iceEat", "clock"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The tapped red pair is the whole goal of the won case.
+        ASSERT_TRUE(start(pairLevel(c.won ? "goal red 2\n" : "")));
+        trace.clear();
+        traceTurns();
+        tapAt(0, 9);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(trace, c.steps);
+        for (int step = 0; step < CtlGameLoop::kAfterTurnSteps; ++step) {
+            const bool skipped = c.won && step != CtlGameLoop::kStepIceEat && step != CtlGameLoop::kStepClock;
+            EXPECT_EQ(loop->isStepDone(static_cast<CtlGameLoop::AfterTurnStep>(step)), !skipped) << step;
+        }
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+    }
+}
+
+TEST_F(TurnLoop, BoosterAndLevelStartTurnsMoveNoPieces)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    traceTurns();
+    std::vector<Vec2> cells{cell(0, 9), cell(1, 9)};
+    loop->startWithBoostKill(cells);
+    EXPECT_FALSE(CtlGameInput::getInstance()->canInput()) << "a booster turn holds the loop's lock";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 20) << "a booster takes no move";
+    loop->startWithDropFirst();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(mergeEnds.front(), true);
+}
+
+TEST_F(TurnLoop, APieceStepThatMovedSendsAPassBeforeTheNextStep)
+{
+    struct Case
+    {
+        bool iceMoves, gingerMoves;
+        const char* key;
+        float delay;
+    };
+    const Case cases[] = {{true, false, CtlGameLoop::kIceEatKey, 0.2f},
+                          {false, true, CtlGameLoop::kGingerKey, 0.85f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(start(pairLevel()));
+        trace.clear();
+        traceTurns(c.iceMoves, c.gingerMoves);
+        tapAt(0, 9);
+        for (int i = 0; i < 1200 && !board->isScheduled(c.key); ++i)
+            player->stepFrames(1);
+        ASSERT_TRUE(board->isScheduled(c.key));
+        const std::vector<std::string> before = trace;
+        EXPECT_EQ(before.back(), c.iceMoves ? "iceEat" : "ginger");
+        const size_t passes = mergeEnds.size();
+        run(c.delay - 0.05f);
+        EXPECT_EQ(mergeEnds.size(), passes) << "the pass waits its delay";
+        run(0.1f);
+        EXPECT_EQ(mergeEnds.size(), passes + 1);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(trace, (std::vector<std::string>{"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"}))
+            << "each step once";
+    }
+}
+
+TEST_F(TurnLoop, TheDropFollowsUnderACounterKeyAndAPlanningRequestBecomesDropAgain)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    game::_dropCnt = 1;
+    loop->startCandyDropSchedule(false, false);
+    loop->startCandyDropSchedule(true, false);
+    EXPECT_TRUE(board->isScheduled("CtlGameLoop_onMergeEnd2"));
+    EXPECT_TRUE(board->isScheduled("CtlGameLoop_onMergeEnd3"));
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    auto* director = fenmo2d::Director::getInstance();
+    director->stepFrame(0.004f);
+    EXPECT_FALSE(drop->getDropDoing()) << "0.005 s after the crush";
+    director->stepFrame(0.002f);
+    EXPECT_TRUE(drop->getDropDoing()) << "the first starts a pass";
+    EXPECT_TRUE(drop->getDropAgain()) << "the second finds it planning";
+    EXPECT_TRUE(contains("[ERROR] ---------- Drop is doing!!!!!!"));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(drop->getDropAgain());
+    EXPECT_EQ(dropEnds.size(), 1u) << "one end for both requests";
+}
+
+TEST_F(TurnLoop, PlanningTicksComeEveryIntervalOfTheirKind)
+{
+    struct Case
+    {
+        bool portals;
+        bool specialMade;
+        float interval;
+    };
+    const Case cases[] = {
+        {false, false, 0.01f}, {false, true, 0.09f}, {true, true, 0.05f}, {true, false, 0.01f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.portals ? "portals " : "") + (c.specialMade ? "special" : "plain"));
+        ASSERT_TRUE(start(pairLevel(c.portals ? "portal 5,4 -> 7,4\n" : "")));
+        CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+        drop->startCandyDrop(c.specialMade);
+        const auto director = fenmo2d::Director::getInstance();
+        // Ticks of 1 ms: the first planning step comes one interval after the start.
+        float t = 0.f;
+        while (drop->getStepCount() == 0 && t < 1.f) {
+            director->stepFrame(0.001f);
+            t += 0.001f;
+        }
+        EXPECT_NEAR(t, c.interval, 0.0025f);
+        ASSERT_TRUE(settle());
+    }
+}
+
+TEST_F(TurnLoop, EndEventsWithNoTurnActiveAreIgnored)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    const int moves = CtlMoveLimit::getInstance()->getMoveLimit();
+    bool crushed = true;
+    auto* events = fenmo2d::Director::getInstance()->getEventDispatcher();
+    events->dispatchCustomEvent(CtlCandyMerge::kEventMergeEnd, &crushed);
+    events->dispatchCustomEvent(CtlGameCandyDrop::kEventDropEnd, nullptr);
+    EXPECT_TRUE(contains("a merge end with no turn active is ignored"));
+    EXPECT_TRUE(contains("a drop end with no turn active is ignored"));
+    EXPECT_FALSE(board->isScheduled("CtlGameLoop_onMergeEnd" + std::to_string(game::_dropCnt + 1)));
+    EXPECT_FALSE(loop->isActive());
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), moves);
+}
+
+TEST_F(TurnLoop, TheLevelStartTurnArmsTheHintThenTellsTheGameStarted)
+{
+    std::vector<std::string> order;
+    LevelLinks::fakes().hint = [&order](const char* what) { order.push_back(what); };
+    auto* events = fenmo2d::Director::getInstance()->getEventDispatcher();
+    auto* listener = events->addCustomEventListener(
+        CtlGameLoop::kEventGameStart, [&order](fenmo2d::EventCustom*) { order.push_back("start"); });
+    ASSERT_TRUE(start(pairLevel()));
+    tapAt(0, 9);
+    ASSERT_TRUE(settle());
+    events->removeEventListener(listener);
+    // stop (first drop), schedule, start; then the tap: stop at the release, stop at the entry, schedule.
+    EXPECT_EQ(order, (std::vector<std::string>{"stop", "schedule", "start", "stop", "stop", "schedule"}));
+}
+
+TEST_F(TurnLoop, ATapRefusedForWaitingPiecesLeavesThePreviousTurnAsItWas)
+{
+    ASSERT_TRUE(start(pairLevel()));
+    traceTurns();
+    tapAt(0, 9);
+    // The first turn's planning is done and its pieces are still falling.
+    for (int i = 0; i < 600 && (loop->isMerging() || CtlGameCandyDrop::getInstance()->getMovingCount() == 0);
+         ++i)
+        player->stepFrames(1);
+    ASSERT_TRUE(loop->isActive());
+    ASSERT_GT(CtlGameCandyDrop::getInstance()->getMovingCount(), 0);
+    ASSERT_TRUE(loop->getMoveCounted());
+    loop->setHasWaitForDead(true);
+    const size_t passes = mergeEnds.size();
+    loop->startWithUserExchange(cell(7, 9), cell(7, 9));
+    EXPECT_TRUE(contains("---------- return GetHasWaitForDead"));
+    EXPECT_EQ(mergeEnds.size(), passes) << "a refused tap sends no merge end";
+    EXPECT_TRUE(loop->isActive());
+    EXPECT_TRUE(loop->getMoveCounted()) << "the running turn keeps its move";
+    EXPECT_EQ(loop->getLoopType(), LOOP_TYPE_USER_EXCHANGE);
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+    loop->setHasWaitForDead(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(trace.size(), 6u) << "the first turn's after-turn steps still run";
+    EXPECT_NE(at(7, 9), nullptr) << "the refused tap crushed nothing";
+}
+
+} // namespace

@@ -1,0 +1,678 @@
+#include "LevelPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "2d/Label.h"
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "BoardShot.h"
+#include "CtlCandyIdel.h"
+#include "CtlGameCandyDrop.h"
+#include "CtlGameInput.h"
+#include "CtlGameLoop.h"
+#include "CtlGameScore.h"
+#include "CtlLevelData.h"
+#include "CtlMoveLimit.h"
+#include "CtlSpawnRate.h"
+#include "CtlTileMap.h"
+#include "CtlUserActRec.h"
+#include "EfxCandyDie.h"
+#include "GameApplication.h"
+#include "GameCandy.h"
+#include "GameCandyNormal.h"
+#include "GameTile.h"
+#include "LevelLayerHooks.h"
+#include "LevelSource.h"
+#include "OrvUtil.h"
+#include "PlayerData.h"
+#include "base/Director.h"
+#include "base/Log.h"
+#include "game.h"
+#include "platform/GLView.h"
+
+using fenmo2d::Director;
+using fenmo2d::Node;
+using fenmo2d::Vec2;
+
+namespace levelplay {
+
+namespace {
+
+constexpr const char* kTimeKey = "SCHEDULE_KEY_LYGAME_TIMELIMIT";
+// Frames a tap gets before an eager player looks again.
+constexpr int kEagerFrames = 3;
+
+char colourLetter(int colour)
+{
+    static const char letters[] = "-rybgpom";
+    return colour >= 0 && colour <= 7 ? letters[colour] : '?';
+}
+
+class LargestGroup : public TapStrategy
+{
+  public:
+    std::optional<Vec2> nextTap(LevelPlayer& player) override
+    {
+        const auto groups = player.tappableGroups();
+        if (groups.empty()) return std::nullopt;
+        return groups.front().front();
+    }
+};
+
+class RandomGroup : public TapStrategy
+{
+  public:
+    explicit RandomGroup(unsigned int seed) : _random(seed) {}
+    std::optional<Vec2> nextTap(LevelPlayer& player) override
+    {
+        const auto groups = player.tappableGroups();
+        if (groups.empty()) return std::nullopt;
+        const auto& group = groups[_random() % groups.size()];
+        return group[_random() % group.size()];
+    }
+
+  private:
+    std::mt19937 _random;
+};
+
+class Scripted : public TapStrategy
+{
+  public:
+    explicit Scripted(std::vector<Vec2> cells) : _cells(std::move(cells)) {}
+    std::optional<Vec2> nextTap(LevelPlayer&) override
+    {
+        if (_next >= _cells.size()) return std::nullopt;
+        return _cells[_next++];
+    }
+
+  private:
+    std::vector<Vec2> _cells;
+    size_t _next = 0;
+};
+
+} // namespace
+
+// The level layer's part the board and the controllers reach through LevelLayerHooks.
+class PlayerLayer : public LevelLayerHooks
+{
+  public:
+    PlayerLayer()
+    {
+        root = Node::create();
+        efx = Node::create();
+        score = Node::create();
+        bar = fenmo2d::Sprite::create();
+        dropRoad = fenmo2d::Sprite::create();
+        for (Node* node : {root, efx, score, static_cast<Node*>(label), static_cast<Node*>(bar), dropRoad})
+            if (node) node->retain();
+    }
+    ~PlayerLayer() override
+    {
+        for (Node* node : {root, efx, score, static_cast<Node*>(label), static_cast<Node*>(bar), dropRoad})
+            if (node) node->release();
+    }
+
+    Node* getLyEfx() override { return efx; }
+    Node* getLyScore() override { return score; }
+    fenmo2d::Label* getScoreLabel() override { return label; }
+    fenmo2d::Sprite* getSpScoreProgress() override { return bar; }
+    void updateMove() override {}
+    void playMoveLeft10Anim() override {}
+    void playMoveLeft5Anim() override {}
+    void playRoleMoveLeftAnim() override {}
+    bool getCandyBornPos(Vec2* world) override
+    {
+        if (!hasBornPos) return false;
+        *world = bornPos;
+        return true;
+    }
+    Node* getDropRoad() override { return dropRoad; }
+    void playStep() override { ++replaySteps; }
+
+    Node* root = nullptr;
+    Node* efx = nullptr;
+    Node* score = nullptr;
+    fenmo2d::Label* label = nullptr; // none: nothing reads the score off a label headless
+    fenmo2d::Sprite* bar = nullptr;
+    Node* dropRoad = nullptr;
+    Vec2 bornPos;
+    bool hasBornPos = false;
+    int replaySteps = 0;
+};
+
+const char* endStateName(EndState state)
+{
+    switch (state) {
+    case EndState::Playing:
+        return "playing";
+    case EndState::Won:
+        return "won";
+    case EndState::Lost:
+        return "lost";
+    case EndState::OutOfMoves:
+        return "out of moves";
+    case EndState::OutOfTime:
+        return "out of time";
+    case EndState::NoTap:
+        return "no tap";
+    case EndState::TapLimit:
+        return "tap limit";
+    case EndState::Stuck:
+        return "stuck";
+    case EndState::NotLoaded:
+        return "not loaded";
+    }
+    return "?";
+}
+
+std::unique_ptr<TapStrategy> largestGroup()
+{
+    return std::make_unique<LargestGroup>();
+}
+
+std::unique_ptr<TapStrategy> randomGroup(unsigned int seed)
+{
+    return std::make_unique<RandomGroup>(seed);
+}
+
+std::unique_ptr<TapStrategy> scripted(std::vector<Vec2> cells)
+{
+    return std::make_unique<Scripted>(std::move(cells));
+}
+
+bool LevelPlayer::prepare(const std::string& packageDir)
+{
+    if (!boardshot::prepareGame(packageDir)) return false;
+    // As at start-up, the pooled effects and score labels are made before the first level.
+    GameApplication app;
+    for (const GameApplication::LaunchStep& step : GameApplication::launchSteps())
+        if (std::string(step.name) == "object pools") step.run(app);
+    return true;
+}
+
+LevelPlayer::LevelPlayer(Options options, std::unique_ptr<TapStrategy> strategy)
+    : _options(std::move(options)), _strategy(std::move(strategy))
+{
+    if (!_strategy) _strategy = largestGroup();
+}
+
+LevelPlayer::~LevelPlayer()
+{
+    Director* director = Director::getInstance();
+    if (_scene) {
+        CtlGameScore::getInstance()->exit();
+        // The board leaves first (its controllers' exits), then the stand-in layer goes.
+        _scene->removeAllChildren();
+        if (director->getRunningScene() == _scene) {
+            director->replaceScene(fenmo2d::Scene::create());
+            director->stepFrame(0.f);
+        }
+        _scene->release();
+    }
+    if (LevelLayerHooks::current() == _layer) LevelLayerHooks::install(nullptr);
+    delete _layer;
+    director->setDrawHook({});
+}
+
+void LevelPlayer::report(const std::string& line) const
+{
+    if (_options.out) *_options.out << line << "\n";
+}
+
+bool LevelPlayer::start()
+{
+    Director* director = Director::getInstance();
+    fenmo2d::GLView* view = director->getOpenGLView();
+    if (!view || _scene) {
+        finish(EndState::NotLoaded);
+        return false;
+    }
+    PlayerData::getInstance();
+    game::_levelType = _options.levelType;
+    CtlLevelData* level = CtlLevelData::getInstance();
+    if (_options.levelSource.empty()) {
+        level->initLvMesById(_options.level);
+    } else {
+        s_level_data data;
+        std::string error;
+        if (!levelc::parseLevel(_options.levelSource, data, error)) {
+            fenmo2d::log("levelplay: the level source does not read: %s", error.c_str());
+            level->freeMemory();
+        } else {
+            level->setLevel(data);
+        }
+    }
+    if (level->getLvId() < 0) {
+        finish(EndState::NotLoaded);
+        return false;
+    }
+    game::_lvId = level->getLvId();
+    OrvUtil::seedRandom(_options.seed);
+    // Headless: frames update nodes and timers only.
+    director->setDrawHook([](fenmo2d::Scene*) {});
+
+    // The level scene's load completion, as far as the board needs it.
+    game::_boostClickDisable = false;
+    CtlUserActRec::getInstance()->levelStart();
+    if (game::_levelType == 1 || game::_levelType == 3)
+        CtlSpawnRate::getInstance()->dropRateBalance();
+    else if (game::_levelType == 2)
+        CtlSpawnRate::getInstance()->dropRateBalanceTwoColor();
+    game::_goalFlyCnt = 0;
+
+    _layer = new PlayerLayer();
+    LevelLayerHooks::install(_layer);
+    _scene = fenmo2d::Scene::create();
+    _board = CtlTileMap::Layer();
+    if (!_scene || !_board || !_layer->root) {
+        finish(EndState::NotLoaded);
+        return false;
+    }
+    _scene->retain();
+    const fenmo2d::Size design = view->getDesignResolutionSize();
+    _board->setPosition(design.width / 2.f - CtlTileMap::kLayerWidth / 2.f,
+                        design.height / 2.f - CtlTileMap::kLayerHeight / 2.f);
+    _scene->addChild(_layer->root);
+    _scene->addChild(_board);
+    _scene->addChild(_layer->dropRoad);
+    // The board enters with the scene.
+    if (director->getRunningScene())
+        director->replaceScene(_scene);
+    else
+        director->runWithScene(_scene);
+    director->stepFrame(0.f);
+
+    // The level scene's entry: its overlays cover the board exactly.
+    CtlGameLoop::getInstance()->resetLoopStatus();
+    game::_debugCnt = 1;
+    game::_dropCnt = 1;
+    game::_loseCountInLevel = 0;
+    CtlGameScore::getInstance()->init();
+    CtlMoveLimit::getInstance()->init();
+    if (Node* candies = _board->getLyCandy()) {
+        for (Node* overlay : {_layer->efx, _layer->score}) {
+            overlay->setContentSize(candies->getContentSize());
+            overlay->setAnchorPoint(candies->getAnchorPoint());
+            overlay->setIgnoreAnchorPointForPosition(candies->isIgnoreAnchorPointForPosition());
+            overlay->setPosition(candies->getPosition());
+            overlay->setScale(game::_tileMapScale);
+            _board->addChild(overlay, 1000);
+        }
+        // New pieces appear a cell above the board's top row.
+        const Vec2 top = _board->getGridPosition(CtlTileMap::cellAt(4, _board->getMapMinY() - 1));
+        _layer->bornPos = candies->convertToWorldSpace(top);
+        _layer->hasBornPos = true;
+    }
+    game::_dropDelayTime = level->hasPortals() ? 0.05f : 0.09f;
+    _board->initDropRoad();
+    if (level->isTimeLevel()) {
+        _layer->root->schedule(
+            [root = _layer->root](float) {
+                CtlMoveLimit* limit = CtlMoveLimit::getInstance();
+                limit->reduceTimeNum();
+                if (limit->getMoveLimit() <= 0) root->unschedule(kTimeKey);
+            },
+            1.f, kTimeKey);
+    }
+
+    // The goal tip's end: the first drop.
+    CtlGameLoop::getInstance()->startWithDropFirst();
+    if (!settle(_options.settleSeconds)) {
+        report("stuck: " + stateText());
+        finish(EndState::Stuck);
+        return false;
+    }
+    noteViolations("the first drop");
+    report("level " + std::to_string(game::_lvId) + " start, moves " +
+           std::to_string(CtlMoveLimit::getInstance()->getMoveLimit()));
+    report(boardText());
+    return true;
+}
+
+void LevelPlayer::stepFrames(int frames)
+{
+    Director* director = Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        director->stepFrame(_options.frame);
+        _clock += _options.frame;
+    }
+}
+
+bool LevelPlayer::isSettled() const
+{
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    // A pass that crushed nothing leaves the merging flag up until the next drop: only a turn counts.
+    if (loop->isActive() || loop->checkBeat()) return false;
+    if (drop->getDropDoing() || drop->getMovingCount() != 0) return false;
+    if (EfxCandyDie::getEfxCounter() != 0) return false;
+    if (!_board) return true;
+    const std::string dropKey = CtlGameLoop::kDropKeyPrefix + std::to_string(game::_dropCnt);
+    for (const std::string& key :
+         {dropKey, std::string(CtlGameLoop::kIceEatKey), std::string(CtlGameLoop::kGingerKey),
+          std::string(CtlGameCandyDrop::kStepKey)})
+        if (_board->isScheduled(key)) return false;
+    for (int i = 0; i < kLevelCells; ++i) {
+        GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
+        if (piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded())) return false;
+    }
+    return true;
+}
+
+std::string LevelPlayer::stateText() const
+{
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    std::ostringstream out;
+    out << "active " << loop->isActive() << ", merging " << loop->isMerging() << ", beating "
+        << loop->checkBeat() << ", wait for dead " << loop->getHasWaitForDead() << ", loop type "
+        << loop->getLoopType() << ", drop planning " << drop->getDropDoing() << " (phase " << drop->getPhase()
+        << "), drop again " << drop->getDropAgain() << ", moving " << drop->getMovingCount() << ", effects "
+        << EfxCandyDie::getEfxCounter() << ", input " << CtlGameInput::getInstance()->canInput();
+    if (_board) {
+        const std::string dropKey = CtlGameLoop::kDropKeyPrefix + std::to_string(game::_dropCnt);
+        for (const std::string& key :
+             {dropKey, std::string(CtlGameLoop::kIceEatKey), std::string(CtlGameLoop::kGingerKey),
+              std::string(CtlGameCandyDrop::kStepKey)})
+            if (_board->isScheduled(key)) out << ", scheduled " << key;
+        for (int i = 0; i < kLevelCells; ++i) {
+            GameCandy* piece = _board->getCandy(CtlTileMap::cellAt(i));
+            if (piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded()))
+                out << ", falling (" << i % kLevelColumns << "," << i / kLevelColumns << ")"
+                    << (piece->getCandyAnimCounterAdded() ? " counted" : "");
+        }
+    }
+    return out.str();
+}
+
+bool LevelPlayer::settle(float seconds)
+{
+    for (float waited = 0.f; !isSettled(); waited += _options.frame) {
+        if (waited >= seconds) return false;
+        stepFrames(1);
+    }
+    return true;
+}
+
+bool LevelPlayer::waitUntilTappable(float seconds)
+{
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    stepFrames(kEagerFrames);
+    // The entries refuse a tap while a turn is active and merging.
+    for (float waited = 0.f; (loop->isActive() && loop->isMerging()) || loop->checkBeat() ||
+                             !CtlGameInput::getInstance()->canInput();
+         waited += _options.frame) {
+        if (waited >= seconds) return false;
+        stepFrames(1);
+    }
+    return true;
+}
+
+Vec2 LevelPlayer::pointOf(const Vec2& cell) const
+{
+    if (!_board || !_board->getLyTouch()) return Vec2(-1.f, -1.f);
+    return _board->getLyTouch()->convertToWorldSpace(_board->getGridPosition(cell));
+}
+
+void LevelPlayer::touch(int phase, const Vec2& point)
+{
+    fenmo2d::GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    const fenmo2d::Rect& port = view->getViewPortRect();
+    const float x = point.x * view->getScaleX() + port.origin.x;
+    const float y = (view->getDesignResolutionSize().height - point.y) * view->getScaleY() + port.origin.y;
+    const intptr_t id = 1;
+    switch (phase) {
+    case 0:
+        view->handleTouchesBegin(1, &id, &x, &y);
+        break;
+    case 1:
+        view->handleTouchesMove(1, &id, &x, &y);
+        break;
+    default:
+        view->handleTouchesEnd(1, &id, &x, &y);
+        break;
+    }
+}
+
+void LevelPlayer::tap(const Vec2& cell)
+{
+    if (!_board) return;
+    const Vec2 point = pointOf(cell);
+    touch(0, point);
+    touch(2, point);
+}
+
+int LevelPlayer::replaySteps() const
+{
+    return _layer ? _layer->replaySteps : 0;
+}
+
+std::vector<std::vector<Vec2>> LevelPlayer::tappableGroups() const
+{
+    std::vector<std::vector<Vec2>> tappable;
+    if (!_board) return tappable;
+    CtlCandyIdel* idle = CtlCandyIdel::getInstance();
+    idle->setCandyTipFlag(false);
+    idle->checkHaveEffectiveCandyExchangeOrder(false, false);
+    for (const auto& group : idle->getGroups()) {
+        if (group.size() >= 2) {
+            tappable.push_back(group);
+            continue;
+        }
+        GameCandy* piece = _board->getCandy(group.front());
+        if (piece && piece->isSpeCandy() && !piece->isLock()) tappable.push_back(group);
+    }
+    return tappable;
+}
+
+EndState LevelPlayer::checkEnd()
+{
+    if (_end != EndState::Playing) return _end;
+    const LOOP_STATUS status = CtlGameLoop::getInstance()->getLoopStatus();
+    if (status == LOOP_STATUS_WON) return EndState::Won;
+    if (status == LOOP_STATUS_LOST) return EndState::Lost;
+    if (CtlMoveLimit::getInstance()->getMoveLimit() <= 0)
+        return CtlLevelData::getInstance()->isTimeLevel() ? EndState::OutOfTime : EndState::OutOfMoves;
+    if (_taps >= _options.maxTaps) return EndState::TapLimit;
+    return EndState::Playing;
+}
+
+void LevelPlayer::finish(EndState end)
+{
+    if (_end != EndState::Playing) return;
+    _end = end;
+    const Result r = result();
+    report("level " + std::to_string(r.level) + " " + endStateName(end) + ": taps " + std::to_string(r.taps) +
+           ", moves used " + std::to_string(r.movesUsed) + ", left " + std::to_string(r.movesLeft) +
+           ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + ", violations " +
+           std::to_string(r.violations.size()));
+}
+
+bool LevelPlayer::playTurn()
+{
+    if (!_scene && !start()) return false;
+    if (_end != EndState::Playing) return false;
+    const EndState end = checkEnd();
+    if (end != EndState::Playing) {
+        finish(end);
+        return false;
+    }
+    const std::optional<Vec2> cell = _strategy->nextTap(*this);
+    if (!cell) {
+        finish(EndState::NoTap);
+        return false;
+    }
+    TurnRecord turn;
+    turn.index = ++_taps;
+    turn.cell = *cell;
+    for (const auto& group : tappableGroups())
+        if (std::find(group.begin(), group.end(), *cell) != group.end())
+            turn.groupSize = static_cast<int>(group.size());
+    const float before = _clock;
+    tap(*cell);
+    const bool waited =
+        _options.eager ? waitUntilTappable(_options.settleSeconds) : settle(_options.settleSeconds);
+    turn.seconds = _clock - before;
+    turn.movesLeft = CtlMoveLimit::getInstance()->getMoveLimit();
+    turn.score = CtlGameScore::getInstance()->getScore();
+    _turns.push_back(turn);
+    if (!waited) {
+        report("stuck: " + stateText());
+        finish(EndState::Stuck);
+        return false;
+    }
+    std::ostringstream line;
+    line << "turn " << turn.index << ": tap (" << int(cell->x) << "," << int(cell->y) << ") group "
+         << turn.groupSize << ", moves left " << turn.movesLeft << ", score " << turn.score;
+    report(line.str());
+    if (!_options.eager) {
+        noteViolations("turn " + std::to_string(turn.index));
+        report(boardText());
+    }
+    if (afterTurn) afterTurn(*this, turn);
+    return true;
+}
+
+Result LevelPlayer::play()
+{
+    if (!_scene && !start()) return result();
+    while (playTurn()) {
+    }
+    if (_options.eager && _end != EndState::Stuck) {
+        if (!settle(_options.settleSeconds)) {
+            report("stuck: " + stateText());
+            _end = EndState::Playing;
+            finish(EndState::Stuck);
+        } else {
+            noteViolations("the end");
+        }
+    }
+    return result();
+}
+
+void LevelPlayer::noteViolations(const std::string& when)
+{
+    for (const std::string& v : checkInvariants())
+        _violations.push_back(when + ": " + v);
+}
+
+Result LevelPlayer::result() const
+{
+    Result r;
+    r.end = _end;
+    r.level = CtlLevelData::getInstance()->getLvId();
+    r.taps = _taps;
+    r.movesUsed = CtlMoveLimit::getInstance()->getUseMoveLimit();
+    r.movesLeft = CtlMoveLimit::getInstance()->getMoveLimit();
+    r.score = CtlGameScore::getInstance()->getScore();
+    r.stars = CtlGameScore::getInstance()->getStar();
+    r.seconds = _clock;
+    r.violations = _violations;
+    return r;
+}
+
+std::vector<std::string> LevelPlayer::checkInvariants() const
+{
+    std::vector<std::string> broken;
+    if (!_board) return broken;
+    auto fail = [&broken](const std::string& what, const Vec2& cell) {
+        broken.push_back(what + " at (" + std::to_string(int(cell.x)) + "," + std::to_string(int(cell.y)) +
+                         ")");
+    };
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    if (loop->isActive() || loop->checkBeat()) broken.push_back("a turn still runs");
+    if (drop->getMovingCount() != 0)
+        broken.push_back("moving count " + std::to_string(drop->getMovingCount()) + " on a settled board");
+    if (drop->getDropDoing()) broken.push_back("a drop still plans");
+    if (loop->getLoopStatus() == LOOP_STATUS_PLAYING && !CtlGameInput::getInstance()->canInput())
+        broken.push_back("input locked while playing");
+
+    CtlSpawnRate* spawn = CtlSpawnRate::getInstance();
+    std::array<int, CtlSpawnRate::kColourSlots> colours{};
+    for (int i = 0; i < kLevelCells; ++i) {
+        const Vec2 cell = CtlTileMap::cellAt(i);
+        GameCandy* piece = _board->getCandy(cell);
+        if (!piece) continue;
+        if (piece->getLogicPos() != cell) fail("a piece registered elsewhere", cell);
+        if (piece->isCandyDead()) fail("a dead piece in its cell", cell);
+        if (piece->getParent() != _board->getLyCandy()) fail("a piece outside the candy layer", cell);
+        if (piece->getDropStatus() || piece->getDropStep1Status()) fail("a piece still marked falling", cell);
+        if (piece->getCandyAnimCounterAdded()) fail("a piece still counted as moving", cell);
+        if (piece->findDropPos()) fail("a piece that could still fall", cell);
+        const Vec2 home = _board->getGridPosition(cell);
+        if (std::fabs(piece->getPositionX() - home.x) > 0.5f ||
+            std::fabs(piece->getPositionY() - home.y) > 0.5f)
+            fail("a piece shown away from its cell", cell);
+        if (dynamic_cast<GameCandyNormal*>(piece)) {
+            const int c = static_cast<int>(piece->getColor());
+            if (c >= 0 && c < CtlSpawnRate::kColourSlots) colours[c] += 1;
+        }
+    }
+    for (const Vec2& cell : CtlGameCandyDrop::getInstance()->getSpawnCells())
+        if (!_board->getCandy(cell) && !spawn->getCellRules(cell).empty()) fail("an empty spawn cell", cell);
+    for (int c = 0; c < CtlSpawnRate::kColourSlots; ++c)
+        if (colours[c] != spawn->getNorColorNum(static_cast<CANDY_COLOR>(c)))
+            broken.push_back("colour " + std::to_string(c) + ": " + std::to_string(colours[c]) +
+                             " candies, counted " +
+                             std::to_string(spawn->getNorColorNum(static_cast<CANDY_COLOR>(c))));
+    return broken;
+}
+
+std::string LevelPlayer::boardText() const
+{
+    std::string text;
+    if (!_board) return text;
+    for (int y = _board->getMapMinY(); y <= _board->getMapMaxY(); ++y) {
+        std::string row;
+        for (int x = _board->getMapMinX(); x <= _board->getMapMaxX(); ++x) {
+            const Vec2 cell = CtlTileMap::cellAt(x, y);
+            GameTile* tile = _board->getTile(cell);
+            GameCandy* piece = _board->getCandy(cell);
+            std::string token = "   ";
+            if (piece) {
+                const int type = static_cast<int>(piece->getType());
+                switch (type) {
+                case CANDY_TYPE_NORMAL:
+                    token = std::string(1, colourLetter(piece->getColor())) + " ";
+                    break;
+                case CANDY_TYPE_HOR:
+                    token = "H ";
+                    break;
+                case CANDY_TYPE_VER:
+                    token = "V ";
+                    break;
+                case CANDY_TYPE_BOMB:
+                    token = "X ";
+                    break;
+                case CANDY_TYPE_RAINBOW:
+                    token = std::string("*") + colourLetter(piece->getColor());
+                    break;
+                default:
+                    token = (type < 10 ? "0" : "") + std::to_string(type % 100);
+                    break;
+                }
+            } else if (tile) {
+                token = ". ";
+            } else {
+                token = "  ";
+            }
+            char mark = ' ';
+            if (tile && tile->isLock())
+                mark = '#';
+            else if (tile && tile->getPaperNum() > 0)
+                mark = '~';
+            row += token + mark;
+        }
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
+        text += row + "\n";
+    }
+    return text;
+}
+
+} // namespace levelplay

@@ -1,0 +1,184 @@
+#pragma once
+
+// The headless level player: plays a level of the game's set (or one written
+// in the level source form) on the game's own board and turn loop, tapping by
+// a rule through the board's touch listener, stepping the engine's clock, and
+// reporting each turn (the board as text) and the end (moves, score, stars,
+// how it ended). It stands in for the level scene: it provides the level
+// layer's hooks (effect and score layers, spawn point, drop-road sign, score
+// widgets), runs the level scene's start steps and, on time levels, its
+// one-second clock. It checks the board's invariants after every turn.
+//
+// Add a scenario with a TapStrategy of your own (or a scripted list of cells)
+// and an afterTurn observer; later level-screen parts replace the stand-in
+// layer and extend the end states. Needs a director with a GL view (headless
+// is enough) and the game package prepared once (prepare()). Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "math/Vec2.h"
+
+namespace fenmo2d {
+class Node;
+class Scene;
+} // namespace fenmo2d
+
+class CtlTileMap;
+
+namespace levelplay {
+
+class LevelPlayer;
+class PlayerLayer;
+
+// How a level ended (or why the player stopped).
+enum class EndState
+{
+    Playing,    // not ended yet
+    Won,        // the turn loop's status
+    Lost,       // the turn loop's status
+    OutOfMoves, // a move level with no move left
+    OutOfTime,  // a time level whose clock ran out
+    NoTap,      // no tappable group is left (nothing reshuffles yet)
+    TapLimit,   // the player's own tap limit
+    Stuck,      // a turn did not settle in time
+    NotLoaded,  // the level could not be read or built
+};
+const char* endStateName(EndState state);
+
+// Chooses the next cell to tap on a settled board; nothing ends the level with NoTap.
+class TapStrategy
+{
+  public:
+    virtual ~TapStrategy() = default;
+    virtual std::optional<fenmo2d::Vec2> nextTap(LevelPlayer& player) = 0;
+};
+
+// A cell of the largest tappable group (a group of 2 or more, or a lone special).
+std::unique_ptr<TapStrategy> largestGroup();
+// A cell of a tappable group drawn by its own generator (the game's stays untouched).
+std::unique_ptr<TapStrategy> randomGroup(unsigned int seed);
+// The cells in order; then nothing.
+std::unique_ptr<TapStrategy> scripted(std::vector<fenmo2d::Vec2> cells);
+
+struct Options
+{
+    // The level of the game's set (levelType 4: the "_new150" files), or, when
+    // levelSource is not empty, the level written in the source form.
+    int level = 1;
+    int levelType = 0;
+    std::string levelSource;
+    // Seed of the game's random generator at level start.
+    unsigned int seed = 1;
+    int maxTaps = 200;
+    // Seconds of one frame, and how long a turn may take to settle.
+    float frame = 1.f / 60.f;
+    float settleSeconds = 60.f;
+    // Tap again as soon as the loop accepts a tap (pieces may still fall), not on a settled board.
+    bool eager = false;
+    // The board as text after every turn, and the end, to this stream.
+    std::ostream* out = nullptr;
+};
+
+// One turn as the player saw it.
+struct TurnRecord
+{
+    int index = 0;
+    fenmo2d::Vec2 cell{-1.f, -1.f};
+    int groupSize = 0;
+    int movesLeft = 0;
+    int score = 0;
+    float seconds = 0.f; // clock time the turn took to settle
+};
+
+struct Result
+{
+    EndState end = EndState::Playing;
+    int level = 0;
+    int taps = 0;
+    int movesUsed = 0;
+    int movesLeft = 0;
+    int score = 0;
+    int stars = 0;
+    float seconds = 0.f; // clock time of the whole level
+    // Broken invariants, each with the turn it was seen after.
+    std::vector<std::string> violations;
+};
+
+class LevelPlayer
+{
+  public:
+    // Once per process, with a GL view attached to the director: the start-up
+    // steps the board needs and the object pools, reading the package at packageDir.
+    static bool prepare(const std::string& packageDir);
+
+    LevelPlayer(Options options, std::unique_ptr<TapStrategy> strategy);
+    ~LevelPlayer();
+    LevelPlayer(const LevelPlayer&) = delete;
+    LevelPlayer& operator=(const LevelPlayer&) = delete;
+
+    // Reads the level, runs the level scene's start steps with the board in a
+    // new running scene and plays the first drop to a settled board. False
+    // (end NotLoaded or Stuck) when that fails.
+    bool start();
+    // Taps until the level ends; the result.
+    Result play();
+    // One turn: the strategy's cell tapped and played out. False when the level has ended.
+    bool playTurn();
+    // Touches the cell's centre through the board's touch listener (press and release).
+    void tap(const fenmo2d::Vec2& cell);
+    // One phase of a touch (0 press, 1 move, 2 release) at a point of the design space.
+    void touch(int phase, const fenmo2d::Vec2& point);
+    // The design-space point of a cell's centre.
+    fenmo2d::Vec2 pointOf(const fenmo2d::Vec2& cell) const;
+    // Frames until the board is settled or `seconds` have passed; true when settled.
+    bool settle(float seconds);
+    // Frames until the loop accepts a tap (the board may still be moving).
+    bool waitUntilTappable(float seconds);
+    void stepFrames(int frames);
+
+    // Nothing moves, plans, waits or is scheduled; no turn runs.
+    bool isSettled() const;
+    // The loop's, the drop's and the falling pieces' state in one line (for a stuck turn).
+    std::string stateText() const;
+    // How the level stands now (Playing while it goes on).
+    EndState checkEnd();
+    // The board's invariants on a settled board: one message per broken one.
+    std::vector<std::string> checkInvariants() const;
+    // The board as text: one line per used row, a token of three characters per cell.
+    std::string boardText() const;
+    Result result() const;
+
+    // Tappable groups of the board now, largest first (each a list of cells).
+    std::vector<std::vector<fenmo2d::Vec2>> tappableGroups() const;
+    CtlTileMap* board() const { return _board; }
+    const Options& options() const { return _options; }
+    const std::vector<TurnRecord>& turns() const { return _turns; }
+    // Replayed steps the board has reported to the level layer.
+    int replaySteps() const;
+    // Called after every turn, with the board settled.
+    std::function<void(LevelPlayer&, const TurnRecord&)> afterTurn;
+
+  private:
+    void report(const std::string& line) const;
+    void noteViolations(const std::string& when);
+    void finish(EndState end);
+
+    Options _options;
+    std::unique_ptr<TapStrategy> _strategy;
+    fenmo2d::Scene* _scene = nullptr; // retained
+    CtlTileMap* _board = nullptr;     // owned by the scene
+    PlayerLayer* _layer = nullptr;    // owned
+    std::vector<TurnRecord> _turns;
+    std::vector<std::string> _violations;
+    EndState _end = EndState::Playing;
+    float _clock = 0.f;
+    int _taps = 0;
+};
+
+} // namespace levelplay

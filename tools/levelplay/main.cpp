@@ -1,0 +1,137 @@
+// Plays levels of the game's level set headless and prints each turn's board
+// and how each level ended, so that a level designer can watch a level play.
+//   levelplay [--type T] [--seed S] [--rule largest|random] [--taps N] [--eager]
+//             [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
+// The package is the folder holding assets/: --package, else $PLUMORA_RESOURCES,
+// else the one the build assembled. The exit code is 1 when a level got stuck,
+// broke an invariant or could not be read.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "DesktopPlatform.h"
+#include "LevelPlayer.h"
+#include "base/Director.h"
+#include "platform/GLView.h"
+
+using namespace fenmo2d;
+
+namespace {
+
+bool parseInt(const char* text, long* out)
+{
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end != '\0') return false;
+    *out = v;
+    return true;
+}
+
+// "12" or "1-100"; false when it is neither.
+bool parseRange(const char* text, long* first, long* last)
+{
+    const char* dash = std::strchr(text, '-');
+    if (!dash) {
+        if (!parseInt(text, first)) return false;
+        *last = *first;
+        return true;
+    }
+    const std::string head(text, dash);
+    return parseInt(head.c_str(), first) && parseInt(dash + 1, last) && *first <= *last;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: levelplay [--type T] [--seed S] [--rule largest|random] [--taps N] [--eager] "
+                 "[--quiet] [--package DIR] LEVEL|FIRST-LAST ...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    levelplay::Options options;
+    std::string package;
+    std::string rule = "largest";
+    bool quiet = false;
+    if (const char* env = std::getenv("PLUMORA_RESOURCES"); env && *env) package = env;
+#ifdef PLUMORA_RESOURCES_DIR
+    if (package.empty()) package = PLUMORA_RESOURCES_DIR;
+#endif
+    std::vector<std::pair<long, long>> ranges;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long number = 0;
+        if (std::strcmp(arg, "--type") == 0 || std::strcmp(arg, "--seed") == 0 ||
+            std::strcmp(arg, "--taps") == 0) {
+            if (!parseInt(value, &number) || number < 0) return usage();
+            if (arg[2] == 't' && arg[3] == 'y')
+                options.levelType = static_cast<int>(number);
+            else if (arg[2] == 's')
+                options.seed = static_cast<unsigned int>(number);
+            else
+                options.maxTaps = static_cast<int>(number);
+            ++i;
+        } else if (std::strcmp(arg, "--rule") == 0) {
+            if (!value || (std::strcmp(value, "largest") != 0 && std::strcmp(value, "random") != 0))
+                return usage();
+            rule = value;
+            ++i;
+        } else if (std::strcmp(arg, "--eager") == 0) {
+            options.eager = true;
+        } else if (std::strcmp(arg, "--quiet") == 0) {
+            quiet = true;
+        } else if (std::strcmp(arg, "--package") == 0) {
+            if (!value) return usage();
+            package = value;
+            ++i;
+        } else {
+            long first = 0, last = 0;
+            if (!parseRange(arg, &first, &last) || first < 1 || last > 0x1FFF) return usage();
+            ranges.emplace_back(first, last);
+        }
+    }
+    if (ranges.empty()) return usage();
+
+    DesktopPlatform::install();
+    GLView* view = GLView::createHeadless("levelplay", Size(640.f, 1136.f));
+    if (!view) {
+        std::fprintf(stderr, "levelplay: no view\n");
+        return 1;
+    }
+    Director::getInstance()->setOpenGLView(view);
+    view->setDesignResolutionSize(640.f, 1136.f, ResolutionPolicy::EXACT_FIT);
+    if (!levelplay::LevelPlayer::prepare(package)) {
+        std::fprintf(stderr, "levelplay: the package at %s could not be prepared\n", package.c_str());
+        return 1;
+    }
+    options.out = &std::cout;
+    int failed = 0;
+    for (const auto& [first, last] : ranges) {
+        for (long level = first; level <= last; ++level) {
+            levelplay::Options one = options;
+            one.level = static_cast<int>(level);
+            if (quiet) one.out = nullptr;
+            auto strategy = rule == "random" ? levelplay::randomGroup(one.seed) : levelplay::largestGroup();
+            levelplay::LevelPlayer player(one, std::move(strategy));
+            const levelplay::Result r = player.play();
+            if (quiet)
+                std::printf("level %d: %s, taps %d, moves left %d, score %d, stars %d\n", r.level,
+                            levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars);
+            for (const std::string& v : r.violations)
+                std::printf("level %d: %s\n", r.level, v.c_str());
+            if (r.end == levelplay::EndState::Stuck || r.end == levelplay::EndState::NotLoaded ||
+                !r.violations.empty())
+                ++failed;
+        }
+    }
+    Director::destroyInstance();
+    return failed ? 1 : 0;
+}
