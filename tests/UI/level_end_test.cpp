@@ -1,20 +1,28 @@
 // The level's end on the in-game layer: the win popup's stars, one lose
 // popup for every lose kind, the ways back to the map, the rewarded continue
-// (once per play, 8 moves, or 15 seconds on a time level with the clock
-// running again), and the replay pacing without a record.
+// (once per play, its steps in order, 8 moves, or 15 seconds on a time level
+// with the clock running again), and the replay pacing without a record.
 #include "CtlGameInput.h"
 #include "CtlUserActRec.h"
+#include "LevelLinks.h"
 #include "OrvUtil.h"
 #include "level_screen_fixture.h"
 
 namespace {
 
+using board_test::filled;
+using board_test::Grid;
 using fenmo2d::Node;
 using level_screen_test::LevelScreenTest;
 
 class LevelEnd : public LevelScreenTest
 {
   protected:
+    void TearDown() override
+    {
+        LevelLinks::resetFakes();
+        LevelScreenTest::TearDown();
+    }
     // The stars of the win popup, checked against its log line.
     int winStars() const
     {
@@ -72,7 +80,20 @@ TEST_F(LevelEnd, LeavingForTheMapNamesTheLevelToOpen)
 
 TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
 {
-    setLevelLines("moves 1\ngoal red 50");
+    // A clock at 0: the continue sets it back after the loss is forgotten and before the moves come.
+    Grid pieces = filled("?0");
+    pieces[4] = "?0 ?0 ?0 ?0 Cr ?0 ?0 ?0 ?0";
+    setLevelLines("moves 1\ngoal red 50", filled("o"), pieces);
+    struct AtClockReset
+    {
+        int loseCount, moves;
+        bool lost, input;
+    };
+    std::vector<AtClockReset> seen;
+    LevelLinks::fakes().addClockCount = [&seen](GameCandy*, int) {
+        seen.push_back({game::_loseCountInLevel, CtlMoveLimit::getInstance()->getMoveLimit(),
+                        CtlGameLose::getInstance()->isLost(), CtlGameInput::getInstance()->canInput()});
+    };
     ASSERT_NE(enterLevelScene(), nullptr);
     step(2.6f); // the goal tip
     CtlMoveLimit::getInstance()->reduceMoveNum();
@@ -82,6 +103,11 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
 
     ASSERT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
     lyGame->addStepCallback();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].loseCount, 1);
+    EXPECT_FALSE(seen[0].lost);
+    EXPECT_EQ(seen[0].moves, 0);
+    EXPECT_FALSE(seen[0].input) << "the lock goes last";
     EXPECT_TRUE(lyGame->isContinueGranted());
     EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
     EXPECT_EQ(game::_loseCountInLevel, 1);
