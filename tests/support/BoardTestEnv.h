@@ -18,6 +18,7 @@
 #include "BoardShot.h"
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
+#include "CtlLifeCD.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
 #include "GLTestEnv.h"
@@ -91,6 +92,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();
+        // A level start takes a life, which starts the lives clock.
+        CtlLifeCD::destroyInstance();
         PlayerData::destroyInstance();
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
