@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "CtlGameLose.h"
 #include "TurnTestEnv.h"
 
 namespace {
@@ -134,7 +135,8 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
     player = std::make_unique<levelplay::LevelPlayer>(options, std::make_unique<Slow>());
     const levelplay::Result r = player->play();
     EXPECT_EQ(r.end, EndState::OutOfTime);
-    EXPECT_GE(r.seconds, 3.f);
+    EXPECT_EQ(r.losePopup, LOSE_CONDITION_TIME_UP);
+    EXPECT_GE(r.seconds, 3.f + CtlGameLose::kLosePopupDelay) << "the popup comes 1.5 s after the clock's end";
     EXPECT_EQ(r.movesLeft, 0);
     EXPECT_EQ(r.movesUsed, 3) << "seconds used";
 }
