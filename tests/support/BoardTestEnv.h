@@ -20,6 +20,7 @@
 #include "CtlGamePool.h"
 #include "CtlLevelData.h"
 #include "CtlLifeCD.h"
+#include "CtlPlayerSkill.h"
 #include "CtlTileMap.h"
 #include "GLTestEnv.h"
 #include "LevelSource.h"
@@ -92,8 +93,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();
-        // A level start takes a life, which starts the lives clock.
+        // A level start takes a life, which starts the lives clock, and may switch skill scoring on.
         CtlLifeCD::destroyInstance();
+        CtlPlayerSkill::destroyInstance();
         PlayerData::destroyInstance();
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
