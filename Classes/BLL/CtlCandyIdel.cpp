@@ -7,6 +7,7 @@
 #include "CandyKinds.h"
 #include "CtlAudioMgr.h"
 #include "CtlTileMap.h"
+#include "CtlWinCondition.h"
 #include "GameCandy.h"
 #include "GameCandyClock.h"
 #include "GameCandyDiamond.h"
@@ -251,7 +252,7 @@ void CtlCandyIdel::changeCandyByTip()
 {
     CtlTileMap* board = game::_ctlTileMap;
     if (!board) return;
-    const bool won = LevelLinks::getGameWin();
+    const bool won = CtlWinCondition::getInstance()->getGameWin();
     for (const auto& group : getGroups()) {
         const int look = swapType(static_cast<int>(group.size()));
         const bool connect = group.size() >= 2 && !game::_candyNoConnectStatus;

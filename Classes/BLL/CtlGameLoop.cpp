@@ -6,9 +6,11 @@
 #include "CtlCandyMerge.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
+#include "CtlGameLose.h"
 #include "CtlGameScore.h"
 #include "CtlMoveLimit.h"
 #include "CtlTileMap.h"
+#include "CtlWinCondition.h"
 #include "LevelLinks.h"
 #include "base/Director.h"
 #include "base/EventCustom.h"
@@ -131,12 +133,12 @@ void CtlGameLoop::startWithUserExchange(Vec2, Vec2 releaseCell)
 {
     if (refused("startWithUserExchange CtlGameLoop is active!")) return;
     if (_loopStatus == LOOP_STATUS_PLAYING) {
-        if (LevelLinks::checkGameWin()) {
+        if (CtlWinCondition::getInstance()->checkGameWin()) {
             _loopStatus = LOOP_STATUS_WON;
             addWinBonus();
             return;
         }
-        if (LevelLinks::checkGameLose()) {
+        if (CtlGameLose::getInstance()->checkGameLose()) {
             _loopStatus = LOOP_STATUS_LOST;
             return;
         }
@@ -262,7 +264,7 @@ void CtlGameLoop::onLoopEnd()
         onLoopFinish();
         return;
     }
-    const bool won = LevelLinks::getGameWin();
+    const bool won = CtlWinCondition::getInstance()->getGameWin();
     if (!_stepDone[kStepIceEat]) {
         _stepDone[kStepIceEat] = true;
         if (LevelLinks::startCandyIceEat()) {
@@ -299,12 +301,12 @@ void CtlGameLoop::onLoopEnd()
 
 bool CtlGameLoop::checkLevelEnd()
 {
-    if (LevelLinks::checkGameWin()) {
+    if (CtlWinCondition::getInstance()->checkGameWin()) {
         _loopStatus = LOOP_STATUS_WON;
         addWinBonus();
         return true;
     }
-    if (LevelLinks::checkGameLose()) {
+    if (CtlGameLose::getInstance()->checkGameLose()) {
         _loopStatus = LOOP_STATUS_LOST;
         return true;
     }
@@ -330,7 +332,7 @@ void CtlGameLoop::onLoopFinish()
     case LOOP_TYPE_KILL_SUPER_CANDY:
         idle->stopTip();
         CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameWin);
-        LevelLinks::playBonusTimeAnim();
+        CtlWinCondition::getInstance()->playBonusTimeAnim();
         break;
     default:
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;

@@ -40,6 +40,12 @@ void CtlMoveLimit::addMoveLimit(int n)
     showMoves();
 }
 
+void CtlMoveLimit::addTimeLimit(int seconds)
+{
+    if (!CtlLevelData::getInstance()->isTimeLevel()) return;
+    _remaining += seconds;
+}
+
 void CtlMoveLimit::reduceMoveNumScore()
 {
     if (_remaining < 1) return;

@@ -25,6 +25,8 @@ class CtlMoveLimit
     void reduceTimeNum();
     // Extra moves on move levels, shown; adding never warns.
     void addMoveLimit(int n);
+    // Extra seconds on time levels (the level layer shows the time); nothing on move levels.
+    void addTimeLimit(int seconds);
     // Bonus time turns one remaining move into points: one move less, shown, not counted as used.
     void reduceMoveNumScore();
 

@@ -33,6 +33,12 @@ void CtlPlayerSkill::destroyInstance()
     s_instance = nullptr;
 }
 
+void CtlPlayerSkill::markLevelResult(int level)
+{
+    PlayerData* player = PlayerData::getInstance();
+    if (!player->isPlayerSkillRecord(level) && level <= kRecordMaxLevel) player->setPlayerSkillRecord(level);
+}
+
 CtlPlayerSkill::CtlPlayerSkill() : _score(PlayerData::getInstance()->getPlayerSkillScore()) {}
 
 void CtlPlayerSkill::recordPlayerSkill(int kind, const void* data)

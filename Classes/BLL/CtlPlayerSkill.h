@@ -22,7 +22,13 @@ class CtlPlayerSkill
     static constexpr int kEfxDivisor = 5;
     static constexpr float kMoveLimitScale = 10.0f;
 
+    // The first result (win or loss) of a level up to this id marks its skill record.
+    static constexpr int kRecordMaxLevel = 10;
+
     static CtlPlayerSkill* getInstance();
+    // Marks the level's skill record (PlayerData) when it is unmarked and the level is kRecordMaxLevel or
+    // less.
+    static void markLevelResult(int level);
     // Tests only: drops the instance; the next getInstance() reads the stored score again.
     static void destroyInstance();
 

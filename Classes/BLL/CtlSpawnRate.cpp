@@ -9,6 +9,7 @@
 #include "CtlMoveLimit.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "CtlWinCondition.h"
 #include "LevelLinks.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
@@ -226,7 +227,7 @@ void CtlSpawnRate::incRatioOfCurMaxTwoColor()
 void CtlSpawnRate::incRatioOfWinCondition()
 {
     const std::vector<s_win_condition>& goals = CtlLevelData::getInstance()->getWinCondition();
-    const std::vector<int> left = LevelLinks::conditionNums();
+    const std::vector<int>& left = CtlWinCondition::getInstance()->getConditionNumArray();
     int best = -1;
     for (size_t i = 0; i < goals.size() && i < left.size(); ++i) {
         if (goals[i].kind < 0 || goals[i].kind > 5 || left[i] <= 0) continue;

@@ -16,6 +16,7 @@
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
+#include "CtlGameLose.h"
 #include "CtlGrid.h"
 #include "CtlSpawnRate.h"
 #include "CtlUserActRec.h"
@@ -39,16 +40,6 @@
 using fenmo2d::Node;
 using fenmo2d::Rect;
 using fenmo2d::Vec2;
-
-namespace {
-
-// The failed-assertion line of the game: the condition, the function and the line.
-void assertLine(const char* what, const char* function, int line)
-{
-    fenmo2d::log("%s function:%s line:%d", what, function, line);
-}
-
-} // namespace
 
 CtlTileMap* CtlTileMap::create()
 {
@@ -142,8 +133,8 @@ void CtlTileMap::initLevelControllers()
     CtlCandyNumPiggy::getInstance()->init();
     CtlCandyNumSoap::getInstance()->init();
     CtlCandyNumUfo::getInstance()->init();
-    // Until the lose check is built, its lost flag ends with the level.
-    LevelLinks::resetLost();
+    // A loss ends with its level.
+    CtlGameLose::getInstance()->resetLost();
 }
 
 void CtlTileMap::exitLevelControllers()

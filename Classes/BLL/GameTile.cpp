@@ -8,6 +8,7 @@
 #include "CtlAudioMgr.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
+#include "CtlWinCondition.h"
 #include "GameCandy.h"
 #include "LevelLinks.h"
 #include "RIdezLayer.h"
@@ -189,19 +190,19 @@ void GameTile::beat(bool, bool)
     CtlTileMap* board = game::_ctlTileMap;
     if (_locked) {
         removeLock();
-        LevelLinks::checkTileCondition(this, TILE_ATTR_LOCK);
+        CtlWinCondition::getInstance()->checkTileCondition(this, TILE_ATTR_LOCK);
         if (board) board->playEfxInLogicPos(kLockDieFile, "impact", _logicPos);
         return;
     }
     if (_paperNum <= 0) return;
     if (_paperNum > 1) {
         _paperNum -= 1;
-        LevelLinks::checkTileCondition(this, TILE_ATTR_PAPER);
+        CtlWinCondition::getInstance()->checkTileCondition(this, TILE_ATTR_PAPER);
         dropPaperPicture();
         buildPaperPicture();
         return;
     }
     removePaper();
-    LevelLinks::checkTileCondition(this, TILE_ATTR_PAPER);
+    CtlWinCondition::getInstance()->checkTileCondition(this, TILE_ATTR_PAPER);
     if (board) board->playEfxInLogicPos(kPaperDieFile, "impact", _logicPos);
 }

@@ -5,6 +5,9 @@
 // installs itself while it runs and removes itself when it leaves; tests
 // install their own. Main thread only; the hooks object is not owned.
 
+#include <string>
+#include <vector>
+
 #include "math/Vec2.h"
 
 namespace fenmo2d {
@@ -12,6 +15,20 @@ class Label;
 class Node;
 class Sprite;
 } // namespace fenmo2d
+
+// One cell of the goal panel: the goal's picture and its count.
+class GoalCellView
+{
+  public:
+    virtual ~GoalCellView() = default;
+
+    // The cell's own node, shown or hidden with its goal.
+    virtual fenmo2d::Node* getCellNode() = 0;
+    virtual fenmo2d::Sprite* getSpGoal() = 0;
+    virtual fenmo2d::Label* getLbGoal() = 0;
+    // The picture (a sprite-frame name) and the count in decimal.
+    virtual void initLevelGoalInfo(const std::string& picture, int count) = 0;
+};
 
 class LevelLayerHooks
 {
@@ -46,6 +63,25 @@ class LevelLayerHooks
     virtual void tilemapShake() {}
     virtual void tilemapShakeH() {}
     virtual void tilemapShakeV() {}
+
+    // The layer itself: host of its own timers and of the bonus-time effect.
+    virtual fenmo2d::Node* getLayerNode() { return nullptr; }
+    // The four goal cells, left to right; an entry is null where the scene has no such cell.
+    virtual std::vector<GoalCellView*> getPassCondition() { return {}; }
+    // Centres the goal panel for that many goals (relative: once per level).
+    virtual void updateOrderUI(int goals) { (void)goals; }
+    // The role figure's cheer (a goal done with more than 10 moves left) and its bonus-time cheer.
+    virtual void playRoleTargetAnim() {}
+    virtual void playRoleBonustimeAnim() {}
+    // World positions where the falling collectables leave the screen.
+    virtual fenmo2d::Vec2 getLeftRemovePos() { return fenmo2d::Vec2::ZERO; }
+    virtual fenmo2d::Vec2 getRightRemovePos() { return fenmo2d::Vec2::ZERO; }
+    // Target node of the flights into the booster-progress widget, and the widget's update.
+    virtual fenmo2d::Node* getBoostInProgressNd() { return nullptr; }
+    virtual void updateBoostProgress(int n) { (void)n; }
+    // The level's end: the win popup with its stars, the lose popup with its LOSE_CONDITION.
+    virtual void onGameWin(int stars) { (void)stars; }
+    virtual void onGameLose(int loseCondition) { (void)loseCondition; }
 
     // Null removes the installed hooks.
     static void install(LevelLayerHooks* hooks);

@@ -15,43 +15,13 @@
 #include "base/Log.h"
 #include "game.h"
 
-void LevelLinks::checkCandyCondition(GameCandy*) {}
-
-bool LevelLinks::checkTileCondition(GameTile*, int)
-{
-    return false;
-}
-
 LevelLinks::Fakes& LevelLinks::fakes()
 {
     static Fakes fakes;
     return fakes;
 }
 
-std::vector<int> LevelLinks::conditionNums()
-{
-    if (fakes().conditionNums) return fakes().conditionNums();
-    std::vector<int> counts;
-    for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
-        counts.push_back(goal.count);
-    return counts;
-}
-
-bool LevelLinks::checkGameWin()
-{
-    return fakes().checkGameWin && fakes().checkGameWin();
-}
-
-bool LevelLinks::getGameWin()
-{
-    return fakes().getGameWin && fakes().getGameWin();
-}
-
-void LevelLinks::playBonusTimeAnim() {}
-
 namespace {
-
-bool s_lost = false;
 
 bool pieceTurn(const char* name)
 {
@@ -59,23 +29,6 @@ bool pieceTurn(const char* name)
 }
 
 } // namespace
-
-bool LevelLinks::checkGameLose()
-{
-    if (fakes().checkGameLose) return fakes().checkGameLose();
-    return s_lost;
-}
-
-void LevelLinks::setGameLose(int code)
-{
-    fenmo2d::log("LevelLinks: the level is lost (code %d), but the lose check is not built yet", code);
-    s_lost = true;
-}
-
-void LevelLinks::resetLost()
-{
-    s_lost = false;
-}
 
 // A test's fake of the pieces with turns runs in place of the six controllers.
 bool LevelLinks::startCandyIceEat()
@@ -186,4 +139,19 @@ bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
 {
     LevelLayerHooks* layer = LevelLayerHooks::current();
     return layer && layer->getCandyBornPos(world);
+}
+
+bool LevelLinks::gingerWin()
+{
+    return fakes().gingerWin && fakes().gingerWin();
+}
+
+bool LevelLinks::clockAtZero()
+{
+    return fakes().clockAtZero && fakes().clockAtZero();
+}
+
+void LevelLinks::addClockCount(GameCandy* clock, int n)
+{
+    if (fakes().addClockCount) fakes().addClockCount(clock, n);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-// The calls of the board, the turn and the pieces into controllers the game
-// does not have yet (the goals and the lose check and the booster bar). Each
-// does what the game does without its controller (or what a test's fake puts
-// in its place) and logs nothing, except a loss, which logs one line; when a
-// controller is built, its calls here become calls of it and its fake goes.
-// The pieces with turns and the specials' hint looks have their controllers:
-// the calls reach them through here so that a test can trace their order. The
-// per-level init and exit lists are CtlTileMap's. Main thread only.
+// The calls of the board, the turn and the pieces into the booster bar, which
+// the game does not have yet: each does what the game does without it (or
+// what a test's fake puts in its place) and logs nothing; when it is built,
+// its calls here become calls of it and its fake goes. The pieces with turns
+// and the specials' hint looks have their controllers: the calls reach them
+// through here so that a test can trace their order. The per-level init and
+// exit lists are CtlTileMap's. Main thread only.
 
 #include <functional>
 #include <vector>
@@ -30,10 +29,6 @@ class LevelLinks
     // an entry here runs it instead of its stand-in.
     struct Fakes
     {
-        std::function<std::vector<int>()> conditionNums;
-        std::function<bool()> checkGameWin;
-        std::function<bool()> getGameWin;
-        std::function<bool()> checkGameLose;
         // The lose check's questions to the gingers and clocks, and a clock's extra count.
         std::function<bool()> gingerWin;
         std::function<bool()> clockAtZero;
@@ -48,24 +43,6 @@ class LevelLinks
     };
     static Fakes& fakes();
     static void resetFakes() { fakes() = Fakes{}; }
-
-    // Goals: the count of a dying piece, of a removed lock (attr 4) or paper
-    // layer (attr 2; true when a goal was lowered); the remaining count of
-    // each of the level's goals (nothing counts down: the level's counts).
-    static void checkCandyCondition(GameCandy* piece);
-    static bool checkTileCondition(GameTile* tile, int attr);
-    static std::vector<int> conditionNums();
-    // The win check of a turn and the won flag: never won without the goals.
-    static bool checkGameWin();
-    static bool getGameWin();
-    static void playBonusTimeAnim();
-    // The lose check, of which only the lost flag stands in: a loss without a
-    // test (setGameLose, the reshuffle's code 5) is logged as not built and
-    // sets it; checkGameLose answers it (no moves, ginger or clock test yet);
-    // a board entering a new level clears it (resetLost).
-    static bool checkGameLose();
-    static void setGameLose(int code);
-    static void resetLost();
 
     // The pieces with turns, after a tap turn (their controllers, or the fake);
     // the first two answer whether they moved.
@@ -100,4 +77,10 @@ class LevelLinks
     static fenmo2d::Node* effectLayer();
     // The level layer's spawn point in world space; false without a level layer.
     static bool candyBornPos(fenmo2d::Vec2* world);
+
+    // What the lose check asks of the pieces with turns: a ginger reached its
+    // goal cell in this level; some clock piece shows 0; a clock piece counts n more.
+    static bool gingerWin();
+    static bool clockAtZero();
+    static void addClockCount(GameCandy* clock, int n);
 };

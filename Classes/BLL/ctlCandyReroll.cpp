@@ -9,6 +9,7 @@
 #include "2d/ActionInterval.h"
 #include "CtlCandyIdel.h"
 #include "CtlGameInput.h"
+#include "CtlGameLose.h"
 #include "CtlTileMap.h"
 #include "GameCandy.h"
 #include "GameTables.h"
@@ -129,7 +130,7 @@ void ctlCandyReroll::randomLayoutCandy()
         open = cells;
         fenmo2d::log("randomLayoutCandy count = %d", deal);
         if (deal >= kMaxDeals) {
-            LevelLinks::setGameLose(kLoseCode);
+            CtlGameLose::getInstance()->setGameLose(kLoseCode);
             break;
         }
     }

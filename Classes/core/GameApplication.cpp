@@ -5,6 +5,8 @@
 #include "BigFile.h"
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
+#include "CtlLevelData.h"
+#include "DavGameLayer.h"
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
@@ -189,7 +191,7 @@ void buildShaderProgram(GameApplication&)
     game::createShaderGLProgram();
 }
 
-// A fresh install goes through the loading overlay straight into level 1; anyone else sees the title screen.
+// A fresh install goes straight into level 1; anyone else sees the title screen.
 void runFirstScene(GameApplication&)
 {
     Scene* scene = Scene::create();
@@ -198,8 +200,13 @@ void runFirstScene(GameApplication&)
         return;
     }
     if (game::_lvId == 1) {
-        notBuilt(24, "level 1's data");
+        // The level scene stands in the overlay's place until the loading overlay exists.
+        CtlLevelData::getInstance()->initLvMesById(1);
         notBuilt(24, "loading overlay into level 1");
+        if (DavGameLayer* level = DavGameLayer::Layer())
+            scene->addChild(level);
+        else
+            log("startup: the level scene could not be read");
     } else {
         notBuilt(24, "title screen");
     }

@@ -126,6 +126,12 @@ const fenmo2d::Color3B SCORE_COLOR_ARRAY[7] = {{255, 255, 255}, {254, 80, 62}, {
 // Built in declaration order within this file: the guide lists before the infos that copy them.
 const std::vector<std::string> GOAL_IMG_MATCH = goalImages();
 
+const std::string& goalPicture(int kind)
+{
+    static const std::string none;
+    return kind >= 0 && static_cast<size_t>(kind) < GOAL_IMG_MATCH.size() ? GOAL_IMG_MATCH[kind] : none;
+}
+
 const std::vector<std::string> BOOST_CCBI = {
     "Boost_BigBoom.scenova", "Boost_Xcross.scenova",    "Boost_BigBoom.scenova", "Boost_Single.scenova",
     "Boost_Change.scenova",  "Boost_SameColor.scenova", "Boost_BigBoom.scenova", "Boost_Hor.scenova",

@@ -73,6 +73,8 @@ extern const fenmo2d::Color3B SCORE_COLOR_ARRAY[7];
 
 // Goal pictures by WIN_CANDY 0 to 50.
 extern const std::vector<std::string> GOAL_IMG_MATCH;
+// The GOAL_IMG_MATCH entry of a goal kind; "" outside the table.
+const std::string& goalPicture(int kind);
 // Booster effect scene files by BOOST_KIND 0 to 17.
 extern const std::vector<std::string> BOOST_CCBI;
 

@@ -44,21 +44,26 @@ RIdezLayer::~RIdezLayer()
 Node* RIdezLayer::Layer(std::string file)
 {
     QJAVA::reportLog(file);
+    Node* root =
+        readScene(file, {{"RIdezLayer", RIdezLayerLoader::create()}, {"RIdezBtn", RIdezBtnLoader::create()}});
+    if (root && !dynamic_cast<RIdezLayer*>(root))
+        fenmo2d::log("RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
+                     file.c_str());
+    return root;
+}
+
+Node* RIdezLayer::readScene(const std::string& file,
+                            std::initializer_list<std::pair<const char*, scenova::NodeLoader*>> loaders)
+{
     NodeLoaderLibrary* library = NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
     if (!library) return nullptr;
-    library->registerNodeLoader("RIdezLayer", RIdezLayerLoader::create());
-    library->registerNodeLoader("RIdezBtn", RIdezBtnLoader::create());
-
+    for (const auto& [name, loader] : loaders)
+        library->registerNodeLoader(name, loader);
     auto* reader = new (std::nothrow) SNVReader(library);
     if (!reader) return nullptr;
     reader->autorelease();
     Node* root = reader->readNodeGraphFromFile(file.c_str());
-    if (!root) return nullptr;
-    if (auto* layer = dynamic_cast<RIdezLayer*>(root))
-        layer->setAnimManager(reader->getAnimationManagers());
-    else
-        fenmo2d::log("RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
-                     file.c_str());
+    if (auto* layer = dynamic_cast<RIdezLayer*>(root)) layer->setAnimManager(reader->getAnimationManagers());
     return root;
 }
 
@@ -164,6 +169,11 @@ fenmo2d::ParticleSystemQuad* RIdezLayer::getParticle(const std::string& name) co
 RIdezLayer* RIdezLayer::getCoreLayer(const std::string& name) const
 {
     return dynamic_cast<RIdezLayer*>(getByName(name));
+}
+
+void RIdezLayer::assertLine(const char* what, const char* function, int line)
+{
+    fenmo2d::log("%s function:%s line:%d", what, function, line);
 }
 
 namespace {

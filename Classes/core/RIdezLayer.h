@@ -6,9 +6,11 @@
 // the Back key to onKeyBack().
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "2d/Layer.h"
 #include "LayerLoader.h"
@@ -42,6 +44,12 @@ class RIdezLayer : public fenmo2d::Layer,
     // "RIdezLayer" and "RIdezBtn" node types registered, and hands the read's
     // animation managers to the root. The root (autoreleased) or null.
     static fenmo2d::Node* Layer(std::string file);
+    // Reads a scene file with the default node types and these loaders
+    // registered in order, and hands the read's animation managers to the root
+    // when it is an RIdezLayer. The root (autoreleased) or null.
+    static fenmo2d::Node*
+    readScene(const std::string& file,
+              std::initializer_list<std::pair<const char*, scenova::NodeLoader*>> loaders);
 
     virtual void LayerWillHidden() {}
     virtual void LayerWillShow(CoreEM_SCENE) {}
@@ -83,6 +91,17 @@ class RIdezLayer : public fenmo2d::Layer,
     fenmo2d::Label* getLabel(const std::string& name) const;
     fenmo2d::ParticleSystemQuad* getParticle(const std::string& name) const;
     RIdezLayer* getCoreLayer(const std::string& name) const;
+
+    // The toolkit's failed-assertion line "<what> function:<function> line:<line>"; the caller goes on.
+    static void assertLine(const char* what, const char* function, int line);
+    // The recorded member as a T; null, after the assertion line with the caller's
+    // function and source line, when it is missing or of another type.
+    template <class T> T* bindMember(const char* name, const char* function, int line) const
+    {
+        T* member = dynamic_cast<T*>(getByName(name));
+        if (!member) assertLine(name, function, line);
+        return member;
+    }
 
     // Screen fitting of the given node, laid out for `design`: compares the
     // visible shape r = height / width with k = 1136 / design width. Wider

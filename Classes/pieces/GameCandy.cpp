@@ -14,6 +14,7 @@
 #include "CtlGrid.h"
 #include "CtlLevelData.h"
 #include "CtlTileMap.h"
+#include "CtlWinCondition.h"
 #include "GameTile.h"
 #include "LevelLinks.h"
 #include "OrvUtil.h"
@@ -552,7 +553,7 @@ bool GameCandy::deathBegin(const char* dropLog)
     _dead = true;
     CtlTileMap* board = game::_ctlTileMap;
     if (board && board->getCandy(_logicPos) == this) board->setCandy(_logicPos, nullptr);
-    LevelLinks::checkCandyCondition(this);
+    CtlWinCondition::getInstance()->checkCandyCondition(this);
     return true;
 }
 

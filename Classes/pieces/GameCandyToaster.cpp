@@ -1,5 +1,6 @@
 #include "GameCandyToaster.h"
 
+#include "CtlWinCondition.h"
 #include "LevelLinks.h"
 #include "RIdezLayer.h"
 
@@ -30,7 +31,7 @@ void GameCandyToaster::beatSelf(bool)
 
 void GameCandyToaster::makeToast()
 {
-    LevelLinks::checkCandyCondition(this);
+    CtlWinCondition::getInstance()->checkCandyCondition(this);
     stopAllActions();
     showDeadEfx();
 }

@@ -34,7 +34,9 @@ TEST_F(ActRecLimitTest, CountsStopWhereTheFormatWouldReadThemWrong)
     const std::vector<Case> cases = {
         {"taps", [this](int i) { return rec->recordOneAction(Vec2(i % 9, i % 10)); }, 200, 127},
         {"booster uses", [this](int i) { return rec->recordOneBoostAction(Vec2(i % 9, 0), 3); }, 80, 63},
-        {"random types", [this](int i) { return rec->recordOneRandomCandyType(static_cast<CANDY_TYPE>(2 + i % 2)); }, 300, 255},
+        {"random types",
+         [this](int i) { return rec->recordOneRandomCandyType(static_cast<CANDY_TYPE>(2 + i % 2)); }, 300,
+         255},
     };
     for (const Case& c : cases) {
         startLevel(5);

@@ -6,6 +6,7 @@
 
 #include "BoardTestEnv.h"
 #include "CtlCandyIdel.h"
+#include "CtlWinCondition.h"
 #include "GameCandy.h"
 #include "LevelLinks.h"
 #include "game.h"
@@ -261,7 +262,7 @@ TEST_F(HintsSearch, SpecialsInAGroupConnectAloneTheyShowTheirInitLookAndAWonLeve
         LevelLinks::resetFakes();
         enter(rows({c.row}));
         seen.assign(std::string(c.looks).size(), '-');
-        LevelLinks::fakes().getGameWin = [won = c.won] { return won; };
+        if (c.won) CtlWinCondition::getInstance()->setGameWin();
         LevelLinks::fakes().specialLook = [&seen](GameCandy* special, bool connect) {
             const auto x = static_cast<size_t>(special->getLogicPos().x);
             ASSERT_LT(x, seen.size());

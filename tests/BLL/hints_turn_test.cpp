@@ -6,6 +6,7 @@
 #include "CtlCandyIdel.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
+#include "CtlGameLose.h"
 #include "CtlMoveLimit.h"
 #include "LevelLinks.h"
 #include "ctlCandyReroll.h"
@@ -91,7 +92,7 @@ TEST_F(HintsTurn, ATapLeavingNoGroupReshufflesAndFifteenFailedDealsLoseTheLevel)
     CtlGameLoop::getInstance()->startWithUserExchange(cell(2, 9), cell(2, 9));
     EXPECT_EQ(CtlGameLoop::getInstance()->getLoopStatus(), LOOP_STATUS_LOST);
     enterRow("Nr Nr . . . . . . .");
-    EXPECT_FALSE(LevelLinks::checkGameLose());
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
 }
 
 } // namespace

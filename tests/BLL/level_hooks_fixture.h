@@ -23,11 +23,33 @@ class FakeLevelLayer : public LevelLayerHooks
     void playMoveLeft10Anim() override { calls.push_back("left10"); }
     void playMoveLeft5Anim() override { calls.push_back("left5"); }
     void playRoleMoveLeftAnim() override { calls.push_back("role"); }
+    fenmo2d::Node* getLayerNode() override { return host; }
+    std::vector<GoalCellView*> getPassCondition() override { return cells; }
+    void updateOrderUI(int goals) override { calls.push_back("order " + std::to_string(goals)); }
+    void playRoleTargetAnim() override { calls.push_back("target"); }
+    void playRoleBonustimeAnim() override { calls.push_back("bonus"); }
+    fenmo2d::Vec2 getLeftRemovePos() override { return leftRemove; }
+    fenmo2d::Vec2 getRightRemovePos() override { return rightRemove; }
+    void onGameWin(int stars) override { calls.push_back("win " + std::to_string(stars)); }
+    void onGameLose(int kind) override { calls.push_back("lose " + std::to_string(kind)); }
+
+    // The calls so far that start with `prefix`.
+    std::vector<std::string> callsOf(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& call : calls)
+            if (call.rfind(prefix, 0) == 0) found.push_back(call);
+        return found;
+    }
 
     fenmo2d::Node* efx = nullptr;
     fenmo2d::Node* score = nullptr;
     fenmo2d::Label* label = nullptr;
     fenmo2d::Sprite* bar = nullptr;
+    fenmo2d::Node* host = nullptr;
+    std::vector<GoalCellView*> cells;
+    fenmo2d::Vec2 leftRemove;
+    fenmo2d::Vec2 rightRemove;
     std::vector<std::string> calls;
 };
 

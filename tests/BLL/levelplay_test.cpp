@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "CtlGameLose.h"
 #include "TurnTestEnv.h"
 #include "ctlCandyReroll.h"
 
@@ -70,6 +71,14 @@ TEST_P(LevelSet, LevelsPlayToTheirEndWithoutAStuckTurnOrABrokenInvariant)
         EXPECT_GT(r.score, 0);
         EXPECT_GE(r.stars, 1);
         reshuffles += r.reshuffles;
+        // The level layer was asked for the popup of the end it reached.
+        if (r.end == EndState::Won) {
+            EXPECT_TRUE(r.winPopupStars >= 1 && r.winPopupStars <= 3) << r.winPopupStars;
+            EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points";
+        } else if (r.end != EndState::NoTap) {
+            EXPECT_TRUE(r.losePopup >= 1 && r.losePopup <= 4) << r.losePopup;
+        }
+        EXPECT_FALSE(r.winPopupStars && r.losePopup);
     }
     // Levels 401 and 443 run out of groups with this seed.
     if (first == 401 || first == 426) EXPECT_GE(reshuffles, 1);
@@ -96,9 +105,10 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     // is meant to alter the game (a new random draw, a new rule), print
     // hashOf(lastBoard) and put the new value here.
     const levelplay::Result r = play(1, 1, levelplay::largestGroup());
-    EXPECT_EQ(r.end, EndState::OutOfMoves);
-    EXPECT_EQ(r.taps, 20);
-    EXPECT_EQ(hashOf(lastBoard), 2756195444659232770ull) << lastBoard;
+    EXPECT_EQ(r.end, EndState::Won);
+    EXPECT_EQ(r.taps, 3);
+    EXPECT_EQ(r.winPopupStars, 3);
+    EXPECT_EQ(hashOf(lastBoard), 13411887714047373596ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
@@ -139,7 +149,8 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
     player = std::make_unique<levelplay::LevelPlayer>(options, std::make_unique<Slow>());
     const levelplay::Result r = player->play();
     EXPECT_EQ(r.end, EndState::OutOfTime);
-    EXPECT_GE(r.seconds, 3.f);
+    EXPECT_EQ(r.losePopup, LOSE_CONDITION_TIME_UP);
+    EXPECT_GE(r.seconds, 3.f + CtlGameLose::kLosePopupDelay) << "the popup comes 1.5 s after the clock's end";
     EXPECT_EQ(r.movesLeft, 0);
     EXPECT_EQ(r.movesUsed, 3) << "seconds used";
 }

@@ -9,6 +9,7 @@
 #include "CtlCandyFilbert.h"
 #include "CtlCandyNum.h"
 #include "CtlSpawnRate.h"
+#include "CtlWinCondition.h"
 #include "LevelSource.h"
 #include "TurnTestEnv.h"
 #include "bll_fixture.h"
@@ -177,6 +178,16 @@ class SpawnBoost : public BllFixture
         CtlLevelData::getInstance()->setLevel(level);
         CtlSpawnRate::getInstance()->init();
         CtlMoveLimit::getInstance()->init();
+        CtlWinCondition::getInstance()->init();
+    }
+    // The goals' remaining counts, as the level's goals left them.
+    static void goalsLeft(const std::vector<int>& left)
+    {
+        s_level_data level = CtlLevelData::getInstance()->getLevel();
+        for (size_t i = 0; i < level.winConditions.size() && i < left.size(); ++i)
+            level.winConditions[i].count = left[i];
+        CtlLevelData::getInstance()->setLevel(level);
+        CtlWinCondition::getInstance()->init();
     }
 
     // Colour counts on the board, red first.
@@ -280,9 +291,9 @@ TEST_F(SpawnBoost, DoneColourGoalsFallBackToTheMostFrequentColour)
     load("newdrop late\n", 4);
     counts({2, 2, 1, 1});
     movesLeft(1);
-    LevelLinks::fakes().conditionNums = [] { return std::vector<int>{0, 0}; };
+    goalsLeft({0, 0});
     EXPECT_EQ(boosted(), (std::vector<std::pair<int, float>>{{2, 4.f}}));
-    LevelLinks::fakes().conditionNums = [] { return std::vector<int>{3, 2}; };
+    goalsLeft({3, 2});
     EXPECT_EQ(boosted(), (std::vector<std::pair<int, float>>{{1, 4.f}})) << "red now has more left than blue";
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CtlCandyIdel.h"
+#include "CtlGameLose.h"
+#include "CtlWinCondition.h"
 #include "TurnTestEnv.h"
 
 namespace {
@@ -170,8 +172,13 @@ TEST_F(TurnLoop, TheTapEntryActsOnADoneLevelInsteadOfStartingATurn)
                           {true, true, LOOP_STATUS_WON, 155400}};
     for (const Case& c : cases) {
         loop->resetLoopStatus();
-        LevelLinks::fakes().checkGameWin = [&c] { return c.won; };
-        LevelLinks::fakes().checkGameLose = [&c] { return c.lost; };
+        // The previous case's win or loss is forgotten; this one's is waiting for the tap.
+        CtlGameInput::getInstance()->init();
+        CtlGameLose::getInstance()->resetLost();
+        CtlWinCondition::getInstance()->init();
+        CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
+        if (c.won) CtlWinCondition::getInstance()->setGameWin();
+        LevelLinks::fakes().clockAtZero = [&c] { return c.lost; };
         const int score = CtlGameScore::getInstance()->getScore();
         tapAt(0, 9);
         EXPECT_EQ(loop->getLoopStatus(), c.status);
@@ -212,10 +219,10 @@ TEST_F(TurnLoop, AfterTurnStepsRunOnceInOrderForTapTurnsThatCrushed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(start(pairLevel()));
+        // The tapped red pair is the whole goal of the won case.
+        ASSERT_TRUE(start(pairLevel(c.won ? "goal red 2\n" : "")));
         trace.clear();
         traceTurns();
-        LevelLinks::fakes().getGameWin = [&c] { return c.won; };
         tapAt(0, 9);
         ASSERT_TRUE(settle());
         EXPECT_EQ(trace, c.steps);

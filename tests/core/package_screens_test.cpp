@@ -181,25 +181,6 @@ class LevelScreen : public package_test::PackageTest
     RIdezLayer* root = nullptr;
 };
 
-// The image at half its width and height, each pixel the mean of four.
-fenmo2d::RgbaImage halfSize(const fenmo2d::RgbaImage& image)
-{
-    fenmo2d::RgbaImage half;
-    half.width = image.width / 2;
-    half.height = image.height / 2;
-    half.pixels.resize(size_t(half.width) * half.height * 4);
-    for (int y = 0; y < half.height; ++y)
-        for (int x = 0; x < half.width; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx)
-                        sum += image.pixels[((size_t(2 * y + dy) * image.width) + 2 * x + dx) * 4 + c];
-                half.pixels[(size_t(y) * half.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
-            }
-    return half;
-}
-
 // Pixels whose colour differs by more than a few levels.
 int changedPixels(const fenmo2d::RgbaImage& a, const fenmo2d::RgbaImage& b)
 {
@@ -435,7 +416,7 @@ TEST_F(LevelScreen, ScreenIsLaidOutOnShortTallAndWideScreens)
         if (design == Size(640.f, 1136.f)) {
             // Kept at half size: the layout and the art, not every pixel of the filtering.
             const fenmo2d::test::GoldenResult golden =
-                fenmo2d::test::compareWithGolden(halfSize(image), "level_screen", {3, 60});
+                fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen", {3, 60});
             EXPECT_TRUE(golden.ok) << golden.message;
         }
         EXPECT_EQ(count("TextureCache: picture"), 0) << joined();

@@ -184,6 +184,9 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         int balanceLv = 0;
         bool inputForbidden = false;
         int markCnt = 7;
+        // Written by level 1's scene, which the launch enters.
+        float tileMapScale = 1.f, dropDelay = 0.09f;
+        fenmo2d::Vec2 dropPos{-1.f, -1.f};
 
         static Globals read()
         {
@@ -196,7 +199,10 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
                     game::_dropRateBalanceEnable,
                     game::_banlance_drop_enable_lv,
                     game::_inputForbiddenDisable,
-                    game::_popPlayerMarkCnt};
+                    game::_popPlayerMarkCnt,
+                    game::_tileMapScale,
+                    game::_dropDelayTime,
+                    game::_dropPos};
         }
         void write() const
         {
@@ -210,6 +216,9 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             game::_banlance_drop_enable_lv = balanceLv;
             game::_inputForbiddenDisable = inputForbidden;
             game::_popPlayerMarkCnt = markCnt;
+            game::_tileMapScale = tileMapScale;
+            game::_dropDelayTime = dropDelay;
+            game::_dropPos = dropPos;
         }
     };
 

@@ -9,6 +9,8 @@
 #include "2d/Label.h"
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
+#include "CtlLevelData.h"
+#include "DavGameLayer.h"
 #include "GameTables.h"
 #include "platform/GLView.h"
 #include "platform/GLViewImpl.h"
@@ -99,8 +101,9 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
                  if (!sheetLoaded(sheet)) return false;
              return true;
          }},
+        // The first scene's level plays its music, which the cache keeps too.
         {18, "sound effects preloaded",
-         [] { return fenmo2d::AudioEngine::getCachedFileCount() == PRELOAD_AUDIO_EFFECT.size(); }},
+         [] { return fenmo2d::AudioEngine::getCachedFileCount() >= PRELOAD_AUDIO_EFFECT.size(); }},
         {19, "score labels pooled",
          [] {
              return CtlGamePool::getInstance()->scoreLabelCount() == size_t(CtlGamePool::kScoreLabelStock);
@@ -133,7 +136,8 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
     Director::getInstance()->stepFrame(1.f / 60.f);
     fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getChildrenCount(), 0);
+    ASSERT_EQ(scene->getChildrenCount(), 1);
+    EXPECT_NE(dynamic_cast<DavGameLayer*>(scene->getChildren().front()), nullptr);
     EXPECT_FALSE(logged("title screen"));
 
     // The pooled score labels are drawn with the packaged score font: a score shows one glyph per digit.
@@ -225,7 +229,7 @@ TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevel)
     struct Case
     {
         int maxLevel;
-        bool levelOneRoute; // level 1's data and the loading overlay; otherwise the title screen
+        bool levelOneRoute; // level 1's data and its level scene; otherwise the title screen
     };
     const std::vector<Case> cases = {{1, true}, {2, false}, {57, false}};
     for (const Case& c : cases) {
@@ -240,12 +244,21 @@ TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevel)
         EXPECT_EQ(game::_lvId, c.maxLevel);
         EXPECT_EQ(game::_heroLevelId, c.maxLevel);
         EXPECT_EQ(game::_levelType, 4);
-        EXPECT_EQ(logged("startup: step 24 (level 1's data) not built yet"), c.levelOneRoute);
         EXPECT_EQ(logged("startup: step 24 (loading overlay into level 1) not built yet"), c.levelOneRoute);
         EXPECT_EQ(logged("startup: step 24 (title screen) not built yet"), !c.levelOneRoute);
         Director::getInstance()->stepFrame(1.f / 60.f);
-        ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
-        EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 0);
+        fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        if (c.levelOneRoute) {
+            // Level 1 is in the holder and its level scene runs, with the level layer entered.
+            EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 1);
+            ASSERT_EQ(scene->getChildrenCount(), 1);
+            EXPECT_NE(dynamic_cast<DavGameLayer*>(scene->getChildren().front()), nullptr);
+            EXPECT_NE(game::_lyGame, nullptr);
+            EXPECT_NE(game::_ctlTileMap, nullptr);
+        } else {
+            EXPECT_EQ(scene->getChildrenCount(), 0);
+        }
     }
 }
 

@@ -19,6 +19,8 @@
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "CtlLevelData.h"
+#include "CtlLifeCD.h"
+#include "CtlPlayerSkill.h"
 #include "CtlTileMap.h"
 #include "GLTestEnv.h"
 #include "LevelSource.h"
@@ -69,7 +71,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             played.push_back(file);
             return file;
         });
-        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(kFrameWidth, kFrameHeight)));
+        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
         ASSERT_TRUE(boardshot::prepareGame(PLUMORA_PACKAGE_DIR));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
@@ -91,6 +93,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();
+        // A level start takes a life, which starts the lives clock, and may switch skill scoring on.
+        CtlLifeCD::destroyInstance();
+        CtlPlayerSkill::destroyInstance();
         PlayerData::destroyInstance();
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
@@ -111,6 +116,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::FenmoConfig::resetToDefaults();
     }
 
+    // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
+    virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
+
     // Frames of dt seconds until `seconds` have passed (one frame of 0 s when 0).
     static void step(float seconds, float dt = 1.f / 64.f)
     {
@@ -126,13 +134,24 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     // Puts a level in the holder: the two grids in the source form and any further source lines.
     void setLevel(const Grid& tiles, const Grid& pieces, const std::string& more = "")
     {
-        std::string text = "level 1\nmoves 20\nstars 1000 2000 3000\ntiles\n";
+        setLevelText("level 1\nmoves 20\nstars 1000 2000 3000\n" + gridsText(tiles, pieces) + more);
+    }
+
+    // The two grids in the source form.
+    static std::string gridsText(const Grid& tiles, const Grid& pieces)
+    {
+        std::string text = "tiles\n";
         for (const std::string& row : tiles)
             text += "  " + row + "\n";
         text += "pieces\n";
         for (const std::string& row : pieces)
             text += "  " + row + "\n";
-        text += more;
+        return text;
+    }
+
+    // Puts a whole level written in the source form in the holder.
+    static void setLevelText(const std::string& text)
+    {
         s_level_data level;
         std::string error;
         ASSERT_TRUE(levelc::parseLevel(text, level, error)) << error << "\n" << text;

@@ -131,4 +131,22 @@ GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name,
     return result;
 }
 
+RgbaImage halfSize(const RgbaImage& image)
+{
+    RgbaImage half;
+    half.width = image.width / 2;
+    half.height = image.height / 2;
+    half.pixels.resize(size_t(half.width) * half.height * 4);
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += image.pixels[((size_t(2 * y + dy) * image.width) + 2 * x + dx) * 4 + c];
+                half.pixels[(size_t(y) * half.width + x) * 4 + c] = uint8_t((sum + 2) / 4);
+            }
+    return half;
+}
+
 } // namespace fenmo2d::test

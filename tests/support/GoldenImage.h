@@ -30,6 +30,10 @@ struct GoldenResult
 GoldenResult compareWithGolden(const RgbaImage& actual, const std::string& name,
                                const GoldenTolerance& tolerance);
 
+// The image at half its width and height, each pixel the mean of four: a
+// golden of the layout and the art rather than of every filtered pixel.
+RgbaImage halfSize(const RgbaImage& image);
+
 // Reads an 8-bit RGBA/RGB PNG; empty image on failure.
 RgbaImage readPng(const std::string& path);
 

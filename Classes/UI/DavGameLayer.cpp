@@ -1,0 +1,43 @@
+#include "DavGameLayer.h"
+
+#include <new>
+
+#include "CellGoal.h"
+#include "CtlTileMap.h"
+#include "LyGame.h"
+#include "RIdezBtn.h"
+#include "base/Log.h"
+
+DavGameLayer* DavGameLayer::create()
+{
+    auto* layer = new (std::nothrow) DavGameLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+DavGameLayer* DavGameLayer::Layer()
+{
+    // The booster tray's widgets read as plain toolkit layers until their classes exist.
+    auto* root = dynamic_cast<DavGameLayer*>(
+        readScene(kSceneFile, {{"DavGameLayer", DavGameLayerLoader::create()},
+                               {"LyGame", LyGameLoader::create()},
+                               {"CtlTileMap", CtlTileMapLoader::create()},
+                               {"CellGoal", CellGoalLoader::create()},
+                               {"RIdezLayer", RIdezLayerLoader::create()},
+                               {"RIdezBtn", RIdezBtnLoader::create()},
+                               {"IG_BoostBar", RIdezLayerLoader::create()},
+                               {"IG_BoostGiftBag", RIdezLayerLoader::create()},
+                               {"IG_Boost", RIdezLayerLoader::create()},
+                               {"IG_BoostProgress", RIdezLayerLoader::create()}}));
+    if (!root) fenmo2d::log("DavGameLayer: %s holds no level scene", kSceneFile);
+    return root;
+}
+
+fenmo2d::Node* DavGameLayerLoader::createNode(fenmo2d::Node*, scenova::SNVReader*)
+{
+    return DavGameLayer::create();
+}

@@ -1,0 +1,212 @@
+// The level's end on the in-game layer: the win popup's stars, one lose
+// popup for every lose kind, the ways back to the map, the rewarded continue
+// (once per play, its steps in order, 8 moves, or 15 seconds on a time level
+// with the clock running again), and the replay pacing without a record.
+#include "CtlGameInput.h"
+#include "CtlUserActRec.h"
+#include "LevelLinks.h"
+#include "OrvUtil.h"
+#include "level_screen_fixture.h"
+
+namespace {
+
+using board_test::filled;
+using board_test::Grid;
+using fenmo2d::Node;
+using level_screen_test::LevelScreenTest;
+
+class LevelEnd : public LevelScreenTest
+{
+  protected:
+    void TearDown() override
+    {
+        LevelLinks::resetFakes();
+        LevelScreenTest::TearDown();
+    }
+    // The stars of the win popup, checked against its log line.
+    int winStars() const
+    {
+        const int stars = lyGame->getWinStars();
+        EXPECT_TRUE(contains("win popup (LyGameWin) with " + std::to_string(stars) + " stars not built yet"));
+        return stars;
+    }
+};
+
+TEST_F(LevelEnd, AWinShowsTheStarsItEarnedOrOneToThreeForNone)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    for (int stars : {1, 2, 3}) {
+        clear();
+        lyGame->onGameWin(stars);
+        EXPECT_EQ(winStars(), stars);
+    }
+    std::vector<bool> seen(4, false);
+    for (unsigned int seed = 1; seed <= 40; ++seed) {
+        OrvUtil::seedRandom(seed);
+        clear();
+        lyGame->onGameWin(0);
+        const int stars = winStars();
+        ASSERT_GE(stars, 1) << seed;
+        ASSERT_LE(stars, 3) << seed;
+        seen[stars] = true;
+    }
+    EXPECT_TRUE(seen[1] && seen[2] && seen[3]);
+}
+
+TEST_F(LevelEnd, EveryLoseKindOpensTheSamePopup)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    for (int kind = LOSE_CONDITION_GINGER; kind <= LOSE_CONDITION_TIME_UP; ++kind) {
+        clear();
+        lyGame->onGameLose(kind);
+        EXPECT_EQ(lines, (std::vector<std::string>{"onGameLose loseCondition = " + std::to_string(kind),
+                                                   "LyGame: lose popup (LyGameLose::Layer) not built yet"}));
+        EXPECT_EQ(lyGame->getLoseCondition(), kind);
+    }
+}
+
+TEST_F(LevelEnd, LeavingForTheMapNamesTheLevelToOpen)
+{
+    setLevelLines("moves 20\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    lyGame->backToMap();
+    EXPECT_TRUE(contains("loading overlay to the map (DavLoading, RES_LOAD_MAP) not built yet"));
+    lyGame->backToMapAndRetry(3);
+    EXPECT_TRUE(
+        contains("loading overlay to the map opening level 3 (DavLoading, RES_LOAD_MAP) not built yet"));
+}
+
+TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
+{
+    // A clock at 0: the continue sets it back after the loss is forgotten and before the moves come.
+    Grid pieces = filled("?0");
+    pieces[4] = "?0 ?0 ?0 ?0 Cr ?0 ?0 ?0 ?0";
+    setLevelLines("moves 1\ngoal red 50", filled("o"), pieces);
+    struct AtClockReset
+    {
+        int loseCount, moves;
+        bool lost, input;
+    };
+    std::vector<AtClockReset> seen;
+    LevelLinks::fakes().addClockCount = [&seen](GameCandy*, int) {
+        seen.push_back({game::_loseCountInLevel, CtlMoveLimit::getInstance()->getMoveLimit(),
+                        CtlGameLose::getInstance()->isLost(), CtlGameInput::getInstance()->canInput()});
+    };
+    ASSERT_NE(enterLevelScene(), nullptr);
+    step(2.6f); // the goal tip
+    CtlMoveLimit::getInstance()->reduceMoveNum();
+    ASSERT_TRUE(CtlGameLose::getInstance()->checkGameLose());
+    step(1.6f);
+    EXPECT_EQ(count("onGameLose loseCondition = 2"), 1);
+
+    ASSERT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
+    lyGame->addStepCallback();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].loseCount, 1);
+    EXPECT_FALSE(seen[0].lost);
+    EXPECT_EQ(seen[0].moves, 0);
+    EXPECT_FALSE(seen[0].input) << "the lock goes last";
+    EXPECT_TRUE(lyGame->isContinueGranted());
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
+    EXPECT_EQ(label("lbMoveLimit"), "8");
+    EXPECT_TRUE(lyGame->getByName("lbMoveLimit")->isVisible());
+    // The loss is forgotten: the level goes on until the moves run out again.
+    EXPECT_FALSE(CtlGameLose::getInstance()->checkGameLose());
+
+    // A second reward of the same play changes nothing.
+    lyGame->addStepCallback();
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
+}
+
+TEST_F(LevelEnd, TheContinueOfATimeLevelGivesFifteenSecondsAndRestartsTheClock)
+{
+    setLevelLines("time 2\ngoal red 50");
+    ASSERT_NE(enterLevelScene(), nullptr);
+    step(2.02f);
+    ASSERT_TRUE(CtlGameLose::getInstance()->isLost());
+    ASSERT_FALSE(lyGame->isScheduled(LyGame::kTimeKey));
+    ASSERT_EQ(label("lbTimeLimit"), "00:00");
+
+    lyGame->addStepCallback();
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), LyGame::kContinueSeconds);
+    EXPECT_EQ(label("lbTimeLimit"), "00:15");
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    step(1.f);
+    EXPECT_EQ(label("lbTimeLimit"), "00:14");
+    step(14.f);
+    EXPECT_EQ(label("lbTimeLimit"), "00:00");
+    EXPECT_TRUE(CtlGameLose::getInstance()->isLost());
+    step(1.6f);
+    EXPECT_EQ(count("onGameLose loseCondition = 4"), 2);
+    EXPECT_EQ(game::_loseCountInLevel, 1);
+}
+
+TEST_F(LevelEnd, AReplayStepWithoutARecordRunsTheEndChecks)
+{
+    struct Case
+    {
+        std::string limit;
+        bool lost;
+    };
+    for (const Case& c : {Case{"moves 0", true}, Case{"moves 5", false}}) {
+        SCOPED_TRACE(c.limit);
+        CtlGameLose::getInstance()->resetLost();
+        setLevelLines(c.limit + "\ngoal red 50");
+        ASSERT_NE(enterLevelScene(), nullptr);
+        game::_playOneActFinished = false;
+        lyGame->playStep();
+        EXPECT_EQ(CtlGameLose::getInstance()->isLost(), c.lost);
+        EXPECT_EQ(lyGame->getReplayStep(), 0);
+        // The pacing flag is set again every 2 s while the replay runs.
+        EXPECT_FALSE(game::_playOneActFinished);
+        step(2.05f);
+        EXPECT_TRUE(game::_playOneActFinished);
+        leaveLevel();
+    }
+}
+
+TEST_F(LevelEnd, AReplayedTapWithoutAWaitWaitsFiveSeconds)
+{
+    board_test::Grid pieces = board_test::filled("?0");
+    pieces[4] = "?0 ?0 ?0 ?0 Nr Nr ?0 ?0 ?0";
+    setLevelLines("moves 20\ngoal red 50", board_test::filled("o"), pieces);
+    ASSERT_NE(enterLevelScene(), nullptr);
+    step(3.f); // the goal tip and the first drop
+    // A record of one tap taken at once: its wait word holds only bit 31.
+    CtlUserActRec* record = CtlUserActRec::getInstance();
+    record->levelStart();
+    record->recordTapStep(cell(4, 4));
+    record->saveFile();
+    ASSERT_EQ(record->readDataFromString(record->getSavedStr()), 0);
+    Node* efx = lyGame->getLyEfx();
+    const size_t before = efx->getChildrenCount();
+
+    lyGame->playStep();
+    EXPECT_EQ(lyGame->getReplayStep(), 1);
+    const std::string key = std::string(LyGame::kReplayStepKeyPrefix) + "1";
+    EXPECT_TRUE(game::_ctlTileMap->isScheduled(key));
+    // The tap marker shows 0.8 s after the step, and the tap comes 5 + 1.5 s after it.
+    step(0.78f);
+    EXPECT_EQ(efx->getChildrenCount(), before);
+    step(0.04f);
+    ASSERT_EQ(efx->getChildrenCount(), before + 1);
+    Node* marker = efx->getChildren().back();
+    marker->retain();
+    step(5.6f); // 6.44 s
+    EXPECT_TRUE(game::_ctlTileMap->isScheduled(key));
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getUseMoveLimit(), 0);
+    step(0.1f);
+    // The marker went and the tap was played: a move used.
+    EXPECT_FALSE(game::_ctlTileMap->isScheduled(key));
+    EXPECT_EQ(marker->getParent(), nullptr);
+    marker->release();
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getUseMoveLimit(), 1);
+}
+
+} // namespace

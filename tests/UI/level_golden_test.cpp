@@ -1,0 +1,159 @@
+// The level screen as the player sees it: its start (the goal tip gone, the
+// board filled) and its end after a win (the goals ticked, the bonus-time
+// effect played). Golden images at half size, backed by checks that
+// the goal panel, the moves, the score bar and the board stand where the
+// layout puts them and are drawn.
+#include <filesystem>
+
+#include "GLTestEnv.h"
+#include "GoldenImage.h"
+#include "LevelPlayer.h"
+#include "OrvUtil.h"
+#include "TurnTestEnv.h"
+#include "level_screen_fixture.h"
+#include "renderer/Renderer.h"
+
+namespace {
+
+using board_test::filled;
+using board_test::Grid;
+using fenmo2d::Node;
+using fenmo2d::Rect;
+using fenmo2d::Vec2;
+using fenmo2d::test::GLTestEnv;
+using level_screen_test::LevelScreenTest;
+
+class LevelGolden : public LevelScreenTest
+{
+  protected:
+    void TearDown() override
+    {
+        player.reset();
+        LevelScreenTest::TearDown();
+    }
+
+    fenmo2d::RgbaImage draw()
+    {
+        const fenmo2d::RgbaImage image = GLTestEnv::drawFrame([&](fenmo2d::Renderer* r) {
+            scene->visit(r, fenmo2d::Mat4::IDENTITY, fenmo2d::FLAGS_TRANSFORM_DIRTY);
+        });
+        const std::string out = std::string(PLUMORA_TEST_OUT) + "/level_screen/";
+        std::filesystem::create_directories(out);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        fenmo2d::Screenshot::writePng(out + info->name() + ".png", image);
+        return image;
+    }
+    // A node's content box in world space (design units, y up).
+    static Rect worldBox(Node* node)
+    {
+        return fenmo2d::RectApplyTransform(Rect(Vec2::ZERO, node->getContentSize()),
+                                           node->getNodeToWorldTransform());
+    }
+    // Whether the image differs from the plain background somewhere in the box: something is drawn there.
+    static int distinctColours(const fenmo2d::RgbaImage& image, const Rect& box)
+    {
+        std::vector<uint32_t> seen;
+        for (int y = int(box.getMinY()); y < int(box.getMaxY()); y += 2)
+            for (int x = int(box.getMinX()); x < int(box.getMaxX()); x += 2) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                const fenmo2d::Color4B c = GLTestEnv::pixelAt(image, x, image.height - 1 - y);
+                const uint32_t key = (c.r / 32) << 6 | (c.g / 32) << 3 | (c.b / 32);
+                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+            }
+        return int(seen.size());
+    }
+    // The widgets the player reads, each inside the screen and showing more than one colour.
+    void expectLegible(const fenmo2d::RgbaImage& image)
+    {
+        const Rect screen(0.f, 0.f, kDesignWidth, kDesignHeight);
+        for (const char* member : {"lbMoveLimit", "LbGameScore", "spScoreProgress", "lbLevel"}) {
+            Node* node = lyGame->getByName(member);
+            ASSERT_NE(node, nullptr) << member;
+            const Rect box = worldBox(node);
+            EXPECT_TRUE(screen.containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
+                        screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+                << member;
+            EXPECT_GT(distinctColours(image, box), 2) << member;
+        }
+        const auto cells = lyGame->getPassCondition();
+        const size_t used = CtlWinCondition::getInstance()->getConditionKinds().size();
+        for (size_t i = 0; i < used; ++i) {
+            EXPECT_GT(distinctColours(image, worldBox(cells[i]->getSpGoal())), 2) << "goal " << i;
+        }
+        // The board: its used area lies below the panel and above the tray, inside the screen.
+        CtlTileMap* board = lyGame->getTileMap();
+        Node* candies = board->getLyCandy();
+        const Rect area = fenmo2d::RectApplyTransform(
+            Rect(board->getGridPosition(cell(0, 9)) - Vec2(45.f, 45.f), fenmo2d::Size(810.f, 900.f)),
+            candies->getNodeToWorldTransform());
+        EXPECT_GE(area.getMinX(), 0.f);
+        EXPECT_LE(area.getMaxX(), kDesignWidth);
+        EXPECT_LT(area.getMaxY(), worldBox(lyGame->getByName("spScoreProgress")).getMinY());
+        EXPECT_GT(distinctColours(image, area), 8);
+    }
+    void playLevel()
+    {
+        OrvUtil::seedRandom(7);
+        setLevelLines("moves 9\nstars 300 600 900\ngoal red 3\ngoal green 2\ngoal paper 2",
+                      {"o o o o o o o o o", "o o o o o o o o o", "o o o o o o o o o", "o oP1 o o o o o oP1 o",
+                       "o o o o o o o o o", "o o o o o o o o o", "o o o o o o o o o", "o o o o o o o o o",
+                       "o o o o o o o o o", "o o o o o o o o o"});
+        ASSERT_NE(enterLevelScene(), nullptr);
+        step(goalTip()->iAnimTime(LyGameTip::kTimeline) + 0.2f);
+        ASSERT_EQ(goalTip(), nullptr);
+    }
+
+    std::unique_ptr<levelplay::LevelPlayer> player;
+};
+
+TEST_F(LevelGolden, TheLevelAtItsStart)
+{
+    playLevel();
+    const fenmo2d::RgbaImage image = draw();
+    expectLegible(image);
+    EXPECT_EQ(label("lbMoveLimit"), "9");
+    EXPECT_EQ(label("LbGameScore"), "0");
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_start", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+TEST_F(LevelGolden, TheLevelAfterAWin)
+{
+    // Red, green and paper goals, each done by one of two taps; the bonus time turns the moves left into
+    // points.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    tiles[9] = "oP1 oP1 o o o o o o o";
+    Grid pieces = turn_test::checker();
+    turn_test::put(pieces, 0, 9, "Nr");
+    turn_test::put(pieces, 1, 9, "Nr");
+    turn_test::put(pieces, 5, 9, "Ng");
+    levelplay::Options options;
+    options.levelSource = turn_test::source(
+        tiles, pieces,
+        turn_test::topSpawns() + "rule 1\n  Ny 100\n" + "goal red 2\ngoal green 2\ngoal paper 2\n", 30, 9);
+    options.seed = kSeed;
+    player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::scripted({cell(0, 9), cell(4, 9)}));
+    const levelplay::Result r = player->play();
+    ASSERT_EQ(r.end, levelplay::EndState::Won);
+    ASSERT_EQ(r.taps, 2);
+    ASSERT_EQ(r.winPopupStars, 3) << player->boardText();
+    scene = fenmo2d::Director::getInstance()->getRunningScene();
+    lyGame = player->levelLayer();
+    ASSERT_NE(lyGame, nullptr);
+    const auto goals = lyGame->getPassCondition();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(goals.at(i)->getLbGoal()->getParent(), nullptr) << "goal " << i << " shows its tick";
+    EXPECT_FALSE(goals.at(3)->getCellNode()->isVisible()) << "the fourth cell has no goal";
+
+    const fenmo2d::RgbaImage image = draw();
+    expectLegible(image);
+    EXPECT_EQ(label("lbMoveLimit"), "0");
+    EXPECT_EQ(label("LbGameScore"), std::to_string(r.score));
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_won", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+} // namespace
