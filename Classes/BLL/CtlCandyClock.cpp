@@ -34,7 +34,7 @@ void CtlCandyClock::processClock()
         return true;
     });
     // The loss itself is the lose check's, which asks checkClock0 when the turn finishes.
-    if (atZero) fenmo2d::log("CtlCandyClock: a clock shows 0; the lose check (CtlGameLose) is not built yet");
+    if (atZero) fenmo2d::log("CtlCandyClock: a clock shows 0");
 }
 
 bool CtlCandyClock::checkClock0() const
@@ -45,12 +45,4 @@ bool CtlCandyClock::checkClock0() const
         return !found;
     });
     return found;
-}
-
-void CtlCandyClock::resetLostClock()
-{
-    forEachClock([](GameCandyClock* clock) {
-        if (clock->getData() < kContinueCount) clock->addCloNum(kContinueCount - clock->getData());
-        return true;
-    });
 }

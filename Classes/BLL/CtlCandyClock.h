@@ -9,9 +9,6 @@ class GameCandyClock;
 class CtlCandyClock
 {
   public:
-    // Clocks below this count are raised to it when a lost level is continued.
-    static constexpr int kContinueCount = 8;
-
     static CtlCandyClock* getInstance();
 
     // The per-turn step: every clock of the board's used area counts down
@@ -19,9 +16,6 @@ class CtlCandyClock
     void processClock();
     // Whether some clock on the board shows 0.
     bool checkClock0() const;
-    // The continue of a lost level: every clock showing less than kContinueCount
-    // is raised to kContinueCount (the lose check's reset of the clocks).
-    void resetLostClock();
 
   private:
     CtlCandyClock() = default;

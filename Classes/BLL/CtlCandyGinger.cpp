@@ -132,7 +132,6 @@ bool CtlCandyGinger::startCandyGinger()
         if (findWinPos(ginger->getLogicPos())) {
             fenmo2d::log("姜饼人胜利了");
             // The loss itself is the lose check's, which asks getGingerWin when the turn finishes.
-            fenmo2d::log("CtlCandyGinger: a ginger won; the lose check (CtlGameLose) is not built yet");
             _win = true;
             return false;
         }

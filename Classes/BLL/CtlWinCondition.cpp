@@ -10,6 +10,7 @@
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
 #include "CtlAudioMgr.h"
+#include "CtlCandyIdel.h"
 #include "CtlCandyNum.h"
 #include "CtlGameInput.h"
 #include "CtlGameScore.h"
@@ -531,7 +532,7 @@ bool CtlWinCondition::checkGameWin()
 
     _bonusTimeDoing = true;
     fenmo2d::log("检查过关条件: 过关条件达成，进入胜利处理逻辑！");
-    LevelLinks::stopTip();
+    CtlCandyIdel::getInstance()->stopTip();
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameWin);
     playEffect(kStage1Sound);
     if (Node* board = game::_ctlTileMap)

@@ -140,18 +140,3 @@ bool LevelLinks::candyBornPos(fenmo2d::Vec2* world)
     LevelLayerHooks* layer = LevelLayerHooks::current();
     return layer && layer->getCandyBornPos(world);
 }
-
-bool LevelLinks::gingerWin()
-{
-    return fakes().gingerWin && fakes().gingerWin();
-}
-
-bool LevelLinks::clockAtZero()
-{
-    return fakes().clockAtZero && fakes().clockAtZero();
-}
-
-void LevelLinks::addClockCount(GameCandy* clock, int n)
-{
-    if (fakes().addClockCount) fakes().addClockCount(clock, n);
-}

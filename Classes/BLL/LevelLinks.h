@@ -77,10 +77,4 @@ class LevelLinks
     static fenmo2d::Node* effectLayer();
     // The level layer's spawn point in world space; false without a level layer.
     static bool candyBornPos(fenmo2d::Vec2* world);
-
-    // What the lose check asks of the pieces with turns: a ginger reached its
-    // goal cell in this level; some clock piece shows 0; a clock piece counts n more.
-    static bool gingerWin();
-    static bool clockAtZero();
-    static void addClockCount(GameCandy* clock, int n);
 };

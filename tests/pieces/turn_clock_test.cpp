@@ -7,6 +7,7 @@
 #include "ClightSprite.h"
 #include "CnormalMappedSprite.h"
 #include "CtlCandyClock.h"
+#include "CtlGameLose.h"
 #include "GameCandyClock.h"
 #include "GameCandyFactory.h"
 #include "GameTile.h"
@@ -144,7 +145,7 @@ TEST_F(Clock, TheContinueRaisesLowClocksToEight)
     for (int x = 0; x < 4; ++x)
         ASSERT_EQ(at<GameCandyClock>(x, 1)->getData(), before[x]);
     step(1.f);
-    CtlCandyClock::getInstance()->resetLostClock();
+    CtlGameLose::getInstance()->resetLostClock();
     const int after[] = {8, 8, 8, 9};
     for (int x = 0; x < 4; ++x)
         EXPECT_EQ(at<GameCandyClock>(x, 1)->getData(), after[x]) << x;
