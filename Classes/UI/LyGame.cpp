@@ -24,6 +24,7 @@
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
 #include "LyGameTip.h"
+#include "LyGameWin.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
@@ -433,7 +434,7 @@ void LyGame::onGameWin(int stars)
 {
     if (stars == 0) stars = OrvUtil::randomInt(1, 3);
     _winStars = stars;
-    fenmo2d::log("LyGame: win popup (LyGameWin) with %d stars not built yet", stars);
+    LyGameWin::open(this, stars);
 }
 
 void LyGame::onGameLose(int loseCondition)

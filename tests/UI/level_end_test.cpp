@@ -7,6 +7,7 @@
 #include "CtlUserActRec.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
+#include "LyGameWin.h"
 #include "OrvUtil.h"
 #include "level_screen_fixture.h"
 
@@ -18,11 +19,15 @@ using level_screen_test::LevelScreenTest;
 class LevelEnd : public LevelScreenTest
 {
   protected:
-    // The stars of the win popup, checked against its log line.
+    // The stars of the win popup, checked against the popup the layer opened last.
     int winStars() const
     {
         const int stars = lyGame->getWinStars();
-        EXPECT_TRUE(contains("win popup (LyGameWin) with " + std::to_string(stars) + " stars not built yet"));
+        LyGameWin* popup = nullptr;
+        for (Node* child : lyGame->getChildren())
+            if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
+        EXPECT_NE(popup, nullptr);
+        if (popup) EXPECT_EQ(popup->getStars(), stars);
         return stars;
     }
 };

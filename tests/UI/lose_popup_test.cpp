@@ -291,7 +291,7 @@ TEST_F(LosePopup, BothPopupsShowBeforeUntilThreeWereReadyThenAfter)
                           {2, true, "Before", 3},
                           {3, true, "After", 3},
                           {7, false, "After", 7}};
-    for (bool winning : {false}) {
+    for (bool winning : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(winning ? "win " : "lose ") + std::to_string(c.shownBefore));
             game::_fbAdsShowCnt = c.shownBefore;

@@ -15,6 +15,7 @@
 #include "LevelEndLinks.h"
 #include "LyBoostHeartShow.h"
 #include "LyGameLose.h"
+#include "LyGameWin.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
 #include "base/UserDefault.h"
@@ -118,6 +119,14 @@ class PopupTest : public level_screen_test::LevelScreenTest
         return lyGame;
     }
 
+    // The win popup the level layer opened last; null when none.
+    LyGameWin* winPopup() const
+    {
+        LyGameWin* popup = nullptr;
+        for (Node* child : lyGame->getChildren())
+            if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
+        return popup;
+    }
     // The out-of-lives popup on the running scene; null when none.
     LyBoostHeartShow* heartGift() const
     {
