@@ -14,6 +14,7 @@
 #include "CtlGameScore.h"
 #include "LevelEndLinks.h"
 #include "LyBoostHeartShow.h"
+#include "LyConfirm.h"
 #include "LyGameLose.h"
 #include "LyGameWin.h"
 #include "PlayerData.h"
