@@ -19,6 +19,7 @@
 #include "CtlSpawnRate.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
+#include "CtlWinCondition.h"
 #include "EfxCandyDie.h"
 #include "GameApplication.h"
 #include "GameCandy.h"
@@ -131,6 +132,14 @@ class PlayerLayer : public LevelLayerHooks
     }
     Node* getDropRoad() override { return dropRoad; }
     void playStep() override { ++replaySteps; }
+    void onGameWin(int stars) override
+    {
+        if (player && player->onGameWin) player->onGameWin(*player, stars);
+    }
+    void onGameLose(int loseCondition) override
+    {
+        if (player && player->onGameLose) player->onGameLose(*player, loseCondition);
+    }
 
     Node* root = nullptr;
     Node* efx = nullptr;
@@ -141,6 +150,7 @@ class PlayerLayer : public LevelLayerHooks
     Vec2 bornPos;
     bool hasBornPos = false;
     int replaySteps = 0;
+    LevelPlayer* player = nullptr;
 };
 
 const char* endStateName(EndState state)
@@ -203,6 +213,7 @@ LevelPlayer::~LevelPlayer()
 {
     Director* director = Director::getInstance();
     if (_scene) {
+        if (_options.levelEnd) CtlWinCondition::getInstance()->exit();
         CtlGameScore::getInstance()->exit();
         // The board leaves first (its controllers' exits), then the stand-in layer goes.
         _scene->removeAllChildren();
@@ -264,6 +275,7 @@ bool LevelPlayer::start()
     game::_goalFlyCnt = 0;
 
     _layer = new PlayerLayer();
+    _layer->player = this;
     LevelLayerHooks::install(_layer);
     _scene = fenmo2d::Scene::create();
     _board = CtlTileMap::Layer();
@@ -290,6 +302,10 @@ bool LevelPlayer::start()
     game::_debugCnt = 1;
     game::_dropCnt = 1;
     game::_loseCountInLevel = 0;
+    if (_options.levelEnd) {
+        CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
+        CtlWinCondition::getInstance()->init();
+    }
     CtlGameScore::getInstance()->init();
     CtlMoveLimit::getInstance()->init();
     if (Node* candies = _board->getLyCandy()) {
@@ -444,6 +460,11 @@ void LevelPlayer::tap(const Vec2& cell)
     const Vec2 point = pointOf(cell);
     touch(0, point);
     touch(2, point);
+}
+
+Node* LevelPlayer::layerNode() const
+{
+    return _layer ? _layer->root : nullptr;
 }
 
 int LevelPlayer::replaySteps() const

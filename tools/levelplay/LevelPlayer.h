@@ -83,6 +83,9 @@ struct Options
     bool eager = false;
     // The board as text after every turn, and the end, to this stream.
     std::ostream* out = nullptr;
+    // The level ends as in the level scene: its goals are counted, a met goal
+    // wins, and the bonus time that follows ends in onGameWin.
+    bool levelEnd = false;
 };
 
 // One turn as the player saw it.
@@ -163,6 +166,13 @@ class LevelPlayer
     int replaySteps() const;
     // Called after every turn, with the board settled.
     std::function<void(LevelPlayer&, const TurnRecord&)> afterTurn;
+    // Called when the level's end opens its win popup (with the stars) or its
+    // lose popup (with the LOSE_CONDITION), as the level layer's hooks are;
+    // the frames after the end are the caller's (stepFrames).
+    std::function<void(LevelPlayer&, int stars)> onGameWin;
+    std::function<void(LevelPlayer&, int loseCondition)> onGameLose;
+    // The stand-in level layer's node in the running scene: a host for popups.
+    fenmo2d::Node* layerNode() const;
 
   private:
     void report(const std::string& line) const;
