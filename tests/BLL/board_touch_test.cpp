@@ -119,22 +119,28 @@ TEST_F(BoardTouch, RecordedTapsAndBoosterUsesReplay)
     LevelLinks::fakes().replayBoost = [&boosts](const Vec2& at, int kind) { boosts.emplace_back(at, kind); };
     LevelLinks::fakes().replayGiftBagTap = [&giftTaps] { ++giftTaps; };
 
+    // Each action with its wait word (a tap has bit 31), long enough that no replayed step follows here.
+    const uint32_t longWait = 600;
+    const int stepsBefore = player->replaySteps();
     ASSERT_TRUE(record->recordOneAction(cell(7, 9)));
+    ASSERT_TRUE(record->recordMoveTime(0x80000000u | longWait));
     board->onUserPlayCandy();
     EXPECT_EQ(at(7, 9), nullptr) << "the recorded cell was tapped";
     EXPECT_EQ(board->getTouchEndPos(), cell(7, 9));
     EXPECT_EQ(board->getTouchBeginPos().x, -1.f);
-    EXPECT_EQ(player->replaySteps(), 1);
+    EXPECT_EQ(player->replaySteps(), stepsBefore + 1) << "the level layer paces the next step";
     ASSERT_TRUE(settle());
 
     ASSERT_TRUE(record->recordOneBoostAction(Vec2(10.f, 10.f), 3));
     ASSERT_TRUE(record->recordOneBoostAction(cell(2, 3), 5));
+    ASSERT_TRUE(record->recordMoveTime(longWait));
+    ASSERT_TRUE(record->recordMoveTime(longWait));
     board->onUserPlayBoost();
     board->onUserPlayBoost();
     EXPECT_EQ(giftTaps, 1) << "cell (10, 10) is the gift bag";
     ASSERT_EQ(boosts.size(), 1u);
     EXPECT_EQ(boosts[0], std::make_pair(cell(2, 3), 5));
-    EXPECT_EQ(player->replaySteps(), 3);
+    EXPECT_EQ(player->replaySteps(), stepsBefore + 3);
 }
 
 } // namespace

@@ -64,6 +64,14 @@ TEST_P(LevelSet, LevelsPlayToTheirEndWithoutAStuckTurnOrABrokenInvariant)
         EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
         EXPECT_GT(r.score, 0);
         EXPECT_GE(r.stars, 1);
+        // The level layer was asked for the popup of the end it reached.
+        if (r.end == EndState::Won) {
+            EXPECT_TRUE(r.winPopupStars >= 1 && r.winPopupStars <= 3) << r.winPopupStars;
+            EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points";
+        } else if (r.end != EndState::NoTap) {
+            EXPECT_TRUE(r.losePopup >= 1 && r.losePopup <= 4) << r.losePopup;
+        }
+        EXPECT_FALSE(r.winPopupStars && r.losePopup);
     }
 }
 
@@ -87,9 +95,10 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     // is meant to alter the game (a new random draw, a new rule), print
     // hashOf(lastBoard) and put the new value here.
     const levelplay::Result r = play(1, 1, levelplay::largestGroup());
-    EXPECT_EQ(r.end, EndState::OutOfMoves);
-    EXPECT_EQ(r.taps, 20);
-    EXPECT_EQ(hashOf(lastBoard), 10493817473413030482ull) << lastBoard;
+    EXPECT_EQ(r.end, EndState::Won);
+    EXPECT_EQ(r.taps, 3);
+    EXPECT_EQ(r.winPopupStars, 3);
+    EXPECT_EQ(hashOf(lastBoard), 13411887714047373596ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)

@@ -1,19 +1,93 @@
-// The lose check: what loses a level and with which kind, one loss sequence
-// per loss (sound, skill, lock, the popup 1.5 s later), a declared loss, the
-// level's skill mark, and the popup's timer ending with its layer.
+// The lose check: what loses a level and with which kind (moves or time
+// before a ginger home, before a clock at 0), one loss sequence per loss
+// (sound, skill, lock, the popup 1.5 s later), a declared loss, the level's
+// skill mark, the popup's timer ending with its layer, and the clocks the
+// continue sets back.
+#include <utility>
+
 #include "CtlGameInput.h"
+#include "LevelLinks.h"
 #include "PlayerData.h"
 #include "goals_fixture.h"
 
 namespace {
 
+using board_test::filled;
+using board_test::Grid;
 using goals_test::GoalsTest;
 
 class LoseCheck : public GoalsTest
 {
   protected:
+    void TearDown() override
+    {
+        LevelLinks::resetFakes();
+        GoalsTest::TearDown();
+    }
     static CtlGameLose* lose() { return CtlGameLose::getInstance(); }
+    // The sounds of the loss, in the order they were played.
+    std::vector<std::string> lossSounds() const
+    {
+        std::vector<std::string> sounds;
+        for (const std::string& f : played)
+            if (f == "sound_ginger_win.mp3" || f == "sound_game_lose.mp3") sounds.push_back(f);
+        return sounds;
+    }
 };
+
+TEST_F(LoseCheck, MovesOrTimeComeBeforeAGingerHomeWhichComesBeforeAClockAtZero)
+{
+    struct Case
+    {
+        std::string limit;
+        bool ginger, clock;
+        std::string popup;
+        int code;
+        std::vector<std::string> sounds;
+    };
+    const std::string lost = "sound_game_lose.mp3", ginger = "sound_ginger_win.mp3";
+    const Case cases[] = {
+        {"moves 0", true, true, "lose 2", CtlGameLose::kCodeMoves, {lost}},
+        {"time 0", true, true, "lose 4", CtlGameLose::kCodeTime, {lost}},
+        {"moves 5", true, true, "lose 1", CtlGameLose::kCodeGinger, {ginger, lost}},
+        {"time 5", true, false, "lose 1", CtlGameLose::kCodeGinger, {ginger, lost}},
+        {"moves 5", false, true, "lose 3", CtlGameLose::kCodeClock, {lost}},
+        {"moves 5", false, false, "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit + (c.ginger ? " ginger" : "") + (c.clock ? " clock" : ""));
+        lose()->resetLost();
+        layer.calls.clear();
+        played.clear();
+        LevelLinks::fakes().gingerWin = [&c] { return c.ginger; };
+        LevelLinks::fakes().clockAtZero = [&c] { return c.clock; };
+        enterLevel(c.limit + "\ngoal red 5");
+        EXPECT_EQ(lose()->checkGameLose(), !c.popup.empty());
+        step(1.6f);
+        EXPECT_EQ(layer.callsOf("lose"),
+                  c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup});
+        EXPECT_EQ(lossSounds(), c.sounds);
+        if (!c.popup.empty()) {
+            EXPECT_EQ(lose()->getLastCode(), c.code);
+        }
+    }
+}
+
+TEST_F(LoseCheck, TheContinueSetsClocksOfSevenOrLessBackToEight)
+{
+    // Clocks showing 0, 7, 8 and 9 in row 2 and 3 in row 6.
+    Grid pieces = filled("Nb");
+    pieces[2] = "Cr Cg7 Cb8 Cy9 Nb Nb Nb Nb Nb";
+    pieces[6] = "Nb Nb Nb Nb Nb Nb Nb Nb Cr3";
+    std::vector<std::pair<int, int>> added; // (count shown, count added)
+    LevelLinks::fakes().addClockCount = [&added](GameCandy* clock, int n) {
+        added.emplace_back(clock->getData(), n);
+    };
+    enterLevel("moves 5\ngoal red 5", filled("o"), pieces);
+    lose()->resetLostClock();
+    const std::vector<std::pair<int, int>> expected = {{0, 8}, {7, 1}, {3, 5}};
+    EXPECT_EQ(added, expected) << "row by row, left to right; 8 and 9 stay";
+}
 
 TEST_F(LoseCheck, MovesOrTimeUsedUpLoseTheLevel)
 {

@@ -1,11 +1,12 @@
 // The level's end on the in-game layer: the win popup's stars, one lose
 // popup for every lose kind, the ways back to the map, the rewarded continue
-// (once per play, after the lose popup's way out, 8 moves, or 15 seconds on
-// a time level with the clock running again), and the replay pacing without
-// a record.
+// (once per play, after the lose popup's way out, its steps in order, 8
+// moves, or 15 seconds on a time level with the clock running again), and
+// the replay pacing without a record.
 #include "CtlGameInput.h"
 #include "CtlUserActRec.h"
 #include "LevelEndLinks.h"
+#include "LevelLinks.h"
 #include "LyGameLose.h"
 #include "LyGameWin.h"
 #include "OrvUtil.h"
@@ -13,12 +14,19 @@
 
 namespace {
 
+using board_test::filled;
+using board_test::Grid;
 using fenmo2d::Node;
 using level_screen_test::LevelScreenTest;
 
 class LevelEnd : public LevelScreenTest
 {
   protected:
+    void TearDown() override
+    {
+        LevelLinks::resetFakes();
+        LevelScreenTest::TearDown();
+    }
     // The stars of the win popup, checked against the popup the layer opened last.
     int winStars() const
     {
@@ -84,7 +92,20 @@ TEST_F(LevelEnd, LeavingForTheMapNamesTheLevelToOpen)
 
 TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
 {
-    setLevelLines("moves 1\ngoal red 50");
+    // A clock at 0: the continue sets it back after the loss is forgotten and before the moves come.
+    Grid pieces = filled("?0");
+    pieces[4] = "?0 ?0 ?0 ?0 Cr ?0 ?0 ?0 ?0";
+    setLevelLines("moves 1\ngoal red 50", filled("o"), pieces);
+    struct AtClockReset
+    {
+        int loseCount, moves;
+        bool lost, input;
+    };
+    std::vector<AtClockReset> seen;
+    LevelLinks::fakes().addClockCount = [&seen](GameCandy*, int) {
+        seen.push_back({game::_loseCountInLevel, CtlMoveLimit::getInstance()->getMoveLimit(),
+                        CtlGameLose::getInstance()->isLost(), CtlGameInput::getInstance()->canInput()});
+    };
     ASSERT_NE(enterLevelScene(), nullptr);
     step(2.6f); // the goal tip
     CtlMoveLimit::getInstance()->reduceMoveNum();
@@ -98,6 +119,11 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
     // The level goes on once the lose popup has played its way out.
     step(game::_lyGameLose->iAnimTime("out") + 0.05f);
     EXPECT_EQ(game::_lyGameLose, nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].loseCount, 1);
+    EXPECT_FALSE(seen[0].lost);
+    EXPECT_EQ(seen[0].moves, 0);
+    EXPECT_FALSE(seen[0].input) << "the lock goes last";
     EXPECT_TRUE(lyGame->isContinueGranted());
     EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
     EXPECT_EQ(game::_loseCountInLevel, 1);

@@ -1,18 +1,22 @@
 // The level screen as the player sees it: its start (the goal tip gone, the
 // board filled) and its end after a win (the goals ticked, the bonus-time
-// effect over the board). Golden images at half size, backed by checks that
+// effect played). Golden images at half size, backed by checks that
 // the goal panel, the moves, the score bar and the board stand where the
 // layout puts them and are drawn.
 #include <filesystem>
 
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "LevelPlayer.h"
 #include "OrvUtil.h"
+#include "TurnTestEnv.h"
 #include "level_screen_fixture.h"
 #include "renderer/Renderer.h"
 
 namespace {
 
+using board_test::filled;
+using board_test::Grid;
 using fenmo2d::Node;
 using fenmo2d::Rect;
 using fenmo2d::Vec2;
@@ -22,6 +26,12 @@ using level_screen_test::LevelScreenTest;
 class LevelGolden : public LevelScreenTest
 {
   protected:
+    void TearDown() override
+    {
+        player.reset();
+        LevelScreenTest::TearDown();
+    }
+
     fenmo2d::RgbaImage draw()
     {
         const fenmo2d::RgbaImage image = GLTestEnv::drawFrame([&](fenmo2d::Renderer* r) {
@@ -92,6 +102,8 @@ class LevelGolden : public LevelScreenTest
         step(goalTip()->iAnimTime(LyGameTip::kTimeline) + 0.2f);
         ASSERT_EQ(goalTip(), nullptr);
     }
+
+    std::unique_ptr<levelplay::LevelPlayer> player;
 };
 
 TEST_F(LevelGolden, TheLevelAtItsStart)
@@ -103,6 +115,44 @@ TEST_F(LevelGolden, TheLevelAtItsStart)
     EXPECT_EQ(label("LbGameScore"), "0");
     const fenmo2d::test::GoldenResult golden =
         fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_start", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+TEST_F(LevelGolden, TheLevelAfterAWin)
+{
+    // Red, green and paper goals, each done by one of two taps; the bonus time turns the moves left into
+    // points.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    tiles[9] = "oP1 oP1 o o o o o o o";
+    Grid pieces = turn_test::checker();
+    turn_test::put(pieces, 0, 9, "Nr");
+    turn_test::put(pieces, 1, 9, "Nr");
+    turn_test::put(pieces, 5, 9, "Ng");
+    levelplay::Options options;
+    options.levelSource = turn_test::source(
+        tiles, pieces,
+        turn_test::topSpawns() + "rule 1\n  Ny 100\n" + "goal red 2\ngoal green 2\ngoal paper 2\n", 30, 9);
+    options.seed = kSeed;
+    player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::scripted({cell(0, 9), cell(4, 9)}));
+    const levelplay::Result r = player->play();
+    ASSERT_EQ(r.end, levelplay::EndState::Won);
+    ASSERT_EQ(r.taps, 2);
+    ASSERT_EQ(r.winPopupStars, 3) << player->boardText();
+    scene = fenmo2d::Director::getInstance()->getRunningScene();
+    lyGame = player->levelLayer();
+    ASSERT_NE(lyGame, nullptr);
+    const auto goals = lyGame->getPassCondition();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(goals.at(i)->getLbGoal()->getParent(), nullptr) << "goal " << i << " shows its tick";
+    EXPECT_FALSE(goals.at(3)->getCellNode()->isVisible()) << "the fourth cell has no goal";
+
+    const fenmo2d::RgbaImage image = draw();
+    expectLegible(image);
+    EXPECT_EQ(label("lbMoveLimit"), "0");
+    EXPECT_EQ(label("LbGameScore"), std::to_string(r.score));
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_won", {3, 60});
     EXPECT_TRUE(golden.ok) << golden.message;
 }
 

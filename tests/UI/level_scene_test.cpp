@@ -1,7 +1,8 @@
 // The level scene as the package builds it: every member bound, load
 // completion and entry doing their steps (the moves or time display, the
 // life rule, the panel, the overlays, the goal tip, the role figure, the drop
-// delay), the goal panel centred for its goals, and the goal tip's course.
+// delay), the goal panel centred for its goals, the goal tip's course, and
+// a goal cell showing what it is given.
 #include "CtlAudioMgr.h"
 #include "CtlGameInput.h"
 #include "PlayerData.h"
@@ -207,6 +208,39 @@ TEST_F(LevelScene, ALevelWithATutorialFliesNoBoosterAfterTheTip)
     step(goalTip()->iAnimTime(LyGameTip::kTimeline) + 0.1f);
     EXPECT_EQ(goalTip(), nullptr);
     EXPECT_FALSE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LevelScene, AGoalCellShowsItsPictureAndItsCountAsGiven)
+{
+    CellGoal* cell = CellGoal::Layer();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->getSpGoal(), nullptr);
+    ASSERT_NE(cell->getLbGoal(), nullptr);
+    struct Case
+    {
+        const char* picture;
+        int count;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"goal_paper.png", 0, "0"}, {"goal_nor_red.png", 12, "12"}, {"goal_lock.png", -3, "-3"}};
+    for (const Case& c : cases) {
+        cell->initLevelGoalInfo(c.picture, c.count);
+        EXPECT_EQ(cell->getLbGoal()->getString(), c.shown) << c.picture;
+        EXPECT_EQ(cell->getSpGoal()->getSpriteFrame(),
+                  fenmo2d::SpriteFrameCache::getInstance()->getSpriteFrameByName(c.picture))
+            << c.picture;
+    }
+    // An unknown picture keeps the last one (logged); the count still changes.
+    cell->initLevelGoalInfo("goal_no_such.png", 4);
+    EXPECT_EQ(cell->getSpGoal()->getSpriteFrame(),
+              fenmo2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("goal_lock.png"));
+    EXPECT_EQ(cell->getLbGoal()->getString(), "4");
+    EXPECT_TRUE(contains("goal_no_such.png"));
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-// End to end: the headless player wins level 1 of the game's set, the win
-// popup opens at the end of the bonus time and saves the result, level 2 is
-// unlocked, and all of it is read back from the settings store's file by a
-// restarted program.
+// End to end: the headless player wins level 1 of the game's set in the
+// level scene, the win popup opens at the end of the bonus time and saves
+// the result, level 2 is unlocked, and all of it is read back from the
+// settings store's file by a restarted program.
 #include <filesystem>
 
 #include "BoardTestEnv.h"
 #include "LevelPlayer.h"
+#include "LyGame.h"
 #include "LyGameWin.h"
 #include "base/UserDefault.h"
 
@@ -23,22 +24,16 @@ TEST_F(WonLevelSaved, TheHeadlessPlayerWinsLevelOneAndLevelTwoIsUnlockedAfterARe
 
     levelplay::Options options;
     options.level = 1;
-    options.levelEnd = true;
     levelplay::LevelPlayer player(options, levelplay::largestGroup());
-    LyGameWin* popup = nullptr;
-    int winStars = 0;
-    player.onGameWin = [&](levelplay::LevelPlayer& p, int stars) {
-        winStars = stars;
-        popup = LyGameWin::open(p.layerNode(), stars);
-    };
     const levelplay::Result result = player.play();
     ASSERT_EQ(result.end, levelplay::EndState::Won) << levelplay::endStateName(result.end);
-    // The bonus time turns the moves left into points, then the popup opens.
-    for (int frame = 0; frame < 60 * 30 && !popup; ++frame)
-        player.stepFrames(1);
+    ASSERT_GE(result.winPopupStars, 1);
+    LyGameWin* popup = nullptr;
+    for (fenmo2d::Node* child : player.levelLayer()->getChildren())
+        if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
     ASSERT_NE(popup, nullptr);
-    EXPECT_GE(winStars, 1);
-    EXPECT_EQ(popup->getStars(), winStars);
+    EXPECT_EQ(popup->getStars(), result.winPopupStars);
+    // The bonus time's points are in the popup's score.
     EXPECT_GE(popup->getScore(), result.score);
     const int score = popup->getScore();
     player.stepFrames(60 * 3);
@@ -53,7 +48,7 @@ TEST_F(WonLevelSaved, TheHeadlessPlayerWinsLevelOneAndLevelTwoIsUnlockedAfterARe
     EXPECT_EQ(restarted->getMaxLevel(), 2);
     const PlayLvMes one = *restarted->getLevelMes(1);
     EXPECT_TRUE(one.complete);
-    EXPECT_EQ(one.star, winStars);
+    EXPECT_EQ(one.star, result.winPopupStars);
     EXPECT_EQ(one.score, score);
     EXPECT_EQ(one.failCounter, 0);
     EXPECT_TRUE(restarted->getLevelMes(2)->open);

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <sstream>
 
-#include "2d/Label.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
-#include "2d/Sprite.h"
 #include "BoardShot.h"
 #include "CtlCandyIdel.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
+#include "CtlGameLose.h"
 #include "CtlGameScore.h"
 #include "CtlLevelData.h"
 #include "CtlMoveLimit.h"
@@ -20,13 +19,15 @@
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "CtlWinCondition.h"
+#include "DavGameLayer.h"
 #include "EfxCandyDie.h"
 #include "GameApplication.h"
 #include "GameCandy.h"
 #include "GameCandyNormal.h"
 #include "GameTile.h"
-#include "LevelLayerHooks.h"
 #include "LevelSource.h"
+#include "LyGame.h"
+#include "LyGameTip.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "base/Director.h"
@@ -42,7 +43,6 @@ namespace levelplay {
 
 namespace {
 
-constexpr const char* kTimeKey = "SCHEDULE_KEY_LYGAME_TIMELIMIT";
 // Frames a tap gets before an eager player looks again.
 constexpr int kEagerFrames = 3;
 
@@ -95,63 +95,6 @@ class Scripted : public TapStrategy
 };
 
 } // namespace
-
-// The level layer's part the board and the controllers reach through LevelLayerHooks.
-class PlayerLayer : public LevelLayerHooks
-{
-  public:
-    PlayerLayer()
-    {
-        root = Node::create();
-        efx = Node::create();
-        score = Node::create();
-        bar = fenmo2d::Sprite::create();
-        dropRoad = fenmo2d::Sprite::create();
-        for (Node* node : {root, efx, score, static_cast<Node*>(label), static_cast<Node*>(bar), dropRoad})
-            if (node) node->retain();
-    }
-    ~PlayerLayer() override
-    {
-        for (Node* node : {root, efx, score, static_cast<Node*>(label), static_cast<Node*>(bar), dropRoad})
-            if (node) node->release();
-    }
-
-    Node* getLyEfx() override { return efx; }
-    Node* getLyScore() override { return score; }
-    fenmo2d::Label* getScoreLabel() override { return label; }
-    fenmo2d::Sprite* getSpScoreProgress() override { return bar; }
-    void updateMove() override {}
-    void playMoveLeft10Anim() override {}
-    void playMoveLeft5Anim() override {}
-    void playRoleMoveLeftAnim() override {}
-    bool getCandyBornPos(Vec2* world) override
-    {
-        if (!hasBornPos) return false;
-        *world = bornPos;
-        return true;
-    }
-    Node* getDropRoad() override { return dropRoad; }
-    void playStep() override { ++replaySteps; }
-    void onGameWin(int stars) override
-    {
-        if (player && player->onGameWin) player->onGameWin(*player, stars);
-    }
-    void onGameLose(int loseCondition) override
-    {
-        if (player && player->onGameLose) player->onGameLose(*player, loseCondition);
-    }
-
-    Node* root = nullptr;
-    Node* efx = nullptr;
-    Node* score = nullptr;
-    fenmo2d::Label* label = nullptr; // none: nothing reads the score off a label headless
-    fenmo2d::Sprite* bar = nullptr;
-    Node* dropRoad = nullptr;
-    Vec2 bornPos;
-    bool hasBornPos = false;
-    int replaySteps = 0;
-    LevelPlayer* player = nullptr;
-};
 
 const char* endStateName(EndState state)
 {
@@ -213,9 +156,7 @@ LevelPlayer::~LevelPlayer()
 {
     Director* director = Director::getInstance();
     if (_scene) {
-        if (_options.levelEnd) CtlWinCondition::getInstance()->exit();
-        CtlGameScore::getInstance()->exit();
-        // The board leaves first (its controllers' exits), then the stand-in layer goes.
+        // The level layer and the board leave with their scene (their controllers' exits).
         _scene->removeAllChildren();
         if (director->getRunningScene() == _scene) {
             director->replaceScene(fenmo2d::Scene::create());
@@ -223,8 +164,6 @@ LevelPlayer::~LevelPlayer()
         }
         _scene->release();
     }
-    if (LevelLayerHooks::current() == _layer) LevelLayerHooks::install(nullptr);
-    delete _layer;
     director->setDrawHook({});
 }
 
@@ -237,6 +176,7 @@ bool LevelPlayer::start()
 {
     Director* director = Director::getInstance();
     fenmo2d::GLView* view = director->getOpenGLView();
+    if (_end != EndState::Playing) return false;
     if (!view || _scene) {
         finish(EndState::NotLoaded);
         return false;
@@ -262,81 +202,36 @@ bool LevelPlayer::start()
     }
     game::_lvId = level->getLvId();
     OrvUtil::seedRandom(_options.seed);
+    // A loss holds until its lose popup leaves the scene; a new play starts with none.
+    CtlGameLose::getInstance()->resetLost();
     // Headless: frames update nodes and timers only.
     director->setDrawHook([](fenmo2d::Scene*) {});
 
-    // The level scene's load completion, as far as the board needs it.
-    game::_boostClickDisable = false;
-    CtlUserActRec::getInstance()->levelStart();
-    if (game::_levelType == 1 || game::_levelType == 3)
-        CtlSpawnRate::getInstance()->dropRateBalance();
-    else if (game::_levelType == 2)
-        CtlSpawnRate::getInstance()->dropRateBalanceTwoColor();
-    game::_goalFlyCnt = 0;
-
-    _layer = new PlayerLayer();
-    _layer->player = this;
-    LevelLayerHooks::install(_layer);
     _scene = fenmo2d::Scene::create();
-    _board = CtlTileMap::Layer();
-    if (!_scene || !_board || !_layer->root) {
+    DavGameLayer* root = _scene ? DavGameLayer::Layer() : nullptr;
+    _layer = root ? dynamic_cast<LyGame*>(root->getByName("lyGame")) : nullptr;
+    _board = _layer ? _layer->getTileMap() : nullptr;
+    if (!_board) {
+        fenmo2d::log("levelplay: the level scene has no in-game layer or no board");
+        _scene = nullptr;
+        _layer = nullptr;
         finish(EndState::NotLoaded);
         return false;
     }
     _scene->retain();
-    const fenmo2d::Size design = view->getDesignResolutionSize();
-    _board->setPosition(design.width / 2.f - CtlTileMap::kLayerWidth / 2.f,
-                        design.height / 2.f - CtlTileMap::kLayerHeight / 2.f);
-    _scene->addChild(_layer->root);
-    _scene->addChild(_board);
-    _scene->addChild(_layer->dropRoad);
-    // The board enters with the scene.
+    _scene->addChild(root);
+    // The level scene replaces the running one, as the loading overlay does it.
     if (director->getRunningScene())
         director->replaceScene(_scene);
     else
         director->runWithScene(_scene);
     director->stepFrame(0.f);
 
-    // The level scene's entry: its overlays cover the board exactly.
-    CtlGameLoop::getInstance()->resetLoopStatus();
-    game::_debugCnt = 1;
-    game::_dropCnt = 1;
-    game::_loseCountInLevel = 0;
-    if (_options.levelEnd) {
-        CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
-        CtlWinCondition::getInstance()->init();
-    }
-    CtlGameScore::getInstance()->init();
-    CtlMoveLimit::getInstance()->init();
-    if (Node* candies = _board->getLyCandy()) {
-        for (Node* overlay : {_layer->efx, _layer->score}) {
-            overlay->setContentSize(candies->getContentSize());
-            overlay->setAnchorPoint(candies->getAnchorPoint());
-            overlay->setIgnoreAnchorPointForPosition(candies->isIgnoreAnchorPointForPosition());
-            overlay->setPosition(candies->getPosition());
-            overlay->setScale(game::_tileMapScale);
-            _board->addChild(overlay, 1000);
-        }
-        // New pieces appear a cell above the board's top row.
-        const Vec2 top = _board->getGridPosition(CtlTileMap::cellAt(4, _board->getMapMinY() - 1));
-        _layer->bornPos = candies->convertToWorldSpace(top);
-        _layer->hasBornPos = true;
-    }
-    game::_dropDelayTime = level->hasPortals() ? 0.05f : 0.09f;
-    _board->initDropRoad();
-    if (level->isTimeLevel()) {
-        _layer->root->schedule(
-            [root = _layer->root](float) {
-                CtlMoveLimit* limit = CtlMoveLimit::getInstance();
-                limit->reduceTimeNum();
-                if (limit->getMoveLimit() <= 0) root->unschedule(kTimeKey);
-            },
-            1.f, kTimeKey);
-    }
-
-    // The goal tip's end: the first drop.
-    CtlGameLoop::getInstance()->startWithDropFirst();
-    if (!settle(_options.settleSeconds)) {
+    // The goal tip's end starts the first drop.
+    float waited = 0.f;
+    for (; tipShowing() && waited < _options.settleSeconds; waited += _options.frame)
+        stepFrames(1);
+    if (tipShowing() || !settle(_options.settleSeconds)) {
         report("stuck: " + stateText());
         finish(EndState::Stuck);
         return false;
@@ -346,6 +241,14 @@ bool LevelPlayer::start()
            std::to_string(CtlMoveLimit::getInstance()->getMoveLimit()));
     report(boardText());
     return true;
+}
+
+bool LevelPlayer::tipShowing() const
+{
+    if (!_layer) return false;
+    for (Node* child : _layer->getChildren())
+        if (dynamic_cast<LyGameTip*>(child)) return true;
+    return false;
 }
 
 void LevelPlayer::stepFrames(int frames)
@@ -417,9 +320,10 @@ bool LevelPlayer::waitUntilTappable(float seconds)
 {
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     stepFrames(kEagerFrames);
-    // The entries refuse a tap while a turn is active and merging.
-    for (float waited = 0.f; (loop->isActive() && loop->isMerging()) || loop->checkBeat() ||
-                             !CtlGameInput::getInstance()->canInput();
+    // The entries refuse a tap while a turn is active and merging; an ended level keeps its lock.
+    for (float waited = 0.f; ((loop->isActive() && loop->isMerging()) || loop->checkBeat() ||
+                              !CtlGameInput::getInstance()->canInput()) &&
+                             checkEnd() == EndState::Playing;
          waited += _options.frame) {
         if (waited >= seconds) return false;
         stepFrames(1);
@@ -462,14 +366,9 @@ void LevelPlayer::tap(const Vec2& cell)
     touch(2, point);
 }
 
-Node* LevelPlayer::layerNode() const
-{
-    return _layer ? _layer->root : nullptr;
-}
-
 int LevelPlayer::replaySteps() const
 {
-    return _layer ? _layer->replaySteps : 0;
+    return _layer ? _layer->getReplayStep() : 0;
 }
 
 std::vector<std::vector<Vec2>> LevelPlayer::tappableGroups() const
@@ -494,8 +393,19 @@ EndState LevelPlayer::checkEnd()
 {
     if (_end != EndState::Playing) return _end;
     const LOOP_STATUS status = CtlGameLoop::getInstance()->getLoopStatus();
-    if (status == LOOP_STATUS_WON) return EndState::Won;
-    if (status == LOOP_STATUS_LOST) return EndState::Lost;
+    if (status == LOOP_STATUS_WON || CtlWinCondition::getInstance()->getIsBonusTimeDoing())
+        return EndState::Won;
+    CtlGameLose* lose = CtlGameLose::getInstance();
+    if (status == LOOP_STATUS_LOST || lose->isLost()) {
+        switch (lose->getLastCode()) {
+        case CtlGameLose::kCodeMoves:
+            return EndState::OutOfMoves;
+        case CtlGameLose::kCodeTime:
+            return EndState::OutOfTime;
+        default:
+            return EndState::Lost;
+        }
+    }
     if (CtlMoveLimit::getInstance()->getMoveLimit() <= 0)
         return CtlLevelData::getInstance()->isTimeLevel() ? EndState::OutOfTime : EndState::OutOfMoves;
     if (_taps >= _options.maxTaps) return EndState::TapLimit;
@@ -506,11 +416,28 @@ void LevelPlayer::finish(EndState end)
 {
     if (_end != EndState::Playing) return;
     _end = end;
+    awaitPopup(end);
     const Result r = result();
+    std::string popup;
+    if (r.winPopupStars) popup = ", win popup " + std::to_string(r.winPopupStars) + " stars";
+    if (r.losePopup) popup = ", lose popup " + std::to_string(r.losePopup);
     report("level " + std::to_string(r.level) + " " + endStateName(end) + ": taps " + std::to_string(r.taps) +
            ", moves used " + std::to_string(r.movesUsed) + ", left " + std::to_string(r.movesLeft) +
-           ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + ", violations " +
-           std::to_string(r.violations.size()));
+           ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + popup +
+           ", violations " + std::to_string(r.violations.size()));
+}
+
+void LevelPlayer::awaitPopup(EndState end)
+{
+    if (!_layer) return;
+    const bool won = end == EndState::Won;
+    if (!won && end != EndState::Lost && end != EndState::OutOfMoves && end != EndState::OutOfTime) return;
+    // A move level whose last move went without a loss yet: the lose check runs at the end of that turn.
+    if (!won && !CtlGameLose::getInstance()->isLost()) return;
+    auto asked = [this, won] { return won ? _layer->getWinStars() != 0 : _layer->getLoseCondition() != 0; };
+    for (float waited = 0.f; !asked() && waited < _options.settleSeconds; waited += _options.frame)
+        stepFrames(1);
+    if (!asked()) _violations.push_back(std::string("the end: no ") + (won ? "win" : "lose") + " popup");
 }
 
 bool LevelPlayer::playTurn()
@@ -592,6 +519,10 @@ Result LevelPlayer::result() const
     r.score = CtlGameScore::getInstance()->getScore();
     r.stars = CtlGameScore::getInstance()->getStar();
     r.seconds = _clock;
+    if (_layer) {
+        r.winPopupStars = _layer->getWinStars();
+        r.losePopup = _layer->getLoseCondition();
+    }
     r.violations = _violations;
     return r;
 }

@@ -1,18 +1,20 @@
 #pragma once
 
 // The headless level player: plays a level of the game's set (or one written
-// in the level source form) on the game's own board and turn loop, tapping by
-// a rule through the board's touch listener, stepping the engine's clock, and
-// reporting each turn (the board as text) and the end (moves, score, stars,
-// how it ended). It stands in for the level scene: it provides the level
-// layer's hooks (effect and score layers, spawn point, drop-road sign, score
-// widgets), runs the level scene's start steps and, on time levels, its
-// one-second clock. It checks the board's invariants after every turn.
+// in the level source form) in the game's own level scene (DavGameLayer: the
+// in-game layer with its goal panel, moves or time, score bar and stars, and
+// the board), tapping by a rule through the board's touch listener, stepping
+// the engine's clock, and reporting each turn (the board as text) and the end
+// (moves, score, stars, how it ended). The level starts as the game starts
+// it: the scene's load and entry steps, the goal tip, then the first drop; a
+// time level's clock is the in-game layer's. A level ends with the bonus time
+// and the call of the win popup, or with the loss and the call of the lose
+// popup 1.5 s later; the player waits for that call. It checks the board's
+// invariants after every turn.
 //
 // Add a scenario with a TapStrategy of your own (or a scripted list of cells)
-// and an afterTurn observer; later level-screen parts replace the stand-in
-// layer and extend the end states. Needs a director with a GL view (headless
-// is enough) and the game package prepared once (prepare()). Main thread only.
+// and an afterTurn observer. Needs a director with a GL view (headless is
+// enough) and the game package prepared once (prepare()). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -30,20 +32,20 @@ class Scene;
 } // namespace fenmo2d
 
 class CtlTileMap;
+class LyGame;
 
 namespace levelplay {
 
 class LevelPlayer;
-class PlayerLayer;
 
 // How a level ended (or why the player stopped).
 enum class EndState
 {
     Playing,    // not ended yet
-    Won,        // the turn loop's status
-    Lost,       // the turn loop's status
-    OutOfMoves, // a move level with no move left
-    OutOfTime,  // a time level whose clock ran out
+    Won,        // the goals are reached
+    Lost,       // lost another way (a ginger home, a clock at 0, no deal left)
+    OutOfMoves, // lost: a move level with no move left
+    OutOfTime,  // lost: a time level whose clock ran out
     NoTap,      // no tappable group is left (nothing reshuffles yet)
     TapLimit,   // the player's own tap limit
     Stuck,      // a turn did not settle in time
@@ -83,9 +85,6 @@ struct Options
     bool eager = false;
     // The board as text after every turn, and the end, to this stream.
     std::ostream* out = nullptr;
-    // The level ends as in the level scene: its goals are counted, a met goal
-    // wins, and the bonus time that follows ends in onGameWin.
-    bool levelEnd = false;
 };
 
 // One turn as the player saw it.
@@ -109,6 +108,10 @@ struct Result
     int score = 0;
     int stars = 0;
     float seconds = 0.f; // clock time of the whole level
+    // What the level layer was asked to show at the end: the win popup's stars,
+    // the lose popup's LOSE_CONDITION; 0 when it was not asked (yet).
+    int winPopupStars = 0;
+    int losePopup = 0;
     // Broken invariants, each with the turn it was seen after.
     std::vector<std::string> violations;
 };
@@ -125,9 +128,9 @@ class LevelPlayer
     LevelPlayer(const LevelPlayer&) = delete;
     LevelPlayer& operator=(const LevelPlayer&) = delete;
 
-    // Reads the level, runs the level scene's start steps with the board in a
-    // new running scene and plays the first drop to a settled board. False
-    // (end NotLoaded or Stuck) when that fails.
+    // Reads the level, enters a new level scene in place of the running one,
+    // lets the goal tip play and the first drop settle. False (end NotLoaded or
+    // Stuck) when that fails.
     bool start();
     // Taps until the level ends; the result.
     Result play();
@@ -160,30 +163,29 @@ class LevelPlayer
     // Tappable groups of the board now, largest first (each a list of cells).
     std::vector<std::vector<fenmo2d::Vec2>> tappableGroups() const;
     CtlTileMap* board() const { return _board; }
+    // The level scene's in-game layer; null before start() or when the scene did not read.
+    LyGame* levelLayer() const { return _layer; }
+    // The goal tip is still on the level layer.
+    bool tipShowing() const;
     const Options& options() const { return _options; }
     const std::vector<TurnRecord>& turns() const { return _turns; }
-    // Replayed steps the board has reported to the level layer.
+    // Replayed steps the level layer has scheduled.
     int replaySteps() const;
     // Called after every turn, with the board settled.
     std::function<void(LevelPlayer&, const TurnRecord&)> afterTurn;
-    // Called when the level's end opens its win popup (with the stars) or its
-    // lose popup (with the LOSE_CONDITION), as the level layer's hooks are;
-    // the frames after the end are the caller's (stepFrames).
-    std::function<void(LevelPlayer&, int stars)> onGameWin;
-    std::function<void(LevelPlayer&, int loseCondition)> onGameLose;
-    // The stand-in level layer's node in the running scene: a host for popups.
-    fenmo2d::Node* layerNode() const;
 
   private:
     void report(const std::string& line) const;
     void noteViolations(const std::string& when);
     void finish(EndState end);
+    // After a level end: frames until the level layer is asked for its popup.
+    void awaitPopup(EndState end);
 
     Options _options;
     std::unique_ptr<TapStrategy> _strategy;
     fenmo2d::Scene* _scene = nullptr; // retained
     CtlTileMap* _board = nullptr;     // owned by the scene
-    PlayerLayer* _layer = nullptr;    // owned
+    LyGame* _layer = nullptr;         // owned by the scene
     std::vector<TurnRecord> _turns;
     std::vector<std::string> _violations;
     EndState _end = EndState::Playing;

@@ -123,8 +123,10 @@ int main(int argc, char** argv)
             levelplay::LevelPlayer player(one, std::move(strategy));
             const levelplay::Result r = player.play();
             if (quiet)
-                std::printf("level %d: %s, taps %d, moves left %d, score %d, stars %d\n", r.level,
-                            levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars);
+                std::printf(
+                    "level %d: %s, taps %d, moves left %d, score %d, stars %d, win popup %d, lose popup %d\n",
+                    r.level, levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars,
+                    r.winPopupStars, r.losePopup);
             for (const std::string& v : r.violations)
                 std::printf("level %d: %s\n", r.level, v.c_str());
             if (r.end == levelplay::EndState::Stuck || r.end == levelplay::EndState::NotLoaded ||
