@@ -11,10 +11,10 @@
 
 namespace {
 
+using fenmo2d::Node;
 using fenmo2d::Rect;
 using fenmo2d::Vec2;
 using fenmo2d::test::GLTestEnv;
-using fenmo2d::Node;
 using popup_test::PopupTest;
 
 class PopupGolden : public PopupTest
