@@ -184,6 +184,8 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         int balanceLv = 0;
         bool inputForbidden = false;
         int markCnt = 7;
+        // The board of the first scene's level lays itself out at its own scale.
+        float tileMapScale = 1.f;
 
         static Globals read()
         {
@@ -196,7 +198,8 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
                     game::_dropRateBalanceEnable,
                     game::_banlance_drop_enable_lv,
                     game::_inputForbiddenDisable,
-                    game::_popPlayerMarkCnt};
+                    game::_popPlayerMarkCnt,
+                    game::_tileMapScale};
         }
         void write() const
         {
@@ -210,6 +213,7 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             game::_banlance_drop_enable_lv = balanceLv;
             game::_inputForbiddenDisable = inputForbidden;
             game::_popPlayerMarkCnt = markCnt;
+            game::_tileMapScale = tileMapScale;
         }
     };
 
