@@ -21,7 +21,10 @@
 #include "CtlUserActRec.h"
 #include "CtlWinCondition.h"
 #include "GameTables.h"
+#include "LevelEndLinks.h"
+#include "LyGameLose.h"
 #include "LyGameTip.h"
+#include "LyGameWin.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
@@ -434,38 +437,44 @@ void LyGame::onGameWin(int stars)
 {
     if (stars == 0) stars = OrvUtil::randomInt(1, 3);
     _winStars = stars;
-    fenmo2d::log("LyGame: win popup (LyGameWin) with %d stars not built yet", stars);
+    LyGameWin::open(this, stars);
 }
 
 void LyGame::onGameLose(int loseCondition)
 {
     fenmo2d::log("onGameLose loseCondition = %d", loseCondition);
     _loseCondition = loseCondition;
-    notBuilt("lose popup (LyGameLose::Layer)");
+    game::_lyGameLose = LyGameLose::Layer();
+    if (!game::_lyGameLose) return;
+    addChild(game::_lyGameLose);
+    game::_lyGameLose->setLoseType(loseCondition);
 }
 
 void LyGame::backToMap()
 {
-    notBuilt("loading overlay to the map (DavLoading, RES_LOAD_MAP)");
+    LevelEndLinks::loadMap(0);
 }
 
 void LyGame::backToMapAndRetry(int level)
 {
-    fenmo2d::log(
-        "LyGame: loading overlay to the map opening level %d (DavLoading, RES_LOAD_MAP) not built yet",
-        level);
+    LevelEndLinks::loadMap(level);
 }
 
 void LyGame::addStepCallback()
 {
     if (_continueGranted) return;
     _continueGranted = true;
-    // The lose popup's "out" and the flight of the extra moves come with their
-    // widgets; until then the continue resumes at once.
-    notBuilt("lose popup's way out (LyGameLose \"out\")");
-    if (_lbMoveLimit) _lbMoveLimit->setVisible(false);
-    notBuilt("extra-moves flight (IG_BoostCandyEfx)");
-    resumeWithExtraMoves();
+    // The flight of the extra moves comes with its widget; until then the
+    // continue resumes when the lose popup has gone.
+    auto afterLosePopup = [this](float) {
+        if (_lbMoveLimit) _lbMoveLimit->setVisible(false);
+        notBuilt("extra-moves flight (IG_BoostCandyEfx)");
+        resumeWithExtraMoves();
+    };
+    if (game::_lyGameLose)
+        game::_lyGameLose->iPlayAnim("out", afterLosePopup, kLoseOutKey);
+    else
+        afterLosePopup(0.f);
 }
 
 void LyGame::resumeWithExtraMoves()
@@ -481,6 +490,8 @@ void LyGame::resumeWithExtraMoves()
         showTimeLeft(limit->getMoveLimit());
         if (!isScheduled(kTimeKey)) schedule([this](float) { updateTime(); }, kTimeTick, kTimeKey);
     }
+    // The popup is freed here (its exit forgets the loss once more).
+    if (game::_lyGameLose) game::_lyGameLose->removeFromParent();
     CtlGameLoop::getInstance()->resetLoopStatus();
     CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kGameLose);
     if (_lbMoveLimit) _lbMoveLimit->setVisible(true);

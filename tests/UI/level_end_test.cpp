@@ -1,10 +1,14 @@
 // The level's end on the in-game layer: the win popup's stars, one lose
 // popup for every lose kind, the ways back to the map, the rewarded continue
-// (once per play, its steps in order, 8 moves, or 15 seconds on a time level
-// with the clock running again), and the replay pacing without a record.
+// (once per play, after the lose popup's way out, its steps in order, 8
+// moves, or 15 seconds on a time level with the clock running again), and
+// the replay pacing without a record.
 #include "CtlGameInput.h"
 #include "CtlUserActRec.h"
+#include "LevelEndLinks.h"
 #include "LevelLinks.h"
+#include "LyGameLose.h"
+#include "LyGameWin.h"
 #include "OrvUtil.h"
 #include "level_screen_fixture.h"
 
@@ -23,11 +27,15 @@ class LevelEnd : public LevelScreenTest
         LevelLinks::resetFakes();
         LevelScreenTest::TearDown();
     }
-    // The stars of the win popup, checked against its log line.
+    // The stars of the win popup, checked against the popup the layer opened last.
     int winStars() const
     {
         const int stars = lyGame->getWinStars();
-        EXPECT_TRUE(contains("win popup (LyGameWin) with " + std::to_string(stars) + " stars not built yet"));
+        LyGameWin* popup = nullptr;
+        for (Node* child : lyGame->getChildren())
+            if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
+        EXPECT_NE(popup, nullptr);
+        if (popup) EXPECT_EQ(popup->getStars(), stars);
         return stars;
     }
 };
@@ -60,9 +68,13 @@ TEST_F(LevelEnd, EveryLoseKindOpensTheSamePopup)
     ASSERT_NE(enterLevelScene(), nullptr);
     for (int kind = LOSE_CONDITION_GINGER; kind <= LOSE_CONDITION_TIME_UP; ++kind) {
         clear();
+        LyGameLose* before = game::_lyGameLose;
         lyGame->onGameLose(kind);
-        EXPECT_EQ(lines, (std::vector<std::string>{"onGameLose loseCondition = " + std::to_string(kind),
-                                                   "LyGame: lose popup (LyGameLose::Layer) not built yet"}));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "onGameLose loseCondition = " + std::to_string(kind));
+        ASSERT_NE(game::_lyGameLose, nullptr);
+        EXPECT_NE(game::_lyGameLose, before);
+        EXPECT_EQ(game::_lyGameLose->getParent(), lyGame);
         EXPECT_EQ(lyGame->getLoseCondition(), kind);
     }
 }
@@ -71,11 +83,11 @@ TEST_F(LevelEnd, LeavingForTheMapNamesTheLevelToOpen)
 {
     setLevelLines("moves 20\ngoal red 50");
     ASSERT_NE(enterLevelScene(), nullptr);
+    std::vector<int> opened;
+    LevelEndLinks::fakes().loadMap = [&](int openId) { opened.push_back(openId); };
     lyGame->backToMap();
-    EXPECT_TRUE(contains("loading overlay to the map (DavLoading, RES_LOAD_MAP) not built yet"));
     lyGame->backToMapAndRetry(3);
-    EXPECT_TRUE(
-        contains("loading overlay to the map opening level 3 (DavLoading, RES_LOAD_MAP) not built yet"));
+    EXPECT_EQ(opened, (std::vector<int>{0, 3}));
 }
 
 TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
@@ -102,7 +114,11 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
     EXPECT_EQ(count("onGameLose loseCondition = 2"), 1);
 
     ASSERT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
+    ASSERT_NE(game::_lyGameLose, nullptr);
     lyGame->addStepCallback();
+    // The level goes on once the lose popup has played its way out.
+    step(game::_lyGameLose->iAnimTime("out") + 0.05f);
+    EXPECT_EQ(game::_lyGameLose, nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].loseCount, 1);
     EXPECT_FALSE(seen[0].lost);

@@ -19,6 +19,7 @@
 #include "CtlWinCondition.h"
 #include "DavGameLayer.h"
 #include "GameCandy.h"
+#include "LevelEndLinks.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
 #include "SNVAnimationManager.h"
@@ -61,6 +62,7 @@ class LevelScreenTest : public board_test::BoardTest
         CtlGameLose::getInstance()->resetLost();
         CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
         CtlPlayerSkill::destroyInstance();
+        LevelEndLinks::resetFakes();
         game::_lvId = saved.lvId;
         game::_levelType = saved.levelType;
         game::_powerSystemEnable = saved.powerSystem;

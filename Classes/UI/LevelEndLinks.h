@@ -1,0 +1,67 @@
+#pragma once
+
+// The calls of the level's end popups into services the game does not have
+// yet: the ad facade's interstitial and rewarded-video controllers, the
+// level statistics and the loading overlay. Each logs one line and does what
+// the game does without its service (no ad is ready, a show fails and calls
+// its completion, nothing is reported), or runs what a test's fake puts in
+// its place. Until the overlay and the map exist, leaving for the map with a
+// level to open starts that level directly. Main thread only.
+
+#include <functional>
+#include <string>
+
+class LevelEndLinks
+{
+  public:
+    // One report of the level statistics; a lost level leaves movesUsed, score and stars at 0.
+    struct LevelReport
+    {
+        int levelType = 0;
+        int levelId = 0;
+        int movesUsed = 0;
+        int score = 0;
+        int stars = 0;
+        int skillScore = 0;
+        int dropRatePercent = 0;
+        std::string actionRecord;
+    };
+
+    using Callback = std::function<void()>;
+
+    // What a test puts in place of a missing service: a call with an entry here runs it instead.
+    struct Fakes
+    {
+        std::function<bool(const std::string& page)> interstitialReady;
+        std::function<void(const std::string& page, Callback onClosed)> showInterstitial;
+        std::function<bool(const std::string& page)> hasVideo;
+        std::function<void(const std::string& page, Callback onReward, Callback onClose)> showVideo;
+        std::function<void(const LevelReport&)> levelFail;
+        std::function<void(const LevelReport&)> levelFinish;
+        // The loading overlay to the map; openId 0 when the map opens no level's popup.
+        std::function<void(int openId)> loadMap;
+    };
+    static Fakes& fakes();
+    static void resetFakes() { fakes() = Fakes{}; }
+
+    // Interstitials: whether one of the page is ready (none is), and a show,
+    // whose completion runs when the ad closes or, as here, fails to show.
+    static bool isInterstitialReady(const std::string& page);
+    static void showInterstitial(const std::string& page, Callback onClosed);
+    // Rewarded videos: whether one of the page is ready (none is), and a show
+    // (refused here: onClose runs).
+    static bool hasVideo(const std::string& page);
+    static void showVideo(const std::string& page, Callback onReward, Callback onClose);
+
+    static void levelFailStatistics(const LevelReport& report);
+    static void levelFinishStatistics(const LevelReport& report);
+
+    // Leaves the level for the map, which opens the popup of openId (0: none).
+    // With no map, an open id starts that level at once (startLevel).
+    static void loadMap(int openId);
+    // Reads the level into the level holder and replaces the running scene
+    // with a new level scene (the running one goes at the next frame); false
+    // (logged) when the level or its scene cannot be read, the running scene
+    // then stays.
+    static bool startLevel(int level);
+};
