@@ -1,5 +1,6 @@
 #include "LevelLinks.h"
 
+#include "BoostBarHooks.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "LevelLayerHooks.h"
@@ -94,11 +95,17 @@ void LevelLinks::startCombinationEffect(const s_spe_merge& combination, const fe
     if (fakes().startCombinationEffect) fakes().startCombinationEffect(combination, tappedCell);
 }
 
-void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
+void LevelLinks::boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    if (BoostBarHooks* bar = BoostBarHooks::current()) bar->boostGesture(phase, touch, event);
+}
 
 void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
 {
-    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+    if (fakes().replayBoost)
+        fakes().replayBoost(cell, kind);
+    else if (BoostBarHooks* bar = BoostBarHooks::current())
+        bar->replayBoost(cell, kind);
 }
 
 void LevelLinks::replayGiftBagTap()

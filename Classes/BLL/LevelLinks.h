@@ -2,8 +2,9 @@
 
 // The calls of the board, the turn, the lose check and the pieces into
 // controllers the game does not have yet (the hints and the reshuffle, the
-// pieces with turns, the collectables' spawner, the crush effects and the
-// booster bar). Each does what the game does without its
+// pieces with turns, the collectables' spawner, the crush effects), and the
+// board's calls into the booster bar, which lives in the screen's library
+// (BoostBarHooks). Each does what the game does without its
 // controller (or what a test's fake puts in its place) and logs nothing; when
 // a controller is built, its calls here become calls of it and its fake goes.
 // The per-level init and exit lists are CtlTileMap's. Main thread only.
