@@ -182,6 +182,8 @@ void IG_Boost::onBoostTapped(fenmo2d::Ref*, fenmo2d::extension::Control::EventTy
     game::_boostClickDisable = true;
 
     Node* holder = game::_lyGame ? game::_lyGame->getForkBoostNode() : nullptr;
+    // A copy left from an earlier selection goes before the new one comes.
+    dropCopy();
     if (IG_Boost* copy = holder ? IG_Boost::Layer() : nullptr) {
         _copy = copy;
         copy->_copied = this;
@@ -335,14 +337,18 @@ void IG_Boost::boostUnselect()
     LevelLinks::scheduleTip();
 }
 
+void IG_Boost::dropCopy()
+{
+    if (!_copy) return;
+    IG_Boost* copy = _copy;
+    _copy = nullptr;
+    copy->_copied = nullptr;
+    copy->removeFromParent();
+}
+
 void IG_Boost::onBoostUseFinish()
 {
-    if (_copy) {
-        IG_Boost* copy = _copy;
-        _copy = nullptr;
-        copy->_copied = nullptr;
-        copy->removeFromParent();
-    }
+    dropCopy();
     _count -= 1;
     showCount();
     unSelect();
@@ -351,12 +357,7 @@ void IG_Boost::onBoostUseFinish()
 
 void IG_Boost::endUnspent()
 {
-    if (_copy) {
-        IG_Boost* copy = _copy;
-        _copy = nullptr;
-        copy->_copied = nullptr;
-        copy->removeFromParent();
-    }
+    dropCopy();
     unSelect();
     game::_boostClickDisable = false;
 }

@@ -252,6 +252,8 @@ class IG_Boost : public RIdezLayer
     void forgetBeeEfx();
     // The type change found nothing to change: the selection ends, nothing is spent.
     void endUnspent();
+    // The show copy leaves the level layer.
+    void dropCopy();
     void showCount();
 
     fenmo2d::Sprite* _imgIcon = nullptr;

@@ -77,6 +77,7 @@ class BoostTest : public level_screen_test::LevelScreenTest
         if (!waitIdle(10.f)) return false;
         bar = game::_igBoostBar;
         tiles_ = game::_ctlTileMap;
+        turnsBefore = count(kBoosterTurnLine);
         return bar && tiles_ && bar->getBoostArray().size() == 5;
     }
     bool startLevel(const Grid& pieces = mixedPieces())
@@ -116,6 +117,16 @@ class BoostTest : public level_screen_test::LevelScreenTest
         tapButton(button);
         step(lyGame->iAnimTime(IG_Boost::kBoostIn) + 0.05f);
         return button;
+    }
+
+    // A tap on the selected button's copy, and the level layer's "boost out" played out.
+    void cancel(IG_Boost* button)
+    {
+        ASSERT_NE(button->getCopy(), nullptr);
+        tapButton(button->getCopy());
+        EXPECT_FALSE(button->isSelect());
+        step(lyGame->iAnimTime(IG_Boost::kBoostOut) + 0.05f);
+        EXPECT_FALSE(game::_boostClickDisable);
     }
 
     // One phase of a touch (0 press, 1 move, 2 release) on the centre of a cell, through the view.
@@ -174,7 +185,10 @@ class BoostTest : public level_screen_test::LevelScreenTest
             if (r == reason) return true;
         return false;
     }
-    int boosterTurns() const { return count("核心算法入口，使用道具消除入口,流程开始!"); }
+    // Booster turns the loop took since the level started.
+    int boosterTurns() const { return count(kBoosterTurnLine) - turnsBefore; }
+    static constexpr const char* kBoosterTurnLine = "核心算法入口，使用道具消除入口,流程开始!";
+    int turnsBefore = 0;
 
     IG_BoostBar* bar = nullptr;
     CtlTileMap* tiles_ = nullptr;
