@@ -145,6 +145,24 @@ TEST_F(BoostGlove, RefusedPicksAndAGlovePutDownWithOnePieceLifted)
     EXPECT_EQ(glove->getCount(), 1);
 }
 
+TEST_F(BoostGlove, APieceGoneBeforeTheSwapLeavesTheOtherShownWhereItStands)
+{
+    ASSERT_TRUE(startLevel());
+    IG_Boost* glove = select(BOOST_KIND_2_GLOVE);
+    GameCandy* first = at(2, 2);
+    tapCell(cell(2, 2));
+    tapCell(cell(6, 2));
+    GameCandy* second = at(6, 2);
+    tiles_->setCandy(cell(6, 2), nullptr);
+    second->removeFromParent();
+    step(2.4f);
+    EXPECT_EQ(glove->getCount(), 0) << "the use still ends";
+    EXPECT_EQ(at(2, 2), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(at(6, 2), nullptr);
+    EXPECT_FALSE(inputHeldBy(CtlGameInput::kBoostUse));
+}
+
 TEST_F(BoostGlove, TheTypeChangersTurnOneCandyIntoTheirSpecial)
 {
     struct Case
