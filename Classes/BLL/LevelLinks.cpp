@@ -1,5 +1,6 @@
 #include "LevelLinks.h"
 
+#include "BoostBarHooks.h"
 #include "CtlCandyClock.h"
 #include "CtlCandyDiamond.h"
 #include "CtlCandyGinger.h"
@@ -112,11 +113,17 @@ void LevelLinks::playInitAnim(GameCandy* special)
         s->playInitAnim();
 }
 
-void LevelLinks::boostGesture(int, fenmo2d::Touch*, fenmo2d::Event*) {}
+void LevelLinks::boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event)
+{
+    if (BoostBarHooks* bar = BoostBarHooks::current()) bar->boostGesture(phase, touch, event);
+}
 
 void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
 {
-    if (fakes().replayBoost) fakes().replayBoost(cell, kind);
+    if (fakes().replayBoost)
+        fakes().replayBoost(cell, kind);
+    else if (BoostBarHooks* bar = BoostBarHooks::current())
+        bar->replayBoost(cell, kind);
 }
 
 void LevelLinks::replayGiftBagTap()

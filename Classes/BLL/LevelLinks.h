@@ -1,12 +1,11 @@
 #pragma once
 
-// The calls of the board, the turn and the pieces into the booster bar, which
-// the game does not have yet: each does what the game does without it (or
-// what a test's fake puts in its place) and logs nothing; when it is built,
-// its calls here become calls of it and its fake goes. The pieces with turns
-// and the specials' hint looks have their controllers: the calls reach them
-// through here so that a test can trace their order. The per-level init and
-// exit lists are CtlTileMap's. Main thread only.
+// The calls of the board, the turn and the pieces that reach other controllers
+// through one place: the pieces with turns and the specials' hint looks (so
+// that a test can trace their order), and the booster bar, which lives in the
+// screen's library (BoostBarHooks, installed while the bar lives). A test's
+// fake, when set, runs in place of the call. The per-level init and exit
+// lists are CtlTileMap's. Main thread only.
 
 #include <functional>
 #include <vector>

@@ -4,6 +4,8 @@
 
 #include "CellGoal.h"
 #include "CtlTileMap.h"
+#include "IG_Boost.h"
+#include "IG_BoostBar.h"
 #include "LyGame.h"
 #include "RIdezBtn.h"
 #include "base/Log.h"
@@ -21,7 +23,7 @@ DavGameLayer* DavGameLayer::create()
 
 DavGameLayer* DavGameLayer::Layer()
 {
-    // The booster tray's widgets read as plain toolkit layers until their classes exist.
+    // The gift widgets read as plain toolkit layers until their classes exist.
     auto* root = dynamic_cast<DavGameLayer*>(
         readScene(kSceneFile, {{"DavGameLayer", DavGameLayerLoader::create()},
                                {"LyGame", LyGameLoader::create()},
@@ -29,9 +31,9 @@ DavGameLayer* DavGameLayer::Layer()
                                {"CellGoal", CellGoalLoader::create()},
                                {"RIdezLayer", RIdezLayerLoader::create()},
                                {"RIdezBtn", RIdezBtnLoader::create()},
-                               {"IG_BoostBar", RIdezLayerLoader::create()},
+                               {"IG_BoostBar", IG_BoostBarLoader::create()},
                                {"IG_BoostGiftBag", RIdezLayerLoader::create()},
-                               {"IG_Boost", RIdezLayerLoader::create()},
+                               {"IG_Boost", IG_BoostLoader::create()},
                                {"IG_BoostProgress", RIdezLayerLoader::create()}}));
     if (!root) fenmo2d::log("DavGameLayer: %s holds no level scene", kSceneFile);
     return root;

@@ -21,6 +21,7 @@
 #include "CtlUserActRec.h"
 #include "CtlWinCondition.h"
 #include "GameTables.h"
+#include "IG_BoostBar.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
 #include "LyGameTip.h"
@@ -409,8 +410,7 @@ void LyGame::tilemapShakeV()
 
 void LyGame::playBoostoutGetAnim()
 {
-    // The brought-in boosters fly from the booster bar's list once the bar exists.
-    notBuilt("booster bar (IG_BoostBar::getBoostOutArray)");
+    if (game::_igBoostBar) game::_igBoostBar->playBoostoutGetAnim(_boostoutAnimNd);
 }
 
 void LyGame::boostUnselectClick()

@@ -14,8 +14,6 @@
 #include "CtlUserActRec.h"
 #include "GameCandy.h"
 #include "GameCandyBomb.h"
-#include "GameCandyClock.h"
-#include "GameCandyDiamond.h"
 #include "GameCandyHor.h"
 #include "GameCandyNormal.h"
 #include "GameCandyVer.h"
@@ -218,13 +216,7 @@ void EfxRainbowLight::beatSingleEffectCandy(GameCandy* piece)
     if (!piece || piece->isCandyDead()) return;
     CtlTileMap* board = game::_ctlTileMap;
     if (_type == EFX_TYPE_RAINBOW) {
-        if (auto* normal = dynamic_cast<GameCandyNormal*>(piece);
-            normal && piece->getType() == CANDY_TYPE_NORMAL)
-            normal->setWaitForDeadForSpe();
-        else if (auto* clock = dynamic_cast<GameCandyClock*>(piece))
-            clock->setWaitForDeadForSpe();
-        else if (auto* diamond = dynamic_cast<GameCandyDiamond*>(piece))
-            diamond->setWaitForDeadForSpe();
+        GameCandyNormal::setWaitForDeadLookOf(piece);
         return;
     }
     if (!converts(_type) || !board) return;

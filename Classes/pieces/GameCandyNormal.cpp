@@ -12,6 +12,8 @@
 #include "CtlGamePool.h"
 #include "CtlSpawnRate.h"
 #include "CtlTileMap.h"
+#include "GameCandyClock.h"
+#include "GameCandyDiamond.h"
 #include "LevelLinks.h"
 #include "RIdezLayer.h"
 #include "base/Director.h"
@@ -202,4 +204,18 @@ std::string GameCandyNormal::getPngTipName(CANDY_TYPE type, CANDY_COLOR colour, 
         "candy_" + std::to_string(static_cast<int>(type)) + "_" + std::to_string(static_cast<int>(colour));
     if (withData) name += "_" + std::to_string(_data);
     return name + "_tip.png";
+}
+
+bool GameCandyNormal::setWaitForDeadLookOf(GameCandy* piece)
+{
+    if (!piece) return false;
+    if (auto* normal = dynamic_cast<GameCandyNormal*>(piece); normal && piece->getType() == CANDY_TYPE_NORMAL)
+        normal->setWaitForDeadForSpe();
+    else if (auto* clock = dynamic_cast<GameCandyClock*>(piece))
+        clock->setWaitForDeadForSpe();
+    else if (auto* diamond = dynamic_cast<GameCandyDiamond*>(piece))
+        diamond->setWaitForDeadForSpe();
+    else
+        return false;
+    return true;
 }

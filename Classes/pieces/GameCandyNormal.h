@@ -66,6 +66,9 @@ class GameCandyNormal : public GameCandy
     // The look of a candy a colour bomb is about to take: over its row
     // neighbours, inside the glowing "Candy_Init_1.scenova".
     void setWaitForDeadForSpe();
+    // The about-to-go look of any piece that has one (a normal candy, a clock,
+    // a colour-changing candy); false, with nothing shown, for other pieces.
+    static bool setWaitForDeadLookOf(GameCandy* piece);
     // That glowing look added to any piece, its picture moved into the look's
     // "candyNd" by moveLook, and its "init" played; null (logged) when unreadable.
     static fenmo2d::Node* addConversionLook(GameCandy& piece,

@@ -5,6 +5,7 @@
 // a goal cell showing what it is given.
 #include "CtlAudioMgr.h"
 #include "CtlGameInput.h"
+#include "IG_Boost.h"
 #include "PlayerData.h"
 #include "level_screen_fixture.h"
 
@@ -161,8 +162,16 @@ TEST_F(LevelScene, TheGoalPanelIsCentredForItsGoals)
     }
 }
 
+// The booster flights under "boostoutAnimNd".
+int flights(LyGame* layer)
+{
+    Node* holder = layer->getByName("boostoutAnimNd");
+    return holder ? static_cast<int>(holder->getChildrenCount()) : -1;
+}
+
 TEST_F(LevelScene, TheGoalTipShowsTheGoalsThenLeaves)
 {
+    game::_boostCandyFreeArray = {{BOOST_KIND_2_FORK, 1, 1, 1.f, 2}};
     setLevelLines("moves 20\ngoal paper 18\ngoal green 25");
     ASSERT_NE(enterLevelScene(), nullptr);
     LyGameTip* tip = goalTip();
@@ -192,22 +201,23 @@ TEST_F(LevelScene, TheGoalTipShowsTheGoalsThenLeaves)
     ASSERT_GT(length, 0.f);
     step(length - 0.05f);
     EXPECT_NE(goalTip(), nullptr);
-    EXPECT_FALSE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
+    EXPECT_EQ(flights(lyGame), 0);
     step(0.1f);
     EXPECT_EQ(goalTip(), nullptr);
     EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
-    // Level 2 has no tutorial: the brought-in booster would fly now.
-    EXPECT_TRUE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
+    // Level 2 has no tutorial: the brought-in booster flies now.
+    EXPECT_EQ(flights(lyGame), 1);
 }
 
 TEST_F(LevelScene, ALevelWithATutorialFliesNoBoosterAfterTheTip)
 {
     game::_lvId = 1;
+    game::_boostCandyFreeArray = {{BOOST_KIND_2_FORK, 1, 1, 1.f, 2}};
     setLevelLines("moves 20\ngoal red 10");
     ASSERT_NE(enterLevelScene(), nullptr);
     step(goalTip()->iAnimTime(LyGameTip::kTimeline) + 0.1f);
     EXPECT_EQ(goalTip(), nullptr);
-    EXPECT_FALSE(contains("booster bar (IG_BoostBar::getBoostOutArray) not built yet"));
+    EXPECT_EQ(flights(lyGame), 0);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ class LevelScreenTest : public board_test::BoardTest
         game::_dropCnt = saved.dropCnt;
         game::_boostClickDisable = saved.boostClickDisable;
         game::_playOneActFinished = saved.playOneActFinished;
+        game::_boostCandyFreeArray.clear();
     }
 
     // Level `game::_lvId` with these source lines ("moves 20", "goal red 3", ...; the
