@@ -14,6 +14,7 @@
 #include "GameCandySpecial.h"
 #include "LevelLayerHooks.h"
 #include "base/Log.h"
+#include "ctlCandyReroll.h"
 #include "game.h"
 
 LevelLinks::Fakes& LevelLinks::fakes()
@@ -111,6 +112,14 @@ void LevelLinks::playInitAnim(GameCandy* special)
         fakes().specialLook(special, false);
     else if (auto* s = dynamic_cast<GameCandySpecial*>(special))
         s->playInitAnim();
+}
+
+void LevelLinks::startReroll()
+{
+    if (fakes().startReroll)
+        fakes().startReroll();
+    else
+        ctlCandyReroll::getInstance()->startReroll();
 }
 
 void LevelLinks::boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event)

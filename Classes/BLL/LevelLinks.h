@@ -37,6 +37,8 @@ class LevelLinks
         std::function<bool(const char*)> pieceTurn;
         // In place of the specials' hint looks: the connect animation (true) or the init animation.
         std::function<void(GameCandy*, bool)> specialLook;
+        // In place of the reshuffle a booster starts.
+        std::function<void()> startReroll;
         std::function<void(const fenmo2d::Vec2&, int)> replayBoost;
         std::function<void()> replayGiftBagTap;
     };
@@ -61,6 +63,9 @@ class LevelLinks
     // The specials' hint looks (connected in a group, or plain), or the fake's.
     static void playConnectAnim(GameCandy* special);
     static void playInitAnim(GameCandy* special);
+
+    // The reshuffle a booster asks for (ctlCandyReroll), or the fake.
+    static void startReroll();
 
     // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
     // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.

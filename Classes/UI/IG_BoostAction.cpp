@@ -20,7 +20,6 @@
 #include "LyGame.h"
 #include "ParabolaTo.h"
 #include "base/Log.h"
-#include "ctlCandyReroll.h"
 #include "game.h"
 
 using fenmo2d::Node;
@@ -578,7 +577,7 @@ void IG_Boost::showChangeCandyTypeEfx(GameCandy* piece, CANDY_TYPE type, CANDY_C
 
 void IG_Boost::onReroll()
 {
-    ctlCandyReroll::getInstance()->startReroll();
+    LevelLinks::startReroll();
     scheduleOnce(
         [this](float) {
             releaseInput();
