@@ -17,7 +17,6 @@
 #include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
-#include "ctlCandyReroll.h"
 #include "game.h"
 
 using fenmo2d::log;
@@ -242,7 +241,7 @@ void CtlGameLoop::onDropEnd()
     idle->setCandyTipFlag(false);
     if (!idle->checkHaveEffectiveCandyExchange()) {
         log("---没有能够发生有效移动的糖果进行ReRoll");
-        ctlCandyReroll::getInstance()->startReroll();
+        LevelLinks::startReroll();
     }
     CtlCandyMerge::getInstance()->startCandyMerge(Vec2(-1.f, -1.f));
 }
@@ -324,7 +323,7 @@ void CtlGameLoop::onLoopFinish()
     case LOOP_TYPE_DROP_FIRST:
         if (!idle->checkHaveEffectiveCandyExchange()) {
             log("没有能够发生有效移动的糖果进行ReRoll");
-            ctlCandyReroll::getInstance()->startReroll();
+            LevelLinks::startReroll();
         }
         idle->scheduleTip();
         fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventGameStart);
@@ -338,7 +337,7 @@ void CtlGameLoop::onLoopFinish()
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;
         if (!idle->checkHaveEffectiveCandyExchange()) {
             log("没有能够发生有效移动的糖果进行ReRoll");
-            ctlCandyReroll::getInstance()->startReroll();
+            LevelLinks::startReroll();
         } else if (!_hasWaitForDead) {
             idle->scheduleTip();
         }

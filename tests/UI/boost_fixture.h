@@ -72,6 +72,9 @@ class BoostTest : public level_screen_test::LevelScreenTest
                     const std::string& lines = "moves 20\ngoal red 50")
     {
         game::_boostCandyFreeArray = std::move(brought);
+        // The boards of these tests have no group on purpose, so their cells stay
+        // where the cases put them: no reshuffle deals them.
+        LevelLinks::fakes().startReroll = [] {};
         setLevelLines(lines, tiles, pieces);
         if (!enterLevelScene()) return false;
         if (!waitIdle(10.f)) return false;

@@ -73,10 +73,10 @@ TEST_F(BoostSelect, EveryKindThroughSelectionAndCompletion)
         {16, 1, 1, 3.77f}, {17, 1, 1, -1.f}, {20, 1, 1, -1.f},
     };
     int rerolls = 0;
-    LevelLinks::fakes().startReroll = [&rerolls] { ++rerolls; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         ASSERT_TRUE(startLevel());
+        LevelLinks::fakes().startReroll = [&rerolls] { ++rerolls; };
         IG_Boost* button = give(c.kind);
         const int selectSounds = timesPlayed(IG_Boost::kSelectSound);
         const int rerollsBefore = rerolls;
