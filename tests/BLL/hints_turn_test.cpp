@@ -86,13 +86,18 @@ TEST_F(HintsTurn, ATapLeavingNoGroupReshufflesAndFifteenFailedDealsLoseTheLevel)
     step(1.f);
     // A yellow and a blue can never pair.
     EXPECT_EQ(count("randomLayoutCandy count"), 15);
-    EXPECT_EQ(count("the level is lost (code 5)"), 1);
-    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
-    // The loop's next check finds the level lost; a new level starts unlost.
+    // The reshuffle declares the loss, which locks input for it.
+    EXPECT_TRUE(CtlGameLose::getInstance()->isLost());
+    EXPECT_EQ(CtlGameLose::getInstance()->getLastCode(), 5);
+    EXPECT_EQ(timesPlayed("sound_game_lose.mp3"), 1);
+    EXPECT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
+    // The loop's next check finds the level lost; a new level starts unlost, with input.
     CtlGameLoop::getInstance()->startWithUserExchange(cell(2, 9), cell(2, 9));
     EXPECT_EQ(CtlGameLoop::getInstance()->getLoopStatus(), LOOP_STATUS_LOST);
+    EXPECT_EQ(timesPlayed("sound_game_lose.mp3"), 1) << "a loss is acted on once";
     enterRow("Nr Nr . . . . . . .");
     EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // same game, a known board after a known game, eager taps on falling boards,
 // a time level's clock, every tap taken from the idle hint, a board without
 // groups reshuffled until it is lost, and the reports it writes.
+#include <algorithm>
 #include <sstream>
 #include <string>
 
+#include "CtlGameInput.h"
+#include "CtlGameLoop.h"
 #include "CtlGameLose.h"
 #include "TurnTestEnv.h"
 #include "ctlCandyReroll.h"
@@ -190,7 +193,9 @@ TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)
     // The first reshuffle may deal more than once; the second deals all 15 times.
     EXPECT_EQ(count("randomLayoutCandy count = 15"), 1);
     EXPECT_EQ(count("randomLayoutCandy count = 16"), 0);
-    EXPECT_EQ(count("the level is lost (code 5)"), 1);
+    // The reshuffle's declared loss, and its popup.
+    EXPECT_EQ(CtlGameLose::getInstance()->getLastCode(), 5);
+    EXPECT_EQ(r.losePopup, LOSE_CONDITION_GINGER);
     EXPECT_NE(out.str().find("reshuffle 2: no deal left a tap"), std::string::npos) << out.str();
     // The deals moved the blue over the cells the pieces stood in, and nowhere else.
     int pieceCount = 0;
@@ -203,6 +208,40 @@ TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)
             piece && piece->getColor() == CANDY_COLOR_BLUE)
             blueAt = x;
     EXPECT_NE(blueAt, -1) << player->boardText();
+}
+
+TEST_F(LevelPlay, WhileTheLoopStillPlaysOnlyALossMayHoldInputAndOnlyWithItsOwnLock)
+{
+    ASSERT_TRUE(start(source(filled("o"), filled("Nr"))));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(CtlGameLoop::getInstance()->getLoopStatus(), LOOP_STATUS_PLAYING);
+    struct Case
+    {
+        bool lost;
+        std::vector<std::string> reasons;
+        bool broken;
+    };
+    const std::string lose = CtlGameInput::kGameLose, loop = CtlGameInput::kGameLoop,
+                      reroll = CtlGameInput::kReroll;
+    const Case cases[] = {
+        {false, {}, false},    {false, {lose}, true},      {false, {reroll}, true},
+        {true, {lose}, false}, {true, {lose, loop}, true}, {true, {reroll}, true},
+    };
+    CtlGameInput* input = CtlGameInput::getInstance();
+    CtlGameLose* loss = CtlGameLose::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.reasons) + (c.lost ? " lost" : ""));
+        loss->resetLost();
+        input->init();
+        if (c.lost) loss->setGameLose(5);
+        input->enableInput(true, lose);
+        for (const std::string& reason : c.reasons)
+            input->enableInput(false, reason);
+        const std::vector<std::string> broken = player->checkInvariants();
+        EXPECT_EQ(std::count(broken.begin(), broken.end(), "input locked while playing"), c.broken ? 1 : 0);
+    }
+    loss->resetLost();
+    input->init();
 }
 
 TEST_F(LevelPlay, ATapWhileTheReshuffledPiecesFlyLeavesEveryPieceOnItsCell)

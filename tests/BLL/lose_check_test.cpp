@@ -5,6 +5,7 @@
 // continue sets back.
 #include <utility>
 
+#include "CtlCandyClock.h"
 #include "CtlGameInput.h"
 #include "LevelLinks.h"
 #include "PlayerData.h"
@@ -75,15 +76,17 @@ TEST_F(LoseCheck, MovesOrTimeComeBeforeAGingerHomeWhichComesBeforeAClockAtZero)
 
 TEST_F(LoseCheck, TheContinueSetsClocksOfSevenOrLessBackToEight)
 {
-    // Clocks showing 0, 7, 8 and 9 in row 2 and 3 in row 6.
+    // After 30 turn ends: clocks showing 0, 7, 8 and 9 in row 2 and 3 in row 6.
     Grid pieces = filled("Nb");
-    pieces[2] = "Cr Cg7 Cb8 Cy9 Nb Nb Nb Nb Nb";
-    pieces[6] = "Nb Nb Nb Nb Nb Nb Nb Nb Cr3";
+    pieces[2] = "Cr Cg37 Cb38 Cy39 Nb Nb Nb Nb Nb";
+    pieces[6] = "Nb Nb Nb Nb Nb Nb Nb Nb Cr33";
     std::vector<std::pair<int, int>> added; // (count shown, count added)
     LevelLinks::fakes().addClockCount = [&added](GameCandy* clock, int n) {
         added.emplace_back(clock->getData(), n);
     };
     enterLevel("moves 5\ngoal red 5", filled("o"), pieces);
+    for (int turn = 0; turn < 30; ++turn)
+        CtlCandyClock::getInstance()->processClock();
     lose()->resetLostClock();
     const std::vector<std::pair<int, int>> expected = {{0, 8}, {7, 1}, {3, 5}};
     EXPECT_EQ(added, expected) << "row by row, left to right; 8 and 9 stay";

@@ -12,6 +12,8 @@
 
 #include "BoardTestEnv.h"
 #include "CtlCandyIdel.h"
+#include "CtlGameInput.h"
+#include "CtlGameLose.h"
 #include "GameCandy.h"
 #include "GameCandyNormal.h"
 #include "LevelLinks.h"
@@ -133,7 +135,7 @@ TEST_F(Reroll, ALoneSpecialEndsTheReshuffleAfterOneDeal)
     clear();
     reroll()->randomLayoutCandy();
     EXPECT_EQ(count("randomLayoutCandy count"), 0);
-    EXPECT_FALSE(contains("the level is lost"));
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
     const auto& groups = CtlCandyIdel::getInstance()->getGroups();
     ASSERT_FALSE(groups.empty());
     GameCandy* front = board->getCandy(groups.front().front());
@@ -154,18 +156,26 @@ TEST_F(Reroll, FifteenFailedDealsThenTheLevelIsLost)
         pieces[0] = row0;
         enter(pieces);
         clear();
+        // The deals logged when the loss's sound plays.
+        std::vector<int> lossAt;
+        fenmo2d::AudioEngine::setFileNameMapper([this, &lossAt](const std::string& file) {
+            if (file == "sound_game_lose.mp3") lossAt.push_back(count("randomLayoutCandy count = "));
+            return file;
+        });
         reroll()->randomLayoutCandy();
+        fenmo2d::AudioEngine::setFileNameMapper({});
         std::vector<std::string> deals;
-        int lossAt = -1;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find("randomLayoutCandy count = ") != std::string::npos) deals.push_back(lines[i]);
-            if (lines[i].find("the level is lost (code 5)") != std::string::npos) lossAt = int(deals.size());
-        }
+        for (const std::string& line : lines)
+            if (line.find("randomLayoutCandy count = ") != std::string::npos) deals.push_back(line);
         ASSERT_EQ(deals.size(), 15u);
         for (int n = 1; n <= 15; ++n)
             EXPECT_NE(deals[n - 1].find("count = " + std::to_string(n)), std::string::npos) << deals[n - 1];
-        EXPECT_EQ(lossAt, 15) << "the loss follows the 15th line";
-        EXPECT_EQ(count("the level is lost"), 1);
+        EXPECT_EQ(lossAt, std::vector<int>{15}) << "one loss, after the 15th line";
+        CtlGameLose* lose = CtlGameLose::getInstance();
+        EXPECT_TRUE(lose->isLost());
+        EXPECT_EQ(lose->getLastCode(), 5) << "the reshuffle's lose code";
+        EXPECT_EQ(CtlGameInput::getInstance()->getReasons(),
+                  std::vector<std::string>{CtlGameInput::kGameLose});
     }
 }
 

@@ -3,8 +3,10 @@
 // (once per play, after the lose popup's way out, its steps in order, 8
 // moves, or 15 seconds on a time level with the clock running again), and
 // the replay pacing without a record.
+#include "CtlCandyClock.h"
 #include "CtlGameInput.h"
 #include "CtlUserActRec.h"
+#include "GameCandyClock.h"
 #include "LevelEndLinks.h"
 #include "LevelLinks.h"
 #include "LyGameLose.h"
@@ -102,12 +104,18 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
         bool lost, input;
     };
     std::vector<AtClockReset> seen;
-    LevelLinks::fakes().addClockCount = [&seen](GameCandy*, int) {
+    LevelLinks::fakes().addClockCount = [&seen](GameCandy* clock, int n) {
         seen.push_back({game::_loseCountInLevel, CtlMoveLimit::getInstance()->getMoveLimit(),
                         CtlGameLose::getInstance()->isLost(), CtlGameInput::getInstance()->canInput()});
+        if (auto* c = dynamic_cast<GameCandyClock*>(clock)) c->addCloNum(n);
     };
     ASSERT_NE(enterLevelScene(), nullptr);
     step(2.6f); // the goal tip
+    auto* clock = dynamic_cast<GameCandyClock*>(game::_ctlTileMap->getCandy(fenmo2d::Vec2(4.f, 4.f)));
+    ASSERT_NE(clock, nullptr);
+    for (int turn = 0; turn < 60 && clock->getData() > 0; ++turn)
+        CtlCandyClock::getInstance()->processClock();
+    ASSERT_EQ(clock->getData(), 0);
     CtlMoveLimit::getInstance()->reduceMoveNum();
     ASSERT_TRUE(CtlGameLose::getInstance()->checkGameLose());
     step(1.6f);
@@ -131,7 +139,8 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
     EXPECT_EQ(label("lbMoveLimit"), "8");
     EXPECT_TRUE(lyGame->getByName("lbMoveLimit")->isVisible());
-    // The loss is forgotten: the level goes on until the moves run out again.
+    EXPECT_EQ(clock->getData(), 8);
+    // The loss is forgotten: the level goes on until the moves or the clock run out again.
     EXPECT_FALSE(CtlGameLose::getInstance()->checkGameLose());
 
     // A second reward of the same play changes nothing.

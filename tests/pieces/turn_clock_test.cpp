@@ -8,6 +8,7 @@
 #include "CnormalMappedSprite.h"
 #include "CtlCandyClock.h"
 #include "CtlGameLose.h"
+#include "CtlMoveLimit.h"
 #include "GameCandyClock.h"
 #include "GameCandyFactory.h"
 #include "GameTile.h"
@@ -113,7 +114,12 @@ TEST_F(Clock, TwoClocksReachZeroTogetherAndStayThere)
     EXPECT_EQ(at<GameCandyClock>(8, 9)->getData(), 0);
     EXPECT_TRUE(clocks->checkClock0());
     EXPECT_TRUE(LevelLinks::clockAtZero()) << "the lose check's question";
-    EXPECT_EQ(count("the lose check (CtlGameLose) is not built yet"), 1);
+    EXPECT_EQ(count("a clock shows 0"), 1) << "one report for both clocks";
+    // The loss is the lose check's, when the turn finishes.
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    CtlMoveLimit::getInstance()->init();
+    EXPECT_TRUE(CtlGameLose::getInstance()->checkGameLose());
+    EXPECT_EQ(CtlGameLose::getInstance()->getLastCode(), CtlGameLose::kCodeClock);
     turns(1);
     EXPECT_EQ(at<GameCandyClock>(0, 0)->getData(), 0);
     EXPECT_EQ(shown(at<GameCandyClock>(8, 9)), "0");

@@ -5,6 +5,8 @@
 #include "2d/ActionInterval.h"
 #include "CtlCandyGinger.h"
 #include "CtlCandyPiggy.h"
+#include "CtlGameLose.h"
+#include "CtlMoveLimit.h"
 #include "CtlSpawnRate.h"
 #include "GameCandyGinger.h"
 #include "GameCandyNormal.h"
@@ -172,12 +174,19 @@ TEST_F(Ginger, AGingerOnItsWinningCellEndsTheClimbsAndLosesTheLevel)
     EXPECT_EQ(gingers()->getGingers().size(), born);
     EXPECT_EQ(timesPlayed(CtlCandyGinger::kJumpSound), 0);
     EXPECT_TRUE(contains("姜饼人胜利了"));
-    EXPECT_TRUE(contains("the lose check (CtlGameLose) is not built yet"));
-    // The win stays for the level; the next level starts without it.
+    // The loss is the lose check's, when the turn finishes: the ginger's sound, then the loss's.
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
+    CtlMoveLimit::getInstance()->init();
+    EXPECT_TRUE(CtlGameLose::getInstance()->checkGameLose());
+    EXPECT_EQ(CtlGameLose::getInstance()->getLastCode(), CtlGameLose::kCodeGinger);
+    const std::vector<std::string> sounds = {"sound_ginger_win.mp3", "sound_game_lose.mp3"};
+    EXPECT_EQ(played, sounds);
+    // The win stays for the level; the next level starts without it, and unlost.
     leaveBoard();
     ASSERT_NE(play(grid({{3, 5, "Gr"}}, "Nb")), nullptr);
     EXPECT_FALSE(gingers()->getGingerWin());
     EXPECT_FALSE(LevelLinks::gingerWin());
+    EXPECT_FALSE(CtlGameLose::getInstance()->isLost());
 }
 
 TEST_F(Ginger, BirthsByChanceUpToTheMaximumOneGingerPerBirthCell)

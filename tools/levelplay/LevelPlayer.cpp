@@ -624,7 +624,11 @@ std::vector<std::string> LevelPlayer::checkInvariants() const
     if (drop->getMovingCount() != 0)
         broken.push_back("moving count " + std::to_string(drop->getMovingCount()) + " on a settled board");
     if (drop->getDropDoing()) broken.push_back("a drop still plans");
-    if (loop->getLoopStatus() == LOOP_STATUS_PLAYING && !CtlGameInput::getInstance()->canInput())
+    // A loss declared between turns (the reshuffle's) locks input before the loop's next check sees it.
+    const std::vector<std::string>& reasons = CtlGameInput::getInstance()->getReasons();
+    const bool lossLock = CtlGameLose::getInstance()->isLost() && reasons.size() == 1 &&
+                          reasons.front() == CtlGameInput::kGameLose;
+    if (loop->getLoopStatus() == LOOP_STATUS_PLAYING && !reasons.empty() && !lossLock)
         broken.push_back("input locked while playing");
 
     CtlSpawnRate* spawn = CtlSpawnRate::getInstance();
