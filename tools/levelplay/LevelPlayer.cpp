@@ -624,7 +624,9 @@ std::vector<std::string> LevelPlayer::checkInvariants() const
     if (drop->getMovingCount() != 0)
         broken.push_back("moving count " + std::to_string(drop->getMovingCount()) + " on a settled board");
     if (drop->getDropDoing()) broken.push_back("a drop still plans");
-    if (loop->getLoopStatus() == LOOP_STATUS_PLAYING && !CtlGameInput::getInstance()->canInput())
+    // A time level's clock loses the level outside the loop, whose status stays playing.
+    if (loop->getLoopStatus() == LOOP_STATUS_PLAYING && !CtlGameLose::getInstance()->isLost() &&
+        !CtlGameInput::getInstance()->canInput())
         broken.push_back("input locked while playing");
 
     CtlSpawnRate* spawn = CtlSpawnRate::getInstance();
