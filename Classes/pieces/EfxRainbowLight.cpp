@@ -228,8 +228,9 @@ void EfxRainbowLight::beatSingleEffectCandy(GameCandy* piece)
                                                                                     : CANDY_TYPE_VER;
         CtlUserActRec::getInstance()->recordOneRandomCandyType(made);
     }
-    // The candy leaves the board without dying: its colour no longer counts there.
-    if (piece->getType() == CANDY_TYPE_NORMAL) CtlSpawnRate::getInstance()->decNorColor(colour);
+    // The candy leaves the board without dying: its colour no longer counts there
+    // (every candy class piece was counted when made, whatever its kind).
+    if (dynamic_cast<GameCandyNormal*>(piece)) CtlSpawnRate::getInstance()->decNorColor(colour);
     piece->removeConnectLayer();
     piece->removeFromParent();
     if (board->getCandy(cell) == piece) board->setCandy(cell, nullptr);

@@ -1,9 +1,10 @@
 // The headless level player on the game's own level set: two hundred levels
 // played to their end with a fixed seed (no stuck turn, no broken invariant,
-// every reshuffle settling to a tap or a loss), the same seed playing the
-// same game, a known board after a known game, eager taps on falling boards,
-// a time level's clock, every tap taken from the idle hint, a board without
-// groups reshuffled until it is lost, and the reports it writes.
+// every reshuffle settling to a tap or a loss), levels of the set that run
+// out of groups, the same seed playing the same game, a known board after a
+// known game, eager taps on falling boards, a time level's clock, every tap
+// taken from the idle hint, a board without groups reshuffled until it is
+// lost, and the reports it writes.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -51,6 +52,32 @@ class LevelPlay : public TurnTest
     std::string lastBoard;
 };
 
+// A level of the set played to its end: a tap or a loss after every reshuffle,
+// no broken invariant, and the popup of the end it reached.
+void expectPlayedToItsEnd(const levelplay::Result& r, int level)
+{
+    EXPECT_EQ(r.level, level);
+    // A board without a group is reshuffled: it always leaves a tap or a loss.
+    EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::OutOfTime || r.end == EndState::Won ||
+                r.end == EndState::Lost || r.end == EndState::TapLimit)
+        << levelplay::endStateName(r.end);
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+    EXPECT_GT(r.taps, 0);
+    const bool timeLevel = CtlLevelData::getInstance()->isTimeLevel();
+    if (!timeLevel) EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
+    EXPECT_GT(r.score, 0);
+    EXPECT_GE(r.stars, 1);
+    // The level layer was asked for the popup of the end it reached.
+    if (r.end == EndState::Won) {
+        EXPECT_TRUE(r.winPopupStars >= 1 && r.winPopupStars <= 3) << r.winPopupStars;
+        // A time level keeps the seconds it had left.
+        if (!timeLevel) EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points";
+    } else if (r.end == EndState::OutOfMoves || r.end == EndState::OutOfTime || r.end == EndState::Lost) {
+        EXPECT_TRUE(r.losePopup >= 1 && r.losePopup <= 4) << r.losePopup;
+    }
+    EXPECT_FALSE(r.winPopupStars && r.losePopup);
+}
+
 class LevelSet : public LevelPlay, public ::testing::WithParamInterface<int>
 {
 };
@@ -58,33 +85,29 @@ class LevelSet : public LevelPlay, public ::testing::WithParamInterface<int>
 TEST_P(LevelSet, LevelsPlayToTheirEndWithoutAStuckTurnOrABrokenInvariant)
 {
     const int first = GetParam();
-    int reshuffles = 0;
     for (int level = first; level < first + 25; ++level) {
         SCOPED_TRACE(level);
-        const levelplay::Result r = play(level, kSetSeed, levelplay::largestGroup());
-        EXPECT_EQ(r.level, level);
-        // A board without a group is reshuffled: it always leaves a tap or a loss.
-        EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::OutOfTime || r.end == EndState::Won ||
-                    r.end == EndState::Lost || r.end == EndState::TapLimit)
-            << levelplay::endStateName(r.end);
-        EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
-        EXPECT_GT(r.taps, 0);
-        if (!CtlLevelData::getInstance()->isTimeLevel())
-            EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
-        EXPECT_GT(r.score, 0);
-        EXPECT_GE(r.stars, 1);
-        reshuffles += r.reshuffles;
-        // The level layer was asked for the popup of the end it reached.
-        if (r.end == EndState::Won) {
-            EXPECT_TRUE(r.winPopupStars >= 1 && r.winPopupStars <= 3) << r.winPopupStars;
-            EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points";
-        } else if (r.end != EndState::NoTap) {
-            EXPECT_TRUE(r.losePopup >= 1 && r.losePopup <= 4) << r.losePopup;
-        }
-        EXPECT_FALSE(r.winPopupStars && r.losePopup);
+        expectPlayedToItsEnd(play(level, kSetSeed, levelplay::largestGroup()), level);
     }
-    // Levels 401 and 443 run out of groups with this seed.
-    if (first == 401 || first == 426) EXPECT_GE(reshuffles, 1);
+}
+
+TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
+{
+    // A lone special is a tap, so boards of the set seldom run out of groups:
+    // with kSetSeed no level does. To find others, look for "reshuffles" above 0
+    // in `levelplay --quiet --seed S FIRST-LAST`.
+    const struct
+    {
+        int level;
+        unsigned int seed;
+        int reshuffles;
+    } cases[] = {{873, 1, 1}, {873, 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + ", seed " + std::to_string(c.seed));
+        const levelplay::Result r = play(c.level, c.seed, levelplay::largestGroup());
+        expectPlayedToItsEnd(r, c.level);
+        EXPECT_EQ(r.reshuffles, c.reshuffles);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstHundred, LevelSet, ::testing::Values(1, 26, 51, 76));
@@ -152,6 +175,8 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
     player = std::make_unique<levelplay::LevelPlayer>(options, std::make_unique<Slow>());
     const levelplay::Result r = player->play();
     EXPECT_EQ(r.end, EndState::OutOfTime);
+    // The clock's loss locks input while the loop's status stays playing.
+    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_EQ(r.losePopup, LOSE_CONDITION_TIME_UP);
     EXPECT_GE(r.seconds, 3.f + CtlGameLose::kLosePopupDelay) << "the popup comes 1.5 s after the clock's end";
     EXPECT_EQ(r.movesLeft, 0);
@@ -160,9 +185,9 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 1370 with this seed also runs out of groups once.
+    // Level 873 with seed 1 also runs out of groups once (found as above, with --rule hint).
     std::ostringstream out;
-    const levelplay::Result r = play(1370, kSetSeed, levelplay::idleHint(), false, &out);
+    const levelplay::Result r = play(873, 1, levelplay::idleHint(), false, &out);
     EXPECT_EQ(r.end, EndState::OutOfMoves);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);

@@ -168,6 +168,23 @@ TEST_F(RainbowTest, CombinedItTurnsTheTargetsIntoSpecialsThatGoOffLater)
     }
 }
 
+TEST_F(RainbowTest, APieceOfAnotherCandyKindTurnedIntoASpecialLeavesItsColourCount)
+{
+    // The first target a red candy of kind 4, which the candy class makes and counts too.
+    auto tokens = withTargets({{cell(4, 5), "Rr"}, {cell(5, 5), "B"}});
+    tokens.emplace_back(targets.front(), "t4r");
+    ASSERT_TRUE(startWith(tokens));
+    ASSERT_EQ(board->getCandy(targets.front())->getType(), CANDY_TYPE_GENERIC_4);
+    tapAt(4, 5);
+    ASSERT_TRUE(settle());
+    int reds = 0;
+    for (int i = 0; i < kLevelCells; ++i) {
+        GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i));
+        reds += dynamic_cast<GameCandyNormal*>(piece) && piece->getColor() == CANDY_COLOR_RED;
+    }
+    EXPECT_EQ(CtlSpawnRate::getInstance()->getNorColorNum(CANDY_COLOR_RED), reds);
+}
+
 TEST_F(RainbowTest, ALoneColourBombWithNoPieceOfItsColourEndsAndTheNextTapIsTaken)
 {
     ASSERT_TRUE(startWith({{cell(4, 5), "Rr"}, {cell(0, 9), "Ny"}, {cell(1, 9), "Ny"}}));

@@ -195,7 +195,10 @@ std::string allObstacles()
 
 TEST_F(ObstacleLevels, AWrittenLevelWithEveryObstaclePlaysOutWithItsCountersTrue)
 {
-    for (unsigned int seed : {3u, 29u, 404u}) {
+    // Seeds whose largest-group play reaches the blockers; most do, a few (3, 15, 22)
+    // keep crushing in the top rows for all 40 moves. To pick others, loop over a
+    // range of seeds and print watch.first and watch.last blocker layers.
+    for (unsigned int seed : {4u, 29u, 404u}) {
         SCOPED_TRACE(seed);
         levelplay::Options options;
         options.levelSource = allObstacles();

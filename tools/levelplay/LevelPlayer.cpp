@@ -624,7 +624,8 @@ std::vector<std::string> LevelPlayer::checkInvariants() const
     if (drop->getMovingCount() != 0)
         broken.push_back("moving count " + std::to_string(drop->getMovingCount()) + " on a settled board");
     if (drop->getDropDoing()) broken.push_back("a drop still plans");
-    // A loss declared between turns (the reshuffle's) locks input before the loop's next check sees it.
+    // A loss declared between turns (the reshuffle's) or by a time level's clock locks input while the
+    // loop's status stays playing.
     const std::vector<std::string>& reasons = CtlGameInput::getInstance()->getReasons();
     const bool lossLock = CtlGameLose::getInstance()->isLost() && reasons.size() == 1 &&
                           reasons.front() == CtlGameInput::kGameLose;
