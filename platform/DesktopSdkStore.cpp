@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <utility>
@@ -12,6 +10,7 @@
 
 #include "base/Base64.h"
 #include "base/Clock.h"
+#include "base/JsonStoreFile.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -59,38 +58,16 @@ DesktopSdkStore::FileState DesktopSdkStore::readFile(std::map<std::string, Item>
                                                      std::string& reason) const
 {
     items.clear();
-    struct stat st;
-    if (::stat(_path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FileState::Missing;
-        reason = std::strerror(errno);
+    nlohmann::json doc;
+    switch (fenmo2d::readJsonStoreFile(_path, kMaxFileBytes, doc, reason)) {
+    case fenmo2d::JsonStoreRead::Missing:
+        return FileState::Missing;
+    case fenmo2d::JsonStoreRead::Unreadable:
         return FileState::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        return FileState::Unreadable;
-    }
-    if (st.st_size == 0) {
-        reason = "empty";
+    case fenmo2d::JsonStoreRead::Damaged:
         return FileState::Damaged;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-        reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return FileState::Damaged;
-    }
-    std::ifstream in(_path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        reason = "the read failed";
-        return FileState::Unreadable;
-    }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        reason = "not JSON";
-        return FileState::Damaged;
-    }
-    if (!doc.is_object()) {
-        reason = "not a JSON object";
-        return FileState::Damaged;
+    case fenmo2d::JsonStoreRead::Loaded:
+        break;
     }
     for (const auto& [key, value] : doc.items()) {
         if (value.is_boolean()) {

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "base/Base64.h"
+#include "base/JsonStoreFile.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -106,34 +107,16 @@ UserDefault::UserDefault() : _path(getFilePath()) {}
 UserDefault::FileState UserDefault::readFile(ValueMap& values, std::string& reason) const
 {
     values.clear();
-    struct stat st;
-    if (::stat(_path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FileState::MISSING;
-        reason = std::strerror(errno);
+    nlohmann::json doc;
+    switch (readJsonStoreFile(_path, 0, doc, reason)) {
+    case JsonStoreRead::Missing:
+        return FileState::MISSING;
+    case JsonStoreRead::Unreadable:
         return FileState::UNREADABLE;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        return FileState::UNREADABLE;
-    }
-    if (st.st_size == 0) {
-        reason = "empty";
+    case JsonStoreRead::Damaged:
         return FileState::DAMAGED;
-    }
-    Data data = FileUtils::getInstance()->getDataFromFile(_path);
-    if (data.isNull()) {
-        reason = "the read failed";
-        return FileState::UNREADABLE;
-    }
-    const char* begin = reinterpret_cast<const char*>(data.getBytes());
-    nlohmann::json doc = nlohmann::json::parse(begin, begin + data.getSize(), nullptr, false);
-    if (doc.is_discarded()) {
-        reason = "not JSON";
-        return FileState::DAMAGED;
-    }
-    if (!doc.is_object()) {
-        reason = "not a JSON object";
-        return FileState::DAMAGED;
+    case JsonStoreRead::Loaded:
+        break;
     }
     for (const auto& [key, item] : doc.items()) {
         Value v;
