@@ -20,6 +20,7 @@
 #include "CtlGrid.h"
 #include "CtlSpawnRate.h"
 #include "CtlUserActRec.h"
+#include "CtlWinCondition.h"
 #include "Game9PalacesConstruct.h"
 #include "GameCandy.h"
 #include "GameCandyFactory.h"
@@ -133,7 +134,8 @@ void CtlTileMap::initLevelControllers()
     CtlCandyNumPiggy::getInstance()->init();
     CtlCandyNumSoap::getInstance()->init();
     CtlCandyNumUfo::getInstance()->init();
-    // A loss ends with its level.
+    // A win or a loss ends with its level.
+    CtlWinCondition::getInstance()->resetGameWin();
     CtlGameLose::getInstance()->resetLost();
 }
 

@@ -139,6 +139,7 @@ class CtlWinCondition
     bool checkGameWin();
     bool getGameWin() const { return _won; }
     void setGameWin() { _won = true; }
+    void resetGameWin() { _won = false; }
     // The first goal still above 0, or -1 once won.
     int getRandomTargetSpIndex() const;
 
