@@ -76,6 +76,7 @@ struct Draft
     s_level_data lv;
     std::vector<s_drop_candy_mes> extra; // the extra pieces' spawn group
     std::vector<double> effort;          // moves each goal (or hazard) asks for
+    std::vector<int> effortGoal;         // the goal of each effort entry, -1 for a hazard
 
     bool room() const { return lv.winConditions.size() < static_cast<size_t>(kLevelMaxGoals); }
     bool hasGoal(int kind) const
@@ -86,14 +87,21 @@ struct Draft
     void goal(int kind, int count, double moves)
     {
         count = std::clamp(count, 1, 255);
-        for (s_win_condition& g : lv.winConditions)
-            if (g.kind == kind) {
-                g.count = std::min(255, g.count + count);
+        for (size_t i = 0; i < lv.winConditions.size(); ++i)
+            if (lv.winConditions[i].kind == kind) {
+                lv.winConditions[i].count = std::min(255, lv.winConditions[i].count + count);
                 effort.push_back(moves);
+                effortGoal.push_back(static_cast<int>(i));
                 return;
             }
         lv.winConditions.push_back({kind, count});
         effort.push_back(moves);
+        effortGoal.push_back(static_cast<int>(lv.winConditions.size()) - 1);
+    }
+    void hazard(double moves)
+    {
+        effort.push_back(moves);
+        effortGoal.push_back(-1);
     }
     void place(int cell, unsigned int word)
     {
@@ -388,7 +396,7 @@ void goalPieces(Draft& dr, int goalKind, int setting, int type, int colour, int 
 void doughnuts(Draft& dr)
 {
     goalPieces(dr, kGoalDoughnut, kSetDoughnut, kDoughnut, kNoColour, 0, dr.scaled(2, 8),
-               kEffort.movesPerGoalPiece);
+               kEffort.movesPerDoughnut);
     if (dr.d > 0.5 && dr.rng.chance(0.4)) {
         const int cell = dr.freeBottomCell();
         if (cell >= 0) dr.place(cell, pieceWord(kDoughnutMaker, kNoColour, dr.rng.range(3, 5)));
@@ -407,7 +415,7 @@ void collectables(Draft& dr, bool chapterStart)
     if (chapterStart) pool = {1};
     for (int k = 0; k < kinds && dr.room(); ++k) {
         const int kind = pool[static_cast<size_t>(k)];
-        const int count = dr.scaled(2, 5);
+        const int count = dr.scaled(1, 3);
         dr.spawnExtra(kCollectable, kNoColour, kind, 10);
         dr.goal(WIN_CANDY_DROP[kind], count, count * kEffort.movesPerCollectable);
     }
@@ -416,13 +424,13 @@ void collectables(Draft& dr, bool chapterStart)
 
 void clocks(Draft& dr)
 {
-    const int turns = dr.scaled(16, 8);
+    const int turns = dr.scaled(30, 16);
     const int c = dr.colour();
-    for (int cell : dr.pickCells(dr.rng.range(2, 4), 1, 5, false))
+    for (int cell : dr.pickCells(dr.rng.range(1, 3), 1, 5, false))
         dr.place(cell, pieceWord(kClock, dr.colour(), turns));
-    dr.spawnExtra(kClock, c, turns, 6);
+    dr.spawnExtra(kClock, c, turns, 4);
     // A hazard, not a goal: clocks must be crushed along the way.
-    dr.effort.push_back(2.0);
+    dr.hazard(2.0);
 }
 
 void specials(Draft& dr)
@@ -446,12 +454,15 @@ void gingers(Draft& dr)
     if (!dr.room()) return;
     for (int cell : dr.bottomCells())
         if (std::abs(cell % kLevelColumns - kLevelColumns / 2) <= 2) dr.addAttr(cell, TILE_ATTR_GINGER_BORN);
-    dr.lv.gingerMes.maxNum = 1 + (dr.d > 0.4) + (dr.d > 0.75);
-    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(20, 40)) / 100.0f;
-    const std::vector<int> start = dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false);
-    for (int cell : start)
-        dr.place(cell, pieceWord(kGinger, dr.colour(), 0));
-    const int count = dr.scaled(2, 6);
+    dr.lv.gingerMes.maxNum = 1;
+    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(8, 20)) / 100.0f;
+    // Only special candies reach a ginger: the spawns bring striped ones up its column.
+    dr.spawnExtra(kStripedVer, dr.colour(), 0, 30);
+    // Gentler levels start without a ginger: the first one is born on the bottom row.
+    if (dr.d > 0.45)
+        for (int cell : dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false))
+            dr.place(cell, pieceWord(kGinger, dr.colour(), 0));
+    const int count = dr.d < 0.8 ? 1 : 2;
     dr.goal(kGoalGinger, count, count * kEffort.movesPerGinger);
 }
 
@@ -463,7 +474,7 @@ void ice(Draft& dr)
         dr.place(cell, pieceWord(kIce, dr.colour(), n));
         layers += n;
     }
-    dr.effort.push_back(0.5 * layers / kEffort.blockerLayerPerMove);
+    dr.hazard(0.35 * layers / kEffort.blockerLayerPerMove);
 }
 
 void jars(Draft& dr)
@@ -478,7 +489,7 @@ void jars(Draft& dr)
         if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.blockerLayerPerMove);
         return;
     }
-    goalPieces(dr, kGoalJar, kSetJar, kDoughnut, dr.colour(), 0, dr.scaled(2, 6), kEffort.movesPerGoalPiece);
+    goalPieces(dr, kGoalJar, kSetJar, kDoughnut, dr.colour(), 0, dr.scaled(2, 6), kEffort.movesPerJar);
 }
 
 void eggs(Draft& dr)
@@ -501,20 +512,20 @@ void gifts(Draft& dr)
     const int count = placed + dr.scaled(1, 5);
     dr.spawnExtra(kGift, dr.colour(), 1, 10);
     dr.lv.candyMes[kSetGift - kLevelSettingFirstPiece] = {1, 3, 2};
-    dr.goal(kGoalGift, count, count * kEffort.movesPerGoalPiece);
+    dr.goal(kGoalGift, count, count * kEffort.movesPerGift);
 }
 
 void piggies(Draft& dr)
 {
     goalPieces(dr, kGoalPiggy, kSetPiggy, kPiggy, kNoColour, dr.d > 0.5 ? 2 : 1, dr.scaled(2, 5),
-               kEffort.movesPerGoalPiece);
+               kEffort.movesPerPiggy);
     if (dr.d > 0.45 && dr.rng.chance(0.5) && dr.room()) {
         int placed = 0;
         for (int cell : dr.pickCells(dr.rng.range(2, 3), 1, kLevelRows - 2, false)) {
             dr.place(cell, pieceWord(kPiggy, kNoColour, 16 | 1)); // swaps with a neighbour each turn
             ++placed;
         }
-        if (placed) dr.goal(kGoalSwapPiggy, placed, placed * kEffort.movesPerGoalPiece);
+        if (placed) dr.goal(kGoalSwapPiggy, placed, placed * kEffort.movesPerPiggy);
     }
 }
 
@@ -532,18 +543,18 @@ void colourChangers(Draft& dr)
         dr.place(cell, pieceWord(kColourChanger, c, list));
     dr.spawnExtra(kColourChanger, c, list, 8);
     const int count = dr.scaled(4, 10);
-    dr.goal(kGoalVariableRed + c - 1, count, count * 3.0);
+    dr.goal(kGoalVariableRed + c - 1, count, count * kEffort.movesPerChanging);
 }
 
 void iceEaters(Draft& dr)
 {
     if (!dr.room()) return;
     int placed = 0;
-    for (int cell : dr.pickCells(dr.rng.range(2, 4), dr.rows() / 2, kLevelRows - 1, false)) {
+    for (int cell : dr.pickCells(1, dr.rows() / 2, kLevelRows - 1, false)) {
         dr.place(cell, pieceWord(kIceEater, kNoColour, 0));
         ++placed;
     }
-    if (dr.d > 0.7 && dr.rng.chance(0.3)) {
+    if (dr.d > 0.85 && dr.rng.chance(0.2)) {
         const int cell = dr.freeBottomCell();
         if (cell >= 0)
             dr.place(cell, pieceWord(kIceEater, kNoColour, 1)); // a machine: it spreads, never dies
@@ -579,7 +590,7 @@ void hats(Draft& dr)
         dr.lv.hats.push_back(pieceWord(dr.rng.chance(0.5) ? kStripedHor : kStripedVer, dr.colour(), 0));
         if (dr.d > 0.5) dr.lv.hats.push_back(pieceWord(kBomb, dr.colour(), 0));
     }
-    if (placed) dr.goal(kGoalHat, placed, placed * kEffort.movesPerGoalPiece);
+    if (placed) dr.goal(kGoalHat, placed, placed * kEffort.movesPerHat);
 }
 
 void washers(Draft& dr)
@@ -596,12 +607,12 @@ void washers(Draft& dr)
         ++layers;
     }
     const int count = layers + dr.scaled(6, 20);
-    dr.goal(kGoalPaper, count, 1.3 * count / kEffort.paperPerMove);
+    dr.goal(kGoalPaper, count, kEffort.washedPaperFactor * count / kEffort.paperPerMove);
 }
 
 void ufos(Draft& dr)
 {
-    goalPieces(dr, kGoalUfo, kSetUfo, kUfo, kNoColour, 2, dr.scaled(1, 4), 2 * kEffort.movesPerGoalPiece);
+    goalPieces(dr, kGoalUfo, kSetUfo, kUfo, kNoColour, 2, dr.scaled(0, 2), kEffort.movesPerUfo);
 }
 
 void metalBlockers(Draft& dr)
@@ -612,7 +623,7 @@ void metalBlockers(Draft& dr)
         dr.place(cell, pieceWord(kBlocker, kMetal, 1));
         ++single;
     }
-    if (single) dr.goal(kGoalCocoMetal, single, single / kEffort.blockerLayerPerMove);
+    if (single) dr.goal(kGoalCocoMetal, single, single / kEffort.metalLayerPerMove);
     if (dr.d > 0.5 && dr.room()) {
         // A two-layer metal blocker leaves a colourless one behind.
         int doubles = 0;
@@ -620,7 +631,7 @@ void metalBlockers(Draft& dr)
             dr.place(cell, pieceWord(kBlocker, kMetal, 2));
             ++doubles;
         }
-        if (doubles) dr.goal(kGoalCoco, doubles, 2.0 * doubles / kEffort.blockerLayerPerMove);
+        if (doubles) dr.goal(kGoalCoco, doubles, 2.0 * doubles / kEffort.metalLayerPerMove);
     }
 }
 
@@ -842,15 +853,39 @@ void plantTaughtBoard(Draft& dr, const TaughtLevel& t)
         if (touches && pieceColour(dr.lv.tileCandy[static_cast<size_t>(cell)]) == t.colour)
             dr.place(cell, pieceWord(kNormal, dr.rng.pick(others), 0));
     }
+    // The planted group makes the taught special at once; using it is the lesson.
     if (t.size >= 10)
-        dr.goal(kGoalRainbow, 1, kEffort.movesPerRainbow);
+        dr.goal(kGoalRainbow, 1, kTaughtSpecialMoves);
     else if (t.size >= 7)
-        dr.goal(kGoalBomb, 1, kEffort.movesPerBomb);
+        dr.goal(kGoalBomb, 1, kTaughtSpecialMoves);
     else if (t.size >= 5)
-        dr.goal(kGoalStriped, 1, kEffort.movesPerStriped);
+        dr.goal(kGoalStriped, 1, kTaughtSpecialMoves);
 }
 
-void finish(Draft& dr)
+double expectedMoves(const Draft& dr)
+{
+    double largest = 0.0;
+    double sum = 0.0;
+    for (double e : dr.effort) {
+        largest = std::max(largest, e);
+        sum += e;
+    }
+    return largest + kParallelShare * (sum - largest);
+}
+
+const char* featureName(Feature f)
+{
+    static constexpr const char* kNames[] = {
+        "basics",       "shapes",   "paper",  "blockers", "locks",   "doughnuts",
+        "collectables", "portals",  "clocks", "specials", "time",    "gingers",
+        "ice",          "jars",     "eggs",   "gifts",    "piggies", "colour-changers",
+        "ice-eaters",   "toasters", "hats",   "washers",  "ufos",    "metal",
+        "fruit",        "drop"};
+    const auto i = static_cast<size_t>(f);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+void finish(Draft& dr, int fixedLimit)
 {
     s_level_data& lv = dr.lv;
     std::vector<s_drop_candy_mes> candies;
@@ -875,13 +910,21 @@ void finish(Draft& dr)
     lv.newDrop.dropFlag14 = dr.d < 0.5;
     lv.newDrop.dropFlag13 = dr.d < 0.25;
 
-    double largest = 0.0;
-    double sum = 0.0;
-    for (double e : dr.effort) {
-        largest = std::max(largest, e);
-        sum += e;
+    // Goals that would make the level longer than its difficulty allows are scaled down.
+    const double budget = lerp(kExpectedMovesEasy, kExpectedMovesHard, dr.d);
+    if (const double asked = expectedMoves(dr); asked > budget) {
+        const double f = budget / asked;
+        std::vector<double> kept(lv.winConditions.size(), 1.0);
+        for (size_t i = 0; i < lv.winConditions.size(); ++i) {
+            s_win_condition& g = lv.winConditions[i];
+            const int count = std::max(1, static_cast<int>(std::lround(g.count * f)));
+            kept[i] = static_cast<double>(count) / g.count;
+            g.count = count;
+        }
+        for (size_t i = 0; i < dr.effort.size(); ++i)
+            dr.effort[i] *= dr.effortGoal[i] >= 0 ? kept[static_cast<size_t>(dr.effortGoal[i])] : f;
     }
-    const double expected = largest + kParallelShare * (sum - largest);
+    const double expected = expectedMoves(dr);
     const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
     const int moves = std::clamp(static_cast<int>(std::ceil(expected * lerp(kSlackEasy, kSlackHard, dr.d))),
                                  minMoves, kMaxMoves);
@@ -890,9 +933,11 @@ void finish(Draft& dr)
             std::clamp(static_cast<int>(std::lround(moves * kSecondsPerMove)), kMinSeconds, kMaxSeconds);
     else
         lv.moveLimit = moves;
+    if (fixedLimit > 0) lv.moveLimit = fixedLimit;
 
-    // Stars by the play score expected when the goals are met.
-    const double play = std::max(expected, 4.0) * kScorePerMove[dr.palette.size()];
+    // Stars by the play score expected when the goals are met (within the moves given).
+    const double play =
+        std::max(std::min(expected, static_cast<double>(moves)), 4.0) * kScorePerMove[dr.palette.size()];
     int previous = 0;
     for (int i = 0; i < 3; ++i) {
         int t = static_cast<int>(std::lround(play * kStarShares[i] / kStarRound)) * kStarRound;
@@ -916,7 +961,7 @@ double difficultyOf(int level, const SetPlan& set)
     return std::clamp(d, 0.0, 1.0);
 }
 
-s_level_data generateLevel(int level, const SetPlan& set)
+s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int fixedLimit)
 {
     const uint64_t seed = level <= set.redesignedUpTo ? set.redesignSeed : set.seed;
     Draft dr(level, difficultyOf(level, set), seed ^ (static_cast<uint64_t>(level) * 0xD1B54A32D192ED03ull));
@@ -949,7 +994,16 @@ s_level_data generateLevel(int level, const SetPlan& set)
     }
     // Boards, limits and hazards bring no goal of their own: they play with colour goals.
     if (dr.lv.winConditions.empty()) colourGoals(dr, 1);
-    finish(dr);
+    finish(dr, fixedLimit);
+    if (notes) {
+        notes->difficulty = dr.d;
+        notes->expectedMoves = expectedMoves(dr);
+        notes->features.clear();
+        for (Feature f : features) {
+            if (!notes->features.empty()) notes->features += ',';
+            notes->features += featureName(f);
+        }
+    }
     return dr.lv;
 }
 

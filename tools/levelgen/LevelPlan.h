@@ -2,7 +2,11 @@
 
 // Every knob of the level generator, in one place. The level set is
 // reproducible: a level depends only on its number, the set's seed and these
-// values. Re-tune here once levels can be played headless.
+// values. The efforts and slacks are measured with the headless player
+// (tools/levelplay, its largest-group rule): `levelgen --limit 250 --notes F`
+// gives every level room to show how many taps it needs against the estimate
+// in F, and `levelplay --quiet 1-1630` on the real set prints the share won
+// per range of 100 levels, which falls from about 90 % to about 40 %.
 
 #include <cstdint>
 
@@ -73,6 +77,8 @@ struct TaughtLevel
     int colour;
 };
 inline constexpr TaughtLevel kTaughtLevels[] = {{1, 4, 1}, {3, 5, 3}, {7, 7, 2}, {9, 10, 4}};
+// Moves the goal of the taught special is worth.
+inline constexpr double kTaughtSpecialMoves = 8.0;
 
 // Difficulty in 0..1 by level: a rising trend that flattens out, a ramp over
 // each episode, a harder level at the end of every ten, and an easier first
@@ -80,8 +86,8 @@ inline constexpr TaughtLevel kTaughtLevels[] = {{1, 4, 1}, {3, 5, 3}, {7, 7, 2},
 struct DifficultyKnobs
 {
     double start = 0.05;
-    double rise = 0.72;
-    double scale = 450.0; // levels to reach 63 % of the rise
+    double rise = 0.85;
+    double scale = 700.0; // levels to reach 63 % of the rise
     int episode = 20;
     double episodeRamp = 0.12;
     double tenthLevelBump = 0.08;
@@ -96,35 +102,50 @@ inline constexpr double kFiveColoursFrom = 0.35;
 inline constexpr double kSixColoursFrom = 0.8;
 inline constexpr double kSixColoursChance = 0.3;
 
-// Moves: estimated moves to meet the goals times a slack that shrinks with difficulty.
-inline constexpr double kSlackEasy = 1.9;
-inline constexpr double kSlackHard = 1.15;
+// Moves: estimated moves to meet the goals times a slack that shrinks with
+// difficulty. The slack is measured against the headless player's simple
+// rule (the largest group), so a slack of 1 gives it about even chances.
+inline constexpr double kSlackEasy = 2.6;
+inline constexpr double kSlackHard = 0.75;
 inline constexpr int kMinMoves = 15;
 inline constexpr int kMaxMoves = 60;
+// The length of a level in estimated moves grows with difficulty; goals that
+// would ask for more are scaled down to it.
+inline constexpr double kExpectedMovesEasy = 10.0;
+inline constexpr double kExpectedMovesHard = 28.0;
 // Share of the other goals' effort added to the largest goal's (goals progress together).
 inline constexpr double kParallelShare = 0.45;
 // Time levels: seconds per estimated move.
-inline constexpr double kSecondsPerMove = 3.2;
+inline constexpr double kSecondsPerMove = 2.6;
 inline constexpr int kMinSeconds = 40;
 inline constexpr int kMaxSeconds = 200;
 
-// Effort in moves per goal unit, by goal family (before the colour factor where noted).
+// Effort in moves per goal unit, by goal family (before the colour factor
+// where noted), measured from headless plays of the whole set.
 struct EffortKnobs
 {
-    double piecesPerMove = 5.5; // candies crushed per move, cascades included (colour goals: x colours)
-    double paperPerMove = 3.5;  // paper layers cleared per move
-    double lockPerMove = 0.9;
-    double blockerLayerPerMove = 1.0;
-    double movesPerCollectable = 3.5;
-    double movesPerGoalPiece = 2.2; // doughnuts, jars, gifts, hats, ufos (x2), piggies
-    double movesPerEgg = 2.4;
-    double movesPerGinger = 2.2;
-    double movesPerStriped = 4.0; // x colours / 4
-    double movesPerBomb = 6.0;
-    double movesPerRainbow = 10.0;
-    double movesPerIceEater = 3.5;
-    double movesPerToast = 1.3;
-    double movesPerFruit = 1.2; // x colours / 4
+    double piecesPerMove = 3.92; // candies crushed per move, cascades included (colour goals: x colours)
+    double paperPerMove = 1.32;  // paper layers cleared per move
+    double lockPerMove = 0.24;
+    double blockerLayerPerMove = 0.306;
+    double metalLayerPerMove = 0.0249;
+    double movesPerCollectable = 105;
+    double movesPerDoughnut = 6.31;
+    double movesPerJar = 26.4;
+    double movesPerGift = 49.3;
+    double movesPerHat = 10.3;
+    double movesPerUfo = 52.7;
+    double movesPerPiggy = 84;
+    double movesPerEgg = 15.3;
+    double movesPerGinger = 11.7;
+    double movesPerStriped = 13.5; // x colours / 4
+    double movesPerBomb = 20.3;
+    double movesPerRainbow = 33.8;
+    double movesPerIceEater = 17.5;
+    double movesPerToast = 25.7;
+    double movesPerFruit = 2.36;     // x colours / 4
+    double movesPerChanging = 5.76;  // a colour goal on colour-changing pieces
+    double washedPaperFactor = 3.22; // paper thrown by washers and soaps, over plain paper
 };
 inline constexpr EffortKnobs kEffort;
 

@@ -1,7 +1,10 @@
 // levelgen: writes the game's level set in the source form, one file per level.
-//   levelgen <folder> [main|new150] [count]
+//   levelgen [--limit N] [--notes FILE] <folder> [main|new150] [count]
 // Every level is checked against the board's rules first; a level that fails
 // the check prints its problems and nothing is written (exit code 1).
+// For tuning: --limit gives every level N moves (or seconds), so a headless
+// play shows how many it needs; --notes writes one line per level with its
+// difficulty, estimated moves, limit and features.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,27 +21,48 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: levelgen <folder> [main|new150] [count]\n");
+    int fixedLimit = 0;
+    std::string notesFile;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--limit" || arg == "--notes") && i + 1 < argc) {
+            if (arg == "--limit")
+                fixedLimit = std::atoi(argv[++i]);
+            else
+                notesFile = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
+    }
+    if (args.empty() || args.size() > 3 || fixedLimit < 0 || fixedLimit > 255) {
+        std::fprintf(stderr, "usage: levelgen [--limit N] [--notes FILE] <folder> [main|new150] [count]\n");
         return 2;
     }
-    const fs::path folder = argv[1];
-    const std::string set = argc > 2 ? argv[2] : "main";
+    const fs::path folder = args[0];
+    const std::string set = args.size() > 1 ? args[1] : "main";
     if (set != "main" && set != "new150") {
         std::fprintf(stderr, "levelgen: the sets are main and new150, not %s\n", set.c_str());
         return 2;
     }
     const levelgen::SetPlan& plan = set == "main" ? levelgen::kMainSet : levelgen::kNew150Set;
-    const int count = argc > 3 ? std::atoi(argv[3]) : levelgen::kLevelCount;
+    const int count = args.size() > 2 ? std::atoi(args[2].c_str()) : levelgen::kLevelCount;
     if (count < 1 || count > kLevelMaxId) {
         std::fprintf(stderr, "levelgen: a set has 1 to %d levels\n", kLevelMaxId);
         return 2;
     }
 
     std::vector<std::string> sources;
+    std::string notes;
     int problems = 0;
     for (int id = 1; id <= count; ++id) {
-        const s_level_data level = levelgen::generateLevel(id, plan);
+        levelgen::LevelNotes note;
+        const s_level_data level = levelgen::generateLevel(id, plan, &note, fixedLimit);
+        char line[256];
+        std::snprintf(line, sizeof(line), "level %d: difficulty %.3f, expected %.1f, %s %d, %s\n", id,
+                      note.difficulty, note.expectedMoves, level.timeLevel ? "time" : "moves",
+                      level.moveLimit, note.features.c_str());
+        notes += line;
         for (const std::string& p : levelc::checkLevel(level)) {
             std::fprintf(stderr, "levelgen: level %d: %s\n", id, p.c_str());
             ++problems;
@@ -46,6 +70,14 @@ int main(int argc, char** argv)
         sources.push_back(levelc::printLevel(level));
     }
     if (problems) return 1;
+    if (!notesFile.empty()) {
+        std::ofstream out(notesFile, std::ios::binary | std::ios::trunc);
+        out << notes;
+        if (!out) {
+            std::fprintf(stderr, "levelgen: cannot write %s\n", notesFile.c_str());
+            return 1;
+        }
+    }
 
     std::error_code ec;
     fs::create_directories(folder, ec);

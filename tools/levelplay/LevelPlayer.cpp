@@ -138,6 +138,33 @@ const char* endStateName(EndState state)
     return "?";
 }
 
+void WinTally::add(int level, EndState end)
+{
+    if (level < 1) return;
+    const size_t index = static_cast<size_t>((level - 1) / 100);
+    if (_ranges.size() <= index) _ranges.resize(index + 1);
+    Range& r = _ranges[index];
+    r.first = static_cast<int>(index) * 100 + 1;
+    r.last = r.first + 99;
+    ++r.played;
+    if (end == EndState::Won) ++r.won;
+}
+
+std::vector<WinTally::Range> WinTally::ranges() const
+{
+    std::vector<Range> played;
+    for (const Range& r : _ranges)
+        if (r.played > 0) played.push_back(r);
+    return played;
+}
+
+void WinTally::print(std::ostream& out) const
+{
+    for (const Range& r : ranges())
+        out << "levels " << r.first << "-" << r.last << ": won " << r.won << " of " << r.played << " ("
+            << (r.won * 100 + r.played / 2) / r.played << " %)\n";
+}
+
 std::unique_ptr<TapStrategy> largestGroup()
 {
     return std::make_unique<LargestGroup>();

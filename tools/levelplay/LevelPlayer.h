@@ -71,6 +71,27 @@ std::unique_ptr<TapStrategy> randomGroup(unsigned int seed);
 // The cells in order; then nothing.
 std::unique_ptr<TapStrategy> scripted(std::vector<fenmo2d::Vec2> cells);
 
+// The share of levels won, by range of 100 levels (1-100, 101-200 ...).
+class WinTally
+{
+  public:
+    struct Range
+    {
+        int first = 0;
+        int last = 0;
+        int played = 0;
+        int won = 0;
+    };
+    void add(int level, EndState end);
+    // The ranges with at least one level played, in level order.
+    std::vector<Range> ranges() const;
+    // One line per range: "levels 101-200: won 84 of 100 (84 %)".
+    void print(std::ostream& out) const;
+
+  private:
+    std::vector<Range> _ranges; // by range index
+};
+
 struct Options
 {
     // The level of the game's set (levelType 4: the "_new150" files), or, when

@@ -1,5 +1,6 @@
 // Plays levels of the game's level set headless and prints each turn's board
-// and how each level ended, so that a level designer can watch a level play.
+// and how each level ended, so that a level designer can watch a level play;
+// after several levels, the share won per range of 100 levels.
 //   levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager]
 //             [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
 // The package is the folder holding assets/: --package, else $PLUMORA_RESOURCES,
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,8 @@ int main(int argc, char** argv)
         return 1;
     }
     options.out = &std::cout;
+    levelplay::WinTally tally;
+    int played = 0;
     int failed = 0;
     for (const auto& [first, last] : ranges) {
         for (long level = first; level <= last; ++level) {
@@ -125,6 +129,8 @@ int main(int argc, char** argv)
                                              : levelplay::largestGroup();
             levelplay::LevelPlayer player(one, std::move(strategy));
             const levelplay::Result r = player.play();
+            tally.add(r.level, r.end);
+            ++played;
             if (quiet)
                 std::printf(
                     "level %d: %s, taps %d, moves left %d, score %d, stars %d, reshuffles %d, hints %d, "
@@ -137,6 +143,12 @@ int main(int argc, char** argv)
                 !r.violations.empty())
                 ++failed;
         }
+    }
+    if (played > 1) {
+        std::cout.flush();
+        std::ostringstream shares;
+        tally.print(shares);
+        std::printf("share of levels won, by range of 100 levels:\n%s", shares.str().c_str());
     }
     Director::destroyInstance();
     return failed ? 1 : 0;
