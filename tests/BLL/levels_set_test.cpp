@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "LevelCheck.h"
 #include "LevelGenerator.h"
@@ -334,6 +335,44 @@ TEST_F(GameLevelsAgain, GeneratingAgainGivesTheSameFiles)
         EXPECT_EQ(readBytes(dir + "d.png"), readBytes(assets + "levels_1630" + suffix + ".png"));
         EXPECT_EQ(readBytes(dir + "i.png"), readBytes(assets + "levelsIndex_1630" + suffix + ".png"));
     }
+}
+
+TEST_F(GameLevelsAgain, TheTuningLimitChangesOnlyTheLimitAndTheNotesDescribeEachLevel)
+{
+    const std::string plain = dir + "plain";
+    const std::string limited = dir + "limited";
+    const std::string notes = dir + "notes.txt";
+    ASSERT_EQ(run(std::string(PLUMORA_LEVELGEN) + " " + plain + " main 150"), 0);
+    ASSERT_EQ(
+        run(std::string(PLUMORA_LEVELGEN) + " --limit 250 --notes " + notes + " " + limited + " main 150"),
+        0);
+    const Bytes noteBytes = readBytes(notes);
+    std::istringstream lines(std::string(noteBytes.begin(), noteBytes.end()));
+    std::string line;
+    int id = 0;
+    int timeLevels = 0;
+    while (std::getline(lines, line)) {
+        ++id;
+        SCOPED_TRACE(line);
+        char name[16];
+        std::snprintf(name, sizeof(name), "/%04d.level", id);
+        const Bytes a = readBytes(plain + name);
+        const Bytes b = readBytes(limited + name);
+        std::string textA(a.begin(), a.end()), textB(b.begin(), b.end());
+        // Line 2 holds the limit; everything else is the same level.
+        const size_t endA = textA.find('\n', textA.find('\n') + 1);
+        const size_t endB = textB.find('\n', textB.find('\n') + 1);
+        const bool time = textB.compare(textB.find('\n') + 1, 5, "time ") == 0;
+        timeLevels += time;
+        EXPECT_EQ(textB.substr(textB.find('\n') + 1, endB - textB.find('\n') - 1),
+                  time ? "time 250" : "moves 250");
+        EXPECT_EQ(textA.substr(endA), textB.substr(endB));
+        EXPECT_EQ(line.rfind("level " + std::to_string(id) + ": difficulty ", 0), 0u);
+        EXPECT_NE(line.find(time ? ", time 250, " : ", moves 250, "), std::string::npos);
+    }
+    EXPECT_EQ(id, 150);
+    EXPECT_GT(timeLevels, 0) << "levels 141 on have seconds";
+    EXPECT_NE(run(std::string(PLUMORA_LEVELGEN) + " --limit 256 " + limited), 0) << "a limit is one byte";
 }
 
 } // namespace
