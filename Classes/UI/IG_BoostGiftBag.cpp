@@ -93,6 +93,9 @@ void IG_BoostGiftBag::onEnter()
     if (!_bar && _spProgress) {
         // A vertical bar filling from the bottom.
         _bar = UIUtil::createCCProgressTimeFromCCSprite(_spProgress, {0.f, 0.f, 0.f, 1.f, false, 1});
+        // The bar joins its parent last: the label that rides on it stays in front.
+        if (_bar && _lbTime && _lbTime->getParent() == _bar->getParent())
+            _lbTime->setLocalZOrder(_bar->getLocalZOrder() + 1);
     }
     if (_bar) _bar->setPercentage(0.f);
     _percent = 0.f;
