@@ -8,7 +8,6 @@
 #include "IG_BoostProgress.h"
 #include "PlayerData.h"
 #include "base/EventListenerCustom.h"
-#include "base/UserDefault.h"
 #include "level_screen_fixture.h"
 
 namespace {
@@ -34,8 +33,7 @@ class BoostProgress : public LevelScreenTest
     // the progress widget, if any.
     IG_BoostProgress* enter(int level, int maxLevel, const std::string& goals)
     {
-        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", maxLevel);
-        PlayerData::destroyInstance();
+        setMaxLevel(maxLevel);
         game::_lvId = level;
         setLevelLines("moves 20\n" + goals);
         if (!enterLevelScene()) return nullptr;

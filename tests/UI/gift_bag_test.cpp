@@ -13,7 +13,6 @@
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "RIdezBtn.h"
-#include "base/UserDefault.h"
 #include "boost_fixture.h"
 #include "platform/JniHelper.h"
 #include "renderer/Renderer.h"
@@ -36,14 +35,6 @@ class GiftBag : public BoostTest
         BoostTest::TearDown();
     }
 
-    // The highest level reached, as the store keeps it.
-    static void storeMaxLevel(int level)
-    {
-        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", level);
-        fenmo2d::UserDefault::getInstance()->flush();
-        PlayerData::destroyInstance();
-        fenmo2d::UserDefault::destroyInstance();
-    }
     static void setNetwork(bool on)
     {
         JniHelper::registerStaticMethod(QJAVA::kUtilsClass, "Java_IsNetwork", "()Z",
@@ -54,7 +45,7 @@ class GiftBag : public BoostTest
     // and these boosters brought in; the gift bag the player sees, if any.
     IG_BoostGiftBag* enter(int maxLevel, int level = 2, std::vector<s_boost_cfg> brought = {})
     {
-        storeMaxLevel(maxLevel);
+        setMaxLevel(maxLevel);
         game::_lvId = level;
         game::_boostCandyFreeArray = std::move(brought);
         LevelLinks::fakes().startReroll = [] {};
@@ -95,20 +86,6 @@ class GiftBag : public BoostTest
         ASSERT_NE(popup, nullptr);
         popup->getOkButton()->OnClickCCBButton(nullptr, kTap);
         step(0.15f);
-    }
-    // One phase of a touch (0 press, 2 release) at a point of the design space.
-    static void touchAt(int phase, const Vec2& point)
-    {
-        fenmo2d::GLView* view = fenmo2d::Director::getInstance()->getOpenGLView();
-        const fenmo2d::Rect& port = view->getViewPortRect();
-        const float x = point.x * view->getScaleX() + port.origin.x;
-        const float y =
-            (view->getDesignResolutionSize().height - point.y) * view->getScaleY() + port.origin.y;
-        const intptr_t id = 1;
-        if (phase == 0)
-            view->handleTouchesBegin(1, &id, &x, &y);
-        else
-            view->handleTouchesEnd(1, &id, &x, &y);
     }
     static bool shown(Node* node)
     {
@@ -246,8 +223,8 @@ TEST_F(GiftBag, ATapOpensTheBagOnlyWhenItMay)
     ASSERT_NE(button, nullptr);
     const Vec2 centre = button->convertToWorldSpace(
         Vec2(button->getContentSize().width / 2.f, button->getContentSize().height / 2.f));
-    touchAt(0, centre);
-    touchAt(2, centre);
+    touchPoint(0, centre);
+    touchPoint(2, centre);
     step(0.f);
     LyBoostColorShow* popup = reveal();
     ASSERT_NE(popup, nullptr);

@@ -11,7 +11,6 @@
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "TurnTestEnv.h"
-#include "base/UserDefault.h"
 #include "level_screen_fixture.h"
 #include "platform/JniHelper.h"
 
@@ -27,8 +26,7 @@ class LevelPlayGift : public LevelScreenTest
     void SetUp() override
     {
         LevelScreenTest::SetUp();
-        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", 17);
-        PlayerData::destroyInstance();
+        setMaxLevel(17);
         JniHelper::registerStaticMethod(QJAVA::kUtilsClass, "Java_IsNetwork", "()Z",
                                         [](const std::vector<JniValue>&) -> JniValue { return true; });
     }
