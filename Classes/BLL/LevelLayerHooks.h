@@ -79,6 +79,8 @@ class LevelLayerHooks
     // Target node of the flights into the booster-progress widget, and the widget's update.
     virtual fenmo2d::Node* getBoostInProgressNd() { return nullptr; }
     virtual void updateBoostProgress(int n) { (void)n; }
+    // A recorded opening of the gift bag, replayed on the bag the player sees.
+    virtual void replayGiftBagTap() {}
     // The level's end: the win popup with its stars, the lose popup with its LOSE_CONDITION.
     virtual void onGameWin(int stars) { (void)stars; }
     virtual void onGameLose(int loseCondition) { (void)loseCondition; }

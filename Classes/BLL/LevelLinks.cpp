@@ -137,7 +137,10 @@ void LevelLinks::replayBoost(const fenmo2d::Vec2& cell, int kind)
 
 void LevelLinks::replayGiftBagTap()
 {
-    if (fakes().replayGiftBagTap) fakes().replayGiftBagTap();
+    if (fakes().replayGiftBagTap)
+        fakes().replayGiftBagTap();
+    else if (LevelLayerHooks* layer = LevelLayerHooks::current())
+        layer->replayGiftBagTap();
 }
 
 void LevelLinks::recordTileCandy(GameCandy* piece, const fenmo2d::Vec2& cell)

@@ -68,7 +68,8 @@ class LevelLinks
     static void startReroll();
 
     // The booster bar: a touch while a booster targets (phase 0 began, 1 moved,
-    // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag.
+    // 2 ended); a recorded booster use replayed; a recorded tap on the gift bag
+    // (the installed level layer's, LevelLayerHooks).
     static void boostGesture(int phase, fenmo2d::Touch* touch, fenmo2d::Event* event);
     static void replayBoost(const fenmo2d::Vec2& cell, int kind);
     static void replayGiftBagTap();

@@ -6,6 +6,8 @@
 #include "CtlTileMap.h"
 #include "IG_Boost.h"
 #include "IG_BoostBar.h"
+#include "IG_BoostGiftBag.h"
+#include "IG_BoostProgress.h"
 #include "LyGame.h"
 #include "RIdezBtn.h"
 #include "base/Log.h"
@@ -23,7 +25,6 @@ DavGameLayer* DavGameLayer::create()
 
 DavGameLayer* DavGameLayer::Layer()
 {
-    // The gift widgets read as plain toolkit layers until their classes exist.
     auto* root = dynamic_cast<DavGameLayer*>(
         readScene(kSceneFile, {{"DavGameLayer", DavGameLayerLoader::create()},
                                {"LyGame", LyGameLoader::create()},
@@ -32,9 +33,9 @@ DavGameLayer* DavGameLayer::Layer()
                                {"RIdezLayer", RIdezLayerLoader::create()},
                                {"RIdezBtn", RIdezBtnLoader::create()},
                                {"IG_BoostBar", IG_BoostBarLoader::create()},
-                               {"IG_BoostGiftBag", RIdezLayerLoader::create()},
+                               {"IG_BoostGiftBag", IG_BoostGiftBagLoader::create()},
                                {"IG_Boost", IG_BoostLoader::create()},
-                               {"IG_BoostProgress", RIdezLayerLoader::create()}}));
+                               {"IG_BoostProgress", IG_BoostProgressLoader::create()}}));
     if (!root) fenmo2d::log("DavGameLayer: %s holds no level scene", kSceneFile);
     return root;
 }

@@ -5,6 +5,7 @@
 #include "2d/ActionEase.h"
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
+#include "CtlGameGiftBag.h"
 #include "CtlTileMap.h"
 #include "CtlUserActRec.h"
 #include "IG_Boost.h"
@@ -137,7 +138,7 @@ void IG_BoostBar::enableAllBoost(bool on)
 {
     for (IG_Boost* button : _buttons)
         button->setEnable(on);
-    // The gift bag's switch joins here once the gift bag is built.
+    CtlGameGiftBag::getInstance()->setEnable(on);
 }
 
 int IG_BoostBar::giftSlotIndex() const

@@ -9,6 +9,7 @@
 #include "2d/Sprite.h"
 #include "CellGoal.h"
 #include "CtlAudioMgr.h"
+#include "CtlGameGiftBag.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -22,6 +23,8 @@
 #include "CtlWinCondition.h"
 #include "GameTables.h"
 #include "IG_BoostBar.h"
+#include "IG_BoostGiftBag.h"
+#include "IG_BoostProgress.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
 #include "LyGameTip.h"
@@ -86,6 +89,7 @@ bool LyGame::init()
 LyGame::~LyGame()
 {
     forgetStarListener();
+    keepShownGiftBag(nullptr);
     if (game::_lyGame == this) game::_lyGame = nullptr;
     if (LevelLayerHooks::current() == this) LevelLayerHooks::install(nullptr);
 }
@@ -217,7 +221,7 @@ void LyGame::onEnter()
     CtlGameScore::getInstance()->init();
     CtlMoveLimit::getInstance()->init();
     notBuilt("tutorial (CtlGameGuide::init)");
-    notBuilt("gift bag (CtlGameGiftBag::init)");
+    CtlGameGiftBag::getInstance()->init();
 
     for (Node* overlay : {_lyScore, _lyEfx}) {
         if (!overlay) continue;
@@ -251,13 +255,41 @@ void LyGame::onEnter()
 void LyGame::fillGiftSlot()
 {
     if (!_giftBag) return;
+    const Vec2 at = _giftBag->getPosition();
     _giftBag->setVisible(false);
-    // The gift-bag controller's list is empty until that controller exists: no gift widget.
+    Node* slot = _giftBag->getParent();
+    if (!slot) return;
+    RIdezLayer* widget = nullptr;
     bool progressLevel = false;
     for (int i = 0; i < boost_in_gift_suipian_len(); ++i)
         progressLevel = progressLevel || BOOST_IN_GIFT_SUIPIAN[i] == game::_lvId;
-    if (progressLevel && game::_lvId == PlayerData::getInstance()->getMaxLevel())
-        notBuilt("booster progress widget (IG_BoostProgress::Layer)");
+    if (!CtlGameGiftBag::getInstance()->getBoostGiftArray().empty()) {
+        IG_BoostGiftBag* bag = IG_BoostGiftBag::Layer();
+        if (bag) keepShownGiftBag(bag);
+        widget = bag;
+    } else if (progressLevel && game::_lvId == PlayerData::getInstance()->getMaxLevel()) {
+        widget = IG_BoostProgress::Layer();
+    }
+    if (!widget) return;
+    widget->setPosition(at);
+    slot->addChild(widget);
+}
+
+void LyGame::keepShownGiftBag(IG_BoostGiftBag* bag)
+{
+    if (bag) bag->retain();
+    if (_shownGiftBag) _shownGiftBag->release();
+    _shownGiftBag = bag;
+}
+
+void LyGame::replayGiftBagTap()
+{
+    // The bag the player sees when one was added; the placeholder otherwise.
+    IG_BoostGiftBag* bag = _shownGiftBag ? _shownGiftBag : dynamic_cast<IG_BoostGiftBag*>(_giftBag);
+    if (bag)
+        bag->playBoostTapped();
+    else
+        fenmo2d::log("LyGame: no gift bag to replay the opening on");
 }
 
 void LyGame::onExit()
@@ -372,8 +404,7 @@ Node* LyGame::getDropRoad()
 
 void LyGame::updateBoostProgress(int n)
 {
-    (void)n;
-    notBuilt("booster progress (IG_BoostProgress::updateProgress)");
+    if (game::_igBoostProgress) game::_igBoostProgress->updateProgress(n);
 }
 
 void LyGame::shake(bool vertical)

@@ -26,6 +26,7 @@ class EventListenerCustom;
 
 class CellGoal;
 class CtlTileMap;
+class IG_BoostGiftBag;
 class RIdezBtn;
 
 class LyGame : public RIdezLayer, public LevelLayerHooks
@@ -89,6 +90,7 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     fenmo2d::Vec2 getRightRemovePos() override;
     fenmo2d::Node* getBoostInProgressNd() override { return _boostInProgressNd; }
     void updateBoostProgress(int n) override;
+    void replayGiftBagTap() override;
     fenmo2d::Node* getDropRoad() override;
     void onGameWin(int stars) override;
     void onGameLose(int loseCondition) override;
@@ -97,7 +99,10 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     bool getCandyBornPos(fenmo2d::Vec2* world) override;
     // World position of "lbMoveLimit".
     fenmo2d::Vec2 getMoveLimitPosition() const;
+    // The placeholder "giftbag1" (hidden at entry), and the gift bag added in its place (null without a
+    // gift).
     fenmo2d::Node* getBoostGiftBag() const { return _giftBag; }
+    IG_BoostGiftBag* getShownGiftBag() const { return _shownGiftBag; }
     fenmo2d::Node* getForkBoostNode() const { return _forkBoostNd; }
     CtlTileMap* getTileMap() const { return _tileMap; }
     // The board holder's shakes: horizontal (both names), vertical.
@@ -137,6 +142,7 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     void shake(bool vertical);
     void playMoveLeftCallout(const char* timeline);
     void fillGiftSlot();
+    void keepShownGiftBag(IG_BoostGiftBag* bag);
     // The continue's last steps, after the lose popup went.
     void resumeWithExtraMoves();
     void showTimeLeft(int seconds);
@@ -162,6 +168,7 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     fenmo2d::Node* _rightRemoveNode = nullptr;
     CtlTileMap* _tileMap = nullptr;
     fenmo2d::Node* _giftBag = nullptr;
+    IG_BoostGiftBag* _shownGiftBag = nullptr; // retained
     fenmo2d::Node* _boostNd = nullptr;
     fenmo2d::Node* _boostOld = nullptr;
     fenmo2d::Node* _candyBornPos = nullptr;

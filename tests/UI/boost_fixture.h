@@ -135,7 +135,11 @@ class BoostTest : public level_screen_test::LevelScreenTest
     // One phase of a touch (0 press, 1 move, 2 release) on the centre of a cell, through the view.
     void touch(int phase, const Vec2& cell) const
     {
-        const Vec2 point = tiles_->getLyTouch()->convertToWorldSpace(tiles_->getGridPosition(cell));
+        touchPoint(phase, tiles_->getLyTouch()->convertToWorldSpace(tiles_->getGridPosition(cell)));
+    }
+    // The same at a point of the design space.
+    static void touchPoint(int phase, const Vec2& point)
+    {
         fenmo2d::GLView* view = fenmo2d::Director::getInstance()->getOpenGLView();
         const fenmo2d::Rect& port = view->getViewPortRect();
         const float x = point.x * view->getScaleX() + port.origin.x;

@@ -22,9 +22,11 @@
 #include "LevelEndLinks.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
+#include "PlayerData.h"
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
+#include "base/UserDefault.h"
 
 namespace level_screen_test {
 
@@ -98,6 +100,13 @@ class LevelScreenTest : public board_test::BoardTest
         lyGame = dynamic_cast<LyGame*>(root->getByName("lyGame"));
         EXPECT_NE(lyGame, nullptr);
         return lyGame;
+    }
+
+    // The player's highest level, as the store keeps it and the player data read it anew.
+    static void setMaxLevel(int level)
+    {
+        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", level);
+        PlayerData::destroyInstance();
     }
 
     // Leaves the level: the running scene is replaced by an empty one.

@@ -9,6 +9,7 @@
 #include "BoardShot.h"
 #include "CtlCandyIdel.h"
 #include "CtlGameCandyDrop.h"
+#include "CtlGameGiftBag.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -26,12 +27,15 @@
 #include "GameCandy.h"
 #include "GameCandyNormal.h"
 #include "GameTile.h"
+#include "IG_BoostGiftBag.h"
 #include "LevelLinks.h"
 #include "LevelSource.h"
+#include "LyBoostColorShow.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
+#include "RIdezBtn.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "ctlCandyReroll.h"
@@ -455,6 +459,24 @@ void LevelPlayer::tap(const Vec2& cell)
     touch(2, point);
 }
 
+bool LevelPlayer::openGiftBag()
+{
+    IG_BoostGiftBag* bag = _layer ? _layer->getShownGiftBag() : nullptr;
+    if (!bag || !bag->isReady() || !bag->getParent() || !bag->getParent()->isVisible()) return false;
+    bag->onBoostTapped(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+    LyBoostColorShow* reveal = bag->getRevealPopup();
+    if (!reveal || !reveal->getOkButton()) return false;
+    reveal->getOkButton()->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+    // The button's click comes 0.1 s after the release.
+    for (float waited = 0.f; bag->getRevealPopup() && waited < 1.f; waited += _options.frame)
+        stepFrames(1);
+    if (bag->getParent()->isVisible()) return false;
+    ++_gifts;
+    const s_boost_cfg& gift = CtlGameGiftBag::getInstance()->getBoostGiftArray().front();
+    report("gift bag: booster " + std::to_string(gift.boostId) + " x" + std::to_string(gift.cnt));
+    return true;
+}
+
 int LevelPlayer::replaySteps() const
 {
     return _layer ? _layer->getReplayStep() : 0;
@@ -518,8 +540,8 @@ void LevelPlayer::finish(EndState end)
     report("level " + std::to_string(r.level) + " " + endStateName(end) + ": taps " + std::to_string(r.taps) +
            ", moves used " + std::to_string(r.movesUsed) + ", left " + std::to_string(r.movesLeft) +
            ", score " + std::to_string(r.score) + ", stars " + std::to_string(r.stars) + ", reshuffles " +
-           std::to_string(r.reshuffles) + ", hints " + std::to_string(r.hints) + popup + ", violations " +
-           std::to_string(r.violations.size()));
+           std::to_string(r.reshuffles) + ", hints " + std::to_string(r.hints) + ", gifts " +
+           std::to_string(r.gifts) + popup + ", violations " + std::to_string(r.violations.size()));
 }
 
 void LevelPlayer::awaitPopup(EndState end)
@@ -544,6 +566,7 @@ bool LevelPlayer::playTurn()
         finish(end);
         return false;
     }
+    if (_options.openGifts && isSettled()) openGiftBag();
     std::optional<Vec2> cell = _strategy->nextTap(*this);
     if (!cell && !isSettled()) {
         // An eager player may ask while a reshuffle waits to deal: the board settled, ask again.
@@ -629,6 +652,7 @@ Result LevelPlayer::result() const
     r.seconds = _clock;
     r.reshuffles = _reshuffles;
     r.hints = _hints;
+    r.gifts = _gifts;
     if (_layer) {
         r.winPopupStars = _layer->getWinStars();
         r.losePopup = _layer->getLoseCondition();

@@ -109,6 +109,9 @@ struct Options
     bool eager = false;
     // The board as text after every turn, and the end, to this stream.
     std::ostream* out = nullptr;
+    // Opens the level's gift bag (a player past level 16) once it is full, on a settled board
+    // before the next tap, and confirms the reveal: the gift goes to the booster bar.
+    bool openGifts = true;
 };
 
 // One turn as the player saw it.
@@ -134,6 +137,7 @@ struct Result
     float seconds = 0.f; // clock time of the whole level
     int reshuffles = 0;  // reshuffles that dealt the board (each dealt it once or more)
     int hints = 0;       // idle hints shown
+    int gifts = 0;       // gift bags opened and handed over
     // What the level layer was asked to show at the end: the win popup's stars,
     // the lose popup's LOSE_CONDITION; 0 when it was not asked (yet).
     int winPopupStars = 0;
@@ -199,6 +203,8 @@ class LevelPlayer
     LyGame* levelLayer() const { return _layer; }
     // The goal tip is still on the level layer.
     bool tipShowing() const;
+    // Taps the full gift bag and confirms its reveal; true when the gift reached the booster bar.
+    bool openGiftBag();
     const Options& options() const { return _options; }
     const std::vector<TurnRecord>& turns() const { return _turns; }
     // Replayed steps the level layer has scheduled.
@@ -229,6 +235,7 @@ class LevelPlayer
     int _taps = 0;
     int _reshuffles = 0;
     int _hints = 0;
+    int _gifts = 0;
     bool _dealWaiting = false;
     bool _hintShown = false;
     float _hintArmedAt = -1.f; // clock when the hint was first seen armed, or -1

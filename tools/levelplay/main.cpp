@@ -2,7 +2,9 @@
 // and how each level ended, so that a level designer can watch a level play;
 // after several levels, the share won per range of 100 levels.
 //   levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager]
-//             [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
+//             [--no-gifts] [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
+// A player whose stored highest level is past 16 gets a gift bag in every level: it is opened
+// once full unless --no-gifts.
 // The package is the folder holding assets/: --package, else $PLUMORA_RESOURCES,
 // else the one the build assembled. The exit code is 1 when a level got stuck,
 // broke an invariant or could not be read.
@@ -50,7 +52,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager] "
-                 "[--quiet] [--package DIR] LEVEL|FIRST-LAST ...\n");
+                 "[--no-gifts] [--quiet] [--package DIR] LEVEL|FIRST-LAST ...\n");
     return 2;
 }
 
@@ -89,6 +91,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(arg, "--eager") == 0) {
             options.eager = true;
+        } else if (std::strcmp(arg, "--no-gifts") == 0) {
+            options.openGifts = false;
         } else if (std::strcmp(arg, "--quiet") == 0) {
             quiet = true;
         } else if (std::strcmp(arg, "--package") == 0) {
@@ -134,9 +138,9 @@ int main(int argc, char** argv)
             if (quiet)
                 std::printf(
                     "level %d: %s, taps %d, moves left %d, score %d, stars %d, reshuffles %d, hints %d, "
-                    "win popup %d, lose popup %d\n",
+                    "gifts %d, win popup %d, lose popup %d\n",
                     r.level, levelplay::endStateName(r.end), r.taps, r.movesLeft, r.score, r.stars,
-                    r.reshuffles, r.hints, r.winPopupStars, r.losePopup);
+                    r.reshuffles, r.hints, r.gifts, r.winPopupStars, r.losePopup);
             for (const std::string& v : r.violations)
                 std::printf("level %d: %s\n", r.level, v.c_str());
             if (r.end == levelplay::EndState::Stuck || r.end == levelplay::EndState::NotLoaded ||
