@@ -9,6 +9,7 @@
 #include "2d/Sprite.h"
 #include "CellGoal.h"
 #include "CtlAudioMgr.h"
+#include "CtlGameGuide.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -216,7 +217,7 @@ void LyGame::onEnter()
     CtlWinCondition::getInstance()->init();
     CtlGameScore::getInstance()->init();
     CtlMoveLimit::getInstance()->init();
-    notBuilt("tutorial (CtlGameGuide::init)");
+    CtlGameGuide::getInstance()->init();
     notBuilt("gift bag (CtlGameGiftBag::init)");
 
     for (Node* overlay : {_lyScore, _lyEfx}) {
@@ -266,6 +267,8 @@ void LyGame::onExit()
     CtlWinCondition::getInstance()->exit();
     CtlGameScore::getInstance()->exit();
     CtlMoveLimit::getInstance()->exit();
+    // A tutorial left half way stops listening for its start event.
+    CtlGameGuide::getInstance()->leaveLevel();
     if (LevelLayerHooks::current() == this) LevelLayerHooks::install(nullptr);
     if (game::_lyGame == this) game::_lyGame = nullptr;
 }
