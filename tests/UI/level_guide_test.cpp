@@ -17,6 +17,7 @@
 namespace {
 
 using fenmo2d::Node;
+using fenmo2d::Vec2;
 using level_screen_test::LevelScreenTest;
 
 constexpr const char* kStartEvent = "EVENT_GAME_START";
@@ -273,6 +274,39 @@ TEST_F(LevelGuide, ARecordWithTwoStepsShowsThemInTurn)
     EXPECT_EQ(count("新手c_next _guideIndex = 1"), 1);
     EXPECT_EQ(count("新手c_next _guideIndex = 2"), 1);
     guide()->leaveLevel();
+}
+
+TEST_F(LevelGuide, EveryStepFileHasItsButtonAndItsTextOnTheScreen)
+{
+    std::vector<std::string> files = {CANDY_HV_GUIDE[0].ccbi, CANDY_RAINBOWHV_GUIDE[0].ccbi};
+    for (const auto* records : {&GAME_GUIDE_INFO, &BOOST_GUIDE_INFO})
+        for (const s_guide_lv_infos& record : *records)
+            for (const s_guide_ccbi& s : record.steps)
+                files.push_back(s.ccbi);
+    ASSERT_EQ(files.size(), 17u);
+    const fenmo2d::Rect screen(0.f, 0.f, kDesignWidth, kDesignHeight);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        auto* layer = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));
+        ASSERT_NE(layer, nullptr);
+        scene->addChild(layer);
+        step(layer->iAnimTime("in") + 0.05f);
+        auto* button = dynamic_cast<RIdezBtn*>(layer->getByName(CtlGameGuide::kButton));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->getByName(RIdezBtn::kButtonMember), nullptr);
+        for (const char* member : {"title", "text1", "text2"}) {
+            fenmo2d::Label* label = layer->getLabel(member);
+            ASSERT_NE(label, nullptr) << member;
+            EXPECT_FALSE(label->getString().empty()) << member;
+            const fenmo2d::Rect box = fenmo2d::RectApplyTransform(
+                fenmo2d::Rect(Vec2::ZERO, label->getContentSize()), label->getNodeToWorldTransform());
+            EXPECT_TRUE(screen.containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
+                        screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+                << member << " " << label->getString();
+        }
+        EXPECT_EQ(assertionLines(), 0);
+        layer->removeFromParent();
+    }
 }
 
 TEST(GuideLookup, TheLastOfSeveralRecordsOfAnIdIsTaken)
