@@ -10,6 +10,7 @@
 #include "CellGoal.h"
 #include "CtlAudioMgr.h"
 #include "CtlGameGiftBag.h"
+#include "CtlGameGuide.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -220,7 +221,7 @@ void LyGame::onEnter()
     CtlWinCondition::getInstance()->init();
     CtlGameScore::getInstance()->init();
     CtlMoveLimit::getInstance()->init();
-    notBuilt("tutorial (CtlGameGuide::init)");
+    CtlGameGuide::getInstance()->init();
     CtlGameGiftBag::getInstance()->init();
 
     for (Node* overlay : {_lyScore, _lyEfx}) {
@@ -298,6 +299,8 @@ void LyGame::onExit()
     CtlWinCondition::getInstance()->exit();
     CtlGameScore::getInstance()->exit();
     CtlMoveLimit::getInstance()->exit();
+    // A tutorial left half way stops listening for its start event.
+    CtlGameGuide::getInstance()->leaveLevel();
     if (LevelLayerHooks::current() == this) LevelLayerHooks::install(nullptr);
     if (game::_lyGame == this) game::_lyGame = nullptr;
 }

@@ -82,6 +82,9 @@ extern const std::vector<s_guide_ccbi> CANDY_NORMAL_GUIDE;
 extern const std::vector<s_guide_ccbi> CANDY_BOMB_GUIDE;
 extern const std::vector<s_guide_ccbi> CANDY_HOR_GUIDE;
 extern const std::vector<s_guide_ccbi> CANDY_KILLALL_GUIDE;
+// Two step lists no tutorial record uses.
+extern const std::vector<s_guide_ccbi> CANDY_HV_GUIDE;
+extern const std::vector<s_guide_ccbi> CANDY_RAINBOWHV_GUIDE;
 extern const std::vector<s_guide_ccbi> BOOST_2_FORK_GUIDE;
 extern const std::vector<s_guide_ccbi> BOOST_1_HOR_GUIDE;
 extern const std::vector<s_guide_ccbi> BOOST_1_VER_GUIDE;

@@ -6,9 +6,11 @@
 // taken from the idle hint, a board without groups reshuffled until it is
 // lost, and the reports it writes.
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "CtlGameGuide.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -112,6 +114,40 @@ TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
 
 INSTANTIATE_TEST_SUITE_P(FirstHundred, LevelSet, ::testing::Values(1, 26, 51, 76));
 INSTANTIATE_TEST_SUITE_P(FifthHundred, LevelSet, ::testing::Values(401, 426, 451, 476));
+
+TEST_F(LevelPlay, TheFirstTwentyLevelsPlayThroughTheirTutorials)
+{
+    // Levels 1, 3, 7 and 9 teach with one step each: its button is tapped
+    // before the first move, the tutorial ends, and the level plays to an end.
+    const std::set<int> taught = {1, 3, 7, 9};
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE(level);
+        clear();
+        std::ostringstream out;
+        levelplay::Options options;
+        options.level = level;
+        options.seed = kSetSeed + 1;
+        options.out = &out;
+        player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());
+        const levelplay::Result r = player->play();
+        EXPECT_TRUE(r.end == EndState::Won || r.end == EndState::Lost || r.end == EndState::OutOfMoves ||
+                    r.end == EndState::OutOfTime)
+            << levelplay::endStateName(r.end);
+        EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+        EXPECT_TRUE(r.end == EndState::Won ? r.winPopupStars > 0 : r.losePopup > 0);
+        const int steps = taught.count(level) ? 1 : 0;
+        EXPECT_EQ(r.tutorialSteps, steps);
+        const std::string id = std::to_string(level);
+        EXPECT_EQ(count("新手引导开始 level = " + id), steps);
+        EXPECT_EQ(count("新手引导结束 level = " + id), steps);
+        EXPECT_EQ(count("新手"), 6 * steps) << "the start, the step, the tap and the end";
+        EXPECT_FALSE(CtlGameGuide::getInstance()->isListening());
+        EXPECT_EQ(CtlGameGuide::getInstance()->getStep(), nullptr);
+        const std::string report = out.str();
+        if (steps) EXPECT_LT(report.find("tutorial step 1 closed"), report.find("turn 1: "));
+        player.reset();
+    }
+}
 
 TEST_F(LevelPlay, TheSameSeedPlaysTheSameGame)
 {

@@ -5,11 +5,15 @@
 // layout puts them and are drawn.
 #include <filesystem>
 
+#include "CtlGameGuide.h"
+#include "CtlGameLoop.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
 #include "LevelPlayer.h"
 #include "OrvUtil.h"
+#include "RIdezBtn.h"
 #include "TurnTestEnv.h"
+#include "base/EventListenerCustom.h"
 #include "level_screen_fixture.h"
 #include "renderer/Renderer.h"
 
@@ -153,6 +157,46 @@ TEST_F(LevelGolden, TheLevelAfterAWin)
     EXPECT_EQ(label("LbGameScore"), std::to_string(r.score));
     const fenmo2d::test::GoldenResult golden =
         fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_won", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+TEST_F(LevelGolden, TheTutorialStepOverLevelOne)
+{
+    // Level 1 of the game's set, its first drop ended: the step lies over the board.
+    OrvUtil::seedRandom(7);
+    game::_lvId = 1;
+    CtlLevelData::getInstance()->initLvMesById(1);
+    ASSERT_EQ(CtlLevelData::getInstance()->getLvId(), 1);
+    bool started = false;
+    auto* events = fenmo2d::Director::getInstance()->getEventDispatcher();
+    fenmo2d::EventListenerCustom* listener = events->addCustomEventListener(
+        CtlGameLoop::kEventGameStart, [&started](fenmo2d::EventCustom*) { started = true; });
+    ASSERT_NE(enterLevelScene(), nullptr);
+    for (int frame = 0; !started && frame < 64 * 20; ++frame)
+        step(1.f / 64.f);
+    events->removeEventListener(listener);
+    ASSERT_TRUE(started);
+    RIdezLayer* guide = CtlGameGuide::getInstance()->getStep();
+    ASSERT_NE(guide, nullptr);
+    // Its timeline "in" played out.
+    step(guide->iAnimTime("in") + 0.1f);
+
+    // The bubble covers the goal panel: the step's texts and button are what the player reads.
+    const fenmo2d::RgbaImage image = draw();
+    const Rect screen(0.f, 0.f, kDesignWidth, kDesignHeight);
+    for (const char* member : {"title", "text1", "text2", "callbackBtn"}) {
+        Node* node = guide->getByName(member);
+        ASSERT_NE(node, nullptr) << member;
+        Rect box = worldBox(node);
+        if (auto* button = dynamic_cast<RIdezBtn*>(node)) box = worldBox(button->getByName("btn"));
+        EXPECT_TRUE(screen.containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
+                    screen.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+            << member;
+        EXPECT_GT(box.size.width, 40.f) << member;
+        EXPECT_GT(distinctColours(image, box), 2) << member;
+    }
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_guide", {3, 60});
     EXPECT_TRUE(golden.ok) << golden.message;
 }
 

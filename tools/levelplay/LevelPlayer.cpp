@@ -10,6 +10,7 @@
 #include "CtlCandyIdel.h"
 #include "CtlGameCandyDrop.h"
 #include "CtlGameGiftBag.h"
+#include "CtlGameGuide.h"
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
@@ -295,6 +296,8 @@ bool LevelPlayer::start()
         return false;
     }
     noteViolations("the first drop");
+    while (pressTutorialStep()) {
+    }
     report("level " + std::to_string(game::_lvId) + " start, moves " +
            std::to_string(CtlMoveLimit::getInstance()->getMoveLimit()));
     report(boardText());
@@ -451,6 +454,33 @@ void LevelPlayer::touch(int phase, const Vec2& point)
     }
 }
 
+bool LevelPlayer::pressTutorialStep()
+{
+    CtlGameGuide* guide = CtlGameGuide::getInstance();
+    RIdezLayer* step = guide->getStep();
+    if (!step) return false;
+    auto* button = dynamic_cast<RIdezBtn*>(step->getByName(CtlGameGuide::kButton));
+    Node* control = button ? button->getByName(RIdezBtn::kButtonMember) : nullptr;
+    if (!control) {
+        _violations.push_back("a tutorial step without its button");
+        return false;
+    }
+    const fenmo2d::Size size = control->getContentSize();
+    const Vec2 point = control->convertToWorldSpace(Vec2(size.width / 2.f, size.height / 2.f));
+    touch(0, point);
+    touch(2, point);
+    // The click comes 0.1 s after the release.
+    for (float waited = 0.f; guide->getStep() == step && waited < 1.f; waited += _options.frame)
+        stepFrames(1);
+    if (guide->getStep() == step) {
+        _violations.push_back("a tutorial step stayed after a tap on its button");
+        return false;
+    }
+    ++_tutorialSteps;
+    report("tutorial step " + std::to_string(_tutorialSteps) + " closed");
+    return true;
+}
+
 void LevelPlayer::tap(const Vec2& cell)
 {
     if (!_board) return;
@@ -561,6 +591,8 @@ bool LevelPlayer::playTurn()
 {
     if (!_scene && !start()) return false;
     if (_end != EndState::Playing) return false;
+    while (pressTutorialStep()) {
+    }
     const EndState end = checkEnd();
     if (end != EndState::Playing) {
         finish(end);
@@ -653,6 +685,7 @@ Result LevelPlayer::result() const
     r.reshuffles = _reshuffles;
     r.hints = _hints;
     r.gifts = _gifts;
+    r.tutorialSteps = _tutorialSteps;
     if (_layer) {
         r.winPopupStars = _layer->getWinStars();
         r.losePopup = _layer->getLoseCondition();

@@ -134,10 +134,11 @@ struct Result
     int movesLeft = 0;
     int score = 0;
     int stars = 0;
-    float seconds = 0.f; // clock time of the whole level
-    int reshuffles = 0;  // reshuffles that dealt the board (each dealt it once or more)
-    int hints = 0;       // idle hints shown
-    int gifts = 0;       // gift bags opened and handed over
+    float seconds = 0.f;   // clock time of the whole level
+    int reshuffles = 0;    // reshuffles that dealt the board (each dealt it once or more)
+    int hints = 0;         // idle hints shown
+    int gifts = 0;         // gift bags opened and handed over
+    int tutorialSteps = 0; // tutorial steps closed by a tap on their button
     // What the level layer was asked to show at the end: the win popup's stars,
     // the lose popup's LOSE_CONDITION; 0 when it was not asked (yet).
     int winPopupStars = 0;
@@ -166,6 +167,10 @@ class LevelPlayer
     Result play();
     // One turn: the strategy's cell tapped and played out. False when the level has ended.
     bool playTurn();
+    // When a tutorial step lies over the level: taps its button "callbackBtn"
+    // through the view and runs frames until the step has gone. False when no
+    // step is shown, or when it has no button or stays (each a violation).
+    bool pressTutorialStep();
     // Touches the cell's centre through the board's touch listener (press and release).
     void tap(const fenmo2d::Vec2& cell);
     // One phase of a touch (0 press, 1 move, 2 release) at a point of the design space.
@@ -236,6 +241,7 @@ class LevelPlayer
     int _reshuffles = 0;
     int _hints = 0;
     int _gifts = 0;
+    int _tutorialSteps = 0;
     bool _dealWaiting = false;
     bool _hintShown = false;
     float _hintArmedAt = -1.f; // clock when the hint was first seen armed, or -1
