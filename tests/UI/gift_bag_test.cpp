@@ -385,7 +385,8 @@ TEST_F(GiftBag, TheRevealOrTheReplayOutlivingTheLevelHandsNothingOver)
 
 TEST_F(GiftBag, GoldenTheBagCountingDown)
 {
-    ASSERT_NE(enter(20, 1), nullptr);
+    // Level 2 has no tutorial step to cover the screen.
+    ASSERT_NE(enter(20, 2), nullptr);
     // Six seconds left, the bar near the end of its fill to 50 %.
     step(4.95f);
     ASSERT_EQ(goalTip(), nullptr);
