@@ -3,22 +3,30 @@
 // after several levels, the share won per range of 100 levels.
 //   levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager]
 //             [--no-gifts] [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
-// A player whose stored highest level is past 16 gets a gift bag in every level: it is opened
-// once full unless --no-gifts.
+// Each level is played as the first play of a player who has reached it: a
+// store of its own, new for each level, holds that level as the highest, so
+// levels past 16 bring the gift bag (opened once full unless --no-gifts) and
+// the player's own store is never touched.
 // The package is the folder holding assets/: --package, else $PLUMORA_RESOURCES,
 // else the one the build assembled. The exit code is 1 when a level got stuck,
 // broke an invariant or could not be read.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DesktopPlatform.h"
+#include "CtlLifeCD.h"
+#include "CtlPlayerSkill.h"
 #include "LevelPlayer.h"
+#include "PlayerData.h"
 #include "base/Director.h"
+#include "base/UserDefault.h"
+#include "platform/FileUtils.h"
 #include "platform/GLView.h"
 
 using namespace fenmo2d;
@@ -46,6 +54,27 @@ bool parseRange(const char* text, long* first, long* last)
     }
     const std::string head(text, dash);
     return parseInt(head.c_str(), first) && parseInt(dash + 1, last) && *first <= *last;
+}
+
+// A new private folder for the stores, or empty when none can be made.
+std::string makeStoreFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "levelplay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern + "/";
+}
+
+// Forgets the last level's store and starts one whose highest level is `level`.
+void startStoreAt(const std::string& folder, int level)
+{
+    CtlLifeCD::destroyInstance();
+    CtlPlayerSkill::destroyInstance();
+    PlayerData::destroyInstance();
+    UserDefault::destroyInstance();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        std::filesystem::remove_all(entry.path(), ec);
+    UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", level);
 }
 
 int usage()
@@ -107,6 +136,12 @@ int main(int argc, char** argv)
     }
     if (ranges.empty()) return usage();
 
+    const std::string storeFolder = makeStoreFolder();
+    if (storeFolder.empty()) {
+        std::fprintf(stderr, "levelplay: no private folder for the player's store\n");
+        return 1;
+    }
+    FileUtils::getInstance()->setWritablePath(storeFolder);
     DesktopPlatform::install();
     GLView* view = GLView::createHeadless("levelplay", Size(640.f, 1136.f));
     if (!view) {
@@ -127,6 +162,7 @@ int main(int argc, char** argv)
         for (long level = first; level <= last; ++level) {
             levelplay::Options one = options;
             one.level = static_cast<int>(level);
+            startStoreAt(storeFolder, one.level);
             if (quiet) one.out = nullptr;
             auto strategy = rule == "random" ? levelplay::randomGroup(one.seed)
                             : rule == "hint" ? levelplay::idleHint()
@@ -155,5 +191,8 @@ int main(int argc, char** argv)
         std::printf("share of levels won, by range of 100 levels:\n%s", shares.str().c_str());
     }
     Director::destroyInstance();
+    UserDefault::destroyInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(storeFolder, ec);
     return failed ? 1 : 0;
 }
