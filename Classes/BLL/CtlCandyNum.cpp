@@ -44,6 +44,9 @@ void CtlCandyNum::init()
 void CtlCandyNum::initNum(int winKind, const s_candy_mes* settings)
 {
     if (!settings) {
+        // Nothing of the last level's count stays with a level without these pieces.
+        _available.clear();
+        _current = 0;
         _enabled = false;
         return;
     }
@@ -141,6 +144,9 @@ CtlCandyNumSoap* CtlCandyNumSoap::getInstance()
 void CtlCandyNumSoap::initNum(int winKind, const s_candy_mes* settings)
 {
     if (!settings) {
+        // Nothing of the last level's count stays with a level without these pieces.
+        _available.clear();
+        _current = 0;
         _enabled = false;
         return;
     }

@@ -119,8 +119,19 @@ TEST_F(CandyNum, EachCounterReadsOnlyItsOwnSettingsAndGoalKind)
 
 TEST_F(CandyNum, ADisabledCounterNeverHoldsItsFamilyBack)
 {
-    level("goal doughnut 1\n");
+    // A level that counted doughnuts comes first: its count does not carry over.
+    level("goal doughnut 2\nsetting doughnut min 1 max 2 interval 0\n");
     CtlCandyNum* doughnuts = CtlCandyNumDoughnut::getInstance();
+    ASSERT_TRUE(doughnuts->isEnabled());
+    doughnuts->createOneCandy();
+    ASSERT_EQ(doughnuts->getCurrent(), 1);
+    CtlCandyNum* soaps = CtlCandyNumSoap::getInstance();
+    level("goal paper 10\nsetting soap min 0 max 3 interval 0\n");
+    soaps->createOneCandy();
+    ASSERT_EQ(soaps->getCurrent(), 1);
+
+    level("goal doughnut 1\n");
+    EXPECT_EQ(soaps->getCurrent(), 0) << "no soap counted in a level without soaps";
     for (int i = 0; i < 10; ++i)
         doughnuts->createOneCandy();
     EXPECT_FALSE(doughnuts->isEnabled());
