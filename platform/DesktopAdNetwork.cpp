@@ -162,7 +162,9 @@ void preload(const std::string& adKey)
 {
     Unit* unit = unitOf(adKey, "preload");
     if (!unit) return;
-    if (unit->phase == Phase::Showing) {
+    // A banner on screen loads its next ad in place; a full-window ad on screen cannot.
+    const bool banner = ad::getAdShowTypeByAdType(unit->type) == ad::AD_SHOW_TYPE_BANNER;
+    if (unit->phase == Phase::Showing && !banner) {
         log("DesktopAdNetwork: preload of \"%s\" while it is on screen: ignored", adKey.c_str());
         return;
     }

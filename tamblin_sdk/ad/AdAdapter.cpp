@@ -5,6 +5,8 @@
 
 #include "TamblinClass/Tool/TamblinFile.h"
 #include "TamblinClass/Tool/TamblinTool.h"
+#include "ad/AdAdapterBanner.h"
+#include "ad/AdAdapterTamblin.h"
 #include "ad/AdCommonUtils.h"
 #include "ad/AdLinks.h"
 #include "ad/AdPlatformUtils.h"
@@ -32,7 +34,24 @@ AdAdapter::~AdAdapter() = default;
 AdAdapter* AdAdapter::create(AdType type, const std::string& adKey, const std::string& adId,
                              const std::string& platformKey)
 {
-    AdAdapter* adapter = new (std::nothrow) AdAdapter();
+    AdAdapter* adapter = nullptr;
+    switch (type) {
+    case AdType_Native_Tamblin:
+        adapter = new (std::nothrow) AdAdapterTamblin();
+        break;
+    case AdType_Banner_Admob:
+    case AdType_Banner_Facebook:
+    case AdType_Banner_Facebook_Bid:
+    case AdType_Banner_Smaato:
+    case AdType_Banner_Applovin:
+    case AdType_Banner_Pangle:
+    case AdType_Banner_Pangle_Bid:
+        adapter = new (std::nothrow) AdAdapterBanner();
+        break;
+    default:
+        adapter = new (std::nothrow) AdAdapter();
+        break;
+    }
     if (!adapter) return nullptr;
     adapter->autorelease();
     adapter->init(type, adKey, adId, platformKey);

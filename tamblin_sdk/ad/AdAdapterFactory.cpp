@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "ad/PreloadStrategy.h"
+
 namespace ad {
 
 namespace {
@@ -73,6 +75,17 @@ AdAdapter* AdAdapterFactory::getOrCreateAdapter(AdType type, const std::string& 
     AdAdapter* adapter = AdAdapter::create(type, adKey, adId, platformKey);
     _adapters.insert(adKey, adapter);
     return adapter;
+}
+
+void AdAdapterFactory::createAllAdaptersFromStrategy(PreloadStrategy* strategy, AdShowType kind)
+{
+    if (!strategy) return;
+    for (const auto& [name, item] : strategy->getItems()) {
+        if (_adapters.contains(item.adKey)) continue;
+        AdAdapter* adapter =
+            AdAdapter::create(adTypeForPlatform(kind, item.platform), item.adKey, item.name, item.platform);
+        _adapters.insert(item.adKey, adapter);
+    }
 }
 
 } // namespace ad

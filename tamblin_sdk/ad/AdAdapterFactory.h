@@ -9,6 +9,8 @@
 
 namespace ad {
 
+class PreloadStrategy;
+
 // Maps a network key and an ad kind to an ad type, creates adapters and holds
 // every adapter of the process by ad key, so that a Java callback naming a key
 // reaches its adapter. Main thread only.
@@ -26,6 +28,9 @@ class AdAdapterFactory : public fenmo2d::Ref
     // The adapter registered under adKey (whatever its type and id), else a new one registered there.
     AdAdapter* getOrCreateAdapter(AdType type, const std::string& adKey, const std::string& adId,
                                   const std::string& platformKey);
+    // An adapter for every item of the strategy that has none yet, in item-name order; the item's
+    // name becomes the adapter's ad id.
+    void createAllAdaptersFromStrategy(PreloadStrategy* strategy, AdShowType kind);
     size_t size() const { return _adapters.size(); }
 
   private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ad/AdAdapterFactory.h"
+#include "ad/AdBidderFactory.h"
 #include "ad/AdLinks.h"
 #include "base/Log.h"
 
@@ -30,10 +31,14 @@ template <class F> void withAdapter(jstring key, const char* callback, F&& f)
     }
 }
 
-void bidderNotBuilt(jstring key, const char* callback)
+// The bidder of the key, or null with a log line naming the callback.
+ad::AdBidder* bidderFor(jstring key, const char* callback)
 {
-    fenmo2d::log("ad::AdBidderFactory::getBidder not built yet: AdJniHelper::%s for \"%s\" dropped", callback,
-                 JniHelper::jstring2string(key).c_str());
+    const std::string adKey = JniHelper::jstring2string(key);
+    ad::AdBidder* bidder = ad::AdBidderFactory::getInstance()->getBidder(adKey);
+    if (!bidder)
+        fenmo2d::log("AdJniHelper::%s: no bidder under the key \"%s\": dropped", callback, adKey.c_str());
+    return bidder;
 }
 
 } // namespace
@@ -107,21 +112,26 @@ JNIEXPORT void JNICALL Java_com_facebook_appevents_a_AdJniHelper_nativeOnVideoAd
 
 JNIEXPORT void JNICALL Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceReady(JNIEnv*, jobject,
                                                                                             jstring adKey,
-                                                                                            jfloat)
+                                                                                            jfloat price)
 {
-    bidderNotBuilt(adKey, "nativeCallbackOnPriceReady");
+    if (ad::AdBidder* bidder = bidderFor(adKey, "nativeCallbackOnPriceReady"))
+        bidder->nativeCallbackOnPriceReady(price);
 }
 
 JNIEXPORT void JNICALL Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceError(JNIEnv*, jobject,
                                                                                             jstring adKey,
-                                                                                            jstring)
+                                                                                            jstring message)
 {
-    bidderNotBuilt(adKey, "nativeCallbackOnPriceError");
+    const std::string text = JniHelper::jstring2string(message);
+    if (ad::AdBidder* bidder = bidderFor(adKey, "nativeCallbackOnPriceError"))
+        bidder->nativeCallbackOnPriceError(text);
 }
 
 JNIEXPORT void JNICALL Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnFacebookGotEncryptCPM(
-    JNIEnv*, jobject, jstring adKey, jstring)
+    JNIEnv*, jobject, jstring adKey, jstring encryptedCpm)
 {
-    bidderNotBuilt(adKey, "nativeCallbackOnFacebookGotEncryptCPM");
+    const std::string text = JniHelper::jstring2string(encryptedCpm);
+    if (ad::AdBidder* bidder = bidderFor(adKey, "nativeCallbackOnFacebookGotEncryptCPM"))
+        bidder->nativeCallbackOnFacebookGotEncryptCPM(text);
 }
 }

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "ad/AdAdapter.h"
+#include "ad/AdBidder.h"
+#include "ad/AdBidderFactory.h"
 #include "ad/AdJniHelper.h"
 #include "ad/AdPlatformUtils.h"
 #include "ad_fixture.h"
@@ -216,6 +218,42 @@ TEST_F(BridgeTest, AnExportWithAnUnknownKeyIsDropped)
     EXPECT_EQ(count("no ad unit under the key"), 3);
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_EQ(a->getStateString(), "Inited");
+}
+
+TEST_F(BridgeTest, ThePriceExportsReachTheBidderOfTheirKey)
+{
+    installJavaAdLayer();
+    ad::AdBidderFactory* factory = ad::AdBidderFactory::getInstance();
+    ad::AdBidder* fb = factory->getOrCreateAdapter(ad::AD_SHOW_TYPE_INTERSTITIAL, "facebook", "fb_bid");
+    ad::AdBidder* other = factory->getOrCreateAdapter(ad::AD_SHOW_TYPE_INTERSTITIAL, "pangle", "pg_bid");
+    fb->requestPrice(nullptr);
+    other->requestPrice(nullptr);
+    fromJava([](JNIEnv* e) {
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnFacebookGotEncryptCPM(
+            e, nullptr, js(e, "fb_bid"), js(e, "enc"));
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceReady(e, nullptr, js(e, "fb_bid"),
+                                                                             1.75f);
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceError(e, nullptr, js(e, "pg_bid"),
+                                                                             js(e, "x"));
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceReady(e, nullptr, js(e, "nobody"),
+                                                                             3.f);
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceError(e, nullptr, js(e, "nobody"),
+                                                                             js(e, "x"));
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnFacebookGotEncryptCPM(
+            e, nullptr, js(e, "nobody"), js(e, "x"));
+    });
+    EXPECT_EQ(fb->getFacebookEncryptedCpm(), "enc");
+    EXPECT_EQ(fb->getStateString(), "PRICE_READY");
+    EXPECT_FLOAT_EQ(fb->getPrice(), 1.75f);
+    EXPECT_EQ(other->getStateString(), "REQUEST_PRICE_ERROR");
+    EXPECT_EQ(count("no bidder under the key \"nobody\": dropped"), 3);
+    EXPECT_EQ(JniHelper::liveLocalRefCount(), 0u);
+    // An adapter's key is not a bidder's: its price report is dropped too.
+    adapter(ad::AdType_Interstitial_Admob, "plain");
+    fromJava([](JNIEnv* e) {
+        Java_com_facebook_appevents_a_AdJniHelper_nativeCallbackOnPriceReady(e, nullptr, js(e, "plain"), 1.f);
+    });
+    EXPECT_TRUE(contains("no bidder under the key \"plain\""));
 }
 
 TEST_F(BridgeTest, APauseCausedByAnAdMarksTheTripAsTheSdks)

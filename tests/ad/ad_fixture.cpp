@@ -96,6 +96,7 @@ void AdTest::SetUp()
 
 void AdTest::TearDown()
 {
+    ad::AdBidderFactory::destroyInstance();
     ad::AdAdapterFactory::destroyInstance();
     ad::AdGlobalData::destroyInstance();
     ad::AdTimeCountUtils::destroyInstance();

@@ -16,6 +16,7 @@
 #include "TamblinClass/Tool/TamblinFile.h"
 #include "TamblinClass/Tool/TamblinTool.h"
 #include "ad/AdAdapterFactory.h"
+#include "ad/AdBidderFactory.h"
 #include "ad/AdGlobalData.h"
 #include "ad/AdLinks.h"
 #include "ad/AdListeners.h"

@@ -24,8 +24,9 @@
 #include "LogCapture.h"
 #include "ad/AdAdapter.h"
 #include "ad/AdAdapterFactory.h"
+#include "ad/AdBidder.h"
+#include "ad/AdBidderFactory.h"
 #include "ad/AdLinks.h"
-#include "ad/AdPlatformUtils.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "platform/FileUtils.h"
@@ -71,6 +72,7 @@ class DesktopAdNetworkTest : public ::testing::Test, protected fenmo2d::test::Lo
     void TearDown() override
     {
         DesktopAdNetwork::reset();
+        ad::AdBidderFactory::destroyInstance();
         ad::AdAdapterFactory::destroyInstance();
         DesktopSdkPlatform::reset();
         DesktopPlatform::resetSettings();
@@ -264,11 +266,12 @@ TEST_F(DesktopAdNetworkTest, TheBannerStripAtTheBottom)
     hooks.logAdClicked = [&](const std::string& id) { clicks.push_back(id); };
     hooks.logAdShow = [&](const std::string& id) { clicks.push_back("show " + id); };
     ad::AdLinks::setHooks(hooks);
-    ad::AdPlatformUtils::showBanner("ban");
+    a->showBanner(nullptr);
     step(0.1f);
     DesktopAdOverlay* strip = DesktopAdNetwork::banner("ban");
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(a->getStateString(), "Showing");
+    EXPECT_EQ(a->getState(), ad::Showing);
+    EXPECT_EQ(a->getStateString(), "Show");
     const fenmo2d::Rect r = strip->adWorldRect();
     EXPECT_FLOAT_EQ(r.getMinY(), 0.f);
     EXPECT_FLOAT_EQ(r.size.height, DesktopAdOverlay::kBannerHeight);
@@ -276,9 +279,10 @@ TEST_F(DesktopAdNetworkTest, TheBannerStripAtTheBottom)
     EXPECT_TRUE(covers.empty()) << "a banner does not cover the game";
     tap(fenmo2d::Rect(300, 40, 4, 4));
     EXPECT_EQ(clicks, (std::vector<std::string>{"show ban", "ban"}));
-    ad::AdPlatformUtils::visibleHideBanner("ban");
+    a->pauseBanner();
     EXPECT_FALSE(strip->isVisible());
-    ad::AdPlatformUtils::visibleShowBanner("ban");
+    EXPECT_TRUE(a->isReady()) << "a paused banner is ready";
+    a->resumeBanner();
     EXPECT_TRUE(strip->isVisible());
     ad::AdLinks::setHooks({});
 }
@@ -296,6 +300,31 @@ TEST_F(DesktopAdNetworkTest, TheAdFollowsANewSceneAndAShowWithoutALoadIsRefused)
     step(0.2f);
     EXPECT_EQ(DesktopAdNetwork::fullScreenAd()->getParent(), next);
     scene = next;
+}
+
+TEST_F(DesktopAdNetworkTest, BidsAreAnsweredAfterAShortDelay)
+{
+    DesktopPlatform::setSetting("ad_bid_price", "1.25");
+    DesktopPlatform::setSetting("ad_bid_fail", "cr_bid");
+    ad::AdBidderFactory* factory = ad::AdBidderFactory::getInstance();
+    ad::AdBidder* fb = factory->getOrCreateAdapter(ad::AD_SHOW_TYPE_INTERSTITIAL, "facebook", "fb_bid");
+    ad::AdBidder* criteo = factory->getOrCreateAdapter(ad::AD_SHOW_TYPE_INTERSTITIAL, "criteo", "cr_bid");
+    int answers = 0;
+    fb->requestPrice([&] { ++answers; });
+    criteo->requestPrice([&] { ++answers; });
+    step(0.4f);
+    EXPECT_EQ(answers, 0);
+    step(0.2f);
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(fb->getStateString(), "PRICE_READY");
+    EXPECT_FLOAT_EQ(fb->getPrice(), 1.25f);
+    EXPECT_FALSE(fb->getFacebookEncryptedCpm().empty()) << "a Facebook bid also reports its encrypted CPM";
+    EXPECT_EQ(criteo->getStateString(), "REQUEST_PRICE_ERROR");
+    // The won bid loads like any unit.
+    fb->notifyWin(0.f);
+    fb->preloadAd(nullptr);
+    step(0.6f);
+    EXPECT_EQ(fb->getStateString(), "AD_READY");
 }
 
 TEST_F(DesktopAdNetworkTest, GoldenInterstitialReadyToClose)
