@@ -222,6 +222,14 @@ void AdAdapter::nativeAdRequestTimeout()
     _state = LoadFailed;
 }
 
+void AdAdapter::forgetListener(const void* listener)
+{
+    if (!listener) return;
+    if (static_cast<const void*>(_preloadListener) == listener) _preloadListener = nullptr;
+    if (static_cast<const void*>(_interstitialListener) == listener) _interstitialListener = nullptr;
+    if (static_cast<const void*>(_videoListener) == listener) _videoListener = nullptr;
+}
+
 void AdAdapter::scheduleRequestTimeoutChecker()
 {
     _timers.arm(kRequestTimeoutKey, kRequestTimeoutSeconds, [this] { requestTimeOutCheckCallback(); });

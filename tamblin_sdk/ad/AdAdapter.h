@@ -118,6 +118,9 @@ class AdAdapter : public fenmo2d::Ref
     void unregistOnRequestTimeout(const std::string& name) { _requestTimeoutHooks.erase(name); }
     void unregistOnRequestDelayed(const std::string& name) { _requestDelayedHooks.erase(name); }
 
+    // Drops every listener pointer to an object that is going away (listeners are not owned).
+    virtual void forgetListener(const void* listener);
+
     void scheduleRequestTimeoutChecker();
     void unscheduleRequestTimeoutChecker();
     void scheduleRequestDelayChecker();

@@ -121,6 +121,12 @@ void AdAdapterBanner::sdkCallbackOnAdShow()
     if (_bannerListener) _bannerListener->onBannerAdShown(this);
 }
 
+void AdAdapterBanner::forgetListener(const void* listener)
+{
+    AdAdapter::forgetListener(listener);
+    if (listener && static_cast<const void*>(_bannerListener) == listener) _bannerListener = nullptr;
+}
+
 void AdAdapterBanner::sdkCallbackOnAdClosed()
 {
     AdAdapter::sdkCallbackOnAdClosed();

@@ -44,6 +44,8 @@ class AdAdapterBanner : public AdAdapter
     void sdkCallbackOnAdShow() override;
     void sdkCallbackOnAdClosed() override;
 
+    void forgetListener(const void* listener) override;
+
     AdBannerState getBannerState() const { return _bannerState; }
     AdBannerShowListener* getBannerListener() const { return _bannerListener; }
 

@@ -39,6 +39,11 @@ AdAdapterFactory* AdAdapterFactory::getInstance()
     return s_instance;
 }
 
+AdAdapterFactory* AdAdapterFactory::existingInstance()
+{
+    return s_instance;
+}
+
 void AdAdapterFactory::destroyInstance()
 {
     FENMO_SAFE_RELEASE(s_instance);

@@ -18,6 +18,8 @@ class AdAdapterFactory : public fenmo2d::Ref
 {
   public:
     static AdAdapterFactory* getInstance();
+    // The factory when one exists; never makes one.
+    static AdAdapterFactory* existingInstance();
     // Tests only: drops the factory and every adapter, as a restart would.
     static void destroyInstance();
 

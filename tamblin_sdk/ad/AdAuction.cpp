@@ -26,9 +26,18 @@ AdAuction* AdAuction::create()
     return auction;
 }
 
+AdAuction::~AdAuction()
+{
+    // A won bid still loading must not report to a gone auction.
+    for (const AdBiddable& entry : _biddables) {
+        if (entry.bidder) entry.bidder->forgetListener(static_cast<AdPreloadListener*>(this));
+    }
+}
+
 AdAuction* AdAuction::init(AdShowType kind, const AdPoolMap& pools, const AdBidderList& bidders)
 {
     _showType = kind;
+    _bidders = bidders;
     _biddables = poolsToBiddables(pools, false);
     for (AdBidder* bidder : bidders)
         _biddables.push_back(bidderToBiddable(bidder));

@@ -39,6 +39,7 @@ class AdAuction : public fenmo2d::Ref, public AdPreloadListener
   public:
     AdAuction() = default;
     static AdAuction* create();
+    ~AdAuction() override;
 
     // The entries: the pools' units (pool order, then item order), then the bidders in list order.
     AdAuction* init(AdShowType kind, const AdPoolMap& pools, const AdBidderList& bidders);
@@ -64,6 +65,7 @@ class AdAuction : public fenmo2d::Ref, public AdPreloadListener
     bool _running = false;
     AdShowType _showType = AD_SHOW_TYPE_UNKNOWN;
     std::vector<AdBiddable> _biddables;
+    AdBidderList _bidders; // keeps the bidder entries' bidders alive
 };
 
 } // namespace ad

@@ -9,7 +9,29 @@
 
 namespace ad {
 
-AdBidder::AdBidder(AdAdapter* adapter) : _adapter(adapter) {}
+AdBidder::AdBidder(AdAdapter* adapter) : _adapter(adapter)
+{
+    FENMO_SAFE_RETAIN(_adapter);
+}
+
+AdBidder::~AdBidder()
+{
+    if (!_adapter) return;
+    _adapter->forgetListener(static_cast<AdPreloadListener*>(this));
+    _adapter->forgetListener(static_cast<AdIntersitialShowListener*>(this));
+    _adapter->forgetListener(static_cast<AdVideoShowListener*>(this));
+    _adapter->forgetListener(static_cast<AdBannerShowListener*>(this));
+    _adapter->release();
+}
+
+void AdBidder::forgetListener(const void* listener)
+{
+    if (!listener) return;
+    if (static_cast<const void*>(_preloadListener) == listener) _preloadListener = nullptr;
+    if (static_cast<const void*>(_bannerListener) == listener) _bannerListener = nullptr;
+    if (static_cast<const void*>(_interstitialListener) == listener) _interstitialListener = nullptr;
+    if (static_cast<const void*>(_videoListener) == listener) _videoListener = nullptr;
+}
 
 const std::string& AdBidder::adId() const
 {

@@ -47,8 +47,11 @@ class AdBidder : public fenmo2d::Ref,
     static constexpr double kFacebookBannerRefreshSeconds = 120.0;
     static constexpr float kConvertedPerSeconds = 50.f;
 
-    // The adapter is kept alive by the adapter factory's table.
+    // Retains the adapter (the adapter factory's table holds it too).
     explicit AdBidder(AdAdapter* adapter);
+    ~AdBidder() override;
+    // Drops the listener pointers to an object that is going away.
+    void forgetListener(const void* listener);
 
     // Asks the price, unless a price is held or used (PRICE_READY to AD_READY) or the bidder is parked.
     void requestPrice(std::function<void()> callback);
@@ -106,7 +109,7 @@ class AdBidder : public fenmo2d::Ref,
     void hangUpEnded();
 
     float _price = 0.f;
-    AdAdapter* _adapter = nullptr;
+    AdAdapter* _adapter = nullptr; // retained
     AdBidderState _state = INIT;
     bool _inLevelOnly = false;
     AdPreloadListener* _preloadListener = nullptr;

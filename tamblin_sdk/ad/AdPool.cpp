@@ -13,4 +13,16 @@ AdPool* AdPool::create(const std::string& name)
     return pool;
 }
 
+AdPool::~AdPool()
+{
+    FENMO_SAFE_RELEASE(_preloader);
+}
+
+void AdPool::setPreloader(AdPoolPreloader* preloader)
+{
+    FENMO_SAFE_RETAIN(preloader);
+    FENMO_SAFE_RELEASE(_preloader);
+    _preloader = preloader;
+}
+
 } // namespace ad

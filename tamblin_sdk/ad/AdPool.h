@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ad/AdPoolItem.h"
+#include "ad/AdPoolPreloader.h"
 #include "base/Ref.h"
 #include "base/RefVector.h"
 
@@ -15,10 +16,15 @@ class AdPool : public fenmo2d::Ref
 {
   public:
     static AdPool* create(const std::string& name);
+    ~AdPool() override;
 
     const std::string& getName() const { return _name; }
     void addItem(AdPoolItem* item) { _items.pushBack(item); }
     const fenmo2d::Vector<AdPoolItem*>& getItems() const { return _items; }
+
+    // The walker of the pool's load strategy; none when the section has no strategy for the pool.
+    AdPoolPreloader* getPreloader() const { return _preloader; }
+    void setPreloader(AdPoolPreloader* preloader);
 
     int getPriceFailureCount() const { return _priceFailureCount; }
     void setPriceFailureCount(int count) { _priceFailureCount = count; }
@@ -28,6 +34,7 @@ class AdPool : public fenmo2d::Ref
 
     std::string _name;
     fenmo2d::Vector<AdPoolItem*> _items;
+    AdPoolPreloader* _preloader = nullptr; // retained
     int _priceFailureCount = 0;
 };
 

@@ -181,6 +181,19 @@ TEST_F(AuctionTest, ABannerAuctionWithNoCandidatesStillTellsTheBannerController)
     EXPECT_TRUE(contains("ad::AdUtilsBanner::onBannerAdReadyToShow not built yet"));
 }
 
+TEST_F(AuctionTest, AnAuctionGoneWhileItsWonBidLoadsIsNotCalled)
+{
+    AdBidder* b = pricedBidder(ad::AD_SHOW_TYPE_BANNER, "pangle", "pg_ban", 1.f);
+    AdAuction* a = auction(ad::AD_SHOW_TYPE_BANNER);
+    a->retain();
+    a->doAuction();
+    a->release();
+    fenmo2d::AutoreleasePool::getInstance()->clear();
+    b->getAdapter()->sdkCallbackOnAdLoaded();
+    EXPECT_EQ(b->getStateString(), "AD_READY");
+    EXPECT_EQ(links.count("bannerReadyToShow"), 0);
+}
+
 TEST_F(AuctionTest, TheEntriesAndTheRankingHelpers)
 {
     // A pool item that its strategy does not name has no adapter and no entry.
