@@ -62,8 +62,9 @@ struct State
 
 State& state()
 {
-    static State s;
-    return s;
+    // Never destroyed: what is on screen at exit stays reachable, and no timer is touched after the engine.
+    static State* s = new State();
+    return *s;
 }
 
 std::string text(const Args& args, size_t i)

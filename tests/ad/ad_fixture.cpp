@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "TamblinClass/Tool/TamblinServerConfig.h"
 #include "ad/AdAdapter.h"
 
 namespace ad_test {
@@ -101,6 +102,8 @@ void AdTest::TearDown()
     ad::AdGlobalData::destroyInstance();
     ad::AdTimeCountUtils::destroyInstance();
     ad::AdLinks::setHooks({});
+    TamblinServerConfig::destroyInstance();
+    TamblinServerConfig::setHooks({});
     fenmo2d::AutoreleasePool::getInstance()->clear();
     fenmo2d::Director::destroyInstance();
     TamblinTool::SetLogMode(false);
