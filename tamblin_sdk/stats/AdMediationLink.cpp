@@ -1,0 +1,109 @@
+#include "AdMediationLink.h"
+
+#include <set>
+
+#include "base/Log.h"
+#include "base/Ref.h"
+
+namespace {
+
+AdMediationLink::Links& links()
+{
+    static AdMediationLink::Links value;
+    return value;
+}
+
+std::set<std::string>& noticed()
+{
+    static std::set<std::string> names;
+    return names;
+}
+
+void notBuilt(const char* operation)
+{
+    if (noticed().insert(operation).second) fenmo2d::log("%s not built yet", operation);
+}
+
+const char* poolOwner(int showType)
+{
+    switch (showType) {
+    case AdMediationLink::kShowBanner:
+        return "ad::AdUtilsBanner::getAllPoolMap";
+    case AdMediationLink::kShowVideo:
+        return "ad::AdUtilsVideo::getAllPoolMap";
+    default:
+        return "ad::AdUtilsInterstitial::getAllPoolMap";
+    }
+}
+
+} // namespace
+
+void AdMediationLink::set(Links value)
+{
+    links() = std::move(value);
+    noticed().clear();
+}
+
+std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string& adKey)
+{
+    if (links().bidder) return links().bidder(adKey);
+    notBuilt("ad::AdBidderFactory::getBidder");
+    return std::nullopt;
+}
+
+std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
+{
+    if (!links().poolMapCopy || !links().poolMapKeys) {
+        notBuilt(poolOwner(showType));
+        return {};
+    }
+    fenmo2d::Ref* copy = links().poolMapCopy(showType);
+    if (!copy) return {};
+    std::vector<std::string> keys = links().poolMapKeys(copy);
+    copy->release();
+    return keys;
+}
+
+std::string AdMediationLink::currentShowingPageName(int showType)
+{
+    if (links().currentShowingPageName) return links().currentShowingPageName(showType);
+    notBuilt(showType == kShowVideo ? "ad::AdUtilsVideo::getCurrentShowingPageName"
+                                    : "ad::AdUtilsInterstitial::getCurrentShowingPageName");
+    return "Unknown";
+}
+
+std::optional<std::string> AdMediationLink::adapterExtraText(const std::string& adKey)
+{
+    if (links().adapterExtraText) return links().adapterExtraText(adKey);
+    notBuilt("ad::AdAdapterFactory::getAdapter");
+    return std::nullopt;
+}
+
+std::map<std::string, AdMediationLink::AdUnit>
+AdMediationLink::readAdUnits(const std::map<std::string, json11::Json>& adJson)
+{
+    if (links().readAdUnits) return links().readAdUnits(adJson);
+    notBuilt("ad::AdUtilsReader::readMapAdIdAdIdInfo");
+    return {};
+}
+
+bool AdMediationLink::isAdTypeFacebookAd(int adType)
+{
+    if (links().isAdTypeFacebookAd) return links().isAdTypeFacebookAd(adType);
+    notBuilt("ad::isAdTypeFacebookAd");
+    return false;
+}
+
+int AdMediationLink::getAdShowTypeByAdType(int adType)
+{
+    if (links().getAdShowTypeByAdType) return links().getAdShowTypeByAdType(adType);
+    notBuilt("ad::getAdShowTypeByAdType");
+    return kShowNone;
+}
+
+std::string AdMediationLink::getAdshowTypeString(int adType)
+{
+    if (links().getAdshowTypeString) return links().getAdshowTypeString(adType);
+    notBuilt("ad::getAdshowTypeString");
+    return "unknown";
+}
