@@ -28,7 +28,10 @@
 #include "json11.hpp"
 #include "network/HttpClient.h"
 #include "stats/AdMediationLink.h"
+#include "stats/AdWorthDataUtils.h"
 #include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthStatistic.h"
+#include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
 #include "stats/StatsLinks.h"
 
@@ -75,6 +78,9 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        ad::AdWorthUtils::destroyInstance();
+        ad::AdWorthDataUtils::destroyInstance();
+        ad::AdWorthStatistic::destroyInstance();
         orvAnalytics::OrvGoogleAnalytics::destroyInstance();
         ad::AdWorthLogSender::destroyInstance();
         TamblinAppConfig::destroyInstance();
