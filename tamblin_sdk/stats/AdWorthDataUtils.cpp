@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "AdWorthEventDataUtils.h"
 #include "CompactJson.h"
+#include "NumberCasts.h"
 #include "StatsLinks.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
@@ -30,30 +32,6 @@ Json::object storedObject(const char* key)
     return value.object_items();
 }
 
-// The value-event counters, which land with their own unit.
-struct ValueEventCounters
-{
-    void addUserOldTotalAdWorthNum(float)
-    {
-        fenmo2d::log("ad::AdWorthEventDataUtils::addUserOldTotalAdWorthNum not built yet");
-    }
-    void countAdshowNumForEvent() { fenmo2d::log("ad::AdWorthEventDataUtils::countAdshowNumForEvent not built yet"); }
-};
-
-ValueEventCounters& valueEventCounters()
-{
-    static ValueEventCounters counters;
-    return counters;
-}
-
-int clampedInt(double value)
-{
-    if (!(value == value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
-
 } // namespace
 
 AdWorthDataUtils* AdWorthDataUtils::getInstance()
@@ -76,10 +54,10 @@ void AdWorthDataUtils::_readLocalData()
 {
     UserDefault* store = UserDefault::getInstance();
     for (const auto& [key, value] : storedObject(kKeyWorthByAdKey))
-        adKeyWorthMap[key] = static_cast<float>(value.number_value());
+        adKeyWorthMap[key] = narrowToFloat(value.number_value());
     userTotalAdWorth = store->getFloatForKey(kKeyTotalWorth, 0.f);
     for (const auto& [key, value] : storedObject(kKeyShowsByAdKey))
-        adKeyShowMap[key] = clampedInt(value.number_value());
+        adKeyShowMap[key] = clampToInt(value.number_value());
     userTotalAdShow = store->getIntegerForKey(kKeyTotalShows, 0);
 }
 
@@ -103,7 +81,7 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     store->setStringForKey(kKeyWorthByAdKey, toCompactJson(Json(worthByKey)));
     userTotalAdWorth += worth;
     store->setFloatForKey(kKeyTotalWorth, userTotalAdWorth);
-    valueEventCounters().addUserOldTotalAdWorthNum(worth);
+    AdWorthEventDataUtils::getInstance()->addUserOldTotalAdWorthNum(worth);
     StatsLinks::unityPurchaseEventCountEcpm(worth);
 
     adKeyShowMap[adKey] += 1;
@@ -114,7 +92,7 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     ++userTotalAdShow;
     store->setIntegerForKey(kKeyTotalShows, userTotalAdShow);
     store->flush();
-    valueEventCounters().countAdshowNumForEvent();
+    AdWorthEventDataUtils::getInstance()->countAdshowNumForEvent();
 }
 
 } // namespace ad

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdWorthDataUtils.h"
+#include "NumberCasts.h"
 
 namespace ad {
 
@@ -60,16 +61,6 @@ int showTypeOffset(int showType)
     default:
         return 0;
     }
-}
-
-// A worth times 1000, cut to an int (clamped; 0 for NaN).
-int thousandths(float worth)
-{
-    const double value = static_cast<double>(worth) * 1000.0;
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return 2147483647;
-    if (value <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(value);
 }
 
 int clampedCode(int64_t code)
@@ -265,7 +256,7 @@ std::map<int, int> AdWorthStatistic::statisticMap()
         // Summed in 64 bits: a priority near the int range must not overflow.
         const int64_t code = int64_t{unit.priority} + networkOffset(unit.network) + showTypeOffset(unit.showType);
         codes[clampedCode(code + AD_WORTH_STAT_CODE_SHOWS)] = data->getUserTotalAdShowForKey(key);
-        codes[clampedCode(code + AD_WORTH_STAT_CODE_WORTH)] = thousandths(data->getUserTotalAdWorthForAdKey(key));
+        codes[clampedCode(code + AD_WORTH_STAT_CODE_WORTH)] = clampToInt(static_cast<double>(data->getUserTotalAdWorthForAdKey(key)) * 1000.0);
     }
     return codes;
 }

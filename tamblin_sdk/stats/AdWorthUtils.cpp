@@ -9,6 +9,7 @@
 #include "AdWorthStatistic.h"
 #include "CompactJson.h"
 #include "HttpRequestSet.h"
+#include "NumberCasts.h"
 #include "StatsLinks.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
@@ -41,7 +42,7 @@ std::map<std::string, float> numbersOf(const Json::object& members)
 {
     std::map<std::string, float> out;
     for (const auto& [key, value] : members)
-        out[key] = static_cast<float>(value.number_value());
+        out[key] = narrowToFloat(value.number_value());
     return out;
 }
 
@@ -200,7 +201,7 @@ void AdWorthUtils::_onTableReply(const std::string& body)
     // Groups in ascending name order: a later group overwrites an earlier one's value.
     for (const auto& group : reply.object_items())
         for (const auto& [key, value] : group.second.object_items())
-            table[key] = static_cast<float>(value.number_value());
+            table[key] = narrowToFloat(value.number_value());
     for (const auto& [key, value] : ecpmMap)
         table.emplace(key, value);
     if (table.empty()) return;

@@ -1,5 +1,7 @@
 #include "HttpRequestSet.h"
 
+#include "base/Director.h"
+#include "base/Scheduler.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
@@ -10,6 +12,7 @@ using fenmo2d::network::HttpResponse;
 
 HttpRequestSet::~HttpRequestSet()
 {
+    *_alive = false;
     for (HttpRequest* request : _inFlight) {
         request->cancel();
         request->release();
@@ -57,6 +60,15 @@ void HttpRequestSet::post(const std::string& url, const std::string& body, std::
 
 void HttpRequestSet::send(HttpRequest* request, Callback callback)
 {
+    const std::string& url = request->getUrl();
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        request->release();
+        fenmo2d::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [alive = _alive, callback = std::move(callback)] {
+                if (*alive && callback) callback(Reply{});
+            });
+        return;
+    }
     request->setResponseCallback([this, callback = std::move(callback)](HttpClient*, HttpResponse* response) {
         Reply reply;
         if (response) {

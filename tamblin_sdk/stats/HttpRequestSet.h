@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ class HttpResponse;
 // The direct requests of one owner over the engine's HTTP client (no request
 // kind, no resend). Replies arrive on the main thread; requests still in
 // flight are cancelled when the set goes, so a reply never reaches a freed
-// owner. A callback may free the owner. Main thread only.
+// owner. A callback may free the owner. A URL without a host (its service's
+// setting unset) is not sent: its callback hears "no response" on the next
+// run of the main-thread queue. Main thread only.
 class HttpRequestSet
 {
   public:
@@ -50,4 +53,6 @@ class HttpRequestSet
     void send(fenmo2d::network::HttpRequest* request, Callback callback);
 
     std::set<fenmo2d::network::HttpRequest*> _inFlight;
+    // Cleared when the set goes, so that a deferred "no response" finds nobody.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -19,6 +19,7 @@
 #include "MainThreadPump.h"
 #include "PublisherGateway.h"
 #include "PublisherRoutes.h"
+#include "TamblinClass/AdSource/AdMobNetWork.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/Tool/NetAct.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
@@ -29,10 +30,12 @@
 #include "network/HttpClient.h"
 #include "stats/AdMediationLink.h"
 #include "stats/AdWorthDataUtils.h"
+#include "stats/AdWorthEventDataUtils.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
+#include "stats/GameTimeDataMonitor.h"
 #include "stats/StatsLinks.h"
 
 namespace stats_test {
@@ -57,12 +60,14 @@ class StatsTest : public sdk_test::JavaSideTest
         DesktopPlatform::setSetting("app_version", "7");
         StatsLinks::set({});
         AdMediationLink::set({});
+        TamblinTool::getInstance()->resetStartTime("GameTotalTime");
         dropStats();
     }
 
     void TearDown() override
     {
         dropStats();
+        TamblinTool::getInstance()->resetStartTime("GameTotalTime");
         StatsLinks::set({});
         AdMediationLink::set({});
         ad::AdWorthLogSender::setRecordObserver(nullptr);
@@ -78,6 +83,9 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        AdMobNetWork::destroyInstance();
+        ad::AdWorthEventDataUtils::destroyInstance();
+        GameTimeDataMonitor::destroyInstance();
         ad::AdWorthUtils::destroyInstance();
         ad::AdWorthDataUtils::destroyInstance();
         ad::AdWorthStatistic::destroyInstance();

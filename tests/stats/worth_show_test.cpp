@@ -182,7 +182,8 @@ TEST_F(WorthShowTest, PerKeyTotalsAndTheirStoredText)
     data->addUserTotalAdWorthForAdType("k", -0.5f); // negative worths count like any other
     data->addUserTotalAdWorthForAdType("k", 0.f);
     EXPECT_EQ(stored(AdWorthDataUtils::kKeyWorthByAdKey), R"({"k":-0.5,"never":0})");
-    EXPECT_EQ(stored(AdWorthDataUtils::kKeyShowsByAdKey), R"({"k":2,"never2":0})");
+    // The value-event counters' sum over the interstitial units left their zero entry too.
+    EXPECT_EQ(stored(AdWorthDataUtils::kKeyShowsByAdKey), R"({"int_a":0,"k":2,"never2":0})");
     EXPECT_EQ(data->getUserTotalAdWorth(), -0.5f);
     EXPECT_EQ(data->getUserTotalAdShow(), 2);
 

@@ -194,6 +194,19 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
         return good ? ok() : refused("bad data");
     });
 
+    // Conversions: the public time and IP service, the ad-tracking server's
+    // fall-back for it, and the app-conversion interface.
+    gateway.route("GET", "/api/ip", [opts](const Request&) {
+        return Reply::json(Json{{"client_ip", opts->clientIp}, {"unixtime", nowOf(*opts)}}.dump());
+    });
+    gateway.route("GET", "/adtrack/www/wwwroot/getip.php", [opts](const Request&) {
+        return Reply::json(Json{{"ip", opts->clientIp}, {"time", nowOf(*opts)}}.dump());
+    });
+    gateway.route("POST", "/pagead/conversion/app/1.0", [opts](const Request& r) {
+        if (r.param("dev_token").empty() || r.param("rdid").empty()) return Reply::text(400, "{\"error\":\"bad\"}");
+        return Reply::json(opts->conversionReply);
+    });
+
     // Statistics gateway: every reply gzip-compressed.
     gateway.route("GET", "/statistics/www/wwwroot/gateway.php",
                   [](const Request& r) { return statisticsReply(r); });

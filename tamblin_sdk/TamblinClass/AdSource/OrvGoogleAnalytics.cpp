@@ -16,6 +16,7 @@
 #include "base/Log.h"
 #include "base/UserDefault.h"
 #include "stats/CompactJson.h"
+#include "stats/NumberCasts.h"
 #include "stats/StatsLinks.h"
 
 using json11::Json;
@@ -118,14 +119,10 @@ constexpr AdTypeName kAdTypeNames[] = {
     {999, "AdType_Unknown"},
 };
 
-// A price times 1000, truncated toward zero; out-of-range and NaN prices are clamped (0 for NaN).
+// A price times 1000, truncated toward zero (held to the int range; 0 for NaN).
 int scaledPrice(float price)
 {
-    const double scaled = static_cast<double>(price) * 1000.0;
-    if (std::isnan(scaled)) return 0;
-    if (scaled >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (scaled <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(scaled);
+    return clampToInt(static_cast<double>(price) * 1000.0);
 }
 
 // The first bytes of a text, at most maxBytes, ending on a UTF-8 character boundary.
