@@ -1,8 +1,6 @@
 #include "AdMediationLink.h"
 
-#include <set>
-
-#include "base/Log.h"
+#include "NotBuiltNotice.h"
 #include "base/Ref.h"
 
 namespace {
@@ -11,17 +9,6 @@ AdMediationLink::Links& links()
 {
     static AdMediationLink::Links value;
     return value;
-}
-
-std::set<std::string>& noticed()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-void notBuilt(const char* operation)
-{
-    if (noticed().insert(operation).second) fenmo2d::log("%s not built yet", operation);
 }
 
 const char* poolOwner(int showType)
@@ -41,20 +28,20 @@ const char* poolOwner(int showType)
 void AdMediationLink::set(Links value)
 {
     links() = std::move(value);
-    noticed().clear();
+    resetNotBuiltNotices();
 }
 
 std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string& adKey)
 {
     if (links().bidder) return links().bidder(adKey);
-    notBuilt("ad::AdBidderFactory::getBidder");
+    noticeNotBuilt("ad::AdBidderFactory::getBidder");
     return std::nullopt;
 }
 
 std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 {
     if (!links().poolMapCopy || !links().poolMapKeys) {
-        notBuilt(poolOwner(showType));
+        noticeNotBuilt(poolOwner(showType));
         return {};
     }
     fenmo2d::Ref* copy = links().poolMapCopy(showType);
@@ -67,7 +54,7 @@ std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 std::string AdMediationLink::currentShowingPageName(int showType)
 {
     if (links().currentShowingPageName) return links().currentShowingPageName(showType);
-    notBuilt(showType == kShowVideo ? "ad::AdUtilsVideo::getCurrentShowingPageName"
+    noticeNotBuilt(showType == kShowVideo ? "ad::AdUtilsVideo::getCurrentShowingPageName"
                                     : "ad::AdUtilsInterstitial::getCurrentShowingPageName");
     return "Unknown";
 }
@@ -75,7 +62,7 @@ std::string AdMediationLink::currentShowingPageName(int showType)
 std::optional<std::string> AdMediationLink::adapterExtraText(const std::string& adKey)
 {
     if (links().adapterExtraText) return links().adapterExtraText(adKey);
-    notBuilt("ad::AdAdapterFactory::getAdapter");
+    noticeNotBuilt("ad::AdAdapterFactory::getAdapter");
     return std::nullopt;
 }
 
@@ -83,27 +70,27 @@ std::map<std::string, AdMediationLink::AdUnit>
 AdMediationLink::readAdUnits(const std::map<std::string, json11::Json>& adJson)
 {
     if (links().readAdUnits) return links().readAdUnits(adJson);
-    notBuilt("ad::AdUtilsReader::readMapAdIdAdIdInfo");
+    noticeNotBuilt("ad::AdUtilsReader::readMapAdIdAdIdInfo");
     return {};
 }
 
 bool AdMediationLink::isAdTypeFacebookAd(int adType)
 {
     if (links().isAdTypeFacebookAd) return links().isAdTypeFacebookAd(adType);
-    notBuilt("ad::isAdTypeFacebookAd");
+    noticeNotBuilt("ad::isAdTypeFacebookAd");
     return false;
 }
 
 int AdMediationLink::getAdShowTypeByAdType(int adType)
 {
     if (links().getAdShowTypeByAdType) return links().getAdShowTypeByAdType(adType);
-    notBuilt("ad::getAdShowTypeByAdType");
+    noticeNotBuilt("ad::getAdShowTypeByAdType");
     return kShowNone;
 }
 
 std::string AdMediationLink::getAdshowTypeString(int adType)
 {
     if (links().getAdshowTypeString) return links().getAdshowTypeString(adType);
-    notBuilt("ad::getAdshowTypeString");
+    noticeNotBuilt("ad::getAdshowTypeString");
     return "unknown";
 }

@@ -1,8 +1,6 @@
 #include "StatsLinks.h"
 
-#include <set>
-
-#include "base/Log.h"
+#include "NotBuiltNotice.h"
 
 namespace {
 
@@ -12,51 +10,39 @@ StatsLinks::Links& links()
     return value;
 }
 
-// The operations already reported as missing since the links were last set.
-std::set<std::string>& noticed()
-{
-    static std::set<std::string> names;
-    return names;
-}
-
-void notBuilt(const char* operation)
-{
-    if (noticed().insert(operation).second) fenmo2d::log("%s not built yet", operation);
-}
-
 } // namespace
 
 void StatsLinks::set(Links value)
 {
     links() = std::move(value);
-    noticed().clear();
+    resetNotBuiltNotices();
 }
 
 int StatsLinks::sdkUserGroup()
 {
     if (links().sdkUserGroup) return links().sdkUserGroup();
-    notBuilt("TamblinSdk::getInstance()->group");
+    noticeNotBuilt("TamblinSdk::getInstance()->group");
     return 0;
 }
 
 std::string StatsLinks::adSourceCountryCode()
 {
     if (links().adSourceCountryCode) return links().adSourceCountryCode();
-    notBuilt("adsource::AdSourceUtils::getCountryCode");
+    noticeNotBuilt("adsource::AdSourceUtils::getCountryCode");
     return {};
 }
 
 float StatsLinks::userTotalPaySum()
 {
     if (links().userTotalPaySum) return links().userTotalPaySum();
-    notBuilt("gtuser2::GTUser::getUserTotalPaySum");
+    noticeNotBuilt("gtuser2::GTUser::getUserTotalPaySum");
     return 0.f;
 }
 
 bool StatsLinks::isOneDayUserLoginAndPlay(int day)
 {
     if (links().isOneDayUserLoginAndPlay) return links().isOneDayUserLoginAndPlay(day);
-    notBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
+    noticeNotBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
     return false;
 }
 
@@ -66,5 +52,5 @@ void StatsLinks::unityPurchaseEventCountEcpm(float worth)
         links().unityPurchaseEventCountEcpm(worth);
         return;
     }
-    notBuilt("UnityEventManager::UnityPurchaseEventCountEcpm");
+    noticeNotBuilt("UnityEventManager::UnityPurchaseEventCountEcpm");
 }

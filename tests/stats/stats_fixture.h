@@ -30,7 +30,9 @@
 #include "network/HttpClient.h"
 #include "stats/AdMediationLink.h"
 #include "stats/AdWorthDataUtils.h"
+#include "stats/AdWorthEvent.h"
 #include "stats/AdWorthEventDataUtils.h"
+#include "stats/AdWorthEventUtils.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
@@ -83,6 +85,7 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        ad::AdWorthEventUtils::destroyInstance();
         AdMobNetWork::destroyInstance();
         ad::AdWorthEventDataUtils::destroyInstance();
         GameTimeDataMonitor::destroyInstance();
