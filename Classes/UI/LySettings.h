@@ -1,0 +1,67 @@
+#pragma once
+
+// The settings popup of the level screen: music and sound switches, back to
+// the map and retry. Leaving the level reports the quit to the level
+// statistics once the player has confirmed it: at once with the power system
+// on (the way out goes straight through the loading overlay), on the quit
+// confirmation's accept with it off. Main thread only.
+
+#include "RIdezLayer.h"
+
+class MySwitchBtn;
+class RIdezBtn;
+
+class LySettings : public RIdezLayer
+{
+  public:
+    static constexpr const char* kSceneFile = "lySettings.scenova";
+    // The one popup over a level or the map at a time carries this tag.
+    static constexpr int kPopupTag = 1031;
+    static constexpr const char* kRemoveKey = "remove";
+
+    static LySettings* create();
+    // A new popup read from kSceneFile, not yet in a parent; null (logged) when unreadable.
+    static LySettings* Layer();
+    // Adds a new popup under the tag to `parent`; null, and nothing added,
+    // while `parent` already has a child with the tag or the popup cannot be read.
+    static LySettings* open(fenmo2d::Node* parent);
+
+    void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
+    void onKeyBack() override;
+
+    // Hides "btnBackToMap" and "btnRetry".
+    void disPlayToMap();
+
+    void onClose(RIdezBtn* button, int tag);
+    void onMusic(RIdezBtn* button, int tag);
+    void onSound(RIdezBtn* button, int tag);
+    void onBackToMap(RIdezBtn* button, int tag);
+    void onRetry(RIdezBtn* button, int tag);
+
+  protected:
+    LySettings() = default;
+
+  private:
+    // Leaves the level: retry reopens the level's popup on the map.
+    void leaveLevel(bool retry);
+    static void reportQuit();
+    // A way out that could not be taken leaves its buttons tappable again.
+    void rearmWayOut();
+
+    RIdezBtn* _btnClose = nullptr;
+    MySwitchBtn* _btnSwitchMusic = nullptr;
+    MySwitchBtn* _btnSwitchSound = nullptr;
+    RIdezBtn* _btnBackToMap = nullptr;
+    RIdezBtn* _btnRetry = nullptr;
+};
+
+class LySettingsLoader : public scenova::LayerLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(LySettingsLoader)
+
+    fenmo2d::Node* createNode(fenmo2d::Node* parent, scenova::SNVReader* reader) override;
+
+  protected:
+    LySettingsLoader() = default;
+};
