@@ -3,7 +3,7 @@
 #include <new>
 
 #include "2d/Scene.h"
-#include "MapLinks.h"
+#include "MapEntry.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
@@ -45,7 +45,7 @@ void DavFirstLaunch::onEnter()
 
 void DavFirstLaunch::nextStep()
 {
-    Node* root = game::_firstLaunchCnt < kPages + 1 ? static_cast<Node*>(Layer()) : MapLinks::buildMapScene(true, 0);
+    Node* root = game::_firstLaunchCnt < kPages + 1 ? static_cast<Node*>(Layer()) : MapEntry::buildMapScene(true, 0);
     fenmo2d::Scene* scene = root ? fenmo2d::Scene::create() : nullptr;
     if (!scene) {
         fenmo2d::log("DavFirstLaunch: the next scene cannot be built; the page stays");

@@ -5,7 +5,7 @@
 
 #include "2d/Scene.h"
 #include "DavGameLayer.h"
-#include "MapLinks.h"
+#include "MapEntry.h"
 #include "OrvUtil.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -54,7 +54,8 @@ void DavLoading::onEnter()
 
 void DavLoading::loadImg()
 {
-    if (_resType == RES_LOAD_MAP) {
+    // Any type but the level's takes the map road.
+    if (_resType != RES_LOAD_GAME) {
         fenmo2d::TextureCache* cache = fenmo2d::Director::getInstance()->getTextureCache();
         for (const char* picture : kMapPictures)
             if (!cache->addImage(picture)) fenmo2d::log("DavLoading: the picture %s cannot be read", picture);
@@ -71,7 +72,7 @@ void DavLoading::onLoadEnd()
     } else {
         if (_resType != RES_LOAD_MAP)
             fenmo2d::log("DavLoading: unknown scene type %d; the map comes next", static_cast<int>(_resType));
-        root = MapLinks::buildMapScene(false, _openId);
+        root = MapEntry::buildMapScene(false, _openId);
     }
     fenmo2d::Scene* scene = root ? fenmo2d::Scene::create() : nullptr;
     if (!scene) {

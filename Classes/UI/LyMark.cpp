@@ -3,7 +3,7 @@
 #include <new>
 
 #include "2d/Label.h"
-#include "MapLinks.h"
+#include "MapEntry.h"
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "RIdezBtn.h"
@@ -80,7 +80,7 @@ void LyMark::onClose(RIdezBtn*, int)
     iPlayAnim(
         "out",
         [this](float) {
-            if (_callbackEnable) MapLinks::ratingClosed();
+            if (_callbackEnable) MapEntry::ratingClosed();
             removeFromParent();
         },
         kRemoveKey);

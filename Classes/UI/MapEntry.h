@@ -13,7 +13,7 @@ class Node;
 }
 class DavGameLayer;
 
-class MapLinks
+class MapEntry
 {
   public:
     struct Hooks

@@ -1,4 +1,4 @@
-#include "MapLinks.h"
+#include "MapEntry.h"
 
 #include "CtlLevelData.h"
 #include "DavGameLayer.h"
@@ -7,13 +7,13 @@
 
 using fenmo2d::log;
 
-MapLinks::Hooks& MapLinks::hooks()
+MapEntry::Hooks& MapEntry::hooks()
 {
     static Hooks hooks;
     return hooks;
 }
 
-fenmo2d::Node* MapLinks::buildMapScene(bool autoStart, int openId)
+fenmo2d::Node* MapEntry::buildMapScene(bool autoStart, int openId)
 {
     if (hooks().buildMapScene) return hooks().buildMapScene(autoStart, openId);
     const int level = openId > 0 ? openId : 1;
@@ -21,7 +21,7 @@ fenmo2d::Node* MapLinks::buildMapScene(bool autoStart, int openId)
     return levelScene(level);
 }
 
-void MapLinks::ratingClosed()
+void MapEntry::ratingClosed()
 {
     if (hooks().ratingClosed) {
         hooks().ratingClosed();
@@ -30,20 +30,20 @@ void MapLinks::ratingClosed()
     log("LyMap::openPopupLevel not built yet");
 }
 
-DavGameLayer* MapLinks::levelScene(int level)
+DavGameLayer* MapEntry::levelScene(int level)
 {
     if (level < 1 || level > game::_game_level_len) {
-        log("MapLinks: level %d is outside the set (1 to %d)", level, game::_game_level_len);
+        log("MapEntry: level %d is outside the set (1 to %d)", level, game::_game_level_len);
         return nullptr;
     }
     CtlLevelData* holder = CtlLevelData::getInstance();
     holder->initLvMesById(level);
     if (holder->getLvId() != level) {
-        log("MapLinks: level %d cannot be read", level);
+        log("MapEntry: level %d cannot be read", level);
         return nullptr;
     }
     game::_lvId = level;
     DavGameLayer* root = DavGameLayer::Layer();
-    if (!root) log("MapLinks: the level scene of level %d cannot be built", level);
+    if (!root) log("MapEntry: the level scene of level %d cannot be built", level);
     return root;
 }
