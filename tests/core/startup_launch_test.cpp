@@ -62,6 +62,7 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
 {
     GLTestEnv::shutdown(); // no view yet: the launch makes its own
     seedWritableDirectory();
+    CtlLevelData::getInstance()->freeMemory(); // no level in the holder before the launch
     Director::getInstance()->setAnimationInterval(0.5f);
     const std::string writable = dir;
     auto notBuilt = [this](const char* line) { return [this, line] { return logged(line); }; };
@@ -136,14 +137,7 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
          [] {
              return fenmo2d::GLProgramCache::getInstance()->getGLProgram(game::kLaserProgramName) != nullptr;
          }},
-        {24, "first scene: the loading overlay into a level",
-         [] {
-             fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
-             auto* loading = scene && scene->getChildrenCount() == 1
-                                 ? dynamic_cast<DavLoading*>(scene->getChildren().front())
-                                 : nullptr;
-             return loading && loading->getResType() == RES_LOAD_GAME;
-         }},
+        {24, "first scene: level 1 in the holder", [] { return CtlLevelData::getInstance()->getLvId() == 1; }},
     };
 
     GameApplication app;
@@ -156,7 +150,14 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
             EXPECT_EQ(c.holds(), c.step <= steps[i].number) << c.what << " after step " << steps[i].number;
     }
 
-    // The overlay's two timelines, then level 1's scene.
+    // The first scene holds the loading overlay into the level; its two timelines, then level 1's scene.
+    Director::getInstance()->stepFrame(1.f / 60.f);
+    fenmo2d::Scene* first = Director::getInstance()->getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildrenCount(), 1);
+    auto* loading = dynamic_cast<DavLoading*>(first->getChildren().front());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getResType(), RES_LOAD_GAME);
     EXPECT_NE(runUntilLevelScene(), nullptr);
 
     // The pooled score labels are drawn with the packaged score font: a score shows one glyph per digit.
