@@ -37,16 +37,6 @@ LySettings* LySettings::Layer()
     return popup;
 }
 
-LySettings* LySettings::open(Node* parent)
-{
-    if (!parent || parent->getChildByTag(kPopupTag)) return nullptr;
-    LySettings* popup = Layer();
-    if (!popup) return nullptr;
-    popup->setTag(kPopupTag);
-    parent->addChild(popup);
-    return popup;
-}
-
 void LySettings::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 {
     RIdezLayer::onNodeLoaded(node, nodeLoader);

@@ -11,20 +11,33 @@
 class MySwitchBtn;
 class RIdezBtn;
 
+// The one popup over a level or the map at a time carries this tag.
+inline constexpr int kOnePopupTag = 1031;
+
+// Adds a new popup of its kind (Popup::Layer()) under the tag to `parent`;
+// null, and nothing added, while `parent` already has a child with the tag or
+// the popup cannot be read.
+template <class Popup> Popup* openUnderPopupTag(fenmo2d::Node* parent)
+{
+    if (!parent || parent->getChildByTag(kOnePopupTag)) return nullptr;
+    Popup* popup = Popup::Layer();
+    if (!popup) return nullptr;
+    popup->setTag(kOnePopupTag);
+    parent->addChild(popup);
+    return popup;
+}
+
 class LySettings : public RIdezLayer
 {
   public:
     static constexpr const char* kSceneFile = "lySettings.scenova";
-    // The one popup over a level or the map at a time carries this tag.
-    static constexpr int kPopupTag = 1031;
     static constexpr const char* kRemoveKey = "remove";
 
     static LySettings* create();
     // A new popup read from kSceneFile, not yet in a parent; null (logged) when unreadable.
     static LySettings* Layer();
-    // Adds a new popup under the tag to `parent`; null, and nothing added,
-    // while `parent` already has a child with the tag or the popup cannot be read.
-    static LySettings* open(fenmo2d::Node* parent);
+    // The level's settings button: the popup under the one-popup tag on `parent` (see openUnderPopupTag).
+    static LySettings* open(fenmo2d::Node* parent) { return openUnderPopupTag<LySettings>(parent); }
 
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
     void onKeyBack() override;

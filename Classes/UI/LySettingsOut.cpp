@@ -33,16 +33,6 @@ LySettingsOut* LySettingsOut::Layer()
     return popup;
 }
 
-LySettingsOut* LySettingsOut::open(Node* parent)
-{
-    if (!parent || parent->getChildByTag(kPopupTag)) return nullptr;
-    LySettingsOut* popup = Layer();
-    if (!popup) return nullptr;
-    popup->setTag(kPopupTag);
-    parent->addChild(popup);
-    return popup;
-}
-
 void LySettingsOut::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 {
     RIdezLayer::onNodeLoaded(node, nodeLoader);

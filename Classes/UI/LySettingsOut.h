@@ -16,7 +16,6 @@ class LySettingsOut : public RIdezLayer
 {
   public:
     static constexpr const char* kSceneFile = "lySettingsOut.scenova";
-    static constexpr int kPopupTag = LySettings::kPopupTag;
     static constexpr const char* kRemoveKey = "remove";
     static constexpr const char* kExitOutKey = "removeAni";
     static constexpr const char* kExitPage = "Before";
@@ -24,10 +23,8 @@ class LySettingsOut : public RIdezLayer
     static LySettingsOut* create();
     // A new popup read from kSceneFile, not yet in a parent; null (logged) when unreadable.
     static LySettingsOut* Layer();
-    // The map's settings button: adds a new popup under the tag to `parent`;
-    // null, and nothing added, while `parent` already has a child with the tag
-    // or the popup cannot be read.
-    static LySettingsOut* open(fenmo2d::Node* parent);
+    // The map's settings button: the popup under the one-popup tag on `parent` (see openUnderPopupTag).
+    static LySettingsOut* open(fenmo2d::Node* parent) { return openUnderPopupTag<LySettingsOut>(parent); }
 
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
     void onKeyBack() override;
