@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "CtlAudioMgr.h"
+#include "DavMainLayer.h"
 #include "DesktopAdNetwork.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
         else
             CtlAudioMgr::getInstance()->resumeMusic();
     });
+    DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);

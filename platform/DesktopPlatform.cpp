@@ -42,6 +42,8 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"advertising_id", "", "PLUMORA_ADVERTISING_ID"},
     // A settings file of the test ad network (DesktopAdNetwork), read when it registers.
     {"ad_settings", "", "PLUMORA_AD_SETTINGS"},
+    // The title's privacy-policy page; empty opens nothing.
+    {"privacy_policy_url", "", "PLUMORA_PRIVACY_POLICY_URL"},
 };
 
 struct JavaMethod
