@@ -96,17 +96,21 @@ bool DesktopAdOverlay::init(Kind kind, const std::string& adKey, int adType)
     // A full-window ad takes every touch; the banner only those on it.
     _touch->setSwallowTouches(true);
     _touch->onTouchBegan = [this](fenmo2d::Touch* touch, fenmo2d::Event*) {
+        if (!isRunning() || !isVisible()) return false;
         return _kind != Kind::Banner || touchHits(touch->getLocation());
     };
     _touch->onTouchEnded = [this](fenmo2d::Touch* touch, fenmo2d::Event*) {
         const Vec2 at = touch->getLocation();
-        if (_closeShown && closeButtonWorldRect().containsPoint(at)) {
-            if (onClose) onClose();
-        } else if (touchHits(at)) {
-            if (onClick) onClick();
-        }
+        // A copy: a close takes this overlay (and its callbacks) away while it runs.
+        std::function<void()> action;
+        if (_closeShown && closeButtonWorldRect().containsPoint(at))
+            action = onClose;
+        else if (touchHits(at))
+            action = onClick;
+        if (action) action();
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_touch, this);
+    // Ahead of every listener of the game, as an ad screen on top of the game's would be.
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(_touch, kTouchPriority);
     return true;
 }
 

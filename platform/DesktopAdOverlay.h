@@ -30,8 +30,9 @@ class DesktopAdOverlay : public fenmo2d::Node
     // Height of the banner strip and side of the close button, in design units.
     static constexpr float kBannerHeight = 100.f;
     static constexpr float kCloseSide = 84.f;
-    // Drawn above everything of the game.
+    // Drawn above everything of the game, and asked for touches before any of its listeners.
     static constexpr int kZOrder = 1 << 20;
+    static constexpr int kTouchPriority = -(1 << 20);
 
     static DesktopAdOverlay* create(Kind kind, const std::string& adKey, int adType);
 

@@ -1,6 +1,9 @@
 #include "AdLinks.h"
 
+#include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "base/Log.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthUtils.h"
 
 namespace ad {
 
@@ -48,42 +51,60 @@ const AdLinks::Hooks& AdLinks::hooks()
 
 bool AdLinks::isCountryKnown()
 {
-    return callOr(hooks().isCountryKnown, "ad::AdWorthUtils::country", false);
+    if (hooks().isCountryKnown) return hooks().isCountryKnown();
+    return !AdWorthUtils::getInstance()->country.empty();
 }
 
 float AdLinks::getEcpmForAdKey(const std::string& adKey)
 {
-    return callOr(hooks().getEcpmForAdKey, "ad::AdWorthUtils::getEcpmForAdKey", 0.f, adKey);
+    if (hooks().getEcpmForAdKey) return hooks().getEcpmForAdKey(adKey);
+    return AdWorthUtils::getInstance()->getEcpmForAdKey(adKey);
 }
 
 float AdLinks::getBidderDefaultEcpm(const std::string& adKey)
 {
-    return callOr(hooks().getBidderDefaultEcpm, "ad::AdWorthUtils::getBidderDefaultEcpm", 0.f, adKey);
+    if (hooks().getBidderDefaultEcpm) return hooks().getBidderDefaultEcpm(adKey);
+    return AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey);
 }
 
 void AdLinks::hasDisplayPlacement(const std::string& adKey, int adType, const std::string& typeName)
 {
-    callVoid(hooks().hasDisplayPlacement, "ad::AdWorthUtils::hasDisplayPlacement", adKey, adType, typeName);
+    if (hooks().hasDisplayPlacement)
+        hooks().hasDisplayPlacement(adKey, adType, typeName);
+    else
+        AdWorthUtils::getInstance()->hasDisplayPlacement(adKey, adType, typeName);
 }
 
 void AdLinks::logAdLoadSuccessed(const std::string& adId)
 {
-    callVoid(hooks().logAdLoadSuccessed, "ad::AdWorthLogSender::onAdLoadSuccessed", adId);
+    if (hooks().logAdLoadSuccessed)
+        hooks().logAdLoadSuccessed(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdLoadSuccessed(adId);
 }
 
 void AdLinks::logAdLoadFailed(const std::string& adId, bool flag, const std::string& message)
 {
-    callVoid(hooks().logAdLoadFailed, "ad::AdWorthLogSender::onAdLoadFailed", adId, flag, message);
+    if (hooks().logAdLoadFailed)
+        hooks().logAdLoadFailed(adId, flag, message);
+    else
+        AdWorthLogSender::getInstance()->onAdLoadFailed(adId, flag, message);
 }
 
 void AdLinks::logAdShow(const std::string& adId)
 {
-    callVoid(hooks().logAdShow, "ad::AdWorthLogSender::onAdShow", adId);
+    if (hooks().logAdShow)
+        hooks().logAdShow(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdShow(adId);
 }
 
 void AdLinks::logAdClicked(const std::string& adId)
 {
-    callVoid(hooks().logAdClicked, "ad::AdWorthLogSender::onAdClicked", adId);
+    if (hooks().logAdClicked)
+        hooks().logAdClicked(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdClicked(adId);
 }
 
 void AdLinks::sendAdVipUser()
@@ -99,18 +120,25 @@ float AdLinks::getLastFiveLevelAverageTime()
 
 void AdLinks::analyticsAdClicked(const std::string& adId)
 {
-    callVoid(hooks().analyticsAdClicked, "orvAnalytics::OrvGoogleAnalytics::onAdClicked", adId);
+    if (hooks().analyticsAdClicked)
+        hooks().analyticsAdClicked(adId);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onAdClicked(adId);
 }
 
 std::string AdLinks::adTypeName(int adType)
 {
-    return callOr(hooks().adTypeName, "orvAnalytics::OrvGoogleAnalytics::adTypeNames", std::string(), adType);
+    if (hooks().adTypeName) return hooks().adTypeName(adType);
+    // A type without a name gets an empty one, which the table then holds.
+    return orvAnalytics::OrvGoogleAnalytics::getInstance()->adTypeNames[adType];
 }
 
 void AdLinks::analyticsFacebookBannerBid(int oldTime, int lastLevelTime)
 {
-    callVoid(hooks().analyticsFacebookBannerBid, "orvAnalytics::OrvGoogleAnalytics::onFacebookBannerBid",
-             oldTime, lastLevelTime);
+    if (hooks().analyticsFacebookBannerBid)
+        hooks().analyticsFacebookBannerBid(oldTime, lastLevelTime);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onFacebookBannerBid(oldTime, lastLevelTime);
 }
 
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)

@@ -9,8 +9,9 @@ class AdAdapter;
 
 // What the ad mediation's adapters, bidders, auctions and pages ask of units
 // built apart from them: ad value reporting, statistics, analytics, the house
-// ads, and the ad facade with its show controllers. Each call goes through a
-// hook; an empty hook is a unit not built yet: the call logs
+// ads, and the ad facade with its show controllers. A hook that is set
+// answers instead of the unit (tests). An empty hook calls the unit itself
+// (ad value and analytics), or, for a unit not built yet, logs
 // "<unit>::<operation> not built yet" and gives the answer written beside it.
 // Main thread only.
 class AdLinks
@@ -19,11 +20,9 @@ class AdLinks
     struct Hooks
     {
         // ---- Ad value (ad::AdWorthUtils, ad::AdWorthLogSender) ----
-        // Whether the user's country is known (the country text is not empty). Unset: false.
+        // Whether the user's country is known (the country text is not empty).
         std::function<bool()> isCountryKnown;
-        // Unset: 0.
         std::function<float(const std::string& adKey)> getEcpmForAdKey;
-        // Unset: 0 (no floor).
         std::function<float(const std::string& adKey)> getBidderDefaultEcpm;
         std::function<void(const std::string& adKey, int adType, const std::string& typeName)>
             hasDisplayPlacement;
@@ -39,7 +38,7 @@ class AdLinks
 
         // ---- Analytics (orvAnalytics::OrvGoogleAnalytics) ----
         std::function<void(const std::string& adId)> analyticsAdClicked;
-        // The analytics name of an ad type. Unset: "".
+        // The analytics name of an ad type ("" for a type without one).
         std::function<std::string(int adType)> adTypeName;
         std::function<void(int oldTime, int lastLevelTime)> analyticsFacebookBannerBid;
 

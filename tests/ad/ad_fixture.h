@@ -22,6 +22,7 @@
 #include "ad/AdListeners.h"
 #include "ad/AdPlatformUtils.h"
 #include "ad/AdTimeCountUtils.h"
+#include "ad_fake_links.h"
 #include "ad_recording_listener.h"
 #include "base/Clock.h"
 #include "base/Director.h"
@@ -33,24 +34,6 @@
 namespace ad_test {
 
 using fenmo2d::JniValue;
-
-// The neighbours of the ad layer: answers set by the test, every call recorded.
-struct FakeLinks
-{
-    bool countryKnown = false;
-    std::map<std::string, float> ecpm;
-    std::map<std::string, float> bidderDefault;
-    float averageLevelTime = 50.f;
-    bool houseAdHas = false;
-    bool houseAdsActive = true;
-    bool interstitialHouseAdsActive = true;
-    int showGap = 5;
-    bool facebookRefresh120 = false;
-    std::vector<std::string> calls;
-
-    ad::AdLinks::Hooks hooks();
-    int count(const std::string& prefix) const;
-};
 
 class AdTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 {

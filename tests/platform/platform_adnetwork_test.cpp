@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../ad/ad_fake_links.h"
 #include "../ad/ad_recording_listener.h"
 #include "2d/Label.h"
 #include "2d/LayerColor.h"
@@ -64,6 +65,8 @@ class DesktopAdNetworkTest : public ::testing::Test, protected fenmo2d::test::Lo
         DesktopPlatform::setSetting("ad_video_seconds", "4");
         DesktopPlatform::registerDefaults();
         DesktopAdNetwork::setCoverListener([this](bool covered) { covers.push_back(covered); });
+        // The ad layer's neighbours as fakes: no ad-value or analytics unit runs under these tests.
+        ad::AdLinks::setHooks(links.hooks());
         scene = makeGameScene();
         fenmo2d::Director::getInstance()->runWithScene(scene);
         step(0.f);
@@ -71,6 +74,7 @@ class DesktopAdNetworkTest : public ::testing::Test, protected fenmo2d::test::Lo
 
     void TearDown() override
     {
+        ad::AdLinks::setHooks({});
         DesktopAdNetwork::reset();
         ad::AdBidderFactory::destroyInstance();
         ad::AdAdapterFactory::destroyInstance();
@@ -145,6 +149,7 @@ class DesktopAdNetworkTest : public ::testing::Test, protected fenmo2d::test::Lo
     std::string dir;
     fenmo2d::Scene* scene = nullptr;
     ad_test::RecordingListener recorder;
+    ad_test::FakeLinks links;
     std::vector<bool> covers;
 };
 
@@ -215,12 +220,6 @@ TEST_F(DesktopAdNetworkTest, FailuresNoFillAndSlowAnswersFromTheSettings)
     DesktopPlatform::setSetting("ad_no_fill", "a_nofill");
     DesktopPlatform::setSetting("ad_slow", "a_slow");
     DesktopPlatform::setSetting("ad_slow_seconds", "50");
-    std::vector<std::string> valueLog;
-    ad::AdLinks::Hooks hooks;
-    hooks.logAdLoadFailed = [&](const std::string& id, bool flag, const std::string& message) {
-        valueLog.push_back(id + (flag ? " flag " : " ") + message);
-    };
-    ad::AdLinks::setHooks(hooks);
     for (const char* key : {"a_fail", "a_nofill", "a_slow", "a_ok"})
         unit(ad::AdType_Interstitial_Admob, key)->preload(&recorder);
     step(0.1f);
@@ -228,14 +227,13 @@ TEST_F(DesktopAdNetworkTest, FailuresNoFillAndSlowAnswersFromTheSettings)
     step(0.5f);
     EXPECT_EQ(recorder.calls,
               (std::vector<std::string>{"onLoadFail a_fail", "onLoadFail a_nofill", "onLoadSuccess a_ok"}));
-    EXPECT_EQ(valueLog, (std::vector<std::string>{"a_fail Desktop test network: the load failed",
-                                                  "a_nofill flag No Fill"}));
+    EXPECT_EQ(links.count("logAdLoadFailed a_fail false Desktop test network: the load failed"), 1);
+    EXPECT_EQ(links.count("logAdLoadFailed a_nofill true No Fill"), 1);
     // The slow answer comes after the native side's 45 s timeout.
     step(45.f);
     EXPECT_EQ(recorder.calls.back(), "onLoadTimeout a_slow");
     step(5.f);
     EXPECT_EQ(ad::AdAdapterFactory::getInstance()->getAdapter("a_slow")->getStateString(), "LoadSuccessed");
-    ad::AdLinks::setHooks({});
 }
 
 TEST_F(DesktopAdNetworkTest, TheSettingsFileOfTheNetwork)
@@ -261,11 +259,6 @@ TEST_F(DesktopAdNetworkTest, TheSettingsFileOfTheNetwork)
 TEST_F(DesktopAdNetworkTest, TheBannerStripAtTheBottom)
 {
     ad::AdAdapter* a = loadedUnit(ad::AdType_Banner_Admob, "ban");
-    std::vector<std::string> clicks;
-    ad::AdLinks::Hooks hooks;
-    hooks.logAdClicked = [&](const std::string& id) { clicks.push_back(id); };
-    hooks.logAdShow = [&](const std::string& id) { clicks.push_back("show " + id); };
-    ad::AdLinks::setHooks(hooks);
     a->showBanner(nullptr);
     step(0.1f);
     DesktopAdOverlay* strip = DesktopAdNetwork::banner("ban");
@@ -278,13 +271,13 @@ TEST_F(DesktopAdNetworkTest, TheBannerStripAtTheBottom)
     EXPECT_FLOAT_EQ(r.size.width, kWidth);
     EXPECT_TRUE(covers.empty()) << "a banner does not cover the game";
     tap(fenmo2d::Rect(300, 40, 4, 4));
-    EXPECT_EQ(clicks, (std::vector<std::string>{"show ban", "ban"}));
+    EXPECT_EQ(links.count("logAdShow ban"), 1);
+    EXPECT_EQ(links.count("logAdClicked ban"), 1);
     a->pauseBanner();
     EXPECT_FALSE(strip->isVisible());
     EXPECT_TRUE(a->isReady()) << "a paused banner is ready";
     a->resumeBanner();
     EXPECT_TRUE(strip->isVisible());
-    ad::AdLinks::setHooks({});
 }
 
 TEST_F(DesktopAdNetworkTest, TheAdFollowsANewSceneAndAShowWithoutALoadIsRefused)

@@ -153,9 +153,9 @@ int main(int argc, char** argv)
 
     DesktopPlatform::install();
     // Short countdowns, unless the environment's settings file says otherwise.
-    for (const auto& [key, value] : {std::pair<const char*, const char*>{"ad_load_seconds", "0.3"},
-                                     {"ad_close_after_seconds", "1"},
-                                     {"ad_video_seconds", "1.5"}}) {
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"ad_load_seconds", "0.2"},
+                                     {"ad_close_after_seconds", "0.8"},
+                                     {"ad_video_seconds", "1.2"}}) {
         if (DesktopPlatform::setting(key).empty()) DesktopPlatform::setSetting(key, value);
     }
     DesktopAdNetwork::setCoverListener([](bool covered) {
