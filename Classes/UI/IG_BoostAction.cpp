@@ -61,7 +61,7 @@ void IG_Boost::startBoostTurn(std::vector<Vec2> cells, const std::string& key, s
 {
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     // The loop refuses an entry while a pass is running: the cells wait for it instead of being lost.
-    if (loop->isActive() && loop->isMerging()) {
+    if (loop->refusesEntry()) {
         scheduleOnce([this, cells, key, then](float) { startBoostTurn(cells, key, then); }, kTurnRetry, key);
         return;
     }

@@ -124,6 +124,8 @@ void GameCandyNormal::showColourDeadEfx(GameCandy& piece)
 
 void GameCandyNormal::candyShake()
 {
+    // A swap's slide is not cut short where it is: the candy is put on its cell first.
+    endSlide();
     stopAllActions();
     CtlAudioMgr::getInstance()->playEffect(kShakeSound);
     runAction(fenmo2d::Sequence::create(

@@ -157,7 +157,7 @@ TEST_F(DropRefill, SpawnedPiecesAreStaggeredPerCellAndPhase)
     EXPECT_TRUE(player->checkInvariants().empty());
 }
 
-TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndAndOneSetOfSteps)
+TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndThenEachTapsSteps)
 {
     LevelLinks::fakes().pieceTurn = [this](const char* name) {
         trace.push_back(name);
@@ -171,7 +171,7 @@ TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndAndOneSetOfSteps)
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
     ASSERT_TRUE(settle());
     EXPECT_EQ(dropEnds.size(), 1u);
-    EXPECT_EQ(trace.size(), 6u) << "the after-turn steps run once";
+    EXPECT_EQ(trace.size(), 12u) << "the after-turn steps run once for each tap that used a move";
     EXPECT_TRUE(player->checkInvariants().empty());
 }
 

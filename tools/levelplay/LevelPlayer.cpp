@@ -416,8 +416,8 @@ bool LevelPlayer::waitUntilTappable(float seconds)
 {
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     stepFrames(kEagerFrames);
-    // The entries refuse a tap while a turn is active and merging; an ended level keeps its lock.
-    for (float waited = 0.f; ((loop->isActive() && loop->isMerging()) || loop->checkBeat() ||
+    // The entries refuse a tap while a pass or a turn's after-turn steps run; an ended level keeps its lock.
+    for (float waited = 0.f; (loop->refusesEntry() || loop->checkBeat() ||
                               !CtlGameInput::getInstance()->canInput()) &&
                              checkEnd() == EndState::Playing;
          waited += _options.frame) {
