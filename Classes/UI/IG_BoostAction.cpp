@@ -566,9 +566,8 @@ void IG_Boost::showChangeCandyTypeEfx(GameCandy* piece, CANDY_TYPE type, CANDY_C
     CtlTileMap* board = game::_ctlTileMap;
     if (!piece || !board) return;
     const Vec2 cell = piece->getLogicPos();
-    // The slot is emptied first: the piece is freed with its removal.
-    if (board->getCandy(cell) == piece) board->setCandy(cell, nullptr);
-    piece->removeFromParent();
+    // The old piece leaves the board's lists and colour count with it (it is freed here).
+    board->removeCandyWithoutCrush(piece);
     if (GameCandy* made = board->createCandy(cell, type, colour, 0))
         made->runAction(fenmo2d::RotateBy::create(kChangeTurnTime, 360.f));
     CtlAudioMgr::getInstance()->playEffect(kChangeSound);
