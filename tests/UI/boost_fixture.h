@@ -14,6 +14,7 @@
 #include "CtlUserActRec.h"
 #include "IG_Boost.h"
 #include "IG_BoostBar.h"
+#include "LevelEndLinks.h"
 #include "LevelLinks.h"
 #include "level_screen_fixture.h"
 #include "platform/GLView.h"
@@ -64,6 +65,7 @@ class BoostTest : public level_screen_test::LevelScreenTest
     void TearDown() override
     {
         LevelLinks::resetFakes();
+        LevelEndLinks::resetFakes();
         LevelScreenTest::TearDown();
     }
 
