@@ -11,6 +11,8 @@
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouch.h"
 #include "base/Log.h"
 
 using fenmo2d::Director;
@@ -283,4 +285,20 @@ void RIdezLayer::changeToOtherParent(Node* parent)
 Node* RIdezLayerLoader::createNode(Node*, SNVReader*)
 {
     return RIdezLayer::create();
+}
+
+void RIdezLayer::takeAllTouches()
+{
+    if (_takesAllTouches) return;
+    auto* listener = fenmo2d::EventListenerTouchOneByOne::create();
+    fenmo2d::Director* director = fenmo2d::Director::getInstance();
+    if (!listener || !director) return;
+    _takesAllTouches = true;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](fenmo2d::Touch*, fenmo2d::Event*) {
+        for (fenmo2d::Node* n = this; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
