@@ -274,6 +274,17 @@ TEST_F(TurnLoop, APieceStepThatMovedSendsAPassBeforeTheNextStep)
         const std::vector<std::string> before = trace;
         EXPECT_EQ(before.back(), c.iceMoves ? "iceEat" : "ginger");
         const size_t passes = mergeEnds.size();
+        // The pass belongs to its turn: no tap or booster starts another one meanwhile.
+        EXPECT_TRUE(loop->refusesEntry());
+        clear();
+        tapAt(7, 9);
+        EXPECT_TRUE(contains("----------CtlGameLoop runs its after-turn steps!----------"));
+        EXPECT_TRUE(contains("startWithUserExchange CtlGameLoop is active!"));
+        std::vector<Vec2> boosted{cell(7, 9)};
+        loop->startWithBoostKill(boosted);
+        EXPECT_TRUE(contains("startWithBoostKill CtlGameLoop is active!"));
+        EXPECT_NE(at(7, 9), nullptr) << "the refused entries crushed nothing";
+        EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
         run(c.delay - 0.05f);
         EXPECT_EQ(mergeEnds.size(), passes) << "the pass waits its delay";
         run(0.1f);
@@ -281,6 +292,13 @@ TEST_F(TurnLoop, APieceStepThatMovedSendsAPassBeforeTheNextStep)
         ASSERT_TRUE(settle());
         EXPECT_EQ(trace, (std::vector<std::string>{"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"}))
             << "each step once";
+        EXPECT_FALSE(loop->refusesEntry());
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+        // Once the turn has finished the next tap is a turn of its own.
+        tapAt(7, 9);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
+        EXPECT_EQ(trace.size(), 12u);
     }
 }
 
@@ -437,46 +455,6 @@ TEST_F(TurnLoop, EveryTapThatUsedAMoveGetsItsAfterTurnStepsWhateverIsTappedMeanw
         EXPECT_EQ(trace, expected);
         EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 20 - c.movesUsed);
         EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
-    }
-}
-
-TEST_F(TurnLoop, NoEntryIsAcceptedWhileAPieceStepsPassIsOwed)
-{
-    struct Case
-    {
-        bool iceMoves, gingerMoves;
-        const char* key;
-    };
-    const Case cases[] = {{true, false, CtlGameLoop::kIceEatKey}, {false, true, CtlGameLoop::kGingerKey}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        ASSERT_TRUE(start(pairLevel()));
-        trace.clear();
-        traceTurns(c.iceMoves, c.gingerMoves);
-        tapAt(0, 9);
-        for (int i = 0; i < 1200 && !board->isScheduled(c.key); ++i)
-            player->stepFrames(1);
-        ASSERT_TRUE(board->isScheduled(c.key));
-        EXPECT_TRUE(loop->refusesEntry());
-        clear();
-        tapAt(7, 9);
-        EXPECT_TRUE(contains("----------CtlGameLoop runs its after-turn steps!----------"));
-        EXPECT_TRUE(contains("startWithUserExchange CtlGameLoop is active!"));
-        EXPECT_NE(at(7, 9), nullptr) << "the refused tap crushed nothing";
-        std::vector<Vec2> boosted{cell(7, 9)};
-        loop->startWithBoostKill(boosted);
-        EXPECT_TRUE(contains("startWithBoostKill CtlGameLoop is active!"));
-        EXPECT_NE(at(7, 9), nullptr);
-        EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(trace, (std::vector<std::string>{"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"}));
-        EXPECT_FALSE(loop->refusesEntry());
-        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
-        // Once the turn has finished the next tap is a turn of its own.
-        tapAt(7, 9);
-        ASSERT_TRUE(settle());
-        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
-        EXPECT_EQ(trace.size(), 12u);
     }
 }
 
