@@ -226,7 +226,9 @@ TEST_F(DropRefill, PiecesCrushedWhileFallingLeaveTheCountExact)
                 cells.push_back(CtlTileMap::cellAt(i));
         CtlGameLoop::getInstance()->startWithBoostKill(cells);
         EXPECT_EQ(drop->getMovingCount(), falling - static_cast<int>(cells.size()));
-        if (c.lastFalling) EXPECT_TRUE(contains("its end waits for the pass"));
+        if (c.lastFalling) {
+            EXPECT_TRUE(contains("its end waits for the pass"));
+        }
         ASSERT_TRUE(settle());
         EXPECT_EQ(dropEnds.size(), 1u) << "one end, after the drop that refills the crushed cells";
         EXPECT_EQ(drop->getMovingCount(), 0);
@@ -289,11 +291,15 @@ TEST_F(DropRefill, BadLevelsNeitherHangNorLeavePiecesFalling)
             put(tiles, static_cast<int>(at.x), static_cast<int>(at.y), token);
         clear();
         ASSERT_TRUE(startWith(c.pieces, tiles, c.more));
-        if (c.log) EXPECT_TRUE(contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(contains(c.log));
+        }
         EXPECT_TRUE(player->isSettled());
-        for (int i = 0; i < 90; ++i)
-            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i)))
+        for (int i = 0; i < 90; ++i) {
+            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i))) {
                 EXPECT_FALSE(piece->getDropStatus()) << i;
+            }
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST_F(BoostPopup, TheCandyEffectShowsTheBroughtInBoosterOrTheExtraMoves)
         step(0.f);
         EXPECT_EQ(plain->getBoostOutNd()->getChildrenCount(), brought ? 1u : 0u);
         EXPECT_EQ(running(plain), brought ? IG_BoostCandyEfx::kInit : "");
-        if (brought) EXPECT_EQ(iconOfFirstChild(plain->getBoostOutNd()), frame("boost_icon_bigboom.png"));
+        if (brought) {
+            EXPECT_EQ(iconOfFirstChild(plain->getBoostOutNd()), frame("boost_icon_bigboom.png"));
+        }
 
         const int sounds = timesPlayed(IG_BoostCandyEfx::kStepSound);
         IG_BoostCandyEfx* step_ = IG_BoostCandyEfx::Layer();

@@ -39,7 +39,9 @@ class LevelEnd : public LevelScreenTest
         for (Node* child : lyGame->getChildren())
             if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
         EXPECT_NE(popup, nullptr);
-        if (popup) EXPECT_EQ(popup->getStars(), stars);
+        if (popup) {
+            EXPECT_EQ(popup->getStars(), stars);
+        }
         return stars;
     }
 };

@@ -222,13 +222,17 @@ TEST_F(CandyMove, ACrushedPieceSendsItsPictureToTheMergeCell)
         GameCandy* piece = at(2, 5);
         piece->mergeAnim(cell(4, 5));
         ASSERT_EQ(layer->getChildrenCount(), children + c.sprites);
-        if (c.loosesColour) EXPECT_EQ(piece->getColor(), CANDY_COLOR_NONE);
+        if (c.loosesColour) {
+            EXPECT_EQ(piece->getColor(), CANDY_COLOR_NONE);
+        }
         if (c.sprites == 0) continue;
         std::vector<int> zOrders;
-        for (size_t i = children; i < layer->getChildrenCount(); ++i)
+        for (size_t i = children; i < static_cast<size_t>(layer->getChildrenCount()); ++i)
             zOrders.push_back(layer->getChildren().at(i)->getLocalZOrder());
         std::sort(zOrders.begin(), zOrders.end());
-        if (c.sprites == 2) EXPECT_EQ(zOrders, (std::vector<int>{88, 89})) << "the picture over its backing";
+        if (c.sprites == 2) {
+            EXPECT_EQ(zOrders, (std::vector<int>{88, 89})) << "the picture over its backing";
+        }
         fenmo2d::Node* picture = layer->getChildren().back();
         picture->retain();
         const Vec2 from = board->getGridPosition(cell(2, 5));

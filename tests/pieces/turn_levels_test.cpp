@@ -138,7 +138,9 @@ class Watcher
             }
             case CANDY_TYPE_UFO:
                 EXPECT_GE(p.data, 1);
-                if (p.data == 1) EXPECT_LE(p.step, 1) << "an open ufo powers off at its second step";
+                if (p.data == 1) {
+                    EXPECT_LE(p.step, 1) << "an open ufo powers off at its second step";
+                }
                 break;
             case CANDY_TYPE_GINGER:
                 if (!old) ++_seen.gingerBirths;
@@ -299,7 +301,9 @@ TEST_P(TurnLevels, EveryTurnKeepsTheListsAndCountsAndEachKindActs)
     const Seen seen = playChapter(chapter);
     EXPECT_GT(seen.turns, 0);
     for (int Seen::*field : chapter.mustAct)
-        if (field) EXPECT_GT(seen.*field, 0) << chapter.name;
+        if (field) {
+            EXPECT_GT(seen.*field, 0) << chapter.name;
+        }
 }
 
 // The chapters that bring in each piece with a turn, and a stretch of mixed levels.

@@ -65,7 +65,9 @@ TEST_F(Piggy, EachHitTakesALayerAndOnlyTheLastCounts)
             for (const std::string& f : played)
                 rings += f.rfind("sound_bird_ring", 0) == 0;
             EXPECT_EQ(rings, h.sound ? 1 : 0) << h.data;
-            if (h.sound) EXPECT_EQ(timesPlayed(h.sound), 1);
+            if (h.sound) {
+                EXPECT_EQ(timesPlayed(h.sound), 1);
+            }
             EXPECT_EQ(effects().size() - before, h.effect ? 1u : 0u) << h.data;
             step(0.3f);
         }
