@@ -124,7 +124,7 @@ void CtlGameGuide::next()
     }
     host->addChild(step);
     // The step lies over the board: only its button takes a tap.
-    step->takeAllTouches();
+    step->takeTouchesBelow();
     holdStep(step);
     button->clickCallback = [this, step](RIdezBtn*, int) { onStepButton(step); };
 }

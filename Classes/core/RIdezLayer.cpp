@@ -287,18 +287,11 @@ Node* RIdezLayerLoader::createNode(Node*, SNVReader*)
     return RIdezLayer::create();
 }
 
-void RIdezLayer::takeAllTouches()
+void RIdezLayer::takeTouchesBelow()
 {
-    if (_takesAllTouches) return;
     auto* listener = fenmo2d::EventListenerTouchOneByOne::create();
-    fenmo2d::Director* director = fenmo2d::Director::getInstance();
-    if (!listener || !director) return;
-    _takesAllTouches = true;
+    if (!listener) return;
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](fenmo2d::Touch*, fenmo2d::Event*) {
-        for (fenmo2d::Node* n = this; n; n = n->getParent())
-            if (!n->isVisible()) return false;
-        return true;
-    };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listener->onTouchBegan = [](fenmo2d::Touch*, fenmo2d::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }

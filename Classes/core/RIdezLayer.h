@@ -117,17 +117,16 @@ class RIdezLayer : public fenmo2d::Layer,
 
     // Moves this layer under `parent` keeping its running actions and schedules.
     void changeToOtherParent(fenmo2d::Node* parent);
-    // For a popup that covers the screen: every touch that reaches it while it
-    // is shown ends here, so nothing under it (the board) sees one; its own
-    // buttons, above it, still take theirs first. Installed once.
-    void takeAllTouches();
+
+    // Makes the layer modal: every touch that its own buttons leave is taken
+    // here, so nothing drawn below it (a board, another screen) gets it.
+    void takeTouchesBelow();
 
   protected:
     RIdezLayer() = default;
 
     scenova::SNVAnimationManager* _animManager = nullptr; // retained
     bool _backKeyPressed = false;
-    bool _takesAllTouches = false;
     std::map<std::string, fenmo2d::Node*> _members; // owned by the node tree
 };
 
