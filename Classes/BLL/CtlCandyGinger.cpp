@@ -94,6 +94,8 @@ bool CtlCandyGinger::moveToNext(GameCandyGinger* ginger)
     candyProcess(other);
 
     CtlAudioMgr::getInstance()->playEffect(kJumpSound);
+    // A slide from an earlier swap would carry it back down: it ends before the climb.
+    ginger->endSlide();
     ginger->setPosition(board->getGridPosition(target));
     if (RIdezLayer* look = ginger->getGinger())
         look->iPlayAnim(
@@ -144,9 +146,7 @@ bool CtlCandyGinger::startCandyGinger()
     CtlTileMap* board = game::_ctlTileMap;
     for (GameCandy* piece : _displaced) {
         piece->addMoveEndCounter(CtlCandyMerge::getInstance()->incCandyMoveEndCounter());
-        if (board)
-            piece->runAction(
-                fenmo2d::MoveTo::create(kSlideTime, board->getGridPosition(piece->getLogicPos())));
+        if (board) piece->slideTo(board->getGridPosition(piece->getLogicPos()), kSlideTime);
     }
     _displaced.clear();
     createGinger();

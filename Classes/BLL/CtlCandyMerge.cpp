@@ -214,6 +214,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
     if (hit && cell.x >= 0.f) {
         CtlMoveLimit::getInstance()->reduceMoveNum();
         CtlCandyFilbert::getInstance()->addFilbertStep();
+        loop->noteMoveUsed();
     }
     loop->stopBeat();
     --_passDepth;
@@ -427,6 +428,8 @@ bool CtlCandyMerge::doWork()
     resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
+    // Any pass that hits owes a drop: no entry is accepted until its planning is done.
+    if (hit) CtlGameLoop::getInstance()->startMerge();
     beatMergeCandy();
     createMergeCandy();
     startCombination();

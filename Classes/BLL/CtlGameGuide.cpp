@@ -123,6 +123,8 @@ void CtlGameGuide::next()
         return;
     }
     host->addChild(step);
+    // The step lies over the board: only its button takes a tap.
+    step->takeTouchesBelow();
     holdStep(step);
     button->clickCallback = [this, step](RIdezBtn*, int) { onStepButton(step); };
 }

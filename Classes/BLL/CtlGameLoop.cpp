@@ -80,6 +80,8 @@ void CtlGameLoop::init()
     _stepDone.fill(false);
     _mergeAgain = false;
     _hasWaitForDead = false;
+    _afterTurn = false;
+    _stepRoundsOwed = 0;
     _loopType = LOOP_TYPE_IDLE;
     _savedLoopType = LOOP_TYPE_IDLE;
     _tapEntry = TapEntrySnapshot{};
@@ -99,9 +101,26 @@ bool CtlGameLoop::checkMerge() const
 
 bool CtlGameLoop::refused(const char* message) const
 {
-    if (!(checkActive() && checkMerge())) return false;
+    if (_afterTurn)
+        log("----------CtlGameLoop runs its after-turn steps!----------");
+    else if (!(checkActive() && checkMerge()))
+        return false;
     log("%s", message);
     return true;
+}
+
+void CtlGameLoop::noteMoveUsed()
+{
+    if (_loopType == LOOP_TYPE_USER_EXCHANGE) ++_stepRoundsOwed;
+}
+
+bool CtlGameLoop::dropStillOwed() const
+{
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    if (drop->getDropDoing() || drop->getMovingCount() > 0 || drop->isEndHeld()) return true;
+    // Pending drops share one delay: the last one scheduled fires last.
+    CtlTileMap* board = game::_ctlTileMap;
+    return board && board->isScheduled(kDropKeyPrefix + std::to_string(game::_dropCnt));
 }
 
 int CtlGameLoop::winBonus(int movesLeft, int boardCells)
@@ -205,6 +224,11 @@ void CtlGameLoop::onMergeEnd(bool crushed)
     merge->showTotalScore();
     if (!crushed) {
         log("无效合成");
+        // A later tap that hit nothing, while the turn's pieces still fall: their drop end ends the turn.
+        if (_active && dropStillOwed()) {
+            log("CtlGameLoop: the turn's pieces still fall; the turn ends with their drop");
+            return;
+        }
         onLoopEnd();
         return;
     }
@@ -259,23 +283,35 @@ void CtlGameLoop::scheduleFollowUpPass(const char* key, float delay)
 
 void CtlGameLoop::onLoopEnd()
 {
-    if (_loopType != LOOP_TYPE_USER_EXCHANGE || !_moveCounted) {
+    if (_loopType != LOOP_TYPE_USER_EXCHANGE || _stepRoundsOwed <= 0) {
         onLoopFinish();
         return;
     }
+    _afterTurn = true;
+    for (;;) {
+        if (!runAfterTurnSteps()) return;
+        if (--_stepRoundsOwed <= 0) break;
+        log("CtlGameLoop: another tap of this turn used a move: its after-turn steps follow");
+        _stepDone.fill(false);
+    }
+    onLoopFinish();
+}
+
+bool CtlGameLoop::runAfterTurnSteps()
+{
     const bool won = CtlWinCondition::getInstance()->getGameWin();
     if (!_stepDone[kStepIceEat]) {
         _stepDone[kStepIceEat] = true;
         if (LevelLinks::startCandyIceEat()) {
             scheduleFollowUpPass(kIceEatKey, kIceEatDelay);
-            return;
+            return false;
         }
     }
     if (!_stepDone[kStepGinger] && !won) {
         _stepDone[kStepGinger] = true;
         if (LevelLinks::startCandyGinger()) {
             scheduleFollowUpPass(kGingerKey, kGingerDelay);
-            return;
+            return false;
         }
     }
     if (!_stepDone[kStepClock]) {
@@ -295,7 +331,7 @@ void CtlGameLoop::onLoopEnd()
         LevelLinks::startCandyUfo();
     }
     if (!_stepDone[kStepSpare] && !won) _stepDone[kStepSpare] = true;
-    onLoopFinish();
+    return true;
 }
 
 bool CtlGameLoop::checkLevelEnd()
@@ -318,6 +354,8 @@ void CtlGameLoop::onLoopFinish()
     idle->setCandyTipFlag(false);
     log("onLoopFinish流程结束!");
     _active = false;
+    _afterTurn = false;
+    _stepRoundsOwed = 0;
     CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kGameLoop);
     switch (_loopType) {
     case LOOP_TYPE_DROP_FIRST:

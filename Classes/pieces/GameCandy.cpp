@@ -255,8 +255,10 @@ void GameCandy::startMove()
     if (!path || path->empty()) return;
     CtlTileMap* board = game::_ctlTileMap;
     if (!board) return;
-    // A reshuffle's flight still under way gives way: the piece falls on from where it is.
+    // A reshuffle's flight still under way gives way: the piece falls on from where it is. A swap's
+    // slide ends at once at the cell it was going to, the cell the fall starts from.
     stopActionByTag(ctlCandyReroll::kFlyActionTag);
+    endSlide();
     _moving = true;
     CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
     drop->addCandyAnimCounter(this);
@@ -291,6 +293,13 @@ void GameCandy::startMove()
                 at = target;
                 if (last) createJumpMove(target, actions, false);
             } else if (last) {
+                // Nothing to fall: the piece is shown on its cell and leaves the drop as a landing would.
+                actions.push_back(fenmo2d::Place::create(target));
+                actions.push_back(fenmo2d::CallFunc::create([this] {
+                    _dropPath.clear();
+                    _insertPath.clear();
+                    endFirstDropStep();
+                }));
                 actions.push_back(moveEndStep());
             }
         }
@@ -301,6 +310,27 @@ void GameCandy::startMove()
     for (fenmo2d::FiniteTimeAction* action : actions)
         list.pushBack(action);
     runAction(fenmo2d::Sequence::create(list));
+}
+
+void GameCandy::slideTo(const Vec2& position, float seconds)
+{
+    stopActionByTag(kSlideActionTag);
+    _slideEnd = position;
+    fenmo2d::MoveTo* slide = fenmo2d::MoveTo::create(seconds, position);
+    if (!slide) {
+        setPosition(position);
+        return;
+    }
+    slide->setTag(kSlideActionTag);
+    runAction(slide);
+}
+
+void GameCandy::endSlide()
+{
+    if (!getActionByTag(kSlideActionTag)) return;
+    fenmo2d::log("candy %d - its slide ends at once", _candyId);
+    stopActionByTag(kSlideActionTag);
+    setPosition(_slideEnd);
 }
 
 float GameCandy::spawnFallTime(int spawnRow) const

@@ -45,7 +45,8 @@ void GameCandyNormal::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, 
 {
     if (data == 0) data = 1;
     GameCandy::candyInit(cell, type, colour, data, fake);
-    CtlSpawnRate::getInstance()->incNorColor(colour);
+    // A display copy (the glove's) is no board piece: its colour is not counted.
+    if (fake != CANDY_FAKE_DISPLAY) CtlSpawnRate::getInstance()->incNorColor(colour);
     const std::string name = getPicName(type, colour, data);
     _picture = fenmo2d::Sprite::createWithSpriteFrameName(name);
     if (!_picture) {
@@ -124,6 +125,8 @@ void GameCandyNormal::showColourDeadEfx(GameCandy& piece)
 
 void GameCandyNormal::candyShake()
 {
+    // A swap's slide is not cut short where it is: the candy is put on its cell first.
+    endSlide();
     stopAllActions();
     CtlAudioMgr::getInstance()->playEffect(kShakeSound);
     runAction(fenmo2d::Sequence::create(
