@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 
     void TearDown() override
     {
+        EXPECT_EQ(missingSounds(), std::vector<std::string>{}) << "sounds played that the package lacks";
         scene = nullptr;
         board = nullptr;
         fenmo2d::AudioEngine::setFileNameMapper({});
@@ -183,6 +185,17 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     static fenmo2d::Vec2 cell(int x, int y)
     {
         return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+    }
+
+    // The sounds played so far that the package does not hold, each once.
+    std::vector<std::string> missingSounds() const
+    {
+        std::vector<std::string> missing;
+        for (const std::string& f : played)
+            if (std::find(missing.begin(), missing.end(), f) == missing.end() &&
+                fenmo2d::FileUtils::getInstance()->fullPathForFilename(f).empty())
+                missing.push_back(f);
+        return missing;
     }
 
     int timesPlayed(const std::string& file) const
