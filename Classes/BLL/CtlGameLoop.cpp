@@ -20,6 +20,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 CtlGameLoop* CtlGameLoop::getInstance()
@@ -87,13 +89,13 @@ void CtlGameLoop::init()
 
 bool CtlGameLoop::checkActive() const
 {
-    if (_active) log("----------CtlGameLoop is active!----------");
+    if (_active) logDebug("----------CtlGameLoop is active!----------");
     return _active;
 }
 
 bool CtlGameLoop::checkMerge() const
 {
-    if (_merging) log("----------CtlGameLoop is merging!----------");
+    if (_merging) logDebug("----------CtlGameLoop is merging!----------");
     return _merging;
 }
 
@@ -119,7 +121,7 @@ void CtlGameLoop::addWinBonus()
 void CtlGameLoop::startWithDropFirst()
 {
     if (refused("startWithDropFirst CtlGameLoop is active!")) return;
-    log("核心算法入口，第一次进入游戏,流程开始!");
+    logDebug("核心算法入口，第一次进入游戏,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -143,7 +145,7 @@ void CtlGameLoop::startWithUserExchange(Vec2, Vec2 releaseCell)
         }
     }
     _tapEntry = TapEntrySnapshot{_active, _moveCounted, _stepDone, _mergeAgain, _loopType, _savedLoopType};
-    log("交换流程开始!");
+    logDebug("交换流程开始!");
     _active = true;
     CtlCandyIdel::getInstance()->stopTip();
     _moveCounted = false;
@@ -168,7 +170,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 {
     fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventBoostProcess);
     if (refused("startWithBoostKill CtlGameLoop is active!")) return;
-    log("核心算法入口，使用道具消除入口,流程开始!");
+    logDebug("核心算法入口，使用道具消除入口,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -180,7 +182,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 void CtlGameLoop::handleMergeEnd(void* data)
 {
     const bool crushed = data && *static_cast<bool*>(data);
-    log("接收到的doMerge参数是 %d", crushed ? 1 : 0);
+    logDebug("接收到的doMerge参数是 %d", crushed ? 1 : 0);
     // An end owed to an earlier turn's cascade is still the crush pass's own.
     if (!_active && !CtlCandyMerge::getInstance()->isDispatchingEnd()) {
         log("CtlGameLoop: a merge end with no turn active is ignored");
@@ -204,11 +206,11 @@ void CtlGameLoop::onMergeEnd(bool crushed)
     CtlCandyMerge* merge = CtlCandyMerge::getInstance();
     merge->showTotalScore();
     if (!crushed) {
-        log("无效合成");
+        logDebug("无效合成");
         onLoopEnd();
         return;
     }
-    log("有效合成");
+    logDebug("有效合成");
     startCandyDropSchedule(*merge->getMergeResult() != 0, false);
 }
 
@@ -225,11 +227,11 @@ void CtlGameLoop::startCandyDropSchedule(bool specialMade, bool secondTime)
         [specialMade, secondTime](float) {
             CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
             if (drop->getDropDoing()) {
-                log("[ERROR] ---------- Drop is doing!!!!!!");
+                logError("[ERROR] ---------- Drop is doing!!!!!!");
                 drop->setDropAgain(true, specialMade);
                 return;
             }
-            if (secondTime) log("second time!!!");
+            if (secondTime) logDebug("second time!!!");
             drop->startCandyDrop(specialMade);
         },
         kDropDelay, key);
@@ -240,7 +242,7 @@ void CtlGameLoop::onDropEnd()
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
     if (!idle->checkHaveEffectiveCandyExchange()) {
-        log("---没有能够发生有效移动的糖果进行ReRoll");
+        logDebug("---没有能够发生有效移动的糖果进行ReRoll");
         LevelLinks::startReroll();
     }
     CtlCandyMerge::getInstance()->startCandyMerge(Vec2(-1.f, -1.f));
@@ -316,13 +318,13 @@ void CtlGameLoop::onLoopFinish()
 {
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
-    log("onLoopFinish流程结束!");
+    logDebug("onLoopFinish流程结束!");
     _active = false;
     CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kGameLoop);
     switch (_loopType) {
     case LOOP_TYPE_DROP_FIRST:
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         }
         idle->scheduleTip();
@@ -336,7 +338,7 @@ void CtlGameLoop::onLoopFinish()
     default:
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         } else if (!_hasWaitForDead) {
             idle->scheduleTip();

@@ -89,13 +89,13 @@ int Application::run(const RunOptions& options)
     const bool headless = options.headless || offscreen;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) {
-        log("Application: launch failed");
+        logWarning("Application: launch failed");
         return 1;
     }
     auto* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
-        log("Application: no GL view after launch");
+        logWarning("Application: no GL view after launch");
         return 1;
     }
     auto* glView = dynamic_cast<GLViewImpl*>(view);
@@ -150,7 +150,7 @@ std::string Application::getCurrentLanguageCode() const
 
 bool Application::openURL(const std::string& url)
 {
-    log("Application: open URL %s (not opened on the desktop)", url.c_str());
+    logWarning("Application: open URL %s (not opened on the desktop)", url.c_str());
     return false;
 }
 

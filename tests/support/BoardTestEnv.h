@@ -73,7 +73,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             return file;
         });
         ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
-        ASSERT_TRUE(boardshot::prepareGame(PLUMORA_PACKAGE_DIR));
+        ASSERT_TRUE(boardshot::prepareGame(packageDir()));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
         savedScale = game::_tileMapScale;
@@ -117,6 +117,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         game::_dropPos = savedDropPos;
         fenmo2d::FenmoConfig::resetToDefaults();
     }
+
+    // The package the game reads: the loose folder the build assembles unless a fixture reads another.
+    virtual std::string packageDir() const { return PLUMORA_PACKAGE_DIR; }
 
     // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
     virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
