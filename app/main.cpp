@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "DavMainLayer.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
 #include "audio/AudioEngine.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
     if (!level.empty() && !parseLogLevel(level, &shown))
         return usageError("PLUMORA_LOG_LEVEL needs one of error, warning, info, debug");
     setLogLevel(shown);
+    DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);
