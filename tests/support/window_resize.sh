@@ -32,7 +32,7 @@ display=$(head -n1 "$displays")
 [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$display"
 
-WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds 5 --screenshot "$shot" >"$out" 2>&1 &
+WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds 3 --screenshot "$shot" >"$out" 2>&1 &
 game=$!
 for _ in $(seq 300); do
     grep -q 'on the x11 driver' "$out" && break
