@@ -24,7 +24,7 @@ CtlCandyGinger* CtlCandyGinger::getInstance()
 
 void CtlCandyGinger::init()
 {
-    fenmo2d::log("CtlCandyGinger init");
+    fenmo2d::logDebug("CtlCandyGinger init");
     _win = false;
     _gingers.clear();
     _displaced.clear();
@@ -132,7 +132,7 @@ bool CtlCandyGinger::startCandyGinger()
     }
     for (GameCandyGinger* ginger : _gingers)
         if (findWinPos(ginger->getLogicPos())) {
-            fenmo2d::log("姜饼人胜利了");
+            fenmo2d::logDebug("姜饼人胜利了");
             // The loss itself is the lose check's, which asks getGingerWin when the turn finishes.
             _win = true;
             return false;

@@ -21,7 +21,7 @@ CtlCandyPiggy* CtlCandyPiggy::getInstance()
 
 void CtlCandyPiggy::init()
 {
-    fenmo2d::log("CtlCandyPiggy init\n");
+    fenmo2d::logDebug("CtlCandyPiggy init\n");
     _piggies.clear();
     _displaced.clear();
 }

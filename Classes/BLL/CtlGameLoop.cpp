@@ -20,6 +20,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 CtlGameLoop* CtlGameLoop::getInstance()
@@ -89,13 +91,13 @@ void CtlGameLoop::init()
 
 bool CtlGameLoop::checkActive() const
 {
-    if (_active) log("----------CtlGameLoop is active!----------");
+    if (_active) logDebug("----------CtlGameLoop is active!----------");
     return _active;
 }
 
 bool CtlGameLoop::checkMerge() const
 {
-    if (_merging) log("----------CtlGameLoop is merging!----------");
+    if (_merging) logDebug("----------CtlGameLoop is merging!----------");
     return _merging;
 }
 
@@ -138,7 +140,7 @@ void CtlGameLoop::addWinBonus()
 void CtlGameLoop::startWithDropFirst()
 {
     if (refused("startWithDropFirst CtlGameLoop is active!")) return;
-    log("核心算法入口，第一次进入游戏,流程开始!");
+    logDebug("核心算法入口，第一次进入游戏,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -162,7 +164,7 @@ void CtlGameLoop::startWithUserExchange(Vec2, Vec2 releaseCell)
         }
     }
     _tapEntry = TapEntrySnapshot{_active, _moveCounted, _stepDone, _mergeAgain, _loopType, _savedLoopType};
-    log("交换流程开始!");
+    logDebug("交换流程开始!");
     _active = true;
     CtlCandyIdel::getInstance()->stopTip();
     _moveCounted = false;
@@ -187,7 +189,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 {
     fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventBoostProcess);
     if (refused("startWithBoostKill CtlGameLoop is active!")) return;
-    log("核心算法入口，使用道具消除入口,流程开始!");
+    logDebug("核心算法入口，使用道具消除入口,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -199,7 +201,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 void CtlGameLoop::handleMergeEnd(void* data)
 {
     const bool crushed = data && *static_cast<bool*>(data);
-    log("接收到的doMerge参数是 %d", crushed ? 1 : 0);
+    logDebug("接收到的doMerge参数是 %d", crushed ? 1 : 0);
     // An end owed to an earlier turn's cascade is still the crush pass's own.
     if (!_active && !CtlCandyMerge::getInstance()->isDispatchingEnd()) {
         log("CtlGameLoop: a merge end with no turn active is ignored");
@@ -223,7 +225,7 @@ void CtlGameLoop::onMergeEnd(bool crushed)
     CtlCandyMerge* merge = CtlCandyMerge::getInstance();
     merge->showTotalScore();
     if (!crushed) {
-        log("无效合成");
+        logDebug("无效合成");
         // A later tap that hit nothing, while the turn's pieces still fall: their drop end ends the turn.
         if (_active && dropStillOwed()) {
             log("CtlGameLoop: the turn's pieces still fall; the turn ends with their drop");
@@ -232,7 +234,7 @@ void CtlGameLoop::onMergeEnd(bool crushed)
         onLoopEnd();
         return;
     }
-    log("有效合成");
+    logDebug("有效合成");
     startCandyDropSchedule(*merge->getMergeResult() != 0, false);
 }
 
@@ -249,11 +251,11 @@ void CtlGameLoop::startCandyDropSchedule(bool specialMade, bool secondTime)
         [specialMade, secondTime](float) {
             CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
             if (drop->getDropDoing()) {
-                log("[ERROR] ---------- Drop is doing!!!!!!");
+                logError("[ERROR] ---------- Drop is doing!!!!!!");
                 drop->setDropAgain(true, specialMade);
                 return;
             }
-            if (secondTime) log("second time!!!");
+            if (secondTime) logDebug("second time!!!");
             drop->startCandyDrop(specialMade);
         },
         kDropDelay, key);
@@ -264,7 +266,7 @@ void CtlGameLoop::onDropEnd()
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
     if (!idle->checkHaveEffectiveCandyExchange()) {
-        log("---没有能够发生有效移动的糖果进行ReRoll");
+        logDebug("---没有能够发生有效移动的糖果进行ReRoll");
         LevelLinks::startReroll();
     }
     CtlCandyMerge::getInstance()->startCandyMerge(Vec2(-1.f, -1.f));
@@ -352,7 +354,7 @@ void CtlGameLoop::onLoopFinish()
 {
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
-    log("onLoopFinish流程结束!");
+    logDebug("onLoopFinish流程结束!");
     _active = false;
     _afterTurn = false;
     _stepRoundsOwed = 0;
@@ -360,7 +362,7 @@ void CtlGameLoop::onLoopFinish()
     switch (_loopType) {
     case LOOP_TYPE_DROP_FIRST:
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         }
         idle->scheduleTip();
@@ -374,7 +376,7 @@ void CtlGameLoop::onLoopFinish()
     default:
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         } else if (!_hasWaitForDead) {
             idle->scheduleTip();

@@ -16,6 +16,7 @@
 #include "json11.hpp"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
 
 namespace {
 
@@ -253,14 +254,14 @@ void PlayerData::reduceLife(int n)
 {
     if (n == 1 && _life > 0) setMaxLevelOpened(true);
     _life = std::clamp(addClamped(_life, -static_cast<int64_t>(n)), 0, kMaxLife);
-    log("---reduce life: %d", _life);
+    logDebug("---reduce life: %d", _life);
     storeLife();
     CtlLifeCD::getInstance()->start();
 }
 
 void PlayerData::setLifeCD()
 {
-    if (_lifeCD[0] < 0) log("-----------------cd start : %lld", static_cast<long long>(_lifeCD[0]));
+    if (_lifeCD[0] < 0) logDebug("-----------------cd start : %lld", static_cast<long long>(_lifeCD[0]));
     putString(kKeyLifeCDStart, convertLongToString(_lifeCD[0]));
     putInt(kKeyLifeCDStop, static_cast<int>(_lifeCD[1]));
     commit();
@@ -486,15 +487,15 @@ bool PlayerData::isAllPlayerSkillRecord() const
 int PlayerData::chooseLevelType(int& slot, const char* key, bool iosLog)
 {
     if (slot < 1) {
-        if (!iosLog) log("[LEVELTYPE] No level type");
+        if (!iosLog) logDebug("[LEVELTYPE] No level type");
         slot = OrvUtil::randomInt(1, kLevelTypeCount);
         putInt(key, slot);
         commit();
     }
     if (iosLog)
-        log("---------LEVEL TYPE is: %d", slot);
+        logDebug("---------LEVEL TYPE is: %d", slot);
     else
-        log("[LEVELTYPE]LEVEL TYPE is: %d", slot);
+        logDebug("[LEVELTYPE]LEVEL TYPE is: %d", slot);
     return slot;
 }
 

@@ -374,7 +374,7 @@ int GameCandy::bounceIndex()
         index = static_cast<int>(_logicPos.y + 5.f + static_cast<float>(spawnRow()));
         _bornJump = false;
     } else {
-        if (_posBeforeDrop.y < 0.f) fenmo2d::log("=-------hehe");
+        if (_posBeforeDrop.y < 0.f) fenmo2d::logDebug("=-------hehe");
         if (_logicPos.y > _posBeforeDrop.y) index = static_cast<int>(_logicPos.y - _posBeforeDrop.y);
     }
     return std::clamp(index, 0, kBounceSteps - 1);
@@ -577,7 +577,7 @@ bool GameCandy::deathBegin(const char* dropLog)
     if (game::_inputForbiddenDisable && _dropStatus) {
         _dropStep1Status = false;
         _dropStatus = false;
-        fenmo2d::log(dropLog, _candyId);
+        fenmo2d::logDebug(dropLog, _candyId);
         CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
     }
     _dead = true;
@@ -633,8 +633,8 @@ std::string GameCandy::initSceneFile() const
 void GameCandy::atLeastOneLayer()
 {
     if (_data >= 1) return;
-    fenmo2d::log("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer", _candyId,
-                 static_cast<int>(_type), _data);
+    fenmo2d::logError("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer",
+                      _candyId, static_cast<int>(_type), _data);
     _data = 1;
 }
 
@@ -642,8 +642,8 @@ RIdezLayer* GameCandy::addSceneNode(const std::string& file)
 {
     auto* node = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));
     if (!node) {
-        fenmo2d::log("[ERROR]: piece %d (kind %d): %s could not be read; the piece shows nothing", _candyId,
-                     static_cast<int>(_type), file.c_str());
+        fenmo2d::logError("[ERROR]: piece %d (kind %d): %s could not be read; the piece shows nothing",
+                          _candyId, static_cast<int>(_type), file.c_str());
         return nullptr;
     }
     addChild(node);
@@ -665,7 +665,7 @@ void GameCandy::addConnectLayer()
     if (!board || !board->getLyCandy()) return;
     fenmo2d::Node* layer = RIdezLayer::Layer(kConnectLayerFile);
     if (!layer) {
-        fenmo2d::log("GameCandy: the hint layer %s could not be read", kConnectLayerFile);
+        fenmo2d::logWarning("GameCandy: the hint layer %s could not be read", kConnectLayerFile);
         return;
     }
     board->getLyCandy()->addChild(layer, connectZOrder(_logicPos.y));
