@@ -40,7 +40,7 @@ enum class Feature
     Washers,        // washers and soaps that throw paper
     Ufos,           // ufos to hit twice
     MetalBlockers,  // metal blockers
-    Fruit,          // the generic kinds with goals of their own
+    Fruit,          // the generic kinds on the board, dressed as candies (colour goals)
     DropLevels,     // boards that start empty and fill by falling
 };
 
@@ -143,7 +143,6 @@ struct EffortKnobs
     double movesPerRainbow = 33.8;
     double movesPerIceEater = 17.5;
     double movesPerToast = 25.7;
-    double movesPerFruit = 2.36;     // x colours / 4
     double movesPerChanging = 5.76;  // a colour goal on colour-changing pieces
     double washedPaperFactor = 3.22; // paper thrown by washers and soaps, over plain paper
 };
@@ -167,7 +166,15 @@ inline constexpr double kMixedThirdFeatureChance = 0.3;
 inline constexpr double kMixedTimeLevelChance = 0.08;
 inline constexpr double kMixedDropLevelChance = 0.06;
 inline constexpr double kMixedPortalBoardChance = 0.12;
-inline constexpr double kShapedBoardChance = 0.55; // of the boards that are not portal boards
+inline constexpr double kShapedBoardChance = 0.85; // of the boards that are not portal boards
+// Board shapes: each chapter draws its own few from a top and a bottom outline family; the
+// mixed levels count as chapters of kMixedChapterLevels.
+inline constexpr int kShapesPerChapter = 3;
+inline constexpr int kShapeTopFamilies = 7;
+inline constexpr int kShapeBottomFamilies = 5;
+inline constexpr int kShapeMaxDepth = 3; // rows an outline takes off a column, at most
+inline constexpr double kShapeNarrowChance = 0.2;
+inline constexpr int kMixedChapterLevels = 20;
 
 // The two level sets. The "_new150" set redesigns the first 150 levels with
 // a gentler curve and keeps the rest as in the main set.
