@@ -235,6 +235,58 @@ TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
     EXPECT_NE(out.str().find("reshuffle 1\n"), std::string::npos);
 }
 
+// On a board of lone candies with four reds in a row (the largest group) and two yellows,
+// the goal rule taps the yellows when a goal wants what they crush, stand on or open.
+TEST_F(LevelPlay, TheGoalRuleTapsTheGroupTheGoalsNeed)
+{
+    struct Case
+    {
+        const char* name;
+        std::string goal;
+        std::vector<std::pair<fenmo2d::Vec2, std::string>> tiles;
+        std::vector<std::pair<fenmo2d::Vec2, std::string>> pieces;
+        std::set<std::pair<int, int>> yellows;
+    };
+    const std::set<std::pair<int, int>> side = {{6, 8}, {7, 8}};
+    const Case cases[] = {
+        {"their colour", "goal yellow 5", {}, {}, side},
+        {"paper under them", "goal paper 2", {{cell(6, 8), "oP1"}, {cell(7, 8), "oP1"}}, {}, side},
+        {"a blocker beside them", "goal coco 1", {}, {{cell(8, 8), "K1"}}, side},
+        {"a collectable above them",
+         "goal drop_1 1",
+         {},
+         {{cell(6, 3), "F1"}},
+         {{6, 8}, {6, 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid tiles = filled("o");
+        for (int x = 0; x < kLevelColumns; ++x)
+            put(tiles, x, 9, "oX");
+        Grid pieces = checker();
+        for (int x = 0; x < 4; ++x)
+            put(pieces, x, 0, "Nr");
+        for (const auto& [at, token] : c.tiles)
+            put(tiles, static_cast<int>(at.x), static_cast<int>(at.y), token);
+        for (const auto& [at, token] : c.pieces)
+            put(pieces, static_cast<int>(at.x), static_cast<int>(at.y), token);
+        for (const auto& [x, y] : c.yellows)
+            put(pieces, x, y, "Ny");
+        levelplay::Options options;
+        options.levelSource = source(tiles, pieces, c.goal + "\n");
+        player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());
+        ASSERT_TRUE(player->start());
+        const std::optional<fenmo2d::Vec2> largest = levelplay::largestGroup()->nextTap(*player);
+        const std::optional<fenmo2d::Vec2> aimed = levelplay::goalAware()->nextTap(*player);
+        ASSERT_TRUE(largest && aimed);
+        EXPECT_EQ(largest->y, 0.f) << "the largest group is the row of reds";
+        EXPECT_TRUE(c.yellows.count({static_cast<int>(aimed->x), static_cast<int>(aimed->y)}))
+            << aimed->x << "," << aimed->y << "\n"
+            << player->boardText();
+        player.reset();
+    }
+}
+
 TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)
 {
     // No spawns: after the reds, three pieces that a deal can pair; after the

@@ -365,8 +365,9 @@ TEST(GameLevels, BoardsVaryAndEachChapterHasShapesOfItsOwn)
         std::string commonest;
         for (const auto& [shape, n] : inChapter)
             if (commonest.empty() || n > inChapter[commonest]) commonest = shape;
-        if (!commonest.empty()) EXPECT_NE(commonest, before) << levelgen::kChapters[c].firstLevel;
-        if (!commonest.empty()) before = commonest;
+        if (commonest.empty()) continue;
+        EXPECT_NE(commonest, before) << levelgen::kChapters[c].firstLevel;
+        before = commonest;
     }
 }
 

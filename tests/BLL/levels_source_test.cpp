@@ -285,10 +285,10 @@ TEST(LevelCheck, BoardProblemsAreFound)
                   "  Ng 100", "  Ng 100\n  F1 5"),
          "collectables stop at cell 9,1, which is no exit"},
         {"a gift that spawns only beside doughnuts",
-         replaced(replaced(base, "goal red 20",
-                           "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
-                           "setting doughnut min 1 max 3 interval 2"),
-                  "  Ng 100", "  Ng 100\n  Q1 10\n  D 10"),
+         replaced(base, "goal red 20",
+                  "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
+                  "setting doughnut min 1 max 3 interval 2") +
+             "rule 2\n  Q1 10\n  D 10\nspawn 0,0 rule 2 weight 10\n",
          "goal gift spawns only from rule groups that also hold pieces of the doughnut counter"},
         {"jars that the doughnut counter stops though they spawn alone",
          base + "rule 3\n  Dr 10\nrule 4\n  D 10\nspawn 0,0 rule 3 weight 5\nspawn 0,1 rule 4 weight 5\n" +
@@ -339,11 +339,10 @@ TEST(LevelCheck, GoalsThatTheLevelRenewsAreAlwaysOffered)
         {"a metal blocker of one layer",
          replaced(withCell(base, "pieces", 4, 4, "Km1"), "goal red 20", "goal coco_metal 1")},
         {"a gift group apart from the doughnuts",
-         replaced(replaced(base, "goal red 20",
-                           "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
-                           "setting doughnut min 1 max 3 interval 2"),
-                  "  Ng 100", "  Ng 100\n  Q1 10") +
-             "rule 3\n  D 10\nspawn 0,0 rule 3 weight 5\n"},
+         replaced(base, "goal red 20",
+                  "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
+                  "setting doughnut min 1 max 3 interval 2") +
+             "rule 2\n  Q1 10\nrule 3\n  D 10\nspawn 0,0 rule 2 weight 10\nspawn 0,0 rule 3 weight 5\n"},
         {"collectables beside a toaster whose column has its own exit",
          replaced(replaced(withCell(withCell(withCell(exitRow(base), "tiles", 9, 4, "o"), "tiles", 8, 4, "oX"),
                                             "pieces", 9, 4, "T"),

@@ -546,7 +546,7 @@ void jars(Draft& dr)
             dr.place(cell, pieceWord(kBlocker, dr.colour(), 1));
             ++placed;
         }
-        if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.blockerLayerPerMove);
+        if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.colourBlockerPerMove);
         return;
     }
     goalPieces(dr, kGoalJar, kSetJar, kDoughnut, dr.colour(), 0, dr.scaled(2, 6), kEffort.movesPerJar);
@@ -1059,11 +1059,24 @@ void finish(Draft& dr, int fixedLimit)
     lv.newDrop.dropFlag14 = dr.d < 0.5;
     lv.newDrop.dropFlag13 = dr.d < 0.25;
 
+    const double slack = lerp(kSlackEasy, kSlackHard, dr.d);
     fitGoals(dr, lerp(kExpectedMovesEasy, kExpectedMovesHard, dr.d));
+    // A goal whose one piece costs more than the limits allow gives way to a colour goal.
+    const double cap = lv.timeLevel ? kMaxSeconds / kSecondsPerMove : kMaxMoves;
+    if (expectedMoves(dr) * slack > cap) {
+        lv.winConditions.clear();
+        for (size_t i = dr.effort.size(); i-- > 0;)
+            if (dr.effortGoal[i] >= 0) {
+                dr.effort.erase(dr.effort.begin() + static_cast<long>(i));
+                dr.effortGoal.erase(dr.effortGoal.begin() + static_cast<long>(i));
+            }
+        colourGoals(dr, 1);
+        fitGoals(dr, cap / slack);
+    }
     markExits(dr);
     const double expected = expectedMoves(dr);
     const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
-    const int planned = static_cast<int>(std::ceil(expected * lerp(kSlackEasy, kSlackHard, dr.d)));
+    const int planned = static_cast<int>(std::ceil(expected * slack));
     const int moves = std::clamp(planned, minMoves, kMaxMoves);
     dr.plannedLimit = lv.timeLevel ? static_cast<int>(std::lround(planned * kSecondsPerMove)) : planned;
     if (lv.timeLevel)

@@ -2,11 +2,11 @@
 
 // Every knob of the level generator, in one place. The level set is
 // reproducible: a level depends only on its number, the set's seed and these
-// values. The efforts and slacks are measured with the headless player
-// (tools/levelplay, its largest-group rule): `levelgen --limit 250 --notes F`
-// gives every level room to show how many taps it needs against the estimate
-// in F, and `levelplay --quiet 1-1630` on the real set prints the share won
-// per range of 100 levels, which falls from about 90 % to about 40 %.
+// values. The efforts are measured with the headless player (tools/levelplay,
+// its goal-aware rule): `levelgen --limit 250 --notes F` gives every level room
+// to show how many taps it needs against the estimate in F; `levelplay --quiet
+// --rule goals|largest 1-1630` on the real set prints the share won per range
+// of 100 levels.
 
 #include <cstdint>
 
@@ -121,30 +121,33 @@ inline constexpr int kMinSeconds = 40;
 inline constexpr int kMaxSeconds = 200;
 
 // Effort in moves per goal unit, by goal family (before the colour factor
-// where noted), measured from headless plays of the whole set.
+// where noted), measured from headless plays of the whole set with the
+// goal-aware rule (`levelplay --rule goals` on `levelgen --limit 250`): the
+// taps of won one-goal levels over their estimate, summed per family.
 struct EffortKnobs
 {
-    double piecesPerMove = 3.92; // candies crushed per move, cascades included (colour goals: x colours)
-    double paperPerMove = 1.32;  // paper layers cleared per move
-    double lockPerMove = 0.24;
-    double blockerLayerPerMove = 0.306;
-    double metalLayerPerMove = 0.0249;
-    double movesPerCollectable = 105;
-    double movesPerDoughnut = 6.31;
-    double movesPerJar = 26.4;
-    double movesPerGift = 49.3;
-    double movesPerHat = 10.3;
-    double movesPerUfo = 52.7;
-    double movesPerPiggy = 84;
-    double movesPerEgg = 15.3;
-    double movesPerGinger = 11.7;
-    double movesPerStriped = 13.5; // x colours / 4
-    double movesPerBomb = 20.3;
-    double movesPerRainbow = 33.8;
-    double movesPerIceEater = 17.5;
-    double movesPerToast = 25.7;
-    double movesPerChanging = 5.76;  // a colour goal on colour-changing pieces
-    double washedPaperFactor = 3.22; // paper thrown by washers and soaps, over plain paper
+    double piecesPerMove = 5.33; // candies crushed per move, cascades included (colour goals: x colours)
+    double paperPerMove = 2.40;  // paper layers cleared per move
+    double lockPerMove = 0.866;
+    double blockerLayerPerMove = 1.42;
+    double colourBlockerPerMove = 0.188; // coloured blockers, hit only by their colour
+    double metalLayerPerMove = 0.0599;
+    double movesPerCollectable = 18.6;
+    double movesPerDoughnut = 1.65;
+    double movesPerJar = 3.8;
+    double movesPerGift = 24.1;
+    double movesPerHat = 1.74;
+    double movesPerUfo = 2.58;
+    double movesPerPiggy = 22.5;
+    double movesPerEgg = 3.44;
+    double movesPerGinger = 7.1;
+    double movesPerStriped = 8.56; // x colours / 4
+    double movesPerBomb = 8.83;
+    double movesPerRainbow = 19.0;
+    double movesPerIceEater = 6.44;
+    double movesPerToast = 33.4;
+    double movesPerChanging = 4.89;  // a colour goal on colour-changing pieces
+    double washedPaperFactor = 4.68; // paper thrown by washers and soaps, over plain paper
 };
 inline constexpr EffortKnobs kEffort;
 
@@ -166,10 +169,10 @@ inline constexpr double kMixedThirdFeatureChance = 0.3;
 inline constexpr double kMixedTimeLevelChance = 0.08;
 inline constexpr double kMixedDropLevelChance = 0.06;
 inline constexpr double kMixedPortalBoardChance = 0.12;
-inline constexpr double kShapedBoardChance = 0.85; // of the boards that are not portal boards
+inline constexpr double kShapedBoardChance = 0.92; // of the boards that are not portal boards
 // Board shapes: each chapter draws its own few from a top and a bottom outline family; the
 // mixed levels count as chapters of kMixedChapterLevels.
-inline constexpr int kShapesPerChapter = 3;
+inline constexpr int kShapesPerChapter = 4;
 inline constexpr int kShapeTopFamilies = 7;
 inline constexpr int kShapeBottomFamilies = 5;
 inline constexpr int kShapeMaxDepth = 3; // rows an outline takes off a column, at most
