@@ -103,7 +103,7 @@ TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
         int level;
         unsigned int seed;
         int reshuffles;
-    } cases[] = {{873, 1, 2}, {873, 5, 3}};
+    } cases[] = {{624, 1, 1}, {1482, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + ", seed " + std::to_string(c.seed));
         const levelplay::Result r = play(c.level, c.seed, levelplay::largestGroup());
@@ -181,9 +181,10 @@ TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
         EXPECT_NE(r.end, EndState::Stuck);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     }
-    // Level 873 runs out of groups with this seed: eager taps meet the waiting deals and the flights.
-    // Its 60 moves outlast the player's 200 taps, most of which fall on moving boards and are refused.
-    const levelplay::Result r = play(873, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+    // Level 1482 runs out of groups with this seed: eager taps meet the waiting deals and the flights
+    // (found with `levelplay --quiet --eager --rule random --seed 1630`). Many of the player's taps
+    // fall on moving boards and are refused.
+    const levelplay::Result r = play(1482, kSetSeed, levelplay::randomGroup(kSetSeed), true);
     EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
         << levelplay::endStateName(r.end);
     EXPECT_GE(r.reshuffles, 1);
@@ -223,9 +224,9 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 873 with seed 1 also runs out of groups once (found as above, with --rule hint).
+    // Level 1482 with seed 1 also runs out of groups once (found as above, with --rule hint).
     std::ostringstream out;
-    const levelplay::Result r = play(873, 1, levelplay::idleHint(), false, &out);
+    const levelplay::Result r = play(1482, 1, levelplay::idleHint(), false, &out);
     EXPECT_EQ(r.end, EndState::OutOfMoves);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);

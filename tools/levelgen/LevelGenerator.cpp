@@ -79,6 +79,7 @@ struct Draft
     std::vector<double> effort;          // moves each goal (or hazard) asks for
     std::vector<int> effortGoal;         // the goal of each effort entry, -1 for a hazard
     int plannedLimit = 0;                // the moves (or seconds) the plan gives, before the limits
+    std::set<int> renewable;             // goal kinds the level keeps bringing (spawns, makers)
 
     bool room() const { return lv.winConditions.size() < static_cast<size_t>(kLevelMaxGoals); }
     bool hasGoal(int kind) const
@@ -355,6 +356,7 @@ void colourGoals(Draft& dr, int goals)
     for (int i = 0; i < goals && i < static_cast<int>(order.size()) && dr.room(); ++i) {
         const int count =
             static_cast<int>(std::lround(lerp(10, 34, dr.d) * share * (0.85 + 0.3 * dr.rng.unit())));
+        dr.renewable.insert(kGoalRed + order[static_cast<size_t>(i)] - 1);
         dr.goal(kGoalRed + order[static_cast<size_t>(i)] - 1, std::max(6, count),
                 std::max(6, count) * colours / kEffort.piecesPerMove);
     }
@@ -449,6 +451,7 @@ void goalPieces(Draft& dr, int goalKind, int setting, int type, int colour, int 
     if (!placed) return;
     const int count = spawned ? placed + extraCount : placed;
     if (spawned) {
+        dr.renewable.insert(goalKind);
         dr.spawnExtra(type, colour, data, 10);
         dr.lv.candyMes[static_cast<size_t>(setting - kLevelSettingFirstPiece)] = {1, 3, 2};
     }
@@ -477,6 +480,7 @@ void collectables(Draft& dr, bool chapterStart)
         const int kind = pool[static_cast<size_t>(k)];
         const int count = dr.scaled(1, 3);
         dr.spawnExtra(kCollectable, kNoColour, kind, 10);
+        dr.renewable.insert(WIN_CANDY_DROP[kind]);
         dr.goal(WIN_CANDY_DROP[kind], count, count * kEffort.movesPerCollectable);
     }
     dr.lv.filbertMes = {1, 2, 3};
@@ -498,6 +502,7 @@ void specials(Draft& dr)
     if (!dr.room()) return;
     const double colours = static_cast<double>(dr.palette.size());
     const double roll = dr.rng.unit();
+    dr.renewable.insert({kGoalRainbow, kGoalBomb, kGoalStriped});
     if (dr.d > 0.5 && roll < 0.25)
         dr.goal(kGoalRainbow, 1, kEffort.movesPerRainbow * colours / 4.0);
     else if (roll < 0.55) {
@@ -523,6 +528,7 @@ void gingers(Draft& dr)
         for (int cell : dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false))
             dr.place(cell, pieceWord(kGinger, dr.colour(), 0));
     const int count = dr.d < 0.8 ? 1 : 2;
+    dr.renewable.insert(kGoalGinger);
     dr.goal(kGoalGinger, count, count * kEffort.movesPerGinger);
 }
 
@@ -572,6 +578,7 @@ void gifts(Draft& dr)
     const int count = placed + dr.scaled(1, 5);
     dr.spawnExtra(kGift, dr.colour(), 1, 10);
     dr.lv.candyMes[kSetGift - kLevelSettingFirstPiece] = {1, 3, 2};
+    dr.renewable.insert(kGoalGift);
     dr.goal(kGoalGift, count, count * kEffort.movesPerGift);
 }
 
@@ -603,6 +610,7 @@ void colourChangers(Draft& dr)
         dr.place(cell, pieceWord(kColourChanger, c, list));
     dr.spawnExtra(kColourChanger, c, list, 8);
     const int count = dr.scaled(4, 10);
+    dr.renewable.insert(kGoalVariableRed + c - 1);
     dr.goal(kGoalVariableRed + c - 1, count, count * kEffort.movesPerChanging);
 }
 
@@ -633,6 +641,7 @@ void toasters(Draft& dr)
         ++placed;
     }
     const int count = dr.scaled(4, 12);
+    if (placed) dr.renewable.insert(kGoalToast);
     if (placed) dr.goal(kGoalToast, count, count * kEffort.movesPerToast);
 }
 
@@ -667,6 +676,7 @@ void washers(Draft& dr)
         ++layers;
     }
     const int count = layers + dr.scaled(6, 20);
+    dr.renewable.insert(kGoalPaper);
     dr.goal(kGoalPaper, count, kEffort.washedPaperFactor * count / kEffort.paperPerMove);
 }
 
@@ -920,12 +930,25 @@ const char* featureName(Feature f)
     return i < std::size(kNames) ? kNames[i] : "?";
 }
 
-// Goals that would make the level longer than its difficulty allows are made smaller: scaled
+// Goals are fitted to the length the level's difficulty asks for: goals the level renews grow
+// toward it (at most kMaxGoalGrowth times); goals that would make it longer are made smaller: scaled
 // down together, then the largest one less by one, then, when every goal asks for one piece,
 // the costliest goal left out. The level gets smaller; its moves are never cut below the plan.
 void fitGoals(Draft& dr, double budget)
 {
     std::vector<s_win_condition>& goals = dr.lv.winConditions;
+    // A level shorter than its difficulty asks for gets more of what it keeps bringing.
+    if (const double asked = expectedMoves(dr); asked > 0.0 && asked < budget) {
+        const double f = std::min(budget / asked, kMaxGoalGrowth);
+        for (size_t i = 0; i < goals.size(); ++i) {
+            if (!dr.renewable.count(goals[i].kind)) continue;
+            const int count = std::min(255, static_cast<int>(std::lround(goals[i].count * f)));
+            const double kept = static_cast<double>(count) / goals[i].count;
+            goals[i].count = count;
+            for (size_t e = 0; e < dr.effort.size(); ++e)
+                if (dr.effortGoal[e] == static_cast<int>(i)) dr.effort[e] *= kept;
+        }
+    }
     if (const double asked = expectedMoves(dr); asked > budget) {
         const double f = budget / asked;
         std::vector<double> kept(goals.size(), 1.0);
@@ -1060,7 +1083,8 @@ void finish(Draft& dr, int fixedLimit)
     lv.newDrop.dropFlag13 = dr.d < 0.25;
 
     const double slack = lerp(kSlackEasy, kSlackHard, dr.d);
-    fitGoals(dr, lerp(kExpectedMovesEasy, kExpectedMovesHard, dr.d));
+    const double budget = lerp(kExpectedMovesEasy, kExpectedMovesHard, dr.d);
+    fitGoals(dr, budget);
     // A goal whose one piece costs more than the limits allow gives way to a colour goal.
     const double cap = lv.timeLevel ? kMaxSeconds / kSecondsPerMove : kMaxMoves;
     if (expectedMoves(dr) * slack > cap) {
@@ -1071,7 +1095,7 @@ void finish(Draft& dr, int fixedLimit)
                 dr.effortGoal.erase(dr.effortGoal.begin() + static_cast<long>(i));
             }
         colourGoals(dr, 1);
-        fitGoals(dr, cap / slack);
+        fitGoals(dr, budget);
     }
     markExits(dr);
     const double expected = expectedMoves(dr);

@@ -103,16 +103,18 @@ inline constexpr double kSixColoursFrom = 0.8;
 inline constexpr double kSixColoursChance = 0.3;
 
 // Moves: estimated moves to meet the goals times a slack that shrinks with
-// difficulty. The slack is measured against the headless player's simple
-// rule (the largest group), so a slack of 1 gives it about even chances.
-inline constexpr double kSlackEasy = 2.6;
-inline constexpr double kSlackHard = 0.75;
+// difficulty. The estimates follow the goal-aware rule of the headless player,
+// so a slack of 1 gives it about even chances.
+inline constexpr double kSlackEasy = 2.2;
+inline constexpr double kSlackHard = 0.9;
 inline constexpr int kMinMoves = 15;
 inline constexpr int kMaxMoves = 60;
 // The length of a level in estimated moves grows with difficulty; goals that
 // would ask for more are scaled down to it.
 inline constexpr double kExpectedMovesEasy = 10.0;
 inline constexpr double kExpectedMovesHard = 28.0;
+// Goals the level renews (colours, spawned pieces, makers) grow toward that length, at most so many times.
+inline constexpr double kMaxGoalGrowth = 3.0;
 // Share of the other goals' effort added to the largest goal's (goals progress together).
 inline constexpr double kParallelShare = 0.45;
 // Time levels: seconds per estimated move.
