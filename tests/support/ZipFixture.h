@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 #include <zip.h>
 
@@ -11,14 +12,21 @@ namespace fenmo2d::test {
 // One entry of a test archive.
 struct ZipEntry
 {
-    std::string name;
-    std::string data;
     enum class Kind
     {
         File,
         Directory,
         Symlink // data is the link's target
-    } kind = Kind::File;
+    };
+
+    ZipEntry(std::string name_, std::string data_, Kind kind_ = Kind::File, std::string password_ = {})
+        : name(std::move(name_)), data(std::move(data_)), kind(kind_), password(std::move(password_))
+    {
+    }
+
+    std::string name;
+    std::string data;
+    Kind kind = Kind::File;
     std::string password; // AES-256 when not empty
 };
 
