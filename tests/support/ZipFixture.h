@@ -2,8 +2,8 @@
 
 #include <deque>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -18,9 +18,8 @@ struct ZipEntry
         Directory,
         Symlink // data is the link's target
     };
-
-    ZipEntry(std::string name_, std::string data_, Kind kind_ = Kind::File, std::string password_ = {})
-        : name(std::move(name_)), data(std::move(data_)), kind(kind_), password(std::move(password_))
+    ZipEntry(std::string entryName, std::string entryData, Kind entryKind = Kind::File, std::string entryPassword = {})
+        : name(std::move(entryName)), data(std::move(entryData)), kind(entryKind), password(std::move(entryPassword))
     {
     }
 
