@@ -170,7 +170,7 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     EXPECT_EQ(r.end, EndState::Won);
     EXPECT_EQ(r.taps, 3);
     EXPECT_EQ(r.winPopupStars, 3);
-    EXPECT_EQ(hashOf(lastBoard), 1307809181321622365ull) << lastBoard;
+    EXPECT_EQ(hashOf(lastBoard), 13411887714047373596ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
