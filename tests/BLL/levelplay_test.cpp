@@ -97,13 +97,14 @@ TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
 {
     // A lone special is a tap, so boards of the set seldom run out of groups:
     // with kSetSeed no level does. To find others, look for "reshuffles" above 0
-    // in `levelplay --quiet --seed S FIRST-LAST`.
+    // in `levelplay --quiet --seed S FIRST-LAST`, then try them here: the
+    // player's store of this test may play them otherwise.
     const struct
     {
         int level;
         unsigned int seed;
         int reshuffles;
-    } cases[] = {{624, 1, 1}, {1482, 1, 1}};
+    } cases[] = {{624, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + ", seed " + std::to_string(c.seed));
         const levelplay::Result r = play(c.level, c.seed, levelplay::largestGroup());
@@ -224,9 +225,9 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 1482 with seed 1 also runs out of groups once (found as above, with --rule hint).
+    // Level 624 with seed 2 also runs out of groups once (found as above).
     std::ostringstream out;
-    const levelplay::Result r = play(1482, 1, levelplay::idleHint(), false, &out);
+    const levelplay::Result r = play(624, 2, levelplay::idleHint(), false, &out);
     EXPECT_EQ(r.end, EndState::OutOfMoves);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);
