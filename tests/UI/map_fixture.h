@@ -115,6 +115,13 @@ class MapTest : public level_screen_test::LevelScreenTest
         step(0.f);
     }
 
+    // Lets the throw of a drag run out (10 s at most).
+    void settle()
+    {
+        for (int frame = 0; frame < 600 && table() && table()->isAutoScrolling(); ++frame)
+            step(1.f / 60.f);
+    }
+
     // The world position of the centre of level `level`'s label.
     Vec2 labelCentre(int level) const
     {
