@@ -60,7 +60,8 @@ DavMapLayer* mapScene()
         director->setOpenGLView(view);
         if (!boardshot::prepareGame(PLUMORA_PACKAGE_DIR)) return nullptr;
         view->setDesignResolutionSize(640.f, 1136.f, fenmo2d::ResolutionPolicy::FIXED_HEIGHT);
-        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL", game::_game_level_len + 1);
+        fenmo2d::UserDefault::getInstance()->setIntegerForKey("STORAGE_KEY_MAXLEVEL",
+                                                              game::_game_level_len + 1);
         PlayerData::destroyInstance();
         game::_lvId = 1;
         game::_gameLunchShowed = true;
@@ -145,8 +146,8 @@ void BM_MapScroll(benchmark::State& state)
     state.counters["live_cells"] = static_cast<double>(liveCells);
     state.counters["kept_cells"] = static_cast<double>(keptCells);
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["frame_time"] = benchmark::Counter(static_cast<double>(frames),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_time"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MapScroll)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -32,13 +32,14 @@ DavMapLayer* DavMapLayer::create()
 DavMapLayer* DavMapLayer::Layer()
 {
     // The lives widgets and the house-ad icon are plain toolkit layers until their own classes exist.
-    auto* layer = dynamic_cast<DavMapLayer*>(readScene(kSceneFile, {{"DavMapLayer", DavMapLayerLoader::create()},
-                                                                    {"LyMap", LyMapLoader::create()},
-                                                                    {"RIdezLayer", RIdezLayerLoader::create()},
-                                                                    {"RIdezBtn", RIdezBtnLoader::create()},
-                                                                    {"IG_MapHeart", RIdezLayerLoader::create()},
-                                                                    {"IG_MapPower", RIdezLayerLoader::create()},
-                                                                    {"TamblinMapIconAdLayer", RIdezLayerLoader::create()}}));
+    auto* layer = dynamic_cast<DavMapLayer*>(
+        readScene(kSceneFile, {{"DavMapLayer", DavMapLayerLoader::create()},
+                               {"LyMap", LyMapLoader::create()},
+                               {"RIdezLayer", RIdezLayerLoader::create()},
+                               {"RIdezBtn", RIdezBtnLoader::create()},
+                               {"IG_MapHeart", RIdezLayerLoader::create()},
+                               {"IG_MapPower", RIdezLayerLoader::create()},
+                               {"TamblinMapIconAdLayer", RIdezLayerLoader::create()}}));
     if (!layer) fenmo2d::log("DavMapLayer: %s holds no map scene", kSceneFile);
     return layer;
 }

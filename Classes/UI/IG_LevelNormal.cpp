@@ -52,8 +52,9 @@ IG_LevelNormal* IG_LevelNormal::create()
 
 IG_LevelNormal* IG_LevelNormal::Layer()
 {
-    auto* button = dynamic_cast<IG_LevelNormal*>(readScene(
-        kSceneFile, {{"IG_LevelNormal", IG_LevelNormalLoader::create()}, {"RIdezBtn", RIdezBtnLoader::create()}}));
+    auto* button = dynamic_cast<IG_LevelNormal*>(
+        readScene(kSceneFile, {{"IG_LevelNormal", IG_LevelNormalLoader::create()},
+                               {"RIdezBtn", RIdezBtnLoader::create()}}));
     if (!button) fenmo2d::log("IG_LevelNormal: %s holds no level button", kSceneFile);
     return button;
 }
@@ -67,7 +68,8 @@ void IG_LevelNormal::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
     _stars[2] = bindMember<fenmo2d::Sprite>("sp_star3", __func__, __LINE__);
 }
 
-std::string IG_LevelNormal::stateTimeline(int level, int giftLevel, int maxLevel, bool powerSystem, bool opened)
+std::string IG_LevelNormal::stateTimeline(int level, int giftLevel, int maxLevel, bool powerSystem,
+                                          bool opened)
 {
     const int lastOutGift = BOOST_OUT_GIFT_SUIPIAN[boost_out_gift_suipian_len() - 1];
     if (giftLevel == lastOutGift && maxLevel <= lastOutGift) return "boostout";
@@ -141,17 +143,21 @@ void IG_LevelNormal::flyLife()
     Node* counter = game::_davMapLayer ? game::_davMapLayer->getMapPower() : nullptr;
     auto* flyer = counter ? dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kFlightFile)) : nullptr;
     if (!flyer) {
-        fenmo2d::log("IG_LevelNormal: no lives counter or %s for the life's flight; it lands at once", kFlightFile);
+        fenmo2d::log("IG_LevelNormal: no lives counter or %s for the life's flight; it lands at once",
+                     kFlightFile);
         landLife(nullptr);
         return;
     }
     counter->addChild(flyer, kFlightZOrder);
     flyer->iPlayAnim("whole");
-    flyer->setPosition(counter->convertToNodeSpace(game::_ig_mapPower_wldpos) + Vec2(kFlightStartDx, kFlightStartDy));
+    flyer->setPosition(counter->convertToNodeSpace(game::_ig_mapPower_wldpos) +
+                       Vec2(kFlightStartDx, kFlightStartDy));
     const Vec2 target = counter->convertToNodeSpace(convertToWorldSpace(Vec2::ZERO));
     flyer->runAction(fenmo2d::Sequence::create(
-        fenmo2d::EaseOut::create(fenmo2d::JumpTo::create(kFlightSeconds, target, kFlightJumpHeight, 1), kFlightEaseRate),
-        fenmo2d::DelayTime::create(kFlightLandWait), fenmo2d::CallFunc::create([this, flyer] { landLife(flyer); })));
+        fenmo2d::EaseOut::create(fenmo2d::JumpTo::create(kFlightSeconds, target, kFlightJumpHeight, 1),
+                                 kFlightEaseRate),
+        fenmo2d::DelayTime::create(kFlightLandWait),
+        fenmo2d::CallFunc::create([this, flyer] { landLife(flyer); })));
 }
 
 void IG_LevelNormal::landLife(Node* flyer)
@@ -166,7 +172,8 @@ void IG_LevelNormal::landLife(Node* flyer)
         return;
     }
     player->reduceLife(1);
-    const char* open = player->getMaxLevel() <= kSlowFlowerMaxLevel ? "unlock_flower_open" : "unlock_flower_open_quick";
+    const char* open =
+        player->getMaxLevel() <= kSlowFlowerMaxLevel ? "unlock_flower_open" : "unlock_flower_open_quick";
     iPlayAnim(
         open,
         [this, flyer, level](float) {
@@ -225,10 +232,12 @@ void IG_LevelNormal::openHeartGift()
                     "out",
                     [popup, box, level](float) {
                         Node* parent = box->getParent();
-                        const Vec2 target = parent ? parent->convertToNodeSpace(game::_ig_mapHeart_wldpos) : Vec2::ZERO;
+                        const Vec2 target =
+                            parent ? parent->convertToNodeSpace(game::_ig_mapHeart_wldpos) : Vec2::ZERO;
                         box->runAction(fenmo2d::Sequence::create(
                             fenmo2d::EaseIn::create(
-                                fenmo2d::JumpTo::create(kGiftJumpSeconds, target, kGiftJumpHeight, 1), kGiftEaseRate),
+                                fenmo2d::JumpTo::create(kGiftJumpSeconds, target, kGiftJumpHeight, 1),
+                                kGiftEaseRate),
                             fenmo2d::ScaleTo::create(kGiftShrinkSeconds, kGiftShrinkScale),
                             fenmo2d::CallFunc::create([popup, level] {
                                 LyMap::showLevelPopup(level);

@@ -125,7 +125,8 @@ Vec2 LyMap::getPositionByLevel(int level)
     }
     const std::vector<Vec2>& places = _templates.places(t);
     if (r < 1 || r > static_cast<int>(places.size())) {
-        fenmo2d::log("LyMap: %s has no place %d for level %d", MapTemplates::tileMapFile(t).c_str(), r, level);
+        fenmo2d::log("LyMap: %s has no place %d for level %d", MapTemplates::tileMapFile(t).c_str(), r,
+                     level);
         return Vec2(0.f, height + static_cast<float>(q) * kCycleHeight + cellHeight(0));
     }
     const Vec2& place = places[static_cast<size_t>(r - 1)];
@@ -163,7 +164,8 @@ void LyMap::onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader)
     if (_maplock) {
         _spLock = _maplock->getSprite("sp_maplock");
         _spLock2 = _maplock->getSprite("sp_maplock2");
-        if (!_spLock || !_spLock2) fenmo2d::log("LyMap: the lock lacks its sprites sp_maplock and sp_maplock2");
+        if (!_spLock || !_spLock2)
+            fenmo2d::log("LyMap: the lock lacks its sprites sp_maplock and sp_maplock2");
     }
 
     _hasEntered = false;
@@ -172,8 +174,8 @@ void LyMap::onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader)
 
     const Size visible = fenmo2d::Director::getInstance()->getVisibleSize();
     const float ratio = visible.width > 0.f ? visible.height / visible.width : kTallRatio;
-    fenmo2d::log("-----size h: %f, w: %f, %f, %f", double(visible.height), double(visible.width), double(ratio),
-                 double(kTallRatio));
+    fenmo2d::log("-----size h: %f, w: %f, %f, %f", double(visible.height), double(visible.width),
+                 double(ratio), double(kTallRatio));
     const Size viewSize(kMapWidth, ratio > kTallRatio ? kTallBaseWidth * ratio : kDesignHeight);
     _tableView = CustomTableView::create(this, viewSize);
     if (!_tableView) {
@@ -213,7 +215,8 @@ void LyMap::buildLabels()
     _levelLabels.clear();
     if (!_lbNumStringLayer) return;
     if (cycle.size() != static_cast<size_t>(kCycleLevels))
-        fenmo2d::log("LyMap: one cycle of the templates holds %zu places, not %d", cycle.size(), kCycleLevels);
+        fenmo2d::log("LyMap: one cycle of the templates holds %zu places, not %d", cycle.size(),
+                     kCycleLevels);
     if (cycle.empty()) return;
     const int count = std::min(PlayerData::getInstance()->getMaxLevel(), game::_game_level_len);
     _levelLabels.reserve(static_cast<size_t>(std::max(count, 0)));
@@ -375,7 +378,8 @@ void LyMap::showLevelPopup(int level)
 void LyMap::openPopupLevel()
 {
     PlayerData* player = PlayerData::getInstance();
-    if (game::_popPlayerMarkCnt > 9 && !player->isPlayerMarked() && !_hasEntered && player->getMaxLevel() >= 12) {
+    if (game::_popPlayerMarkCnt > 9 && !player->isPlayerMarked() && !_hasEntered &&
+        player->getMaxLevel() >= 12) {
         game::_popPlayerMarkCnt = 0;
         MapLinks::openRatingPrompt(this);
         return;

@@ -79,7 +79,8 @@ class LyMap : public RIdezLayer,
 
     void scrollViewDidScroll(fenmo2d::extension::ScrollViewSmooth* view) override;
     void scrollViewDidZoom(fenmo2d::extension::ScrollViewSmooth* view) override;
-    void tableCellTouched(fenmo2d::extension::TableViewSmooth* table, fenmo2d::extension::TableViewCell* cell) override;
+    void tableCellTouched(fenmo2d::extension::TableViewSmooth* table,
+                          fenmo2d::extension::TableViewCell* cell) override;
     fenmo2d::Size tableCellSizeForIndex(fenmo2d::extension::TableViewSmooth* table, ssize_t idx) override;
     fenmo2d::extension::TableViewCell* tableCellAtIndex(fenmo2d::extension::TableViewSmooth* table,
                                                         ssize_t idx) override;
@@ -146,7 +147,7 @@ class LyMap : public RIdezLayer,
     fenmo2d::Sprite* _spLock = nullptr;
     fenmo2d::Sprite* _spLock2 = nullptr;
     fenmo2d::Node* _ndEfx = nullptr;
-    CustomTableView* _tableView = nullptr; // a child of the map
+    CustomTableView* _tableView = nullptr;     // a child of the map
     std::vector<fenmo2d::Label*> _levelLabels; // children of "lbNumStringLayer"
     std::array<IG_LevelNormal*, kButtonSlots> _levelButtons{};
     int _popupLevel = 0;

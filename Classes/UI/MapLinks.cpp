@@ -64,6 +64,8 @@ void MapLinks::setHeartButtonEnabled(fenmo2d::Node* heart, bool enable)
 bool MapLinks::isLaunchInterstitialReady(bool notice)
 {
     if (fakes().launchInterstitialReady) return fakes().launchInterstitialReady();
-    if (notice) log("ad::AdUtilsInterstitial::isReady(\"Before\") not built yet: the launch interstitial is never ready");
+    if (notice)
+        log("ad::AdUtilsInterstitial::isReady(\"Before\") not built yet: the launch interstitial is never "
+            "ready");
     return false;
 }

@@ -25,7 +25,8 @@ const std::vector<Vec2>& MapTemplates::places(int t)
         const fenmo2d::ValueMap& values = object.asValueMap();
         auto x = values.find("x");
         auto y = values.find("y");
-        list.emplace_back(x != values.end() ? x->second.asFloat() : 0.f, y != values.end() ? y->second.asFloat() : 0.f);
+        list.emplace_back(x != values.end() ? x->second.asFloat() : 0.f,
+                          y != values.end() ? y->second.asFloat() : 0.f);
     }
     return list;
 }

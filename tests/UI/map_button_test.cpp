@@ -56,13 +56,27 @@ TEST_F(MapButton, TheStateTimelineOfALevel)
         const char* timeline;
     };
     const Case cases[] = {
-        {8, 8, true, false, "boostout"},       {8, 5, false, false, "boostout"},     {8, 9, true, false, "pass"},
-        {12, 12, true, false, "boostin_1"},    {12, 11, true, false, "boostin_1"},   {12, 13, true, false, "pass"},
-        {14, 14, true, true, "boostin_2"},     {16, 16, false, false, "boostin_3"},  {16, 17, true, false, "pass"},
-        {5, 9, true, false, "pass"},           {9, 9, true, false, "now"},           {10, 10, true, false, "now"},
-        {11, 11, true, false, "unlock_flower"}, {11, 11, true, true, "now"},         {11, 11, false, false, "now"},
-        {9, 5, true, false, "unlock"},         {10, 5, true, false, "unlock"},       {11, 5, true, false, "unlock_flower"},
-        {11, 5, false, false, "unlock"},       {1630, 1629, true, true, "unlock_flower"}, {4, 3, true, false, "unlock"},
+        {8, 8, true, false, "boostout"},
+        {8, 5, false, false, "boostout"},
+        {8, 9, true, false, "pass"},
+        {12, 12, true, false, "boostin_1"},
+        {12, 11, true, false, "boostin_1"},
+        {12, 13, true, false, "pass"},
+        {14, 14, true, true, "boostin_2"},
+        {16, 16, false, false, "boostin_3"},
+        {16, 17, true, false, "pass"},
+        {5, 9, true, false, "pass"},
+        {9, 9, true, false, "now"},
+        {10, 10, true, false, "now"},
+        {11, 11, true, false, "unlock_flower"},
+        {11, 11, true, true, "now"},
+        {11, 11, false, false, "now"},
+        {9, 5, true, false, "unlock"},
+        {10, 5, true, false, "unlock"},
+        {11, 5, true, false, "unlock_flower"},
+        {11, 5, false, false, "unlock"},
+        {1630, 1629, true, true, "unlock_flower"},
+        {4, 3, true, false, "unlock"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IG_LevelNormal::stateTimeline(c.level, c.level, c.maxLevel, c.power, c.opened), c.timeline)
@@ -84,8 +98,9 @@ TEST_F(MapButton, InitLevelPlaysTheStateAndShowsTheStarsOfAPassedLevel)
         bool stars[3];
     };
     const Case cases[] = {
-        {8, "pass", {true, true, false}}, {5, "pass", {true, true, true}}, {9, "now", {false, false, false}},
-        {7, "pass", {false, false, false}}, {12, "boostin_1", {false, false, false}}, {8, "pass", {true, true, false}},
+        {8, "pass", {true, true, false}},         {5, "pass", {true, true, true}},
+        {9, "now", {false, false, false}},        {7, "pass", {false, false, false}},
+        {12, "boostin_1", {false, false, false}}, {8, "pass", {true, true, false}},
     };
     for (const Case& c : cases) {
         button->initLevel(c.level);
@@ -93,7 +108,8 @@ TEST_F(MapButton, InitLevelPlaysTheStateAndShowsTheStarsOfAPassedLevel)
         EXPECT_EQ(button->getLevel(), c.level);
         EXPECT_EQ(running(button), c.timeline) << c.level;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(button->getSprite("sp_star" + std::to_string(i + 1))->isVisible(), c.stars[i]) << c.level << " star " << i + 1;
+            EXPECT_EQ(button->getSprite("sp_star" + std::to_string(i + 1))->isVisible(), c.stars[i])
+                << c.level << " star " << i + 1;
     }
     // With the highest level at 8 the gift piece is what level 8 shows.
     setPlayer(8);
@@ -183,7 +199,8 @@ TEST_F(MapButton, AFlowerWithoutLivesOpensThePowerSystem)
         shownPages.clear();
         button->onPlay();
         EXPECT_EQ(powerPopups, std::vector<bool>{true}) << c.maxLevel;
-        EXPECT_EQ(shownPages, c.interstitial ? std::vector<std::string>{"Before"} : std::vector<std::string>{})
+        EXPECT_EQ(shownPages,
+                  c.interstitial ? std::vector<std::string>{"Before"} : std::vector<std::string>{})
             << c.maxLevel;
         // Not while the power system is on screen.
         game::_lyPowerEnter = true;

@@ -35,9 +35,9 @@ class MapTest : public level_screen_test::LevelScreenTest
     void SetUp() override
     {
         LevelScreenTest::SetUp();
-        saved = {game::_showNextLvInMap, game::_gameLunchShowed, game::_lyPowerEnter, game::_popPlayerMarkCnt,
-                 game::_game_level_len, game::_ig_mapHeart_wldpos, game::_ig_mapPower_wldpos,
-                 game::_ig_mapFruit_wldpos};
+        saved = {game::_showNextLvInMap,    game::_gameLunchShowed,   game::_lyPowerEnter,
+                 game::_popPlayerMarkCnt,   game::_game_level_len,    game::_ig_mapHeart_wldpos,
+                 game::_ig_mapPower_wldpos, game::_ig_mapFruit_wldpos};
         game::_showNextLvInMap = false;
         game::_gameLunchShowed = false;
         game::_lyPowerEnter = false;
@@ -127,7 +127,8 @@ class MapTest : public level_screen_test::LevelScreenTest
     {
         fenmo2d::Label* label = lyMap->getLevelLabel(level);
         if (!label) return Vec2(-1000.f, -1000.f);
-        return label->convertToWorldSpace(Vec2(label->getContentSize().width / 2.f, label->getContentSize().height / 2.f));
+        return label->convertToWorldSpace(
+            Vec2(label->getContentSize().width / 2.f, label->getContentSize().height / 2.f));
     }
 
     // A touch from `from` to `to` (design coordinates, y up) through the view's input, in `moves` steps.
@@ -157,10 +158,9 @@ class MapTest : public level_screen_test::LevelScreenTest
     // Registers the Java side's version check with this answer; calls to the update prompt are counted.
     void fakeVersionCheck(bool newest)
     {
-        fenmo2d::JniHelper::registerStaticMethod(QJAVA::kUtilsClass, "Java_isMaxVersion", "()Z",
-                                                 [newest](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue {
-                                                     return newest;
-                                                 });
+        fenmo2d::JniHelper::registerStaticMethod(
+            QJAVA::kUtilsClass, "Java_isMaxVersion", "()Z",
+            [newest](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue { return newest; });
         fenmo2d::JniHelper::registerStaticMethod(
             QJAVA::kUtilsClass, "Java_showUpdateVersionDialog", "()V",
             [this](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue {
@@ -170,10 +170,9 @@ class MapTest : public level_screen_test::LevelScreenTest
     }
     void fakeNetwork(bool up)
     {
-        fenmo2d::JniHelper::registerStaticMethod(QJAVA::kUtilsClass, "Java_IsNetwork", "()Z",
-                                                 [up](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue {
-                                                     return up;
-                                                 });
+        fenmo2d::JniHelper::registerStaticMethod(
+            QJAVA::kUtilsClass, "Java_IsNetwork", "()Z",
+            [up](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue { return up; });
     }
 
     // A tap released on a toolkit button, and its 0.1 s until the click.

@@ -40,13 +40,14 @@ TEST_F(MapGeometry, ScreensByIndex)
         float height;
     };
     const Case cases[] = {
-        {0, 0, 0, 350.f},     {1, 1, 1, 768.f},       {10, 10, 61, 365.f},
-        {11, 1, 64, 768.f},   {20, 10, 124, 365.f},   {259, 9, 1630, 650.f},
+        {0, 0, 0, 350.f},   {1, 1, 1, 768.f},     {10, 10, 61, 365.f},
+        {11, 1, 64, 768.f}, {20, 10, 124, 365.f}, {259, 9, 1630, 650.f},
     };
     for (const Case& c : cases) {
         const int t = LyMap::templateOfIndex(c.index);
         EXPECT_EQ(t, c.tmpl) << c.index;
-        if (c.firstLevel) EXPECT_EQ(LyMap::firstLevel(LyMap::cycleOfIndex(c.index), t) + 1, c.firstLevel) << c.index;
+        if (c.firstLevel)
+            EXPECT_EQ(LyMap::firstLevel(LyMap::cycleOfIndex(c.index), t) + 1, c.firstLevel) << c.index;
         EXPECT_EQ(LyMap::cellSizeOfIndex(c.index), Size(768.f, c.height)) << c.index;
     }
     // Consecutive screens number their levels without a gap, from 1 on screen 1 to 1,630 on the top one.
@@ -73,7 +74,7 @@ TEST_F(MapGeometry, LevelPlacesFollowTheStrip)
     {
         int level;
         int tmpl;
-        int place; // counting from 0
+        int place;   // counting from 0
         float below; // the height of the strip below the level's screen
     };
     const Case cases[] = {
@@ -90,7 +91,8 @@ TEST_F(MapGeometry, LevelPlacesFollowTheStrip)
     }
     EXPECT_FLOAT_EQ(map->getPositionByLevel(126).y - map->getPositionByLevel(63).y, 7277.f);
 
-    // Every level stands on its button's place of the screen that shows it, the strip's screens stacked from the bottom.
+    // Every level stands on its button's place of the screen that shows it, the strip's screens stacked from
+    // the bottom.
     float below = 0.f;
     for (int i = 0; i < LyMap::kScreenCount; ++i) {
         const int t = LyMap::templateOfIndex(i);
@@ -110,8 +112,8 @@ TEST_F(MapGeometry, TheLockLevel)
         int maxLevel;
         int lock;
     };
-    const Case cases[] = {{1, 25}, {5, 25}, {19, 25}, {20, 45}, {39, 45}, {40, 65},
-                          {1610, 1625}, {1611, 1630}, {1630, 1630}, {1631, 1630}};
+    const Case cases[] = {{1, 25},  {5, 25},      {19, 25},     {20, 45},     {39, 45},
+                          {40, 65}, {1610, 1625}, {1611, 1630}, {1630, 1630}, {1631, 1630}};
     for (const Case& c : cases)
         EXPECT_EQ(LyMap::lockLevel(c.maxLevel, 1630), c.lock) << c.maxLevel;
 }

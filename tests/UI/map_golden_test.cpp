@@ -38,7 +38,10 @@ class MapGolden : public MapTest
             fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(draw()), name, {3, 80});
         EXPECT_TRUE(golden.ok) << golden.message;
     }
-    static bool onScreen(const Vec2& p) { return Rect(0.f, 0.f, kDesignWidth, kDesignHeight).containsPoint(p); }
+    static bool onScreen(const Vec2& p)
+    {
+        return Rect(0.f, 0.f, kDesignWidth, kDesignHeight).containsPoint(p);
+    }
     static bool shown(Node* node)
     {
         for (Node* n = node; n; n = n->getParent())

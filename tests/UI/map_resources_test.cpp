@@ -19,11 +19,14 @@ class MapResources : public MapTest
   protected:
     static fenmo2d::RgbaImage background(int t)
     {
-        return fenmo2d::test::readPng(std::string(PLUMORA_PACKAGE_DIR) + "/assets/" + MapTemplates::backgroundFile(t));
+        return fenmo2d::test::readPng(std::string(PLUMORA_PACKAGE_DIR) + "/assets/" +
+                                      MapTemplates::backgroundFile(t));
     }
     static const uint8_t* pixel(const fenmo2d::RgbaImage& image, int x, int yFromTop)
     {
-        return &image.pixels[(static_cast<size_t>(yFromTop) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+        return &image.pixels[(static_cast<size_t>(yFromTop) * static_cast<size_t>(image.width) +
+                              static_cast<size_t>(x)) *
+                             4];
     }
     // The road's cream surface.
     static bool onRoad(const uint8_t* p) { return p[0] > 245 && p[1] > 230 && p[2] > 195 && p[2] < 230; }
@@ -84,8 +87,8 @@ TEST_F(MapResources, NoTwoLevelsShareATapArea)
 TEST_F(MapResources, OneScreenMeetsTheNextWithoutASeam)
 {
     // Every pair of templates that follow each other on the strip.
-    const std::pair<int, int> pairs[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5},
-                                         {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 1}};
+    const std::pair<int, int> pairs[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4},  {4, 5}, {5, 6},
+                                         {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 1}};
     for (const auto& [below, above] : pairs) {
         const fenmo2d::RgbaImage low = background(below);
         const fenmo2d::RgbaImage high = background(above);
@@ -114,9 +117,10 @@ TEST_F(MapResources, TheSceneFilesHoldTheirMembersAndTimelines)
     setPlayer(3);
     ASSERT_NE(enterMap(1), nullptr);
     EXPECT_EQ(assertionLines(), 0) << joined();
-    const char* buttonTimelines[] = {"pass",     "now",       "unlock",    "unlock_flower",      "boostout",
-                                     "boostin_1", "boostin_2", "boostin_3", "unlock_flower_open",
-                                     "unlock_flower_open_quick", "boostout_out"};
+    const char* buttonTimelines[] = {
+        "pass",        "now",       "unlock",    "unlock_flower",      "boostout",
+        "boostin_1",   "boostin_2", "boostin_3", "unlock_flower_open", "unlock_flower_open_quick",
+        "boostout_out"};
     IG_LevelNormal* button = lyMap->getLevelButton(1);
     ASSERT_NE(button, nullptr);
     for (const char* name : buttonTimelines)

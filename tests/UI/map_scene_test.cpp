@@ -87,7 +87,8 @@ TEST_F(MapScene, ThePowerSystemDecidesTheWidgetsAndTheLifeCountdown)
         int maxLevel;
         bool countdown;
     };
-    for (const Case& c : {Case{false, 1, true}, Case{false, 30, true}, Case{true, 11, false}, Case{true, 12, true}}) {
+    for (const Case& c :
+         {Case{false, 1, true}, Case{false, 30, true}, Case{true, 11, false}, Case{true, 12, true}}) {
         CtlLifeCD::destroyInstance();
         game::_powerSystemEnable = c.power;
         setPlayer(c.maxLevel, 3);
@@ -95,7 +96,8 @@ TEST_F(MapScene, ThePowerSystemDecidesTheWidgetsAndTheLifeCountdown)
         EXPECT_EQ(map->getMapHeart()->isVisible(), !c.power) << c.maxLevel;
         EXPECT_EQ(map->getMapPower()->isVisible(), c.power) << c.maxLevel;
         EXPECT_EQ(map->getMapFruit()->isVisible(), c.power) << c.maxLevel;
-        EXPECT_EQ(CtlLifeCD::getInstance()->isRunning(), c.countdown) << (c.power ? "power " : "hearts ") << c.maxLevel;
+        EXPECT_EQ(CtlLifeCD::getInstance()->isRunning(), c.countdown)
+            << (c.power ? "power " : "hearts ") << c.maxLevel;
         map->removeFromParent();
         step(0.f);
     }
@@ -124,7 +126,9 @@ TEST_F(MapScene, TheFruitButtonOpensThePowerSystem)
         std::vector<std::string> pages;
     };
     const Case cases[] = {
-        {11, false, {false}, {}}, {12, false, {false}, {"Before"}}, {30, true, {}, {}},
+        {11, false, {false}, {}},
+        {12, false, {false}, {"Before"}},
+        {30, true, {}, {}},
     };
     for (const Case& c : cases) {
         setPlayer(c.maxLevel);
@@ -202,7 +206,7 @@ TEST_F(MapScene, TheRatingPromptComesBeforeALevelPopupOncePerMap)
         bool prompt;
     };
     const Case cases[] = {
-        {10, false, 12, false, true}, {9, false, 12, false, false}, {10, true, 12, false, false},
+        {10, false, 12, false, true},  {9, false, 12, false, false}, {10, true, 12, false, false},
         {10, false, 11, false, false}, {10, false, 12, true, false}, {25, false, 400, false, true},
     };
     for (const Case& c : cases) {
@@ -217,7 +221,8 @@ TEST_F(MapScene, TheRatingPromptComesBeforeALevelPopupOncePerMap)
         lyMap->openPopupLevel();
         step(0.25f);
         EXPECT_EQ(prompts.size(), c.prompt ? 1u : 0u) << c.advances << " " << c.maxLevel;
-        EXPECT_EQ(popups, c.prompt ? std::vector<int>{} : std::vector<int>{5}) << c.advances << " " << c.maxLevel;
+        EXPECT_EQ(popups, c.prompt ? std::vector<int>{} : std::vector<int>{5})
+            << c.advances << " " << c.maxLevel;
         EXPECT_EQ(game::_popPlayerMarkCnt, c.prompt ? 0 : c.advances);
         map->removeFromParent();
         step(0.f);

@@ -40,9 +40,13 @@ TEST_F(MapScroll, TheBottomEndClampsAndTheLockFadesPastTheTop)
         int opacity;
     };
     const Case cases[] = {
-        {40.f, 0.f, 180},           {0.5f, 0.f, 180},           {-100.f, -100.f, 180},
-        {lockY, lockY, 180},        {lockY - 50.f, lockY - 50.f, 130},
-        {lockY - 179.5f, lockY - 179.5f, 1}, {lockY - 180.f, lockY - 180.f, 0},
+        {40.f, 0.f, 180},
+        {0.5f, 0.f, 180},
+        {-100.f, -100.f, 180},
+        {lockY, lockY, 180},
+        {lockY - 50.f, lockY - 50.f, 130},
+        {lockY - 179.5f, lockY - 179.5f, 1},
+        {lockY - 180.f, lockY - 180.f, 0},
         {lockY - 1000.f, lockY - 1000.f, 0},
     };
     for (const Case& c : cases) {
@@ -65,7 +69,8 @@ TEST_F(MapScroll, EnteringCentresTheLevelLastPlayed)
         int centred;
     };
     const Case cases[] = {
-        {40, 37, false, 37}, {40, 37, true, 38}, {1, 1, false, 1}, {1631, 1630, true, 1630}, {1630, 1629, true, 1630},
+        {40, 37, false, 37},      {40, 37, true, 38},       {1, 1, false, 1},
+        {1631, 1630, true, 1630}, {1630, 1629, true, 1630},
     };
     for (const Case& c : cases) {
         setPlayer(c.maxLevel);
@@ -90,14 +95,17 @@ TEST_F(MapScroll, TheLockClosesTheMapAboveTheNextMilestone)
         int lock;
         bool endPicture;
     };
-    for (const Case& c : {Case{1, 25, false}, Case{20, 45, false}, Case{1610, 1625, false}, Case{1611, 1630, true}}) {
+    for (const Case& c :
+         {Case{1, 25, false}, Case{20, 45, false}, Case{1610, 1625, false}, Case{1611, 1630, true}}) {
         setPlayer(c.maxLevel);
         ASSERT_NE(enterMap(c.maxLevel), nullptr);
-        EXPECT_FLOAT_EQ(lyMap->getLock()->getPositionY(), lyMap->getPositionByLevel(c.lock).y + 300.f) << c.maxLevel;
+        EXPECT_FLOAT_EQ(lyMap->getLock()->getPositionY(), lyMap->getPositionByLevel(c.lock).y + 300.f)
+            << c.maxLevel;
         EXPECT_EQ(lockSprite("sp_maplock2")->isVisible(), c.endPicture) << c.maxLevel;
         EXPECT_TRUE(lockSprite("sp_maplock")->isVisible()) << c.maxLevel;
         // The map goes no further up than 300 above the lock level.
-        EXPECT_FLOAT_EQ(table()->getContentSize().height, lyMap->getPositionByLevel(c.lock).y + 300.f) << c.maxLevel;
+        EXPECT_FLOAT_EQ(table()->getContentSize().height, lyMap->getPositionByLevel(c.lock).y + 300.f)
+            << c.maxLevel;
         map->removeFromParent();
         step(0.f);
     }
@@ -150,7 +158,8 @@ TEST_F(MapScroll, AScreenReusedForOtherLevelsDropsItsOldButtons)
     int cells = 0;
     for (int i = 0; i < LyMap::kScreenCount; i += 3) {
         showScreen(i);
-        cells = std::max(cells, static_cast<int>(table()->getShownCells().size() + table()->getReusableCellCount()));
+        cells = std::max(cells,
+                         static_cast<int>(table()->getShownCells().size() + table()->getReusableCellCount()));
     }
     EXPECT_LE(cells, 2 * MapTemplates::kCount);
 }

@@ -19,8 +19,8 @@ TEST_F(MapTouch, ATapWithin50StartsTheLevelASlideDoesNot)
         bool opens;
     };
     const Case cases[] = {
-        {{0.f, 0.f}, true},     {{50.f, 50.f}, true},   {{-50.f, -50.f}, true}, {{50.f, -50.f}, true},
-        {{50.5f, 0.f}, false},  {{0.f, 50.5f}, false},  {{-50.5f, 0.f}, false}, {{0.f, -50.5f}, false},
+        {{0.f, 0.f}, true},    {{50.f, 50.f}, true},  {{-50.f, -50.f}, true}, {{50.f, -50.f}, true},
+        {{50.5f, 0.f}, false}, {{0.f, 50.5f}, false}, {{-50.5f, 0.f}, false}, {{0.f, -50.5f}, false},
     };
     setPlayer(3);
     ASSERT_NE(enterMap(1), nullptr);
@@ -44,7 +44,7 @@ TEST_F(MapTouch, TheTapAreaIsTheLabelsBox)
         bool opens;
     };
     const Case cases[] = {
-        {{80.f, 0.f}, true}, {{-80.f, 0.f}, true}, {{0.f, 59.f}, true}, {{0.f, -59.f}, true},
+        {{80.f, 0.f}, true},  {{-80.f, 0.f}, true},  {{0.f, 59.f}, true},  {{0.f, -59.f}, true},
         {{82.f, 0.f}, false}, {{-82.f, 0.f}, false}, {{0.f, 61.f}, false}, {{0.f, -61.f}, false},
     };
     setPlayer(2);
@@ -96,7 +96,7 @@ TEST_F(MapTouch, AHandedOutScreenShowsTheNumbersOfItsLevelsReached)
     };
     const Case cases[] = {
         // The gift levels show their number only once passed.
-        {12, 12, false}, {13, 12, true}, {12, 11, true}, {8, 8, false}, {9, 8, true},
+        {12, 12, false}, {13, 12, true}, {12, 11, true},  {8, 8, false},  {9, 8, true},
         {14, 14, false}, {15, 14, true}, {16, 16, false}, {17, 16, true}, {13, 13, true},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,8 @@ class MapWindow : public MapTest
   protected:
     void SetUp() override
     {
-        if (!std::getenv("PLUMORA_WINDOW_TEST")) GTEST_SKIP() << "runs on a private display (window_gtest.sh)";
+        if (!std::getenv("PLUMORA_WINDOW_TEST"))
+            GTEST_SKIP() << "runs on a private display (window_gtest.sh)";
         MapTest::SetUp();
     }
 
@@ -50,7 +51,8 @@ class MapWindow : public MapTest
         const fenmo2d::Size frame = window()->getFrameSize();
         const float fx = p.x * window()->getScaleX() + port.origin.x;
         const float fy = frame.height - (p.y * window()->getScaleY() + port.origin.y);
-        return SDL_Point{static_cast<int>(fx * w / frame.width + 0.5f), static_cast<int>(fy * h / frame.height + 0.5f)};
+        return SDL_Point{static_cast<int>(fx * w / frame.width + 0.5f),
+                         static_cast<int>(fy * h / frame.height + 0.5f)};
     }
 
     void push(Uint32 type, SDL_Point at) const
@@ -80,7 +82,8 @@ class MapWindow : public MapTest
         push(SDL_MOUSEBUTTONDOWN, toWindow(from));
         frames(1);
         for (int i = 1; i <= steps; ++i) {
-            push(SDL_MOUSEMOTION, toWindow(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
+            push(SDL_MOUSEMOTION,
+                 toWindow(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps))));
             frames(1);
         }
         push(SDL_MOUSEBUTTONUP, toWindow(to));

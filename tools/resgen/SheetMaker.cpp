@@ -341,8 +341,8 @@ bool SheetMaker::make(const std::string& descPath, const StyleLibrary& shared, c
 }
 
 bool makePictures(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
-                  const std::string& previewDir, const std::string& previewName, std::set<std::string>* written,
-                  std::string* error)
+                  const std::string& previewDir, const std::string& previewName,
+                  std::set<std::string>* written, std::string* error)
 {
     std::string text, why;
     nlohmann::json doc;

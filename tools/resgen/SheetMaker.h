@@ -72,8 +72,8 @@ class SheetMaker
 // <previewName>_preview.png there. `written` collects the files written so far: a file that another
 // description already wrote is an error too.
 bool makePictures(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
-                  const std::string& previewDir, const std::string& previewName, std::set<std::string>* written,
-                  std::string* error);
+                  const std::string& previewDir, const std::string& previewName,
+                  std::set<std::string>* written, std::string* error);
 
 // The "palette" and "styles" of every *.json in the folder, in name order.
 bool loadStyles(const std::string& dir, StyleLibrary* library, std::string* error);

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
-#include <utility>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "SheetMaker.h"
