@@ -8,6 +8,7 @@
 #include "DavGameLayer.h"
 #include "LevelEndLinks.h"
 #include "LyMap.h"
+#include "LySettingsOut.h"
 #include "MapLinks.h"
 #include "PlayerData.h"
 #include "QJAVA.h"
@@ -133,8 +134,8 @@ void DavMapLayer::onSetting(RIdezBtn* button, int)
 {
     if (button) button->ResetButton();
     Node* parent = getParent();
-    if (!parent || parent->getChildByTag(LyMap::kPopupTag)) return;
-    MapLinks::openSettingsPopup(parent);
+    if (!parent || parent->getChildByTag(kOnePopupTag)) return;
+    LySettingsOut::open(parent);
 }
 
 void DavMapLayer::onUpdateVersion(RIdezBtn* button, int)

@@ -11,6 +11,8 @@
 #include "CustomTableView.h"
 #include "GameTables.h"
 #include "IG_LevelNormal.h"
+#include "LyMark.h"
+#include "LySettings.h"
 #include "MapLinks.h"
 #include "PlayerData.h"
 #include "base/Director.h"
@@ -282,7 +284,9 @@ void LyMap::placeLock()
 
 void LyMap::processUnlockInfo()
 {
+    // Without the advance, the map does what it does after a level not won.
     fenmo2d::log("LyMap::processUnlockInfo not built yet: no level advance on the map");
+    openPopupLevel();
 }
 
 // ---- Table view -------------------------------------------------------------------------------
@@ -371,8 +375,14 @@ void LyMap::showLevelPopup(int level)
     CtlLevelData* holder = CtlLevelData::getInstance();
     if (holder->getLvId() != level) holder->initLvMesById(level);
     fenmo2d::Scene* scene = fenmo2d::Director::getInstance()->getRunningScene();
-    if (scene && scene->getChildByTag(kPopupTag)) return;
+    if (scene && scene->getChildByTag(kOnePopupTag)) return;
     MapLinks::openLevelPopup(level);
+}
+
+void LyMap::ratingClosed()
+{
+    setHasEntered(true);
+    openPopupLevel();
 }
 
 void LyMap::openPopupLevel()
@@ -381,8 +391,17 @@ void LyMap::openPopupLevel()
     if (game::_popPlayerMarkCnt > 9 && !player->isPlayerMarked() && !_hasEntered &&
         player->getMaxLevel() >= 12) {
         game::_popPlayerMarkCnt = 0;
-        MapLinks::openRatingPrompt(this);
-        return;
+        fenmo2d::Scene* scene = fenmo2d::Director::getInstance()->getRunningScene();
+        LyMark* prompt = scene ? LyMark::Layer() : nullptr;
+        if (!prompt) {
+            fenmo2d::log("LyMap: the rating prompt cannot be opened; the level popup opens");
+            _hasEntered = true;
+        } else {
+            // Its close calls ratingClosed(), which opens the level popup.
+            prompt->setCallbackEnable(true);
+            scene->addChild(prompt);
+            return;
+        }
     }
     if (_popupLevel == 0) return;
     scheduleOnce([this](float) { showLevelPopup(_popupLevel); }, kPopupDelay, kPopupKey);

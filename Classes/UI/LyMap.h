@@ -33,8 +33,6 @@ class LyMap : public RIdezLayer,
     static constexpr const char* kLabelFont = "fnt_bian.fnt";
     static constexpr const char* kPopupKey = "openPopupLevel";
     static constexpr const char* kEventStartUnlockLevel = "EVENT_START_UNLOCK_LEVEL";
-    // The one popup open over the map at a time carries this tag.
-    static constexpr int kPopupTag = 1031;
     static constexpr float kPopupDelay = 0.2f;
 
     // The strip: screens, the top one's height, width, one cycle of templates 1 to 10.
@@ -106,6 +104,8 @@ class LyMap : public RIdezLayer,
 
     // The rating prompt, or 0.2 s later the popup of the level set by setOpenPopupLevel.
     void openPopupLevel();
+    // The rating prompt this map opened has closed: no prompt again on this map, and the level popup.
+    void ratingClosed();
     void setOpenPopupLevel(int level) { _popupLevel = level; }
     int getPopupLevel() const { return _popupLevel; }
     void setHasEntered(bool entered) { _hasEntered = entered; }

@@ -1,7 +1,9 @@
 #include "MapLinks.h"
 
-#include "LevelEndLinks.h"
-#include "LyMap.h"
+#include "2d/Scene.h"
+#include "DavGameLayer.h"
+#include "MapEntry.h"
+#include "base/Director.h"
 #include "base/Log.h"
 
 using fenmo2d::log;
@@ -19,7 +21,11 @@ void MapLinks::openLevelPopup(int level)
         return;
     }
     log("LyPopupLevel::Layer not built yet: level %d starts directly", level);
-    LevelEndLinks::startLevel(level);
+    DavGameLayer* root = MapEntry::levelScene(level);
+    fenmo2d::Scene* scene = root ? fenmo2d::Scene::create() : nullptr;
+    if (!scene) return;
+    scene->addChild(root);
+    fenmo2d::Director::getInstance()->replaceScene(scene);
 }
 
 void MapLinks::openPowerPopup(bool callbackFlag)
@@ -29,27 +35,6 @@ void MapLinks::openPowerPopup(bool callbackFlag)
         return;
     }
     log("LyPower::Layer not built yet: no power-system popup opens");
-}
-
-void MapLinks::openSettingsPopup(fenmo2d::Node* parent)
-{
-    if (fakes().settingsPopup) {
-        fakes().settingsPopup(parent);
-        return;
-    }
-    log("LySettingsOut::Layer not built yet: no settings popup opens");
-}
-
-void MapLinks::openRatingPrompt(LyMap* map)
-{
-    if (fakes().ratingPrompt) {
-        fakes().ratingPrompt(map);
-        return;
-    }
-    log("LyMark::Layer not built yet: the rating prompt counts as closed");
-    if (!map) return;
-    map->setHasEntered(true);
-    map->openPopupLevel();
 }
 
 void MapLinks::setHeartButtonEnabled(fenmo2d::Node* heart, bool enable)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The calls of the map scene into screens the game does not have yet: the
-// level popup, the power-system popup, the map settings popup, the rating
-// prompt and the life-shop button of the heart widget. Each logs one line
+// level popup, the power-system popup, the life-shop button of the heart
+// widget and the ad facade's launch interstitial. Each logs one line
 // and does what the map does without its screen, or runs what a test's fake
 // puts in its place. Until the level popup exists, opening it starts the
 // level directly. Main thread only.
@@ -12,7 +12,6 @@
 namespace fenmo2d {
 class Node;
 }
-class LyMap;
 
 class MapLinks
 {
@@ -24,10 +23,6 @@ class MapLinks
         std::function<void(int level)> levelPopup;
         // The power-system popup added to the running scene; `callbackFlag` as its opener asks.
         std::function<void(bool callbackFlag)> powerPopup;
-        // The map settings popup, tagged 1031 and added to `parent`.
-        std::function<void(fenmo2d::Node* parent)> settingsPopup;
-        // The rating prompt opened over the map; on closing it reports to `map`.
-        std::function<void(LyMap* map)> ratingPrompt;
         // The life-shop button of the heart widget switched on or off.
         std::function<void(fenmo2d::Node* heart, bool enable)> heartButton;
         // Whether the launch interstitial (page "Before") is ready.
@@ -41,11 +36,6 @@ class MapLinks
     static void openLevelPopup(int level);
     // Builds the power-system popup on the running scene (nothing opens without it).
     static void openPowerPopup(bool callbackFlag);
-    // Builds the map settings popup under `parent` (nothing opens without it).
-    static void openSettingsPopup(fenmo2d::Node* parent);
-    // Opens the rating prompt; without it the prompt counts as closed at once:
-    // the map is told so and opens its level popup.
-    static void openRatingPrompt(LyMap* map);
     static void setHeartButtonEnabled(fenmo2d::Node* heart, bool enable);
     // Whether the "Before" interstitial is ready (never, without the ad facade;
     // the map polls it, so the line is written only when `notice` is set).

@@ -276,7 +276,7 @@ TEST_F(MapButton, APlayableLevelOpensItsPopupAtOnce)
     ASSERT_NE(button, nullptr);
     popups.clear();
     Node* open = Node::create();
-    scene->addChild(open, 0, LyMap::kPopupTag);
+    scene->addChild(open, 0, kOnePopupTag);
     button->onPlay();
     EXPECT_TRUE(popups.empty());
     EXPECT_EQ(game::_lvId, 5);
@@ -304,7 +304,9 @@ TEST_F(MapButton, NoLivesWithoutThePowerSystemOffersAHeartGift)
         click(gift->getHeartGiftBox()->getOpenButton());
         EXPECT_EQ(lives(), c.livesAfter) << c.network;
         EXPECT_EQ(noticesOnScene(), c.network ? 0 : 1);
-        if (c.network) EXPECT_FALSE(gift->getGiftHand()->isVisible());
+        if (c.network) {
+            EXPECT_FALSE(gift->getGiftHand()->isVisible());
+        }
         // The notice's 2 s, or the box's opening, the popup's leaving and the box's flight.
         step(2.6f);
         EXPECT_EQ(noticesOnScene(), 0);

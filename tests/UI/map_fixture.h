@@ -3,8 +3,8 @@
 // The map scene of the package on the phone-shaped offscreen view of the
 // level screen tests (design 640 by 1136): DavMapLayer::Layer() read and
 // entered in the running scene as the loading overlay does it, with the
-// screens it opens (level popup, power system, settings, rating prompt) and
-// the ad facade replaced by recorders. Touches go through the view's touch
+// screens it opens that the game does not have yet (level popup, power
+// system) and the ad facade replaced by recorders. Touches go through the view's touch
 // input, in design coordinates.
 
 #include <string>
@@ -16,6 +16,8 @@
 #include "IG_LevelNormal.h"
 #include "LevelEndLinks.h"
 #include "LyMap.h"
+#include "LySettings.h"
+#include "MapEntry.h"
 #include "MapLinks.h"
 #include "PlayerData.h"
 #include "QJAVA.h"
@@ -43,11 +45,10 @@ class MapTest : public level_screen_test::LevelScreenTest
         game::_lyPowerEnter = false;
         game::_popPlayerMarkCnt = 0;
         fenmo2d::JniHelper::clearRegistry();
+        MapEntry::resetHooks();
         MapLinks::Fakes& m = MapLinks::fakes();
         m.levelPopup = [this](int level) { popups.push_back(level); };
         m.powerPopup = [this](bool flag) { powerPopups.push_back(flag); };
-        m.settingsPopup = [this](Node* parent) { settings.push_back(parent); };
-        m.ratingPrompt = [this](LyMap* map) { prompts.push_back(map); };
         m.heartButton = [this](Node*, bool enable) { heartButtons.push_back(enable); };
         m.launchInterstitialReady = [this] {
             ++launchPolls;
@@ -66,6 +67,7 @@ class MapTest : public level_screen_test::LevelScreenTest
         map = nullptr;
         lyMap = nullptr;
         MapLinks::resetFakes();
+        MapEntry::resetHooks();
         fenmo2d::JniHelper::clearRegistry();
         LevelScreenTest::TearDown();
         game::_showNextLvInMap = saved.showNext;
@@ -175,6 +177,15 @@ class MapTest : public level_screen_test::LevelScreenTest
             [up](const std::vector<fenmo2d::JniValue>&) -> fenmo2d::JniValue { return up; });
     }
 
+    // The children of the running scene of that class.
+    template <class T> static std::vector<T*> onScene()
+    {
+        std::vector<T*> out;
+        for (Node* child : fenmo2d::Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+        return out;
+    }
+
     // A tap released on a toolkit button, and its 0.1 s until the click.
     static void click(RIdezBtn* button)
     {
@@ -188,8 +199,6 @@ class MapTest : public level_screen_test::LevelScreenTest
     // Recorded openings.
     std::vector<int> popups;
     std::vector<bool> powerPopups;
-    std::vector<Node*> settings;
-    std::vector<LyMap*> prompts;
     std::vector<bool> heartButtons;
     std::vector<std::string> shownPages;
     bool launchReady = false;

@@ -46,8 +46,9 @@ TEST_F(MapGeometry, ScreensByIndex)
     for (const Case& c : cases) {
         const int t = LyMap::templateOfIndex(c.index);
         EXPECT_EQ(t, c.tmpl) << c.index;
-        if (c.firstLevel)
+        if (c.firstLevel) {
             EXPECT_EQ(LyMap::firstLevel(LyMap::cycleOfIndex(c.index), t) + 1, c.firstLevel) << c.index;
+        }
         EXPECT_EQ(LyMap::cellSizeOfIndex(c.index), Size(768.f, c.height)) << c.index;
     }
     // Consecutive screens number their levels without a gap, from 1 on screen 1 to 1,630 on the top one.

@@ -4,6 +4,8 @@
 #include "CtlAudioMgr.h"
 #include "CtlLifeCD.h"
 #include "DavGameLayer.h"
+#include "LyMark.h"
+#include "LySettingsOut.h"
 #include "map_fixture.h"
 #include "platform/FileUtils.h"
 
@@ -109,11 +111,17 @@ TEST_F(MapScene, TheSettingsButtonOpensOnePopupAtATime)
     ASSERT_NE(enterMap(1), nullptr);
     auto* button = dynamic_cast<RIdezBtn*>(map->getByName("btnSetting"));
     click(button);
-    EXPECT_EQ(settings, std::vector<Node*>{scene});
+    const std::vector<LySettingsOut*> opened = onScene<LySettingsOut>();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->getTag(), kOnePopupTag);
     EXPECT_TRUE(button->isArmed());
-    scene->addChild(Node::create(), 0, LyMap::kPopupTag);
     click(button);
-    EXPECT_EQ(settings.size(), 1u);
+    EXPECT_EQ(onScene<LySettingsOut>().size(), 1u);
+    // Nor over another popup under the tag.
+    opened[0]->removeFromParent();
+    scene->addChild(Node::create(), 0, kOnePopupTag);
+    click(button);
+    EXPECT_TRUE(onScene<LySettingsOut>().empty());
 }
 
 TEST_F(MapScene, TheFruitButtonOpensThePowerSystem)
@@ -186,7 +194,7 @@ TEST_F(MapScene, TheMapPublishesItselfAndItsFruitWhileItLives)
     map->onKeyReleased(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, nullptr);
     step(0.5f);
     EXPECT_EQ(fenmo2d::Director::getInstance()->getRunningScene(), scene);
-    EXPECT_TRUE(popups.empty() && settings.empty() && powerPopups.empty());
+    EXPECT_TRUE(popups.empty() && powerPopups.empty() && onScene<LySettingsOut>().empty());
     map->removeFromParent();
     step(0.f);
     map = nullptr;
@@ -212,43 +220,77 @@ TEST_F(MapScene, TheRatingPromptComesBeforeALevelPopupOncePerMap)
     for (const Case& c : cases) {
         setPlayer(c.maxLevel);
         PlayerData::getInstance()->setPlayerMarked(c.marked);
+        game::_popPlayerMarkCnt = 0; // entering asks for the popup too
         ASSERT_NE(enterMap(5), nullptr);
-        prompts.clear();
         popups.clear();
         game::_popPlayerMarkCnt = c.advances;
         lyMap->setHasEntered(c.entered);
         lyMap->setOpenPopupLevel(5);
         lyMap->openPopupLevel();
         step(0.25f);
-        EXPECT_EQ(prompts.size(), c.prompt ? 1u : 0u) << c.advances << " " << c.maxLevel;
+        EXPECT_EQ(onScene<LyMark>().size(), c.prompt ? 1u : 0u) << c.advances << " " << c.maxLevel;
+        if (c.prompt) {
+            EXPECT_TRUE(onScene<LyMark>()[0]->isCallbackEnable());
+        }
         EXPECT_EQ(popups, c.prompt ? std::vector<int>{} : std::vector<int>{5})
             << c.advances << " " << c.maxLevel;
         EXPECT_EQ(game::_popPlayerMarkCnt, c.prompt ? 0 : c.advances);
+        for (LyMark* prompt : onScene<LyMark>())
+            prompt->removeFromParent();
         map->removeFromParent();
         step(0.f);
     }
 }
 
-TEST_F(MapScene, UntilThePromptExistsItCountsAsClosed)
+TEST_F(MapScene, ClosingThePromptOpensTheLevelPopupAndItComesNoMore)
 {
-    MapLinks::fakes().ratingPrompt = nullptr;
     setPlayer(12);
     ASSERT_NE(enterMap(5), nullptr);
     game::_popPlayerMarkCnt = 10;
     lyMap->setOpenPopupLevel(5);
     lyMap->openPopupLevel();
-    EXPECT_TRUE(contains("LyMark::Layer not built yet"));
-    EXPECT_TRUE(lyMap->getHasEntered());
-    EXPECT_TRUE(popups.empty());
-    // The level is the one set when the 0.2 s are up.
+    ASSERT_EQ(onScene<LyMark>().size(), 1u);
+    onScene<LyMark>()[0]->onClose(nullptr, 0);
+    // The level is the one set when the prompt has gone and the 0.2 s are up.
     lyMap->setOpenPopupLevel(6);
-    step(0.25f);
+    step(1.f);
+    EXPECT_TRUE(onScene<LyMark>().empty());
+    EXPECT_TRUE(lyMap->getHasEntered());
     EXPECT_EQ(popups, std::vector<int>{6});
+    game::_popPlayerMarkCnt = 10;
+    lyMap->openPopupLevel();
+    step(0.25f);
+    EXPECT_TRUE(onScene<LyMark>().empty());
+    EXPECT_EQ(popups, (std::vector<int>{6, 6}));
     // No level set: nothing opens.
     lyMap->setOpenPopupLevel(0);
     lyMap->openPopupLevel();
     step(0.5f);
-    EXPECT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups.size(), 2u);
+}
+
+// The loading overlay's and the first-launch pages' road into the map.
+TEST_F(MapScene, TheMapEntryBuildsTheMapThatOpensItsLevel)
+{
+    setPlayer(40);
+    game::_lvId = 37;
+    Node* root = MapEntry::buildMapScene(false, 37);
+    map = dynamic_cast<DavMapLayer*>(root);
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->getGotoDavGameLayer());
+    EXPECT_EQ(map->getLyMap()->getPopupLevel(), 37);
+    scene->addChild(map);
+    lyMap = map->getLyMap();
+    step(0.1f);
+    EXPECT_TRUE(popups.empty());
+    step(0.15f);
+    EXPECT_EQ(popups, std::vector<int>{37});
+    map->removeFromParent();
+    step(0.f);
+    auto* automatic = dynamic_cast<DavMapLayer*>(MapEntry::buildMapScene(true, 0));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->getGotoDavGameLayer());
+    EXPECT_EQ(automatic->getLyMap()->getPopupLevel(), 0);
 }
 
 TEST_F(MapScene, UntilTheLevelPopupExistsATapStartsTheLevel)

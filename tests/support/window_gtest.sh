@@ -15,22 +15,12 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 77
 fi
 
-# Xvfb picks a free display and writes its number to the pipe; the screen holds a phone-shaped window.
-displays=$(mktemp)
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$displays" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$displays"' EXIT
-for _ in $(seq 100); do
-    [ -s "$displays" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$displays")
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"
-    exit 1
-fi
+# The screen holds a phone-shaped window.
+source "$here/private_display.sh"
+trap stop_private_display EXIT
+start_private_display 720x1280
 
-out=$(DISPLAY=":$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 PLUMORA_WINDOW_TEST=1 \
+out=$(WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 PLUMORA_WINDOW_TEST=1 \
       "$prog" --gtest_filter="$filter" 2>&1)
 rc=$?
 printf '%s\n' "$out" | grep -E '^\[ *(RUN|OK|FAILED|SKIPPED|PASSED) *\]|Failure|Expected|Which is|Value of'
