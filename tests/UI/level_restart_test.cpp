@@ -1,6 +1,7 @@
-// The lose popup's retry with nothing in the loading overlay's place: the
-// overlay leads through the map's stand-in into the same level again, read
-// from the game's level set, with a fresh level layer.
+// The lose popup's retry: the loading overlay leads to the map, which opens
+// the level's popup (until the popup exists, the level starts at once) and so
+// the same level again, read from the game's level set, with a fresh level
+// layer.
 #include "DavGameLayer.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
@@ -40,6 +41,7 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     step(0.6f);
     EXPECT_EQ(runningLevelLayer(), lyGame) << "the overlay covers the level first";
     step(2.f);
+    step(0.5f); // the map's 0.2 s before the level's popup
     LyGame* again = runningLevelLayer();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, lyGame);
@@ -52,7 +54,7 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     scene = fenmo2d::Director::getInstance()->getRunningScene();
     EXPECT_EQ(label("lbLevel"), "2");
     EXPECT_EQ(label("lbMoveLimit"), std::to_string(CtlLevelData::getInstance()->getMoveLimit()));
-    EXPECT_EQ(count("DavMapLayer::Layer not built yet: level 2 starts in the map's place"), 1);
+    EXPECT_EQ(count("LyPopupLevel::Layer not built yet: level 2 starts directly"), 1);
 }
 
 } // namespace
