@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../stats/stats_fixture.h"
-#include "TamblinClass/AdSource/AdSourceLinks.h"
 #include "TamblinClass/AdSource/AdSourcePlatformUtils.h"
 #include "TamblinClass/AdSource/UnityEventManager.h"
 #include "TamblinClass/Tool/GameToolNet.h"
@@ -27,14 +26,12 @@ class AttributionTest : public stats_test::StatsTest
     void SetUp() override
     {
         StatsTest::SetUp();
-        AdSourceLinks::set({});
         UnityEventManager::setLogObserver([this](const std::string& line) { unityLines.push_back(line); });
     }
 
     void TearDown() override
     {
         UnityEventManager::setLogObserver(nullptr);
-        AdSourceLinks::set({});
         dropStats();
         GameToolNet::destroyInstance();
         StatsTest::TearDown();

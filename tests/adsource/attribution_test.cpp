@@ -99,10 +99,10 @@ TEST_F(AttributionFlowTest, OnTheFirstLaunchEveryOriginIsAskedAndAnEmptyReferrer
 {
     quiet();
     std::vector<std::string> retention;
-    AdSourceLinks::Links links;
-    links.retainedResetSendDay = [&retention] { retention.push_back("resetSendDay"); };
-    links.retainedHandSendRequest = [&retention] { retention.push_back("handSendRequest"); };
-    AdSourceLinks::set(std::move(links));
+    TamblinPlatform::Receivers receivers;
+    receivers.retainedResetSendDay = [&retention] { retention.push_back("resetSendDay"); };
+    receivers.retainedHandSendRequest = [&retention] { retention.push_back("handSendRequest"); };
+    TamblinPlatform::setReceivers(std::move(receivers));
 
     EXPECT_EQ(utils()->getMaxPrioritySource()->fromType, adsource::AD_SOURCE_FROM_TYPE_NONE);
     EXPECT_EQ(utils()->getCurrentChannel(), "");
@@ -128,11 +128,10 @@ TEST_F(AttributionFlowTest, OnTheFirstLaunchEveryOriginIsAskedAndAnEmptyReferrer
     EXPECT_EQ(sourceNotices(), std::vector<std::string>{"google_ref_api|"});
     EXPECT_EQ(retention, (std::vector<std::string>{"resetSendDay", "handSendRequest"}));
 
-    // Without the links the retention calls leave their lines.
-    AdSourceLinks::set({});
+    // Without the retention module the forced report leaves its line.
+    TamblinPlatform::setReceivers({});
     answerBroadcast("utm_source=x");
-    EXPECT_TRUE(contains("TamblinRetained::resetSendDay not built yet"));
-    EXPECT_TRUE(contains("TamblinRetained::handSendRequest not built yet"));
+    EXPECT_TRUE(contains("TamblinRetained::resetSendDay and handSendRequest not built yet"));
     // The broadcast sets no state and no flag; the referrer API is not asked again.
     utils()->requestAllSource();
     EXPECT_EQ(callCount("callGoogleReferrerApi"), 1);

@@ -6,7 +6,6 @@
 #include "AdMobEvent.h"
 #include "AdMobNetWork.h"
 #include "AdSourceData.h"
-#include "AdSourceLinks.h"
 #include "AdSourceNetStates.h"
 #include "AdSourceParsers.h"
 #include "AdSourcePlatformUtils.h"
@@ -408,8 +407,8 @@ void AdSourceUtils::receiveAdSource(const std::string& api, AdSource* source)
     }
     ignoreS2SUser();
     data()->setLogSynched(false);
-    AdSourceLinks::retainedResetSendDay();
-    AdSourceLinks::retainedHandSendRequest();
+    // The retention report goes again with the new attribution (resetSendDay, then handSendRequest).
+    TamblinPlatform::handSendReturnRequest();
 }
 
 // ---- the ignore report ----
