@@ -25,13 +25,6 @@ int StatsLinks::sdkUserGroup()
     return 0;
 }
 
-std::string StatsLinks::adSourceCountryCode()
-{
-    if (links().adSourceCountryCode) return links().adSourceCountryCode();
-    noticeNotBuilt("adsource::AdSourceUtils::getCountryCode");
-    return {};
-}
-
 float StatsLinks::userTotalPaySum()
 {
     if (links().userTotalPaySum) return links().userTotalPaySum();
@@ -44,13 +37,4 @@ bool StatsLinks::isOneDayUserLoginAndPlay(int day)
     if (links().isOneDayUserLoginAndPlay) return links().isOneDayUserLoginAndPlay(day);
     noticeNotBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
     return false;
-}
-
-void StatsLinks::unityPurchaseEventCountEcpm(float worth)
-{
-    if (links().unityPurchaseEventCountEcpm) {
-        links().unityPurchaseEventCountEcpm(worth);
-        return;
-    }
-    noticeNotBuilt("UnityEventManager::UnityPurchaseEventCountEcpm");
 }

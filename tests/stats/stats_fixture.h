@@ -20,6 +20,11 @@
 #include "PublisherGateway.h"
 #include "PublisherRoutes.h"
 #include "TamblinClass/AdSource/AdMobNetWork.h"
+#include "TamblinClass/AdSource/AdSource.h"
+#include "TamblinClass/AdSource/AdSourceData.h"
+#include "TamblinClass/AdSource/AdSourceNetStates.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/Tool/NetAct.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
@@ -86,6 +91,10 @@ class StatsTest : public sdk_test::JavaSideTest
     void dropStats()
     {
         ad::AdWorthEventUtils::destroyInstance();
+        UnityEventManager::destroyInstance();
+        adsource::AdSourceUtils::destroyInstance();
+        adsource::AdSourceNetStates::destroyInstance();
+        adsource::AdSourceData::destroyInstance();
         AdMobNetWork::destroyInstance();
         ad::AdWorthEventDataUtils::destroyInstance();
         GameTimeDataMonitor::destroyInstance();
@@ -102,6 +111,16 @@ class StatsTest : public sdk_test::JavaSideTest
     {
         dropStats();
         restart();
+    }
+
+    // Stores a current install source of that country (origin 0), read by the
+    // attribution coordinator made next.
+    static void setSourceCountry(const std::string& code)
+    {
+        adsource::AdSource* source = adsource::AdSource::create();
+        source->init(adsource::AD_SOURCE_FROM_TYPE_FACEBOOK_API, "facebook", "", "", code, "", "", 0.f);
+        adsource::AdSourceData::getInstance()->saveMaxPrioritySource(source);
+        adsource::AdSourceUtils::destroyInstance();
     }
 
     // The loopback gateway serves every host the units use.

@@ -1,6 +1,7 @@
 #include "PublisherRoutes.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -78,11 +79,47 @@ Reply houseAdReply(const PublisherRouteOptions& options, const Request& request)
     return Reply::json(Json{{"status", 1}, {"data", ads}}.dump());
 }
 
-// Own-server attribution of an install with no paid source: nine entries, no channel.
-Reply attributionReply(const PublisherRouteOptions& options)
+// "[{...}]" holding one object whose named members are all non-empty strings.
+bool isBracketedObjectWith(const std::string& data, std::initializer_list<const char*> members)
 {
-    const Json entries = Json::array({"", "", "", "", "0", "", "", "", std::to_string(nowOf(options))});
+    const Json value = parsed(data);
+    if (value.is_discarded() || !value.is_array() || value.size() != 1 || !value[0].is_object()) return false;
+    for (const char* key : members) {
+        const Json member = value[0].value(key, Json());
+        if (!member.is_string() || member.get<std::string>().empty()) return false;
+    }
+    return true;
+}
+
+// Own-server attribution (114): by default an install with no paid source,
+// nine entries naming no channel.
+Reply attributionReply(const PublisherRouteOptions& options, const Request& request)
+{
+    if (!isBracketedObjectWith(request.param("data"), {"ia", "pn", "ud"})) return refused("bad data");
+    Json entries = Json::array({"", "", "", "", "0", "", "", "", std::to_string(nowOf(options))});
+    if (!options.attributionData.empty()) entries = parsed(options.attributionData);
     return Reply::json(Json{{"status", 1}, {"data", entries}}.dump());
+}
+
+// The attribution snapshot (307): one object with the 30 entries "i" and the package "p".
+bool isAttributionSnapshot(const std::string& data)
+{
+    const Json value = parsed(data);
+    if (value.is_discarded() || !value.is_array() || value.size() != 1 || !value[0].is_object()) return false;
+    const Json& snapshot = value[0];
+    const Json entries = snapshot.value("i", Json());
+    return entries.is_array() && entries.size() == 30 && snapshot.value("p", Json()).is_string();
+}
+
+// The Unity Ads conversion endpoint: a "session" or "ad_revenue" event with
+// the Unity ids and its time; an empty JSON object when it reads.
+Reply unityEventReply(const Request& r)
+{
+    const std::string event = r.param("event");
+    bool good = (event == "session" || event == "ad_revenue") && !r.param("campaign_id").empty() &&
+                !r.param("game_id").empty() && !r.param("gamer_id").empty() && !r.param("ts").empty();
+    if (event == "ad_revenue") good = good && !r.param("value").empty() && !r.param("currency").empty();
+    return good ? Reply::json("{}") : Reply::text(400, "{\"error\":\"bad event\"}");
 }
 
 Reply statisticsReply(const Request& request)
@@ -130,9 +167,10 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
     });
     gateway.route("GET", "/adtrack/www/wwwroot/gateway.php", [opts](const Request& r) {
         const std::string act = r.param("act");
-        if (act != "114" && act != "112") return refused("unknown act");
-        if (!isBracketedJson(r.param("data"))) return refused("bad data");
-        return act == "114" ? attributionReply(*opts) : ok();
+        if (act == "114") return attributionReply(*opts, r);
+        if (act == "112")
+            return isBracketedObjectWith(r.param("data"), {"cn", "ia", "pn"}) ? ok() : refused("bad data");
+        return refused("unknown act");
     });
 
     // General gateway: behaviour uploads (501 to 503), the ad VIP user (301), ad-show counts.
@@ -167,8 +205,8 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
     gateway.route("GET", remain, [opts](const Request& r) {
         const std::string act = r.param("act");
         if (act == "303") return Reply::json(Json{{"status", 1}, {"data", nowOf(*opts)}}.dump());
-        if (act == "305" || act == "307")
-            return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
+        if (act == "305") return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
+        if (act == "307") return isAttributionSnapshot(r.param("data")) ? ok() : refused("bad data");
         if (act == "304") return ok();
         return refused("unknown act");
     });
@@ -206,6 +244,9 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
         if (r.param("dev_token").empty() || r.param("rdid").empty()) return Reply::text(400, "{\"error\":\"bad\"}");
         return Reply::json(opts->conversionReply);
     });
+
+    // Unity Ads conversion events.
+    gateway.route("GET", "/v1/events", [](const Request& r) { return unityEventReply(r); });
 
     // Statistics gateway: every reply gzip-compressed.
     gateway.route("GET", "/statistics/www/wwwroot/gateway.php",

@@ -27,6 +27,9 @@ struct PublisherRouteOptions
     std::string clientIp = "203.0.113.7";
     // The app-conversion interface's reply to a conversion event.
     std::string conversionReply = "{\"ad_events\":[],\"errors\":[],\"attributed\":false}";
+    // The "data" of the own attribution server's reply, a JSON array text;
+    // empty: nine entries that name no channel, installed now.
+    std::string attributionData{};
 };
 
 // Installs the default replies of the publisher's gateways, one route per
