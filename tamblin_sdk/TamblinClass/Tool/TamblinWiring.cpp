@@ -7,6 +7,11 @@
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
 #include "UrlEncodeHelper.h"
+#include "ad/AdLinks.h"
+#include "ad/AdTimeCountUtils.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "stats/AdWorthUtils.h"
 
 void TamblinWiring::wire()
 {
@@ -46,4 +51,24 @@ void TamblinWiring::wire()
                                             delaySec);
     };
     TamblinServerConfig::setHooks(std::move(hooks));
+}
+
+void TamblinWiring::startAds(TamblinDelegate* delegate)
+{
+    ad::AdLinks::Hooks links;
+    links.tamblinDelegate = [delegate] { return delegate; };
+    ad::AdLinks::setHooks(std::move(links));
+    TamblinPlatform::Receivers receivers;
+    receivers.tamblinDelegate = [delegate] { return delegate; };
+    TamblinPlatform::setReceivers(std::move(receivers));
+
+    ad::AdTimeCountUtils::getInstance();
+    ad::AdWorthUtils::getInstance();
+    TamblinAppConfig* app = TamblinAppConfig::getInstance();
+    ad::AdUtils* ads = ad::AdUtils::shared();
+    if (ads->getBanner())
+        ads->getBanner()->setFacebookRefreshWith120Second(
+            app->isSectionOpenBool("FacebookBid", "FacebookRefreshWith120Second"));
+    ads->init();
+    if (app->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
 }
