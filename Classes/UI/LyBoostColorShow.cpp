@@ -41,6 +41,8 @@ void LyBoostColorShow::onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* no
 void LyBoostColorShow::onEnter()
 {
     RIdezLayer::onEnter();
+    // It lies over the board: a tap beside its button starts no turn.
+    takeTouchesBelow();
     // The ad's closing changes nothing here: the popup shows its booster whether an ad shows or not.
     LevelEndLinks::showInterstitial(kAdPage, nullptr);
     for (fenmo2d::Node* icon : {_imgIcon, _imgIcon1})
