@@ -3,8 +3,10 @@
 #include "2d/Scene.h"
 #include "DavLoading.h"
 #include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
 #include "ad/AdUtilsInterstitial.h"
 #include "ad/AdUtilsVideo.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -54,6 +56,21 @@ void LevelEndLinks::showVideo(const std::string& page, Callback onReward, Callba
         videos->showVideo(page, std::move(onReward), std::move(onClose));
     else if (onClose)
         onClose();
+}
+
+void LevelEndLinks::levelStartStatistics(int levelId)
+{
+    if (fakes().levelStart) {
+        fakes().levelStart(levelId);
+        return;
+    }
+    ad::AdUtils* ads = ad::AdUtils::shared();
+    ads->setAdShowing(false);
+    ads->setAdShowingVideo(false);
+    ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
+    ad::AdUtilsBanner* banner = ads->getBanner();
+    if (banner && !banner->isFacebookRefreshWith120Second()) banner->onLevelStartCheckIsShowOnlyInLevelReady();
+    log("TamblinLevelStatistics::levelStart_statistics(%d) not built yet: only its ad part ran", levelId);
 }
 
 void LevelEndLinks::levelFailStatistics(const LevelReport& r)

@@ -41,6 +41,7 @@ class LevelEndLinks
         std::function<void(const LevelReport&)> levelFail;
         std::function<void(const LevelReport&)> levelFinish;
         std::function<void(const LevelReport&)> levelQuit;
+        std::function<void(int levelId)> levelStart;
         // The loading overlay to the map; openId 0 when the map opens no level's popup.
         std::function<void(int openId)> loadMap;
     };
@@ -57,6 +58,10 @@ class LevelEndLinks
     static bool hasVideo(const std::string& page);
     static void showVideo(const std::string& page, Callback onReward, Callback onClose);
 
+    // A level starts: the ad layer takes every ad as gone, may ask for floor
+    // prices and moves the banner into or out of its in-level mode; the rest
+    // of the statistics event is not built yet (one line).
+    static void levelStartStatistics(int levelId);
     static void levelFailStatistics(const LevelReport& report);
     static void levelFinishStatistics(const LevelReport& report);
     // A level left from the settings popup (moves, score and stars at 0).

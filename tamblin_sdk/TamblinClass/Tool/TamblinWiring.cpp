@@ -7,10 +7,17 @@
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
 #include "UrlEncodeHelper.h"
+#include "ad/AdAdapterFactory.h"
+#include "ad/AdBidderFactory.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdGlobalData.h"
 #include "ad/AdLinks.h"
 #include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtils.h"
 #include "ad/AdUtilsBanner.h"
+#include "ad/AdWorthRequestController.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
 
 void TamblinWiring::wire()
@@ -71,4 +78,24 @@ void TamblinWiring::startAds(TamblinDelegate* delegate)
             app->isSectionOpenBool("FacebookBid", "FacebookRefreshWith120Second"));
     ads->init();
     if (app->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
+}
+
+void TamblinWiring::unwire()
+{
+    TamblinAppConfig::setAppVersionSource(nullptr);
+    TamblinServerConfig::setHooks({});
+    ad::AdLinks::setHooks({});
+    TamblinPlatform::setReceivers({});
+    ad::AdWorthRequestController::destroyInstance();
+    ad::AdUtils::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdTimeCountUtils::destroyInstance();
+    ad::AdWorthLogSender::destroyInstance();
+    ad::AdWorthUtils::destroyInstance();
+    ad::AdWorthStatistic::destroyInstance();
+    ad::AdGlobalData::destroyInstance();
+    ad::AdBidderFactory::destroyInstance();
+    ad::AdAdapterFactory::destroyInstance();
+    TamblinServerConfig::destroyInstance();
+    TamblinAppConfig::destroyInstance();
 }

@@ -16,4 +16,7 @@ class TamblinWiring
     // and, with isUseAdSdk on, the eCPM table request. The listener must
     // outlive every ad callback (the application object does).
     static void startAds(TamblinDelegate* delegate);
+    // Tests only: undoes both, as a new process would find things (no hooks,
+    // no configuration, no ad singleton).
+    static void unwire();
 };
