@@ -1,9 +1,12 @@
 #include "LevelEndLinks.h"
 
-#include <set>
-
 #include "2d/Scene.h"
 #include "DavLoading.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdUtilsInterstitial.h"
+#include "ad/AdUtilsVideo.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Log.h"
 
@@ -18,10 +21,8 @@ LevelEndLinks::Fakes& LevelEndLinks::fakes()
 bool LevelEndLinks::isInterstitialReady(const std::string& page)
 {
     if (fakes().interstitialReady) return fakes().interstitialReady(page);
-    static std::set<std::string> logged;
-    if (logged.insert(page).second)
-        log("ad::AdUtilsInterstitial::isReady(\"%s\") not built yet: no interstitial is ready", page.c_str());
-    return false;
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitial();
+    return interstitials && interstitials->isReady(page);
 }
 
 void LevelEndLinks::showInterstitial(const std::string& page, Callback onClosed)
@@ -30,15 +31,18 @@ void LevelEndLinks::showInterstitial(const std::string& page, Callback onClosed)
         fakes().showInterstitial(page, std::move(onClosed));
         return;
     }
-    log("ad::AdUtilsInterstitial::show(\"%s\") not built yet: the show fails", page.c_str());
-    if (onClosed) onClosed();
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitial();
+    if (interstitials)
+        interstitials->show(page, std::move(onClosed));
+    else if (onClosed)
+        onClosed();
 }
 
 bool LevelEndLinks::hasVideo(const std::string& page)
 {
     if (fakes().hasVideo) return fakes().hasVideo(page);
-    log("ad::AdUtilsVideo::hasVideo(\"%s\") not built yet: no video is ready", page.c_str());
-    return false;
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideo();
+    return videos && videos->hasVideo(page);
 }
 
 void LevelEndLinks::showVideo(const std::string& page, Callback onReward, Callback onClose)
@@ -47,8 +51,26 @@ void LevelEndLinks::showVideo(const std::string& page, Callback onReward, Callba
         fakes().showVideo(page, std::move(onReward), std::move(onClose));
         return;
     }
-    log("ad::AdUtilsVideo::showVideo(\"%s\") not built yet: the show is refused", page.c_str());
-    if (onClose) onClose();
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideo();
+    if (videos)
+        videos->showVideo(page, std::move(onReward), std::move(onClose));
+    else if (onClose)
+        onClose();
+}
+
+void LevelEndLinks::levelStartStatistics(int levelId)
+{
+    if (fakes().levelStart) {
+        fakes().levelStart(levelId);
+        return;
+    }
+    ad::AdUtils* ads = ad::AdUtils::shared();
+    ads->setAdShowing(false);
+    ads->setAdShowingVideo(false);
+    ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
+    ad::AdUtilsBanner* banner = ads->getBanner();
+    if (banner && !banner->isFacebookRefreshWith120Second()) banner->onLevelStartCheckIsShowOnlyInLevelReady();
+    log("TamblinLevelStatistics::levelStart_statistics(%d) not built yet: only its ad part ran", levelId);
 }
 
 void LevelEndLinks::levelFailStatistics(const LevelReport& r)

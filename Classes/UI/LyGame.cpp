@@ -49,12 +49,6 @@ using fenmo2d::Vec2;
 
 namespace {
 
-// The line of a call site whose subsystem is not built yet.
-void notBuilt(const char* what)
-{
-    fenmo2d::log("LyGame: %s not built yet", what);
-}
-
 Vec2 worldPosition(Node* node)
 {
     if (!node) return Vec2::ZERO;
@@ -197,7 +191,7 @@ void LyGame::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         if (_lbMoveLimit) _lbMoveLimit->setString(std::to_string(limit));
     }
 
-    notBuilt("level-start statistics");
+    LevelEndLinks::levelStartStatistics(game::_lvId);
     player->updateTotalGameTimes();
     CtlUserActRec::getInstance()->levelStart();
     if (game::_levelType == 1 || game::_levelType == 3)

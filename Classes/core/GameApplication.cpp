@@ -11,6 +11,9 @@
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
+#include "ad/AdTimeCountUtils.h"
+#include "ad/AdUtils.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -68,12 +71,15 @@ void sdkLogMode(GameApplication&)
 
 void resumeAdPage(GameApplication&)
 {
-    notBuilt(7, "resume ad page");
+    ad::AdUtils::shared()->setOnResumePage("OnResume");
 }
 
-void initSdk(GameApplication&)
+// Until the SDK's own init exists: its hooks and its ad mediation part.
+void initSdk(GameApplication& app)
 {
-    notBuilt(8, "SDK init");
+    TamblinWiring::wire();
+    TamblinWiring::startAds(&app);
+    log("startup: step 8 (SDK init): the SDK's other start-up services not built yet");
 }
 
 void initHouseAds(GameApplication&)
@@ -273,14 +279,18 @@ bool GameApplication::applicationDidFinishLaunching()
 void GameApplication::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
-    log("startup: SDK background pause not built yet");
+    ad::AdUtils::shared()->onPause();
+    ad::AdTimeCountUtils::getInstance()->onAppPause();
+    log("startup: SDK background pause of tracking, statistics and play time not built yet");
     CtlAudioMgr::getInstance()->pauseMusic();
 }
 
 void GameApplication::applicationWillEnterForeground()
 {
     Director::getInstance()->startAnimation();
-    log("startup: SDK foreground resume not built yet");
+    ad::AdUtils::shared()->onResume();
+    ad::AdTimeCountUtils::getInstance()->onAppResume();
+    log("startup: SDK foreground resume of tracking, statistics and play time not built yet");
     CtlAudioMgr::getInstance()->resumeMusic();
 }
 

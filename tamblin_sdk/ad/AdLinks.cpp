@@ -1,6 +1,9 @@
 #include "AdLinks.h"
 
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
@@ -107,6 +110,22 @@ void AdLinks::logAdClicked(const std::string& adId)
         AdWorthLogSender::getInstance()->onAdClicked(adId);
 }
 
+void AdLinks::logAdShouldShowBanner()
+{
+    if (hooks().logAdShouldShowBanner)
+        hooks().logAdShouldShowBanner();
+    else
+        AdWorthLogSender::getInstance()->onAdShouldShow_Banner();
+}
+
+void AdLinks::logAdShouldShowInterstitial()
+{
+    if (hooks().logAdShouldShowInterstitial)
+        hooks().logAdShouldShowInterstitial();
+    else
+        AdWorthLogSender::getInstance()->onAdShouldShow_Interstitial();
+}
+
 void AdLinks::sendAdVipUser()
 {
     callVoid(hooks().sendAdVipUser, "TamblinAdStatistics::sendAdVipUser");
@@ -116,6 +135,26 @@ float AdLinks::getLastFiveLevelAverageTime()
 {
     return callOr(hooks().getLastFiveLevelAverageTime, "LevelActionStatistics::getLastFiveLevelAverageTime",
                   50.f);
+}
+
+void AdLinks::sendAdPositionShow(const std::string& page)
+{
+    callVoid(hooks().sendAdPositionShow, "TamblinAdStatistics::sendAdPositionShow", page);
+}
+
+void AdLinks::shouldDisplayPlacement(const std::string& page)
+{
+    callVoid(hooks().shouldDisplayPlacement, "gtuser2::GTUser::shouldDisplayPlacement", page);
+}
+
+void AdLinks::userHasDisplayPlacement(const std::string& page, bool houseAd, const std::string& adKey)
+{
+    callVoid(hooks().userHasDisplayPlacement, "gtuser2::GTUser::hasDisplayPlacement", page, houseAd, adKey);
+}
+
+void AdLinks::clickPlacement(const std::string& page)
+{
+    callVoid(hooks().clickPlacement, "gtuser2::GTUser::clickPlacement", page);
 }
 
 void AdLinks::analyticsAdClicked(const std::string& adId)
@@ -141,6 +180,27 @@ void AdLinks::analyticsFacebookBannerBid(int oldTime, int lastLevelTime)
         orvAnalytics::OrvGoogleAnalytics::getInstance()->onFacebookBannerBid(oldTime, lastLevelTime);
 }
 
+void AdLinks::analyticsAdShouldShow(int kind, const std::string& timing, int level)
+{
+    if (hooks().analyticsAdShouldShow)
+        hooks().analyticsAdShouldShow(kind, timing, level);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onAdShouldShow(kind, timing, level);
+}
+
+void AdLinks::analyticsInternetOkShouldShowAd(const std::string& adId)
+{
+    if (hooks().analyticsInternetOkShouldShowAd)
+        hooks().analyticsInternetOkShouldShowAd(adId);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onInternetOKShouldShowAd(adId);
+}
+
+TamblinDelegate* AdLinks::tamblinDelegate()
+{
+    return callOr(hooks().tamblinDelegate, "TamblinSdk::getTamblinDelegate", static_cast<TamblinDelegate*>(nullptr));
+}
+
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)
 {
     callVoid(hooks().houseAdInit, "TamblinAdController::addAdInit", adKey, adId);
@@ -160,48 +220,70 @@ bool AdLinks::houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapt
 
 bool AdLinks::isTamblinAdActivate()
 {
-    return callOr(hooks().isTamblinAdActivate, "ad::AdUtils::isTamblinAdActivate", true);
+    if (hooks().isTamblinAdActivate) return hooks().isTamblinAdActivate();
+    return AdUtils::shared()->isTamblinAdActivate();
 }
 
 bool AdLinks::isInterstitialAdActivate()
 {
-    return callOr(hooks().isInterstitialAdActivate, "ad::AdUtils::isInterstitialAdActivate", true);
+    if (hooks().isInterstitialAdActivate) return hooks().isInterstitialAdActivate();
+    return AdUtils::shared()->isInterstitialAdActivate();
 }
 
 void AdLinks::setAppOpenAdsShowing(bool showing)
 {
-    callVoid(hooks().setAppOpenAdsShowing, "ad::AdUtils::setAppOpenAdsShowing", showing);
+    if (hooks().setAppOpenAdsShowing)
+        hooks().setAppOpenAdsShowing(showing);
+    else
+        AdUtils::shared()->setAppOpenAdsShowing(showing);
 }
 
 int AdLinks::getShowGap()
 {
-    return callOr(hooks().getShowGap, "ad::AdUtils::showGap", 5);
+    if (hooks().getShowGap) return hooks().getShowGap();
+    return AdUtils::shared()->getShowGap();
 }
 
 void AdLinks::bannerShowAfterClose()
 {
-    callVoid(hooks().bannerShowAfterClose, "ad::AdUtilsBanner::_setShow");
+    if (hooks().bannerShowAfterClose) {
+        hooks().bannerShowAfterClose();
+        return;
+    }
+    AdUtilsBanner* banner = AdUtils::shared()->getBanner();
+    if (banner && !(banner->isGameVisible() && banner->isSdkVisible())) banner->_setShow();
 }
 
 bool AdLinks::isFacebookRefreshWith120Second()
 {
-    return callOr(hooks().isFacebookRefreshWith120Second, "ad::AdUtilsBanner::isFacebookRefreshWith120Second",
-                  false);
+    if (hooks().isFacebookRefreshWith120Second) return hooks().isFacebookRefreshWith120Second();
+    AdUtilsBanner* banner = AdUtils::shared()->getBanner();
+    return banner && banner->isFacebookRefreshWith120Second();
 }
 
 void AdLinks::bannerReadyToShow()
 {
-    callVoid(hooks().bannerReadyToShow, "ad::AdUtilsBanner::onBannerAdReadyToShow");
+    if (hooks().bannerReadyToShow) {
+        hooks().bannerReadyToShow();
+        return;
+    }
+    if (AdUtilsBanner* banner = AdUtils::shared()->getBanner()) banner->onBannerAdReadyToShow();
 }
 
 void AdLinks::resumeBySdk()
 {
-    callVoid(hooks().resumeBySdk, "ad::AdConditionGameResume::resumeBySdk");
+    if (hooks().resumeBySdk)
+        hooks().resumeBySdk();
+    else
+        AdConditionGameResume::shared()->resumeBySdk();
 }
 
 void AdLinks::markHouseAdShown()
 {
-    callVoid(hooks().markHouseAdShown, "ad::AdConditionGameResume::house-ad layer showing");
+    if (hooks().markHouseAdShown)
+        hooks().markHouseAdShown();
+    else
+        AdConditionGameResume::shared()->setHouseAdLayerShowing(true);
 }
 
 } // namespace ad

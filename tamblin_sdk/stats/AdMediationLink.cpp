@@ -4,7 +4,11 @@
 #include "ad/AdAdapterFactory.h"
 #include "ad/AdBidderFactory.h"
 #include "ad/AdCommonUtils.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdUtilsInterstitial.h"
 #include "ad/AdUtilsReader.h"
+#include "ad/AdUtilsVideo.h"
 #include "base/Ref.h"
 
 namespace {
@@ -15,15 +19,18 @@ AdMediationLink::Links& links()
     return value;
 }
 
-const char* poolOwner(int showType)
+// The items of the show kind's controller, highest priority first.
+fenmo2d::Vector<ad::AdPoolItem*> poolItems(int showType)
 {
+    ad::AdUtils* facade = ad::AdUtils::shared();
     switch (showType) {
     case AdMediationLink::kShowBanner:
-        return "ad::AdUtilsBanner::getAllPoolMap";
+        return facade->getBanner() ? facade->getBanner()->getAllPoolMap() : fenmo2d::Vector<ad::AdPoolItem*>();
     case AdMediationLink::kShowVideo:
-        return "ad::AdUtilsVideo::getAllPoolMap";
+        return facade->getVideo() ? facade->getVideo()->getAllPoolMap() : fenmo2d::Vector<ad::AdPoolItem*>();
     default:
-        return "ad::AdUtilsInterstitial::getAllPoolMap";
+        return facade->getInterstitial() ? facade->getInterstitial()->getAllPoolMap()
+                                         : fenmo2d::Vector<ad::AdPoolItem*>();
     }
 }
 
@@ -51,8 +58,10 @@ std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string
 std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 {
     if (!links().poolMapCopy || !links().poolMapKeys) {
-        noticeNotBuilt(poolOwner(showType));
-        return {};
+        std::vector<std::string> keys;
+        for (ad::AdPoolItem* item : poolItems(showType))
+            keys.push_back(item->getAdKey());
+        return keys;
     }
     fenmo2d::Ref* copy = links().poolMapCopy(showType);
     if (!copy) return {};
@@ -64,9 +73,10 @@ std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 std::string AdMediationLink::currentShowingPageName(int showType)
 {
     if (links().currentShowingPageName) return links().currentShowingPageName(showType);
-    noticeNotBuilt(showType == kShowVideo ? "ad::AdUtilsVideo::getCurrentShowingPageName"
-                                          : "ad::AdUtilsInterstitial::getCurrentShowingPageName");
-    return "Unknown";
+    ad::AdUtils* facade = ad::AdUtils::shared();
+    if (showType == kShowVideo)
+        return facade->getVideo() ? facade->getVideo()->getCurrentShowingPageName() : "Unknown";
+    return facade->getInterstitial() ? facade->getInterstitial()->getCurrentShowingPageName() : "Unknown";
 }
 
 std::optional<std::string> AdMediationLink::adapterExtraText(const std::string& adKey)

@@ -20,6 +20,7 @@
 #include "DavGameLayer.h"
 #include "GameCandy.h"
 #include "LevelEndLinks.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
 #include "PlayerData.h"
@@ -83,6 +84,7 @@ class LevelScreenTest : public board_test::BoardTest
         CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
         CtlPlayerSkill::destroyInstance();
         LevelEndLinks::resetFakes();
+        TamblinWiring::unwire(); // the ad singletons that real ad calls made
         game::_lvId = saved.lvId;
         game::_levelType = saved.levelType;
         game::_powerSystemEnable = saved.powerSystem;

@@ -4,6 +4,9 @@
 
 #include "TamblinClass/Tool/TamblinServerConfig.h"
 #include "ad/AdAdapter.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdUtils.h"
+#include "stats/AdWorthStatistic.h"
 
 namespace ad_test {
 
@@ -36,6 +39,9 @@ void AdTest::SetUp()
 
 void AdTest::TearDown()
 {
+    ad::AdUtils::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdWorthStatistic::destroyInstance();
     ad::AdBidderFactory::destroyInstance();
     ad::AdAdapterFactory::destroyInstance();
     ad::AdGlobalData::destroyInstance();

@@ -8,6 +8,7 @@
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "ad/AdBidder.h"
 #include "ad/AdBidderFactory.h"
+#include "ad/AdUtils.h"
 #include "ad_fixture.h"
 #include "stats/AdMediationLink.h"
 #include "stats/AdWorthLogSender.h"
@@ -71,9 +72,14 @@ TEST_F(NeighboursTest, TheAdWorthSideReadsTheMediation)
     EXPECT_EQ(units.at("rv_unity").network, "unity");
     EXPECT_EQ(units.at("rv_unity").priority, 4);
     EXPECT_FALSE(contains("not built yet")) << joined();
-    // The show controllers are not built yet.
+    // The show controllers' units, highest priority first, and their showing pages.
     EXPECT_TRUE(AdMediationLink::poolAdKeys(1).empty());
-    EXPECT_TRUE(contains("ad::AdUtilsInterstitial::getAllPoolMap not built yet"));
+    ad::AdUtils::shared()->initWithAdObject(adObject);
+    EXPECT_EQ(AdMediationLink::poolAdKeys(1), (std::vector<std::string>{"int_a_high", "int_fb", "115", "int_a_low"}));
+    EXPECT_EQ(AdMediationLink::poolAdKeys(0), std::vector<std::string>{"ban_admob"});
+    EXPECT_EQ(AdMediationLink::poolAdKeys(2), (std::vector<std::string>{"int_a_high", "rv_unity"}));
+    EXPECT_EQ(AdMediationLink::currentShowingPageName(1), "Unknown");
+    EXPECT_EQ(AdMediationLink::currentShowingPageName(2), "Unknown");
 }
 
 TEST_F(NeighboursTest, TheAdLayerReportsToTheAdWorthLogAndAnalytics)

@@ -21,6 +21,7 @@
 #include "GameApplication.h"
 #include "LogCapture.h"
 #include "PlayerData.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
@@ -156,6 +157,7 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     {
         EXPECT_EQ(unexpectedMissing(lines), std::vector<std::string>{}) << "missing resources";
         CtlGamePool::destroyInstance();
+        TamblinWiring::unwire();
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();

@@ -15,6 +15,8 @@
 #include "DavLoading.h"
 #include "DavMainLayer.h"
 #include "GameTables.h"
+#include "ad/AdLinks.h"
+#include "ad/AdUtils.h"
 #include "platform/GLView.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgramCache.h"
@@ -84,8 +86,9 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
         {3, "resource store open", [] { return BigFile::inited; }},
         {5, "stored level type", [] { return game::_levelType == 2; }},
         {6, "SDK log mode", notBuilt("startup: step 6 (SDK log mode) not built yet")},
-        {7, "resume ad page", notBuilt("startup: step 7 (resume ad page) not built yet")},
-        {8, "SDK init", notBuilt("startup: step 8 (SDK init) not built yet")},
+        {7, "resume ad page", [] { return ad::AdUtils::shared()->getOnResumePage() == "OnResume"; }},
+        // The game's listener reaches the ad controllers.
+        {8, "SDK init", [] { return ad::AdLinks::tamblinDelegate() != nullptr; }},
         {9, "house-ad controllers", notBuilt("startup: step 9 (house-ad controllers) not built yet")},
         {10, "device id", notBuilt("startup: step 10 (device id request) not built yet")},
         {11, "view named Plumora",

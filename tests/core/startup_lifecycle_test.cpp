@@ -75,12 +75,12 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
     const std::vector<Case> cases = {
         {"background",
          [this] { app.applicationDidEnterBackground(); },
-         "startup: SDK background pause not built yet",
+         "startup: SDK background pause of tracking, statistics and play time not built yet",
          {true, State::PLAYING},
          {true, State::PAUSED}},
         {"foreground",
          [this] { app.applicationWillEnterForeground(); },
-         "startup: SDK foreground resume not built yet",
+         "startup: SDK foreground resume of tracking, statistics and play time not built yet",
          {false, State::PAUSED},
          {false, State::PLAYING}},
         {"ad opens",
@@ -108,7 +108,7 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
              app.applicationDidEnterBackground();
              delegate->tamblinInterstitialAdOpen();
          },
-         "startup: SDK background pause not built yet",
+         "startup: SDK background pause of tracking, statistics and play time not built yet",
          {true, State::PLAYING},
          {true, State::PAUSED}},
         {"ad closes, then foreground",
@@ -116,7 +116,7 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
              delegate->tamblinInterstitialAdClose();
              app.applicationWillEnterForeground();
          },
-         "startup: SDK foreground resume not built yet",
+         "startup: SDK foreground resume of tracking, statistics and play time not built yet",
          {false, State::PLAYING},
          {false, State::PLAYING}},
     };

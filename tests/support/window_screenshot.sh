@@ -3,7 +3,7 @@
 # (WINDOW_SECONDS when set) with --screenshot, and passes when the program
 # exits with 0 and the window's last frame was written.
 # Exits 77 (the test is skipped) when Xvfb is not installed.
-#   window_screenshot.sh PROGRAM SHOT.png
+#   window_screenshot.sh PROGRAM SHOT.png [PROGRAM OPTIONS...]
 prog=$1
 shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +22,7 @@ source "$here/private_display.sh"
 trap stop_private_display EXIT
 start_private_display 800x600
 
-out=$(WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds "${WINDOW_SECONDS:-1}" --screenshot "$shot" 2>&1)
+out=$(WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds "${WINDOW_SECONDS:-1}" --screenshot "$shot" "${@:3}" 2>&1)
 rc=$?
 printf '%s\n' "$out" | grep -E '^(GLViewImpl|Application|plumora|adshow):'
 [ $rc -eq 0 ] || { printf '%s\n' "$out" | tail -n 40; echo "exit code $rc"; exit 1; }

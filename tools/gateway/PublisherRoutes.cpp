@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TamblinClass/Tool/PayloadScramble.h"
+#include "base/Base64.h"
 #include "base/ZipUtils.h"
 
 using Json = nlohmann::json;
@@ -216,7 +217,7 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
     });
 
     // Ad worth: the country of the caller (plain text), the eCPM table of a
-    // package and country, and the log server's encrypted-CPM reports.
+    // package and country, its floor prices, and the log server's encrypted-CPM reports.
     gateway.route("GET", "/adsaccount/www/getCountry.php", [opts](const Request&) {
         Reply reply = Reply::text(200, opts->country);
         reply.contentType = "text/plain";
@@ -225,6 +226,12 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
     gateway.route("GET", "/quorval/getecpm.php", [opts](const Request& r) {
         if (r.param("packagename").empty() || r.param("country").empty()) return Reply::json("{}");
         return Reply::json(opts->ecpmTable);
+    });
+    gateway.route("GET", "/quorval/getsmaatoecpm.php", [opts](const Request& r) {
+        if (r.param("packagename").empty() || r.param("country").empty()) return Reply::text(400, "");
+        Reply reply = Reply::text(200, fenmo2d::base64Encode(opts->floorPrices));
+        reply.contentType = "text/plain";
+        return reply;
     });
     gateway.route("POST", "/favr.log", [](const Request& r) {
         const Json report = parsed(r.body);

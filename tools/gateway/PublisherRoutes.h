@@ -23,6 +23,8 @@ struct PublisherRouteOptions
     std::string country = "US";
     // The eCPM table of the user-track service: groups of ad key to eCPM, for every country.
     std::string ecpmTable = "{\"interstitial\":{\"admob_inter_1\":2.5},\"video\":{\"admob_video_1\":8}}";
+    // The floor prices of the user-track service (a JSON object), sent base64-encoded.
+    std::string floorPrices = "{\"banner\":0.5,\"inter\":1.25,\"video\":4}";
     // The caller's address as the time and IP services see it.
     std::string clientIp = "203.0.113.7";
     // The app-conversion interface's reply to a conversion event.

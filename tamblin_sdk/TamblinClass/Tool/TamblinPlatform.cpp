@@ -7,6 +7,7 @@
 
 #include "TamblinDelegate.h"
 #include "TamblinFile.h"
+#include "ad/AdConditionGameResume.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Log.h"
@@ -93,7 +94,7 @@ void openStorePage(const char* method, const std::string& params, const std::str
     if (receivers().resumeBySdk)
         receivers().resumeBySdk();
     else
-        notBuilt("ad::AdConditionGameResume::resumeBySdk");
+        ad::AdConditionGameResume::shared()->resumeBySdk();
     if (package)
         callVoid(method, params, *package);
     else

@@ -37,7 +37,7 @@ class TamblinPlatform
     // their part of the loop that needs no house ads.
     struct Receivers
     {
-        // ad::AdConditionGameResume::resumeBySdk, before a store page opens.
+        // Before a store page opens; unset: ad::AdConditionGameResume::resumeBySdk.
         std::function<void()> resumeBySdk;
         // The house-ad controllers' first requests, in this order, with the device id.
         std::function<void(const std::string& deviceId)> adControllerFirstRequestAdMap;

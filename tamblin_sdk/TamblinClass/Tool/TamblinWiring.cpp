@@ -7,6 +7,18 @@
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
 #include "UrlEncodeHelper.h"
+#include "ad/AdAdapterFactory.h"
+#include "ad/AdBidderFactory.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdGlobalData.h"
+#include "ad/AdLinks.h"
+#include "ad/AdTimeCountUtils.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdWorthRequestController.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthStatistic.h"
+#include "stats/AdWorthUtils.h"
 
 void TamblinWiring::wire()
 {
@@ -46,4 +58,44 @@ void TamblinWiring::wire()
                                             delaySec);
     };
     TamblinServerConfig::setHooks(std::move(hooks));
+}
+
+void TamblinWiring::startAds(TamblinDelegate* delegate)
+{
+    ad::AdLinks::Hooks links;
+    links.tamblinDelegate = [delegate] { return delegate; };
+    ad::AdLinks::setHooks(std::move(links));
+    TamblinPlatform::Receivers receivers;
+    receivers.tamblinDelegate = [delegate] { return delegate; };
+    TamblinPlatform::setReceivers(std::move(receivers));
+
+    ad::AdTimeCountUtils::getInstance();
+    ad::AdWorthUtils::getInstance();
+    TamblinAppConfig* app = TamblinAppConfig::getInstance();
+    ad::AdUtils* ads = ad::AdUtils::shared();
+    if (ads->getBanner())
+        ads->getBanner()->setFacebookRefreshWith120Second(
+            app->isSectionOpenBool("FacebookBid", "FacebookRefreshWith120Second"));
+    ads->init();
+    if (app->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
+}
+
+void TamblinWiring::unwire()
+{
+    TamblinAppConfig::setAppVersionSource(nullptr);
+    TamblinServerConfig::setHooks({});
+    ad::AdLinks::setHooks({});
+    TamblinPlatform::setReceivers({});
+    ad::AdWorthRequestController::destroyInstance();
+    ad::AdUtils::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdTimeCountUtils::destroyInstance();
+    ad::AdWorthLogSender::destroyInstance();
+    ad::AdWorthUtils::destroyInstance();
+    ad::AdWorthStatistic::destroyInstance();
+    ad::AdGlobalData::destroyInstance();
+    ad::AdBidderFactory::destroyInstance();
+    ad::AdAdapterFactory::destroyInstance();
+    TamblinServerConfig::destroyInstance();
+    TamblinAppConfig::destroyInstance();
 }
