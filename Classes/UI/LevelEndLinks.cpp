@@ -85,6 +85,16 @@ void LevelEndLinks::loadMap(int openId)
     startLevel(openId);
 }
 
+void LevelEndLinks::loadGame(fenmo2d::Node* parent, int level)
+{
+    if (fakes().loadGame) {
+        fakes().loadGame(parent, level);
+        return;
+    }
+    log("DavLoading into the level (RES_LOAD_GAME) not built yet: level %d starts directly", level);
+    startLevel(level);
+}
+
 bool LevelEndLinks::startLevel(int level)
 {
     if (level < 1 || level > game::_game_level_len) {

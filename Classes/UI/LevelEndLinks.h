@@ -2,7 +2,8 @@
 
 // The calls of the level's end popups into services the game does not have
 // yet: the ad facade's interstitial and rewarded-video controllers, the
-// level statistics and the loading overlay. Each logs one line and does what
+// level statistics and the loading overlay (to the map, and into a level
+// from the level popup). Each logs one line and does what
 // the game does without its service (no ad is ready, a show fails and calls
 // its completion, nothing is reported), or runs what a test's fake puts in
 // its place. Until the overlay and the map exist, leaving for the map with a
@@ -10,6 +11,10 @@
 
 #include <functional>
 #include <string>
+
+namespace fenmo2d {
+class Node;
+}
 
 class LevelEndLinks
 {
@@ -40,6 +45,8 @@ class LevelEndLinks
         std::function<void(const LevelReport&)> levelFinish;
         // The loading overlay to the map; openId 0 when the map opens no level's popup.
         std::function<void(int openId)> loadMap;
+        // The loading overlay into a level, added to `parent`.
+        std::function<void(fenmo2d::Node* parent, int level)> loadGame;
     };
     static Fakes& fakes();
     static void resetFakes() { fakes() = Fakes{}; }
@@ -59,6 +66,9 @@ class LevelEndLinks
     // Leaves the level for the map, which opens the popup of openId (0: none).
     // With no map, an open id starts that level at once (startLevel).
     static void loadMap(int openId);
+    // Enters the level through the loading overlay (RES_LOAD_GAME) added to
+    // `parent`; with no overlay the level starts at once (startLevel).
+    static void loadGame(fenmo2d::Node* parent, int level);
     // Reads the level into the level holder and replaces the running scene
     // with a new level scene (the running one goes at the next frame); false
     // (logged) when the level or its scene cannot be read, the running scene
