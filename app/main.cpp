@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "DavMainLayer.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
 #include "audio/AudioEngine.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     }
 
     DesktopPlatform::install();
+    DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);

@@ -39,6 +39,8 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"country_code", "", "PLUMORA_COUNTRY_CODE"},
     {"network", "", "PLUMORA_NETWORK"},
     {"advertising_id", "", "PLUMORA_ADVERTISING_ID"},
+    // The title's privacy-policy page; empty opens nothing.
+    {"privacy_policy_url", "", "PLUMORA_PRIVACY_POLICY_URL"},
 };
 
 struct JavaMethod

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "CtlLevelData.h"
+#include "DavLoading.h"
 #include "IG_BoostBar.h"
 #include "OrvUtil.h"
 #include "map_popup_fixture.h"
@@ -150,7 +151,7 @@ TEST_F(GiftBox, TheRevealShowsTheDrawnBoosterAndMovesTheHandToPlay)
 
 TEST_F(GiftBox, TheDrawnBoosterReachesTheLevelThatPlayEnters)
 {
-    // The level of the package's set, entered the way the tree enters levels today.
+    // The level of the package's set, entered through the loading overlay.
     LevelEndLinks::fakes().loadGame = nullptr;
     IG_BoostGiftBox* box = openBox(12);
     ASSERT_NE(box, nullptr);
@@ -159,9 +160,12 @@ TEST_F(GiftBox, TheDrawnBoosterReachesTheLevelThatPlayEnters)
     const s_boost_cfg drawn = game::_boostCandyFreeArray[0];
     click(popup, "btnPlay");
     step(0.4f);
-    step(0.f);
-    EXPECT_TRUE(
-        contains("DavLoading into the level (RES_LOAD_GAME) not built yet: level 12 starts directly"));
+    bool overlay = false;
+    for (Node* child : scene->getChildren())
+        overlay = overlay || dynamic_cast<DavLoading*>(child) != nullptr;
+    EXPECT_TRUE(overlay);
+    for (int frames = 0; !game::_lyGame && frames < 400; ++frames)
+        step(1.f / 64.f);
     ASSERT_NE(game::_lyGame, nullptr);
     EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 12);
     EXPECT_EQ(game::_lyPopupLevel, nullptr);
