@@ -73,6 +73,9 @@ int runChild(const std::string& dir, int killAt)
     if (child == 0) {
         ::setenv(kKillAtVar, std::to_string(killAt).c_str(), 1);
         ::setenv(kStoreVar, dir.c_str(), 1);
+        // A sharded parent's shard would otherwise filter the child test out.
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
         const std::string filter = std::string("--gtest_filter=") + kChildTest;
         char* args[] = {const_cast<char*>("ui_tests"), const_cast<char*>(filter.c_str()),
                         const_cast<char*>("--gtest_also_run_disabled_tests"), nullptr};

@@ -655,9 +655,7 @@ TEST_F(PackageScenes, WinPopupShowsAsManyStarsAsItsEntry)
         popup->iPlayAnim("out" + std::to_string(stars));
         run(0.1f);
         EXPECT_GT(popup->getByName("star" + std::to_string(stars))->getScale(), 0.5f);
-        if (stars < 3) {
-            EXPECT_LT(popup->getByName("star3")->getScale(), 0.1f);
-        }
+        if (stars < 3) { EXPECT_LT(popup->getByName("star3")->getScale(), 0.1f); }
     }
 }
 
