@@ -128,23 +128,28 @@ void IG_MapHeart::onLifeShop(fenmo2d::Ref*, fenmo2d::extension::Control::EventTy
         fenmo2d::log("IG_MapHeart: no out-of-lives popup to offer a life with");
         return;
     }
-    box->registerCallBack(
-        [gift = _alive.guard([this, popup, box] { onGift(popup, box); })](RIdezBtn*, int) { gift(); });
-    scene->addChild(popup);
-}
-
-void IG_MapHeart::onGift(LyBoostHeartShow* popup, IG_HeartGiftBox* box)
-{
-    // Runs in the popup's button: the popup and its box outlive every step
-    // below (the popup removes itself last), the widget may not.
-    PlayerData::getInstance()->addLife(kGiftLives);
-    if (PlayerData::getInstance()->getLife() >= PlayerData::kMaxLife) updateLifeCD(kFullCountdown);
-    if (Node* hand = popup->getGiftHand()) hand->setVisible(false);
-    auto target = std::make_shared<std::optional<Vec2>>();
-    std::function<void()> locate = _alive.guard([this, target] {
+    // The life and the popup's course do not need the widget; what touches
+    // the widget runs only while it lives (the map may go first).
+    GiftHooks hooks;
+    hooks.showFull = _alive.guard([this] { updateLifeCD(kFullCountdown); });
+    hooks.target = std::make_shared<std::optional<Vec2>>();
+    hooks.locate = _alive.guard([this, target = hooks.target] {
         if (_spLbBg && _spLbBg->getParent())
             *target = _spLbBg->getParent()->convertToWorldSpace(_spLbBg->getPosition());
     });
+    box->registerCallBack([popup, box, hooks](RIdezBtn*, int) { giveGift(popup, box, hooks); });
+    scene->addChild(popup);
+}
+
+void IG_MapHeart::giveGift(LyBoostHeartShow* popup, IG_HeartGiftBox* box, const GiftHooks& hooks)
+{
+    // Runs in the popup's button: the popup and its box outlive every step
+    // below (the popup removes itself last).
+    PlayerData::getInstance()->addLife(kGiftLives);
+    if (PlayerData::getInstance()->getLife() >= PlayerData::kMaxLife) hooks.showFull();
+    if (Node* hand = popup->getGiftHand()) hand->setVisible(false);
+    const std::shared_ptr<std::optional<Vec2>> target = hooks.target;
+    const std::function<void()> locate = hooks.locate;
     box->iPlayAnim(
         "open",
         [popup, box, target, locate](float) {

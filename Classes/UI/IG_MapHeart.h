@@ -8,6 +8,9 @@
 // game::_ig_mapHeart_wldpos when it enters: the target of flights to it.
 // The map's scene file builds it. Main thread only.
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "AliveToken.h"
@@ -67,7 +70,14 @@ class IG_MapHeart : public RIdezLayer
     IG_MapHeart() = default;
 
   private:
-    void onGift(LyBoostHeartShow* popup, IG_HeartGiftBox* box);
+    // What the gift does to the widget, each a no-op once the widget is gone.
+    struct GiftHooks
+    {
+        std::function<void()> showFull; // the countdown reads kFullCountdown
+        std::function<void()> locate;   // *target = the world position of "sp_lbBg"
+        std::shared_ptr<std::optional<fenmo2d::Vec2>> target;
+    };
+    static void giveGift(LyBoostHeartShow* popup, IG_HeartGiftBox* box, const GiftHooks& hooks);
 
     fenmo2d::extension::Control* _btnLifeShop = nullptr;
     fenmo2d::Label* _lbLife = nullptr;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using fenmo2d::JniHelper;
 using fenmo2d::Node;
 using fenmo2d::Vec2;
 using map_popup_test::MapPopupTest;
@@ -133,6 +134,88 @@ TEST_F(MapLives, BothWidgetsFollowTheLivesAndTheCountdown)
     PlayerData::getInstance()->addLifeToFull();
     fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CtlLifeCD::kEventCDUpdate,
                                                                                 shownText.data());
+}
+
+TEST_F(MapLives, TheShopButtonAnswersATapUnlessSwitchedOff)
+{
+    // No network check on the Java side counts as online.
+    JniHelper::unregisterStaticMethod(QJAVA::kUtilsClass, "Java_IsNetwork", "()Z");
+    storeLives(3);
+    addWidgets();
+    Node* button = heart->getByName("btnLifeShop");
+    ASSERT_NE(button, nullptr);
+    const Vec2 at = worldOf(button);
+    const auto tap = [&at] {
+        touchPoint(0, at);
+        touchPoint(2, at);
+        step(0.f);
+    };
+    heart->setBtnEnable(false);
+    tap();
+    EXPECT_EQ(heartGift(), nullptr);
+    heart->setBtnEnable(true);
+    tap();
+    EXPECT_NE(heartGift(), nullptr);
+    EXPECT_EQ(shownPages, std::vector<std::string>{"Before"});
+}
+
+TEST_F(MapLives, TheGiftStillGivesItsLifeWhenTheWidgetIsGone)
+{
+    storeLives(4);
+    setNetwork(true);
+    addWidgets();
+    const Vec2 published = game::_ig_mapHeart_wldpos;
+    pressShop();
+    LyBoostHeartShow* gift = heartGift();
+    ASSERT_NE(gift, nullptr);
+    step(0.5f);
+    // The map goes with its heart widget while the popup is up.
+    heart->removeFromParent();
+    heart = nullptr;
+    step(0.f);
+    IG_HeartGiftBox* box = gift->getHeartGiftBox();
+    click(box, "btnOpenGift");
+    EXPECT_EQ(PlayerData::getInstance()->getLife(), 5);
+    EXPECT_EQ(text(power, "lbLife"), "5");
+    // "open", "out", then the popup goes at once: no flight to a gone widget.
+    step(box->iAnimTime("open") + gift->iAnimTime("out") + 0.05f);
+    EXPECT_EQ(heartGift(), nullptr);
+    EXPECT_EQ(game::_ig_mapHeart_wldpos, published);
+}
+
+TEST_F(MapLives, WidgetsWithoutTheirMembersLogThemAndKeepWorking)
+{
+    storeLives(4);
+    setNetwork(true);
+    IG_MapHeart* bare = IG_MapHeart::create();
+    IG_MapPower* barePower = IG_MapPower::create();
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(barePower, nullptr);
+    bare->onNodeLoaded(bare, nullptr);
+    barePower->onNodeLoaded(barePower, nullptr);
+    // Six members of the heart widget, two of the power widget.
+    EXPECT_EQ(assertionLines(), 8);
+    const Vec2 heartPos = game::_ig_mapHeart_wldpos;
+    const Vec2 powerPos = game::_ig_mapPower_wldpos;
+    scene->addChild(bare);
+    scene->addChild(barePower);
+    step(0.f);
+    EXPECT_EQ(game::_ig_mapHeart_wldpos, heartPos);
+    EXPECT_EQ(game::_ig_mapPower_wldpos, powerPos);
+    PlayerData::getInstance()->reduceLife(1);
+    std::string shownText = "01:02";
+    fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(CtlLifeCD::kEventCDUpdate,
+                                                                                shownText.data());
+    bare->setBtnEnable(false);
+    // The shop still gives its life; with nowhere to fly, the popup just goes.
+    bare->onLifeShop(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+    LyBoostHeartShow* gift = heartGift();
+    ASSERT_NE(gift, nullptr);
+    step(0.5f);
+    click(gift->getHeartGiftBox(), "btnOpenGift");
+    EXPECT_EQ(PlayerData::getInstance()->getLife(), 4);
+    step(gift->getHeartGiftBox()->iAnimTime("open") + gift->iAnimTime("out") + 0.05f);
+    EXPECT_EQ(heartGift(), nullptr);
 }
 
 TEST_F(MapLives, TheOutOfLivesPopupAsksBeforeEachTimeAndWaitsForItsAction)
