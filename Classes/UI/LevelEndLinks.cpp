@@ -1,6 +1,7 @@
 #include "LevelEndLinks.h"
 
 #include "2d/Scene.h"
+#include "CtlLevelData.h"
 #include "DavLoading.h"
 #include "ad/AdUtils.h"
 #include "ad/AdUtilsBanner.h"
@@ -11,6 +12,24 @@
 #include "base/Log.h"
 
 using fenmo2d::log;
+
+namespace {
+
+// A loading overlay of that type (and level to open) on `parent`, the running scene when null.
+void putLoading(fenmo2d::Node* parent, ResLoadType type, int openId)
+{
+    if (!parent) parent = fenmo2d::Director::getInstance()->getRunningScene();
+    DavLoading* loading = parent ? DavLoading::Layer() : nullptr;
+    if (!loading) {
+        log("LevelEndLinks: no scene to put the loading overlay on");
+        return;
+    }
+    loading->setResType(type);
+    loading->setOpenId(openId);
+    parent->addChild(loading);
+}
+
+} // namespace
 
 LevelEndLinks::Fakes& LevelEndLinks::fakes()
 {
@@ -110,13 +129,16 @@ void LevelEndLinks::loadMap(int openId, fenmo2d::Node* parent)
         fakes().loadMap(openId);
         return;
     }
-    if (!parent) parent = fenmo2d::Director::getInstance()->getRunningScene();
-    DavLoading* loading = parent ? DavLoading::Layer() : nullptr;
-    if (!loading) {
-        log("LevelEndLinks: no scene to put the loading overlay on");
+    putLoading(parent, RES_LOAD_MAP, openId);
+}
+
+void LevelEndLinks::loadGame(fenmo2d::Node* parent, int level)
+{
+    if (fakes().loadGame) {
+        fakes().loadGame(parent, level);
         return;
     }
-    loading->setResType(RES_LOAD_MAP);
-    loading->setOpenId(openId);
-    parent->addChild(loading);
+    CtlLevelData* holder = CtlLevelData::getInstance();
+    if (holder->getLvId() != level) holder->initLvMesById(level);
+    putLoading(parent, RES_LOAD_GAME, 0);
 }

@@ -3,7 +3,7 @@
 // The calls of the game's screens and popups into the SDK: the ad facade's
 // interstitial and rewarded-video controllers, and the level statistics
 // (not built yet: each report logs one line). A test's fake runs in place of
-// a call. The way to the map goes through the loading overlay. Main thread
+// a call. The ways to the map and into a level go through the loading overlay. Main thread
 // only.
 
 #include <functional>
@@ -44,6 +44,8 @@ class LevelEndLinks
         std::function<void(int levelId)> levelStart;
         // The loading overlay to the map; openId 0 when the map opens no level's popup.
         std::function<void(int openId)> loadMap;
+        // The loading overlay into a level, added to `parent`.
+        std::function<void(fenmo2d::Node* parent, int level)> loadGame;
     };
     static Fakes& fakes();
     static void resetFakes() { fakes() = Fakes{}; }
@@ -71,4 +73,8 @@ class LevelEndLinks
     // the loading overlay of the map put on `parent` (the running scene when
     // null).
     static void loadMap(int openId, fenmo2d::Node* parent = nullptr);
+    // Enters `level` (read into the level holder when another is there)
+    // through the loading overlay of the level put on `parent` (the running
+    // scene when null).
+    static void loadGame(fenmo2d::Node* parent, int level);
 };
