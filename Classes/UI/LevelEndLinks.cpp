@@ -6,6 +6,7 @@
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::log;
 
@@ -55,8 +56,8 @@ void LevelEndLinks::levelFailStatistics(const LevelReport& r)
         fakes().levelFail(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFail_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
-        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFail_statistics(r.levelType, r.levelId, r.skillScore,
+                                                                r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
@@ -65,9 +66,9 @@ void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
         fakes().levelFinish(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFinish_statistics(%d, %d, %d, %d, %d, %d, %d, %zu bytes) not built yet",
-        r.levelType, r.levelId, r.movesUsed, r.score, r.stars, r.skillScore, r.dropRatePercent,
-        r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFinish_statistics(r.levelType, r.levelId, r.movesUsed,
+                                                                  r.score, r.stars, r.skillScore,
+                                                                  r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::loadMap(int openId)

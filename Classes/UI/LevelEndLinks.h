@@ -1,11 +1,11 @@
 #pragma once
 
-// The calls of the level's end popups into services the game does not have
-// yet: the ad facade's interstitial and rewarded-video controllers, the
-// level statistics and the loading overlay. Each logs one line and does what
-// the game does without its service (no ad is ready, a show fails and calls
-// its completion, nothing is reported), or runs what a test's fake puts in
-// its place. Until the overlay and the map exist, leaving for the map with a
+// The calls of the level's end popups into other services: the level
+// statistics of the SDK, and those the game does not have yet, the ad
+// facade's interstitial and rewarded-video controllers and the loading
+// overlay. Each missing one logs one line and does what the game does without
+// its service (no ad is ready, a show fails and calls its completion); a
+// test's fake runs in place of any of them. Until the overlay and the map exist, leaving for the map with a
 // level to open starts that level directly. Main thread only.
 
 #include <functional>

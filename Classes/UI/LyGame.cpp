@@ -39,6 +39,7 @@
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
 #include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::Node;
 using fenmo2d::Vec2;
@@ -193,7 +194,7 @@ void LyGame::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         if (_lbMoveLimit) _lbMoveLimit->setString(std::to_string(limit));
     }
 
-    notBuilt("level-start statistics");
+    TamblinLevelStatistics::getInstance()->levelStart_statistics(game::_levelType, game::_lvId);
     player->updateTotalGameTimes();
     CtlUserActRec::getInstance()->levelStart();
     if (game::_levelType == 1 || game::_levelType == 3)

@@ -94,3 +94,46 @@ std::string AdMediationLink::getAdshowTypeString(int adType)
     noticeNotBuilt("ad::getAdshowTypeString");
     return "unknown";
 }
+
+void AdMediationLink::setAdShowing(bool showing)
+{
+    if (links().setAdShowing) return links().setAdShowing(showing);
+    noticeNotBuilt("ad::AdUtils::setAdShowing");
+}
+
+void AdMediationLink::setAdShowingVideo(bool showing)
+{
+    if (links().setAdShowingVideo) return links().setAdShowingVideo(showing);
+    noticeNotBuilt("ad::AdUtils::setAdShowingVideo");
+}
+
+void AdMediationLink::floorPriceOnLevelStart(int levelId)
+{
+    if (links().floorPriceOnLevelStart) return links().floorPriceOnLevelStart(levelId);
+    noticeNotBuilt("ad::AdWorthRequestController::onLevelStart");
+}
+
+bool AdMediationLink::bannerRefreshWith120Second()
+{
+    if (links().bannerRefreshWith120Second) return links().bannerRefreshWith120Second();
+    noticeNotBuilt("ad::AdUtilsBanner FacebookRefreshWith120Second");
+    return false;
+}
+
+void AdMediationLink::bannerOnLevelStartCheck()
+{
+    if (links().bannerOnLevelStartCheck) return links().bannerOnLevelStartCheck();
+    noticeNotBuilt("ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady");
+}
+
+void AdMediationLink::adTimeSetLevelStartTime()
+{
+    if (links().adTimeSetLevelStartTime) return links().adTimeSetLevelStartTime();
+    noticeNotBuilt("ad::AdTimeCountUtils::setLevelStartTime");
+}
+
+void AdMediationLink::adTimeCountLevelStartTime()
+{
+    if (links().adTimeCountLevelStartTime) return links().adTimeCountLevelStartTime();
+    noticeNotBuilt("ad::AdTimeCountUtils::countLevelStartTime");
+}

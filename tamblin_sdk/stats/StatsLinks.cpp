@@ -54,3 +54,21 @@ void StatsLinks::unityPurchaseEventCountEcpm(float worth)
     }
     noticeNotBuilt("UnityEventManager::UnityPurchaseEventCountEcpm");
 }
+
+void StatsLinks::sdkLevelStart(int levelId)
+{
+    if (links().sdkLevelStart) return links().sdkLevelStart(levelId);
+    noticeNotBuilt("TamblinSdk::levelStart");
+}
+
+void StatsLinks::sdkLevelEnd(int levelId, int state)
+{
+    if (links().sdkLevelEnd) return links().sdkLevelEnd(levelId, state);
+    noticeNotBuilt("TamblinSdk::levelEnd");
+}
+
+void StatsLinks::unityScanEventLogSend()
+{
+    if (links().unityScanEventLogSend) return links().unityScanEventLogSend();
+    noticeNotBuilt("UnityEventManager::scanUnityEventLogSend");
+}

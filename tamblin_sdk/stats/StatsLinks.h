@@ -23,6 +23,12 @@ class StatsLinks
         std::function<bool(int day)> isOneDayUserLoginAndPlay;
         // UnityEventManager::UnityPurchaseEventCountEcpm(worth). Default: nothing.
         std::function<void(float worth)> unityPurchaseEventCountEcpm;
+        // TamblinSdk::levelStart(levelId) and TamblinSdk::levelEnd(levelId, state: 1 win, 2 fail,
+        // 3 quit). Default: nothing.
+        std::function<void(int levelId)> sdkLevelStart;
+        std::function<void(int levelId, int state)> sdkLevelEnd;
+        // UnityEventManager::scanUnityEventLogSend. Default: nothing.
+        std::function<void()> unityScanEventLogSend;
     };
 
     // Replaces every link (an empty Links restores the "not built yet" answers).
@@ -33,4 +39,7 @@ class StatsLinks
     static float userTotalPaySum();
     static bool isOneDayUserLoginAndPlay(int day);
     static void unityPurchaseEventCountEcpm(float worth);
+    static void sdkLevelStart(int levelId);
+    static void sdkLevelEnd(int levelId, int state);
+    static void unityScanEventLogSend();
 };

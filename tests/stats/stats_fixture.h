@@ -21,8 +21,11 @@
 #include "PublisherRoutes.h"
 #include "TamblinClass/AdSource/AdMobNetWork.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "TamblinClass/Tool/GameToolNet.h"
 #include "TamblinClass/Tool/NetAct.h"
+#include "TamblinClass/Tool/SQLiteManager.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
+#include "TamblinClass/Tool/TamblinNet.h"
 #include "TamblinClass/Tool/TamblinTool.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
@@ -38,7 +41,10 @@
 #include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
 #include "stats/GameTimeDataMonitor.h"
+#include "stats/LevelActionStatistics.h"
 #include "stats/StatsLinks.h"
+#include "stats/TamblinAdStatistics.h"
+#include "stats/TamblinLevelStatistics.h"
 
 namespace stats_test {
 
@@ -85,6 +91,12 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        TamblinLevelStatistics::destroyInstance();
+        TamblinAdStatistics::destroyInstance();
+        LevelActionStatistics::destroyInstance();
+        SQLiteManager::destroyInstance();
+        TamblinNet::destroyInstance();
+        GameToolNet::destroyInstance();
         ad::AdWorthEventUtils::destroyInstance();
         AdMobNetWork::destroyInstance();
         ad::AdWorthEventDataUtils::destroyInstance();

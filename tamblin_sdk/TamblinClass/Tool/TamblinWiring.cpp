@@ -6,7 +6,9 @@
 #include "TamblinPlatform.h"
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
+#include "TamblinUserData.h"
 #include "UrlEncodeHelper.h"
+#include "stats/TamblinLevelStatistics.h"
 
 void TamblinWiring::wire()
 {
@@ -46,4 +48,7 @@ void TamblinWiring::wire()
                                             delaySec);
     };
     TamblinServerConfig::setHooks(std::move(hooks));
+
+    TamblinUserData::setCurEnterLevelTimeSource(
+        [] { return TamblinLevelStatistics::getInstance()->getCurEnterLevelTimeSec(); });
 }
