@@ -1,5 +1,6 @@
 #include "StatsLinks.h"
 
+#include "GTUser.h"
 #include "NotBuiltNotice.h"
 
 namespace {
@@ -35,15 +36,13 @@ std::string StatsLinks::adSourceCountryCode()
 float StatsLinks::userTotalPaySum()
 {
     if (links().userTotalPaySum) return links().userTotalPaySum();
-    noticeNotBuilt("gtuser2::GTUser::getUserTotalPaySum");
-    return 0.f;
+    return gtuser2::GTUser::getInstance()->getUserTotalPaySum();
 }
 
 bool StatsLinks::isOneDayUserLoginAndPlay(int day)
 {
     if (links().isOneDayUserLoginAndPlay) return links().isOneDayUserLoginAndPlay(day);
-    noticeNotBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
-    return false;
+    return gtuser2::GTUser::getInstance()->isOneDayUserLoginAndPlay(day);
 }
 
 void StatsLinks::unityPurchaseEventCountEcpm(float worth)

@@ -4,10 +4,11 @@
 #include <string>
 
 // The calls of the statistics, value-event and analytics units into SDK units
-// that are built later: the SDK facade, install-source attribution, the
-// per-user tracking model and the Unity event queue. A link not set logs
-// "<unit>::<operation> not built yet" (once per operation until the links are
-// set again) and answers its default. Main thread only.
+// that are built later (the SDK facade, install-source attribution and the
+// Unity event queue), and into the per-user tracking model. A link not set
+// logs "<unit>::<operation> not built yet" (once per operation until the
+// links are set again) and answers its default; the tracking links answer
+// from gtuser2::GTUser unless a test sets them. Main thread only.
 class StatsLinks
 {
   public:
@@ -17,9 +18,9 @@ class StatsLinks
         std::function<int()> sdkUserGroup;
         // adsource::AdSourceUtils::getCountryCode: the current install source's country. Default "".
         std::function<std::string()> adSourceCountryCode;
-        // gtuser2::GTUser::getUserTotalPaySum. Default 0.
+        // gtuser2::GTUser::getUserTotalPaySum. Unset: the tracking model's answer.
         std::function<float()> userTotalPaySum;
-        // gtuser2::GTUser::isOneDayUserLoginAndPlay(day). Default false.
+        // gtuser2::GTUser::isOneDayUserLoginAndPlay(day). Unset: the tracking model's answer.
         std::function<bool(int day)> isOneDayUserLoginAndPlay;
         // UnityEventManager::UnityPurchaseEventCountEcpm(worth). Default: nothing.
         std::function<void(float worth)> unityPurchaseEventCountEcpm;

@@ -5,8 +5,8 @@
 #include "AdMediationLink.h"
 #include "AdWorthEventDataUtils.h"
 #include "CompactJson.h"
+#include "GTUser.h"
 #include "LevelActionStatistics.h"
-#include "NotBuiltNotice.h"
 #include "StatsLinks.h"
 #include "TamblinClass/Tool/TamblinFile.h"
 #include "TamblinClass/Tool/TamblinNet.h"
@@ -111,15 +111,16 @@ int64_t TamblinLevelStatistics::_bookkeeping(int levelId, int state, int movesUs
 {
     TamblinFile* file = TamblinFile::getInstance();
     TamblinUserData* user = TamblinUserData::getInstance();
+    gtuser2::GTUser* tracking = gtuser2::GTUser::getInstance();
     const int64_t now = TamblinTool::getInstance()->getCurTimeSec();
     if (state == LEVEL_STATE_START) {
         file->aLSN();
         AdMediationLink::setAdShowing(false);
         AdMediationLink::setAdShowingVideo(false);
-        noticeNotBuilt("gtuser2::GTUser::addStartLevel");
+        tracking->addStartLevel(levelId);
         AdMediationLink::floorPriceOnLevelStart(levelId);
         if (!AdMediationLink::bannerRefreshWith120Second()) AdMediationLink::bannerOnLevelStartCheck();
-        if (levelId > user->getMaxLevel()) noticeNotBuilt("gtuser2::GTUser::setMaxLv");
+        if (levelId > user->getMaxLevel()) tracking->setMaxLv(levelId);
         file->setMaxLevel(levelId);
         user->setCurLevel(levelId);
         _enterTime = now;
@@ -132,21 +133,20 @@ int64_t TamblinLevelStatistics::_bookkeeping(int levelId, int state, int movesUs
     const int64_t playSeconds = _enterTime < 0 ? 0 : now - _enterTime;
     if (state == LEVEL_STATE_FINISH) {
         file->aLFN();
-        noticeNotBuilt("gtuser2::GTUser::addWinLevel");
-        (void)movesUsed;
-        if (levelId >= user->getMaxLevel()) noticeNotBuilt("gtuser2::GTUser::setMaxLv");
+        tracking->addWinLevel(levelId, movesUsed);
+        if (levelId >= user->getMaxLevel()) tracking->setMaxLv(levelId + 1);
         file->setMaxLevel(levelId + 1);
         user->setCurLevel(levelId);
         AdMediationLink::adTimeCountLevelStartTime();
         StatsLinks::sdkLevelEnd(levelId, kSdkLevelEndWin);
     } else {
         if (state == LEVEL_STATE_FAIL)
-            noticeNotBuilt("gtuser2::GTUser::addFailLevel");
+            tracking->addFailLevel(levelId);
         else if (state == LEVEL_STATE_QUIT)
-            noticeNotBuilt("gtuser2::GTUser::addQuitLevel");
+            tracking->addQuitLevel(levelId);
         else
-            noticeNotBuilt("gtuser2::GTUser::addReplayLevel");
-        if (levelId > user->getMaxLevel()) noticeNotBuilt("gtuser2::GTUser::setMaxLv");
+            tracking->addReplayLevel(levelId);
+        if (levelId > user->getMaxLevel()) tracking->setMaxLv(levelId);
         file->setMaxLevel(levelId);
         user->setCurLevel(levelId);
         AdMediationLink::adTimeCountLevelStartTime();

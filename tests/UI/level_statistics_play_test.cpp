@@ -25,6 +25,8 @@
 #include "network/HttpClient.h"
 #include "platform/JniHelper.h"
 #include "stats/AdWorthEventDataUtils.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/GTUser.h"
 #include "stats/LevelActionStatistics.h"
 #include "stats/TamblinLevelStatistics.h"
 
@@ -63,11 +65,13 @@ class LevelStatisticsPlay : public board_test::BoardTest
 
     static void dropSdk()
     {
+        gtuser2::GTUser::destroyInstance();
         TamblinLevelStatistics::destroyInstance();
         LevelActionStatistics::destroyInstance();
         SQLiteManager::destroyInstance();
         TamblinNet::destroyInstance();
         ad::AdWorthEventDataUtils::destroyInstance();
+        ad::AdWorthLogSender::destroyInstance();
         orvAnalytics::OrvGoogleAnalytics::destroyInstance();
         TamblinUserData::destroyInstance();
         TamblinFile::destroyInstance();

@@ -5,6 +5,8 @@
 
 #include "TamblinClass/Tool/TamblinWiring.h"
 #include "base/UserDefault.h"
+#include "stats/GTDataDay.h"
+#include "stats/GTDataUser.h"
 #include "stats_fixture.h"
 
 namespace {
@@ -396,6 +398,25 @@ TEST_F(LevelStatisticsTest, SparesAreSetOnlyWithinTheirListsAndTheEntryTimeReach
     TamblinWiring::wire();
     stats()->levelStart_statistics(1, 3);
     EXPECT_EQ(TamblinUserData::getInstance()->getCurEnterLevelTimeSec(), static_cast<int64_t>(kNow));
+}
+
+TEST_F(LevelStatisticsTest, TheLevelHooksFeedTheTrackingModel)
+{
+    gtuser2::GTUser* tracking = gtuser2::GTUser::getInstance();
+    tracking->setup(0);
+    file()->setMaxLevel(4);
+    stats()->levelStart_statistics(1, 4);
+    wall += 25;
+    stats()->levelFinish_statistics(1, 4, 9, 100, 3, 0, 0, "");
+    stats()->levelStart_statistics(1, 5);
+    stats()->levelQuit_statistics(1, 5, 0, 0, "");
+    stats()->levelStart_statistics(1, 5);
+    stats()->levelReplay_statistics(1, 5, 0, 0, "");
+    stats()->levelFail_statistics(1, 5, 0, 0, "");
+    const gtuser2::GTDataDay* day = tracking->getUserRecord()->daySlot(0);
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->toJsonString(), "1,25,1,3,1,1,1,1,0.000,0,0,4*1*25|5*4*0|5*2*0,N,-1*0");
+    EXPECT_EQ(tracking->getUserRecord()->maxLevel, 5) << "the win of the highest level opened level 5";
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
+#include "stats/GTUser.h"
 #include "stats/GameTimeDataMonitor.h"
 #include "stats/LevelActionStatistics.h"
 #include "stats/StatsLinks.h"
@@ -91,6 +92,7 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        gtuser2::GTUser::destroyInstance();
         TamblinLevelStatistics::destroyInstance();
         TamblinAdStatistics::destroyInstance();
         LevelActionStatistics::destroyInstance();
