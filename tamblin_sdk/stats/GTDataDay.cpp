@@ -112,9 +112,10 @@ std::string GTDataDay::_placementMapToString() const
     std::vector<AdPlacement> placements;
     for (const auto& [name, p] : placementMap)
         placements.push_back(p);
+    // Names are written byte for byte (a zero byte included).
     return joined(placements, [](const AdPlacement& p) {
-        return format("%s*%d*%d*%d*%d*%d", p.placementName.c_str(), p.shouldDisplayCount,
-                      p.netShouldDisplayCount, p.displayCount, p.clickCount, p.tamblinDisplayCount);
+        return p.placementName + format("*%d*%d*%d*%d*%d", p.shouldDisplayCount, p.netShouldDisplayCount,
+                                        p.displayCount, p.clickCount, p.tamblinDisplayCount);
     });
 }
 
@@ -127,10 +128,9 @@ std::string GTDataDay::_interruptedLeveltoString() const
 std::string GTDataDay::toJsonString() const
 {
     if (!loggedIn) return {};
-    return format("1,%d,%d,%d,%d,%d,%d,%d,%.3f,%d,%d,%s,%s,%s", playSeconds, useCount, startCount, winCount,
-                  failCount, replayCount, quitCount, static_cast<double>(paySum), payCount, gemCost,
-                  _levelListToString().c_str(), _placementMapToString().c_str(),
-                  _interruptedLeveltoString().c_str());
+    return format("1,%d,%d,%d,%d,%d,%d,%d,%.3f,%d,%d,", playSeconds, useCount, startCount, winCount,
+                  failCount, replayCount, quitCount, static_cast<double>(paySum), payCount, gemCost) +
+           _levelListToString() + "," + _placementMapToString() + "," + _interruptedLeveltoString();
 }
 
 std::string GTDataDay::_checkPlacementName(const std::string& name)

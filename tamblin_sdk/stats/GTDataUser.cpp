@@ -43,11 +43,6 @@ void readMap(const std::string& text, std::map<int, int>& map)
     }
 }
 
-int worthX1000(float worth)
-{
-    return clampToInt(static_cast<double>(worth) * 1000.0);
-}
-
 int intOf(const json11::Json& value)
 {
     return clampToInt(value.number_value());
@@ -179,33 +174,11 @@ std::string GTDataUser::getCustomIntsString()
 
 void GTDataUser::_fillCustomIntDicWithAdWorthDatas()
 {
-    ad::AdWorthStatistic* s = ad::AdWorthStatistic::getInstance();
-    const std::string tamblin = "tamblin", admob = "admob", facebook = "facebook";
-    customInts[18] = s->adShow(tamblin);
-    customInts[19] = worthX1000(s->adWorth(tamblin));
-    customInts[20] = s->adShow_Max(1, admob);
-    customInts[21] = s->adShow_Max(2, admob);
-    customInts[22] = s->adShow_Max(1, facebook);
-    customInts[23] = s->adShow_Max(2, facebook);
-    struct Pair
-    {
-        int key;
-        int showType;
-        const std::string* network;
-    };
-    const Pair pairs[] = {
-        {24, 1, &facebook}, {26, 2, &facebook}, {28, 0, &admob}, {30, 1, &admob}, {32, 2, &admob}};
-    for (const Pair& p : pairs) {
-        customInts[p.key] = s->adShow(p.showType, *p.network);
-        customInts[p.key + 1] = worthX1000(s->adWorth(p.showType, *p.network));
-    }
-    for (int type = 0; type < 3; ++type) {
-        customInts[34 + 2 * type] = s->adShow(type);
-        customInts[35 + 2 * type] = worthX1000(s->adWorth(type));
-    }
-    customInts[40] = s->adShow_All();
-    customInts[41] = worthX1000(s->adWorth_All());
-    for (const auto& [key, value] : s->statisticMap())
+    ad::AdWorthStatistic* statistic = ad::AdWorthStatistic::getInstance();
+    const std::vector<int> summary = statistic->summaryValues();
+    for (size_t i = 0; i < summary.size(); ++i)
+        customInts[kFirstAdWorthKey + static_cast<int>(i)] = summary[i];
+    for (const auto& [key, value] : statistic->statisticMap())
         customInts[key] = value;
 }
 

@@ -20,6 +20,8 @@ class GTDataUser : public fenmo2d::Ref
   public:
     static constexpr int kDaySlots = 730;
     static constexpr const char* kStoreKey = "user_data_gt_214_201";
+    // The custom ints 18 to 41 carry the ad worth statistics' summary.
+    static constexpr int kFirstAdWorthKey = 18;
 
     // A new record in the autorelease pool; init() fills it.
     static GTDataUser* create();

@@ -2,19 +2,29 @@
 
 #include <new>
 
+#include "AdWorthDataUtils.h"
 #include "AdWorthEventDataUtils.h"
 #include "AdWorthLogSender.h"
+#include "AdWorthStatistic.h"
+#include "AdWorthUtils.h"
+#include "CompactJson.h"
 #include "GTDataDay.h"
+#include "GTDataProp.h"
+#include "GTDataPurchase.h"
 #include "GTDataUser.h"
 #include "NumberCasts.h"
+#include "StatsLinks.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/Tool/DateHelpers.h"
 #include "TamblinClass/Tool/DeviceIdUtils.h"
+#include "TamblinClass/Tool/GameToolNet.h"
+#include "TamblinClass/Tool/ServerSendController.h"
 #include "TamblinClass/Tool/StringFileUtils.h"
 #include "TamblinClass/Tool/TamblinFile.h"
 #include "TamblinClass/Tool/TamblinPlatform.h"
 #include "TamblinClass/Tool/TamblinTool.h"
 #include "TamblinClass/Tool/TamblinUserData.h"
+#include "TamblinRetained.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
@@ -358,21 +368,47 @@ void GTUser::userAlterGem(int n)
 
 // ---- props and purchases ----
 
-void GTUser::updatePropNum(int /*pltid*/, int pid, int pc, int /*lsl*/, const std::map<int, int>& extraProps,
-                           int /*ci1*/, int /*ci2*/)
+void GTUser::updatePropNum(int pltid, int pid, int pc, int lsl, const std::map<int, int>& extraProps, int ci1,
+                           int ci2)
 {
-    if (!activeDay()) return;
+    if (!_loadCurrentDayIndex()) return;
+    json11::Json::array records;
+    std::vector<int> items;
+    for (const auto& [id, n] : extraProps) {
+        GTDataProp* item = GTDataProp::create(pltid, id, n, {}, ci1, ci2, lsl, todayIndex,
+                                              userRecord->totalPlaySeconds, userRecord->firstLoginTime);
+        if (!item) continue;
+        records.push_back(item->toJson());
+        items.push_back(item->ai);
+    }
+    if (GTDataProp* main = GTDataProp::create(pltid, pid, pc, items, ci1, ci2, lsl, todayIndex,
+                                              userRecord->totalPlaySeconds, userRecord->firstLoginTime))
+        records.push_back(main->toJson());
+    if (_isGTStatisticsUser()) {
+        appendToQueue(propQueue, records);
+        _sendProps();
+    }
+    todayRecord->loginGame();
     addClamped(userRecord->props[pid], pc);
     for (const auto& [id, n] : extraProps)
         addClamped(userRecord->props[id], n);
     _sendDataToServer();
 }
 
-void GTUser::purchase(int /*pltid*/, int /*pid*/, float price, int /*lsl*/, const std::map<int, int>& props,
-                      int /*ci1*/, int /*ci2*/)
+void GTUser::purchase(int pltid, int pid, float price, int lsl, const std::map<int, int>& props, int ci1,
+                      int ci2)
 {
     TamblinPlatform::logPurchaseEvent(price, "USD");
     if (!_loadCurrentDayIndex()) return;
+    json11::Json::array items;
+    std::vector<int> indexes;
+    for (const auto& [id, n] : props) {
+        GTDataProp* item = GTDataProp::create(pltid, id, n, {}, ci1, ci2, lsl, todayIndex,
+                                              userRecord->totalPlaySeconds, userRecord->firstLoginTime);
+        if (!item) continue;
+        items.push_back(item->toJson());
+        indexes.push_back(item->ai);
+    }
     ad::AdWorthEventDataUtils::getInstance()->updatePurchaseIncreaseValue(price);
     for (const auto& [id, n] : props)
         addClamped(userRecord->props[id], n);
@@ -386,6 +422,14 @@ void GTUser::purchase(int /*pltid*/, int /*pid*/, float price, int /*lsl*/, cons
     todayRecord->paySum += price;
     addClamped(todayRecord->payCount, 1);
     _sendDataToServer();
+    if (!_isGTStatisticsUser()) return;
+    appendToQueue(propQueue, items);
+    _sendProps();
+    if (GTDataPurchase* bought =
+            GTDataPurchase::create(pltid, pid, price, indexes, ci1, ci2, lsl, todayIndex,
+                                   userRecord->totalPlaySeconds, userRecord->firstLoginTime))
+        appendToQueue(purchaseQueue, {bought->toJson()});
+    _sendPurchases();
 }
 
 // ---- free values ----
@@ -555,12 +599,258 @@ bool GTUser::_isGTStatisticsUser() const
     return false;
 }
 
+// ---- uploads ----
+
+void GTUser::writeSnapshot()
+{
+    fenmo2d::UserDefault* values = store();
+    const std::string key = kKeySnapshotPrefix;
+    values->setIntegerForKey(key + "1", userRecord->totalUseCount);
+    values->setIntegerForKey(key + "2", getUserTotalUseDays());
+    values->setFloatForKey(key + "3",
+                           static_cast<float>(clampToInt64(userRecord->totalPay * 1000.0) / 1000.0));
+    values->setIntegerForKey(key + "4", userRecord->totalPayCount);
+    values->setIntegerForKey(key + "5", userRecord->totalCostGem);
+    values->setIntegerForKey(key + "6", getUserTotalGotGems());
+}
+
+std::vector<int> GTUser::_takeSendDayIndex() const
+{
+    if (todaySendCount > kTodayOnlyAfterUploads) return {todayIndex};
+    std::vector<int> days;
+    for (int i = 0; i <= todayIndex && i < GTDataUser::kDaySlots; ++i)
+        if (userRecord->submitCounts[static_cast<size_t>(i)] <= kMaxSubmitCount) days.push_back(i);
+    return days;
+}
+
+json11::Json::object GTUser::_makeSendDaysData(const std::vector<int>& dayIndexes) const
+{
+    json11::Json::object days;
+    for (int index : dayIndexes) {
+        const GTDataDay* day = userRecord->daySlot(index);
+        if (!day) continue;
+        const std::string line = day->toJsonString();
+        if (!line.empty()) days[std::to_string(index)] = line;
+    }
+    return days;
+}
+
+json11::Json::object GTUser::_makePayload(const std::vector<int>& dayIndexes)
+{
+    GTDataUser* u = userRecord;
+    ad::AdWorthDataUtils* worth = ad::AdWorthDataUtils::getInstance();
+    return json11::Json::object{
+        {"channel", StatsLinks::adSourceCurrentChannel()},
+        {"ci1", worth->getUserTotalAdShow()},
+        {"ci2", ad::AdWorthStatistic::worthX1000(worth->getUserTotalAdWorth())},
+        {"ci3", u->customInt[2]},
+        {"ci4", u->customInt[3]},
+        {"ci5", u->customInt[4]},
+        {"cnt", ad::AdWorthUtils::getInstance()->country},
+        {"days", _makeSendDaysData(dayIndexes)},
+        {"dbg", u->dbg},
+        {"dcl", u->getCustomIntsString()},
+        {"device", u->deviceName},
+        {"di", DeviceIdUtils::getDeviceId()},
+        {"flt", u->firstLoginTime},
+        {"fpl", u->firstPayLv},
+        {"fst", u->firstAppVersion},
+        {"gc", u->gemCount},
+        {"lg", u->languageCode},
+        {"llt", now()},
+        {"lst", u->appVersion},
+        {"lv", u->maxLevel},
+        {"md", u->curDayIndex},
+        {"osVersion", u->androidVersion},
+        {"pck", u->packageName},
+        {"pps", u->getPropsString()},
+        {"ruid", u->randomUUID},
+        {"sc", StatsLinks::adSourceCurrentSubChannelFrom()},
+        {"screen", u->screenResolution},
+        {"tas", u->totalAdShow},
+        {"tcg", u->totalCostGem},
+        {"tm", u->totalPlaySeconds / 60.0},
+        {"tp", static_cast<double>(u->totalPay)},
+        {"tpc", u->totalPayCount},
+        {"tuc", u->totalUseCount},
+        {"up", u->userGroup},
+        {"v", kPayloadVersion},
+    };
+}
+
 void GTUser::_sendDataToServer()
 {
     if (!userRecord) return;
     _checkUserTimeAndCount();
     _saveToFile();
-    fenmo2d::log("gtuser2::GTUser::_sendDataToServer upload not built yet");
+    if (!_loadCurrentDayIndex()) return;
+    if (!ServerSendController::getInstance()->isSendCheckOk(ServerSendController::SERVER_TYPE_GT_USER))
+        return;
+    writeSnapshot();
+    StatsLinks::adSourceRequestAllSource();
+    TamblinRetained::getInstance()->resetSendDay();
+    TamblinRetained::getInstance()->handSendRequest();
+    if (!_isGTStatisticsUser()) return;
+
+    const std::vector<int> dayIndexes = _takeSendDayIndex();
+    const std::string text = toCompactJson(json11::Json(_makePayload(dayIndexes)));
+    // Unchanged data, a copy already on its way, or too soon after the last confirmed upload.
+    if (text == lastSentPayload || uploadsInFlight.count(text) > 0 ||
+        (todayIndex > 0 && now() - lastSendSuccessTime < kMinUploadSpacingSec)) {
+        pendingPayload.clear();
+        return;
+    }
+    TamblinTool::Log("sending gt2 saved data : %s", text.c_str());
+    pendingPayload = text;
+    uploadsInFlight.insert(text);
+    const int dayIndex = todayIndex;
+    GameToolNet::getInstance()->sendHttp(
+        NET_ACT_GT_USER_DATA, GameToolNet::encrypt(text),
+        [text, dayIndex, dayIndexes](const std::string& reply) {
+            if (s_instance) s_instance->onUploadReply(text, dayIndex, dayIndexes, reply);
+        },
+        0, kRetryDelaySec);
+}
+
+void GTUser::onUploadReply(const std::string& payload, int dayIndex, const std::vector<int>& dayIndexes,
+                           const std::string& reply)
+{
+    TamblinTool::Log("GT2_Response: %s", reply.c_str());
+    const auto it = uploadsInFlight.find(payload);
+    if (it != uploadsInFlight.end()) uploadsInFlight.erase(it);
+    const json11::Json value = parseJsonOrNull(reply);
+    const bool ok = value["status"].is_number() && value["status"].number_value() == 1;
+    if (!ok || !userRecord) {
+        if (pendingPayload == payload) pendingPayload.clear();
+        return;
+    }
+    _addSubmitCount(dayIndex, dayIndexes);
+    lastSentPayload = payload;
+    if (pendingPayload == payload) pendingPayload.clear();
+    lastSendSuccessTime = now();
+    _saveToFile();
+    ServerSendController::getInstance()->onSendSuccess(ServerSendController::SERVER_TYPE_GT_USER);
+}
+
+void GTUser::_addSubmitCount(int dayIndex, const std::vector<int>& dayIndexes)
+{
+    if (dayIndex != todayIndex) return;
+    if (todaySendCount == 0) {
+        for (int index : dayIndexes)
+            if (index != todayIndex && index >= 0 && index < GTDataUser::kDaySlots)
+                addClamped(userRecord->submitCounts[static_cast<size_t>(index)], 1);
+    }
+    addClamped(todaySendCount, 1);
+    _saveTodaySendCount();
+}
+
+// ---- prop and purchase queues ----
+
+json11::Json::array GTUser::readQueue(const Queue& queue) const
+{
+    const json11::Json list = parseJsonOrNull(store()->getStringForKey(queue.key));
+    return list.is_array() ? list.array_items() : json11::Json::array{};
+}
+
+void GTUser::writeQueue(const Queue& queue, const json11::Json::array& list)
+{
+    store()->setStringForKey(queue.key, list.empty() ? std::string() : toCompactJson(json11::Json(list)));
+    // Written through: a record must outlive a process killed before its reply.
+    store()->flush();
+}
+
+json11::Json::array GTUser::_getUnsendProps() const
+{
+    return readQueue(propQueue);
+}
+
+void GTUser::_updateUnsendProps(const json11::Json::array& list)
+{
+    writeQueue(propQueue, list);
+}
+
+void GTUser::_clearUnsendProps()
+{
+    writeQueue(propQueue, {});
+}
+
+json11::Json::array GTUser::_getUnsendPurchases() const
+{
+    return readQueue(purchaseQueue);
+}
+
+void GTUser::_updateUnsendPurchases(const json11::Json::array& list)
+{
+    writeQueue(purchaseQueue, list);
+}
+
+void GTUser::_clearUnsendPurchase()
+{
+    writeQueue(purchaseQueue, {});
+}
+
+void GTUser::appendToQueue(Queue& queue, const json11::Json::array& records)
+{
+    if (records.empty()) return;
+    json11::Json::array list = readQueue(queue);
+    list.insert(list.end(), records.begin(), records.end());
+    writeQueue(queue, list);
+}
+
+void GTUser::sendQueue(Queue& queue)
+{
+    if (!_isGTStatisticsUser()) return;
+    json11::Json::array batch;
+    std::set<int> sent;
+    for (const json11::Json& record : readQueue(queue)) {
+        const int index = clampToInt(record["ai"].number_value());
+        if (queue.inFlight.count(index) > 0) continue;
+        batch.push_back(record);
+        sent.insert(index);
+    }
+    if (batch.empty()) return;
+    const std::string text =
+        toCompactJson(json11::Json::object{{"pck", userRecord->packageName}, {"props", batch}});
+    TamblinTool::Log(queue.logText, text.c_str());
+    queue.inFlight.insert(sent.begin(), sent.end());
+    Queue* target = &queue;
+    GameToolNet::getInstance()->sendHttp(
+        queue.act, GameToolNet::encrypt(text),
+        [target, sent](const std::string& reply) {
+            if (s_instance) s_instance->onBatchReply(*target, sent, reply);
+        },
+        kBatchRetries, kRetryDelaySec);
+}
+
+void GTUser::onBatchReply(Queue& queue, const std::set<int>& sent, const std::string& reply)
+{
+    TamblinTool::Log(queue.replyLogText, reply.c_str());
+    for (int index : sent)
+        queue.inFlight.erase(index);
+    const json11::Json value = parseJsonOrNull(reply);
+    const bool ok = value["status"].is_number() && value["status"].number_value() == 1 &&
+                    value["data"]["info"].string_value() != "timeout";
+    if (!ok) return; // the records stay queued for the next batch
+    json11::Json::array remaining;
+    for (const json11::Json& record : readQueue(queue))
+        if (sent.count(clampToInt(record["ai"].number_value())) == 0) remaining.push_back(record);
+    writeQueue(queue, remaining);
+}
+
+void GTUser::_sendProps()
+{
+    sendQueue(propQueue);
+}
+
+void GTUser::_sendPurchases()
+{
+    sendQueue(purchaseQueue);
+}
+
+void GTUser::neworkIsOk(std::function<void(const std::string& reply)> callback)
+{
+    GameToolNet::getInstance()->sendHttp(NET_ACT_GT_NETWORK_CHECK, "", std::move(callback), kBatchRetries,
+                                         kRetryDelaySec);
 }
 
 } // namespace gtuser2

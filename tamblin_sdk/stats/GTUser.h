@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "TamblinClass/Tool/NetAct.h"
+#include "json11.hpp"
 
 #include "base/Ref.h"
 
@@ -20,7 +24,16 @@ class GTDataUser;
 // attempt. A day index outside 0..729 records nothing. Every operation but
 // getInstance, addStatisticsBlacklist, isInStatisticsBlacklist,
 // getTotalGameTime and neworkIsOk needs setup() first (before it they do
-// nothing and answer 0). Main thread only; never destroyed in the program.
+// nothing and answer 0).
+//
+// Statistics users upload: the tracking payload (the user's totals and the
+// lines of recent days) under the send throttle, skipping unchanged data, and
+// the prop and purchase records. Each request carries its own copy of what it
+// sends: a record leaves its queue only when the reply confirming it arrives,
+// records queued meanwhile stay queued, and a record in flight is not sent
+// again by a later batch of this process. The queues are written to disk at
+// once, so records survive a killed process and go with the next batch.
+// Main thread only; never destroyed in the program.
 class GTUser : public fenmo2d::Ref
 {
   public:
@@ -33,6 +46,20 @@ class GTUser : public fenmo2d::Ref
     static constexpr int kNewUseAfterSec = 120;
     // A play-time gap of a whole day or more is not counted.
     static constexpr int kMaxCountedGapSec = 86399;
+    static constexpr const char* kKeyUnsentProps = "user_data_gt_unsendList_prop_202";
+    static constexpr const char* kKeyUnsentPurchases = "user_data_gt_unsendList_purchase_203";
+    // The snapshot of totals written before each upload, "gtu2128919_r_1" to "_6".
+    static constexpr const char* kKeySnapshotPrefix = "gtu2128919_r_";
+    // The tracking payload's fixed version.
+    static constexpr int kPayloadVersion = 203;
+    // From day index 1 on, a changed payload waits this long after the last confirmed upload.
+    static constexpr int kMinUploadSpacingSec = 120;
+    // After this many confirmed uploads in a day only today's line goes up.
+    static constexpr int kTodayOnlyAfterUploads = 5;
+    // A past day's line goes up until it went up on this many later days.
+    static constexpr int kMaxSubmitCount = 2;
+    static constexpr int kBatchRetries = 3;
+    static constexpr int kRetryDelaySec = 5;
 
     static GTUser* getInstance();
     // Tests only: drops the instance, as a new process would.
@@ -79,6 +106,8 @@ class GTUser : public fenmo2d::Ref
     void appendDbgInfo(const std::string& text);
     // Takes effect at the next setup.
     void addStatisticsBlacklist(const std::string& deviceId) { statisticsBlacklist.push_back(deviceId); }
+    // Asks the statistics gateway (kind 26); the callback hears the reply or "NETWORK_FAIL".
+    void neworkIsOk(std::function<void(const std::string& reply)> callback);
 
     // ---- queries ----
     int getUserGroup() const;
@@ -113,10 +142,45 @@ class GTUser : public fenmo2d::Ref
     bool _isGTStatisticsUser() const;
     // The upload attempt.
     void _sendDataToServer();
+    // The tracking payload as it would be sent now, for the day indexes given.
+    json11::Json::object _makePayload(const std::vector<int>& dayIndexes);
+    std::vector<int> _takeSendDayIndex() const;
+    json11::Json::object _makeSendDaysData(const std::vector<int>& dayIndexes) const;
+    void _addSubmitCount(int dayIndex, const std::vector<int>& dayIndexes);
+    json11::Json::array _getUnsendProps() const;
+    void _updateUnsendProps(const json11::Json::array& list);
+    void _clearUnsendProps();
+    json11::Json::array _getUnsendPurchases() const;
+    void _updateUnsendPurchases(const json11::Json::array& list);
+    void _clearUnsendPurchase();
+    // Sends the queued prop records not in flight.
+    void _sendProps();
+    void _sendPurchases();
+    const std::string& getLastSentPayload() const { return lastSentPayload; }
 
   private:
     GTUser() = default;
     ~GTUser() override;
+
+    // One queue of records (props or purchases) in the settings store.
+    struct Queue
+    {
+        const char* key;
+        NET_ACT act;
+        const char* logText;
+        const char* replyLogText;
+        // Auto indexes of the records sent and not answered yet.
+        std::set<int> inFlight;
+    };
+    json11::Json::array readQueue(const Queue& queue) const;
+    void writeQueue(const Queue& queue, const json11::Json::array& list);
+    void appendToQueue(Queue& queue, const json11::Json::array& records);
+    void sendQueue(Queue& queue);
+    // The reply to a batch: confirmed records leave the queue; the rest stay.
+    void onBatchReply(Queue& queue, const std::set<int>& sent, const std::string& reply);
+    void onUploadReply(const std::string& payload, int dayIndex, const std::vector<int>& dayIndexes,
+                       const std::string& reply);
+    void writeSnapshot();
 
     // The shared form of the four end hooks.
     void endLevel(int level, const char* logText, int state, int GTDataDay::*counter, int fourth);
@@ -141,6 +205,14 @@ class GTUser : public fenmo2d::Ref
     int64_t levelStartMs = -1;
     int64_t pauseStartMs = -1;
     int64_t pausedMs = 0;
+    std::string pendingPayload;
+    std::string lastSentPayload;
+    // Payloads of the tracking uploads in flight.
+    std::multiset<std::string> uploadsInFlight;
+    Queue propQueue{
+        kKeyUnsentProps, NET_ACT_GT_PROPS, "GT2_更新道具数量: %s", "GT2_Response_更新道具数量: %s", {}};
+    Queue purchaseQueue{
+        kKeyUnsentPurchases, NET_ACT_GT_PURCHASE, "GT2_内购: %s", "GT2_Response_内购: %s", {}};
 };
 
 } // namespace gtuser2

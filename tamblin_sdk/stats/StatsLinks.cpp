@@ -71,3 +71,49 @@ void StatsLinks::unityScanEventLogSend()
     if (links().unityScanEventLogSend) return links().unityScanEventLogSend();
     noticeNotBuilt("UnityEventManager::scanUnityEventLogSend");
 }
+
+void StatsLinks::adSourceRequestAllSource()
+{
+    if (links().adSourceRequestAllSource) return links().adSourceRequestAllSource();
+    noticeNotBuilt("adsource::AdSourceUtils::requestAllSource");
+}
+
+namespace {
+
+std::string adSourceText(const std::function<std::string()>& link, const char* operation)
+{
+    if (link) return link();
+    noticeNotBuilt(operation);
+    return {};
+}
+
+} // namespace
+
+std::string StatsLinks::adSourceCurrentChannel()
+{
+    return adSourceText(links().adSourceCurrentChannel, "adsource::AdSourceUtils::getCurrentChannel");
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelFrom()
+{
+    return adSourceText(links().adSourceCurrentSubChannelFrom,
+                        "adsource::AdSourceUtils::getCurrentSubChannelFrom");
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelCreative()
+{
+    return adSourceText(links().adSourceCurrentSubChannelCreative,
+                        "adsource::AdSourceUtils::getCurrentSubChannelCreative");
+}
+
+std::string StatsLinks::adSourceCurrentCountry()
+{
+    return adSourceText(links().adSourceCurrentCountry, "adsource::AdSourceUtils::getCurrentCountry");
+}
+
+float StatsLinks::adSourceCurrentPrice()
+{
+    if (links().adSourceCurrentPrice) return links().adSourceCurrentPrice();
+    noticeNotBuilt("adsource::AdSourceUtils::getCurrentPrice");
+    return 0.f;
+}

@@ -30,6 +30,15 @@ class StatsLinks
         std::function<void(int levelId, int state)> sdkLevelEnd;
         // UnityEventManager::scanUnityEventLogSend. Default: nothing.
         std::function<void()> unityScanEventLogSend;
+        // adsource::AdSourceUtils::requestAllSource. Default: nothing.
+        std::function<void()> adSourceRequestAllSource;
+        // adsource::AdSourceUtils: the current install source's channel, sub-channel, creative, country
+        // and price. Defaults "" and 0.
+        std::function<std::string()> adSourceCurrentChannel;
+        std::function<std::string()> adSourceCurrentSubChannelFrom;
+        std::function<std::string()> adSourceCurrentSubChannelCreative;
+        std::function<std::string()> adSourceCurrentCountry;
+        std::function<float()> adSourceCurrentPrice;
     };
 
     // Replaces every link (an empty Links restores the "not built yet" answers).
@@ -43,4 +52,10 @@ class StatsLinks
     static void sdkLevelStart(int levelId);
     static void sdkLevelEnd(int levelId, int state);
     static void unityScanEventLogSend();
+    static void adSourceRequestAllSource();
+    static std::string adSourceCurrentChannel();
+    static std::string adSourceCurrentSubChannelFrom();
+    static std::string adSourceCurrentSubChannelCreative();
+    static std::string adSourceCurrentCountry();
+    static float adSourceCurrentPrice();
 };

@@ -114,6 +114,11 @@ TEST_F(GTRecordsTest, TheDayReaderTakesWhatTheWriterMakesAndNothingBreaksIt)
     for (const Case& c : cases)
         EXPECT_EQ(reread(c.line), c.written ? c.written : c.line) << c.line;
 
+    // A placement name with a zero byte is written whole, so it is not merged with its prefix.
+    const std::string zero =
+        std::string("1,0,0,0,0,0,0,0,0.000,0,0,N,Q*1*0*0*0*0|Q") + '\0' + "x*2*0*0*0*0,N";
+    EXPECT_EQ(reread(zero), zero);
+
     // A wrong field count clears the counts and the level lists; the placements stay.
     GTDataDay* day = GTDataDay::create("1,75,1,2,1,0,0,0,0.000,0,0,12*1*40,A*1*1*1*1*1,11*1");
     day->init("1,2,3");

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "KilledChild.h"
 #include "base/UserDefault.h"
 #include "stats_fixture.h"
 
@@ -207,31 +204,12 @@ TEST_F(LevelActionTest, ABackgroundKeepsAPendingCopyThatTheNextStartWritesOrDrop
 TEST_F(LevelActionTest, AChildProcessKilledInMidLevelKeepsItsRecord)
 {
     la();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
+    ASSERT_TRUE(fenmo2d::test::runAndKillChild([this] {
         la()->levelActionHandle(1, 42, 1);
         wall += 75;
         la()->onPause();
         la()->onPause(); // the kill lands while the level is still open
-        const char done = 1;
-        (void)!::write(ready[1], &done, 1);
-        while (true)
-            ::pause();
-    }
-    ::close(ready[1]);
-    pollfd wait{ready[0], POLLIN, 0};
-    const bool signalled = ::poll(&wait, 1, 20000) == 1;
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(signalled) << "the child never reached the background";
-    ASSERT_TRUE(WIFSIGNALED(status));
-
+    }));
     kill();
     EXPECT_EQ(table(), (Rows{{"1700000000", "1700000075", "1", "42", "0", "75"}}));
     EXPECT_EQ(pending(), "[]");

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "TamblinClass/Tool/TamblinWiring.h"
 #include "base/UserDefault.h"
 #include "stats/GTDataDay.h"
 #include "stats/GTDataUser.h"
@@ -395,7 +394,6 @@ TEST_F(LevelStatisticsTest, SparesAreSetOnlyWithinTheirListsAndTheEntryTimeReach
     EXPECT_EQ(record["f"][29].int_value(), 5);
     EXPECT_EQ(record["g"][18].int_value(), 8);
 
-    TamblinWiring::wire();
     stats()->levelStart_statistics(1, 3);
     EXPECT_EQ(TamblinUserData::getInstance()->getCurEnterLevelTimeSec(), static_cast<int64_t>(kNow));
 }

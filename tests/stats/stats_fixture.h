@@ -24,6 +24,7 @@
 #include "TamblinClass/Tool/GameToolNet.h"
 #include "TamblinClass/Tool/NetAct.h"
 #include "TamblinClass/Tool/SQLiteManager.h"
+#include "TamblinClass/Tool/ServerSendController.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
 #include "TamblinClass/Tool/TamblinNet.h"
 #include "TamblinClass/Tool/TamblinTool.h"
@@ -46,6 +47,7 @@
 #include "stats/StatsLinks.h"
 #include "stats/TamblinAdStatistics.h"
 #include "stats/TamblinLevelStatistics.h"
+#include "stats/TamblinRetained.h"
 
 namespace stats_test {
 
@@ -93,6 +95,8 @@ class StatsTest : public sdk_test::JavaSideTest
     void dropStats()
     {
         gtuser2::GTUser::destroyInstance();
+        TamblinRetained::destroyInstance();
+        ServerSendController::destroyInstance();
         TamblinLevelStatistics::destroyInstance();
         TamblinAdStatistics::destroyInstance();
         LevelActionStatistics::destroyInstance();
@@ -121,6 +125,7 @@ class StatsTest : public sdk_test::JavaSideTest
     // The loopback gateway serves every host the units use.
     void startGateway(PublisherRouteOptions routes = {})
     {
+        if (!routes.recordLedger) routes.recordLedger = ledger;
         ASSERT_TRUE(gateway.start(PublisherGateway::Options{}));
         addPublisherRoutes(gateway, std::move(routes));
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
@@ -211,6 +216,8 @@ class StatsTest : public sdk_test::JavaSideTest
 
     double wall = 1700000000.0;
     PublisherGateway gateway;
+    // The prop and purchase records the gateway took in.
+    std::shared_ptr<StatisticsRecordLedger> ledger = std::make_shared<StatisticsRecordLedger>();
 };
 
 } // namespace stats_test

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "PublisherGateway.h"
+#include "StatisticsRecordLedger.h"
 
 // What the publisher routes serve. Handlers run on the gateway's threads and
 // read these values only.
@@ -27,6 +29,8 @@ struct PublisherRouteOptions
     std::string clientIp = "203.0.113.7";
     // The app-conversion interface's reply to a conversion event.
     std::string conversionReply = "{\"ad_events\":[],\"errors\":[],\"attributed\":false}";
+    // Where the statistics gateway notes the prop and purchase records it takes in; none when null.
+    std::shared_ptr<StatisticsRecordLedger> recordLedger{};
 };
 
 // Installs the default replies of the publisher's gateways, one route per

@@ -6,9 +6,7 @@
 #include "TamblinPlatform.h"
 #include "TamblinServerConfig.h"
 #include "TamblinTool.h"
-#include "TamblinUserData.h"
 #include "UrlEncodeHelper.h"
-#include "stats/TamblinLevelStatistics.h"
 
 void TamblinWiring::wire()
 {
@@ -48,7 +46,4 @@ void TamblinWiring::wire()
                                             delaySec);
     };
     TamblinServerConfig::setHooks(std::move(hooks));
-
-    TamblinUserData::setCurEnterLevelTimeSource(
-        [] { return TamblinLevelStatistics::getInstance()->getCurEnterLevelTimeSec(); });
 }

@@ -2,8 +2,7 @@
 
 // Connects the SDK's units to the hooks of the units built before them: the
 // server configuration's Java-bridge, stored-counter, tool, URL-encoding and
-// HTTP-client hooks, the app configuration's version source and the user
-// data's level entry time. The SDK's start-up calls wire() once,
+// HTTP-client hooks and the app configuration's version source. The SDK's start-up calls wire() once,
 // before it makes the app and server configurations.
 class TamblinWiring
 {
