@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "CtlAudioMgr.h"
+#include "DavMainLayer.h"
+#include "DesktopAdNetwork.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
 #include "audio/AudioEngine.h"
@@ -90,6 +93,14 @@ int main(int argc, char** argv)
     }
 
     DesktopPlatform::install();
+    // A full-window test ad covers the game as the phone's ad screen does: the music pauses under it.
+    DesktopAdNetwork::setCoverListener([](bool covered) {
+        if (covered)
+            CtlAudioMgr::getInstance()->pauseMusic();
+        else
+            CtlAudioMgr::getInstance()->resumeMusic();
+    });
+    DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);

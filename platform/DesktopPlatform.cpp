@@ -1,4 +1,5 @@
 #include "DesktopPlatform.h"
+#include "DesktopAdNetwork.h"
 #include "DesktopSdkPlatform.h"
 
 #include <cstdlib>
@@ -39,6 +40,10 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"country_code", "", "PLUMORA_COUNTRY_CODE"},
     {"network", "", "PLUMORA_NETWORK"},
     {"advertising_id", "", "PLUMORA_ADVERTISING_ID"},
+    // A settings file of the test ad network (DesktopAdNetwork), read when it registers.
+    {"ad_settings", "", "PLUMORA_AD_SETTINGS"},
+    // The title's privacy-policy page; empty opens nothing.
+    {"privacy_policy_url", "", "PLUMORA_PRIVACY_POLICY_URL"},
 };
 
 struct JavaMethod
@@ -157,6 +162,7 @@ void DesktopPlatform::registerDefaults()
         JniHelper::registerStaticMethod(m.className, m.methodName, m.signature, m.handler);
     }
     DesktopSdkPlatform::registerMethods();
+    DesktopAdNetwork::registerMethods();
 }
 
 std::string DesktopPlatform::setting(const std::string& key)

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "CtlAudioMgr.h"
 #include "CtlLevelData.h"
@@ -85,6 +86,10 @@ void LyConfirm::onEnter()
 void LyConfirm::onConfirm(RIdezBtn*, int)
 {
     setVisible(false);
+    if (_onConfirmed) {
+        std::function<void()> confirmed = std::move(_onConfirmed);
+        confirmed();
+    }
     if (_kind == kKindRetry)
         onRetryCallback();
     else if (_kind == kKindBackToMap)

@@ -30,6 +30,7 @@
 #include "LyGameLose.h"
 #include "LyGameTip.h"
 #include "LyGameWin.h"
+#include "LySettings.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
@@ -463,9 +464,7 @@ void LyGame::onStarReach(int star)
 void LyGame::onSetting(RIdezBtn* button, int)
 {
     if (button) button->ResetButton();
-    Node* parent = getParent();
-    if (parent && parent->getChildByTag(kSettingsTag)) return;
-    notBuilt("settings popup (LySettings::Layer)");
+    LySettings::open(getParent());
 }
 
 void LyGame::onGameWin(int stars)
@@ -487,12 +486,12 @@ void LyGame::onGameLose(int loseCondition)
 
 void LyGame::backToMap()
 {
-    LevelEndLinks::loadMap(0);
+    LevelEndLinks::loadMap(0, getParent());
 }
 
 void LyGame::backToMapAndRetry(int level)
 {
-    LevelEndLinks::loadMap(level);
+    LevelEndLinks::loadMap(level, getParent());
 }
 
 void LyGame::addStepCallback()

@@ -41,7 +41,6 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     static constexpr const char* kMoveLeftFile = "IG_MoveLeft.scenova";
     static constexpr const char* kTimeKey = "SCHEDULE_KEY_LYGAME_TIMELIMIT";
     static constexpr float kTimeTick = 1.f;
-    static constexpr int kSettingsTag = 1031;
     // Moves above which a finished goal makes the role figure cheer.
     static constexpr int kRoleCheerMoves = 10;
     // The rewarded continue: moves on a move level, seconds on a time level.

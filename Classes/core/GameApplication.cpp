@@ -6,7 +6,8 @@
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "CtlLevelData.h"
-#include "DavGameLayer.h"
+#include "DavLoading.h"
+#include "DavMainLayer.h"
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
@@ -191,7 +192,7 @@ void buildShaderProgram(GameApplication&)
     game::createShaderGLProgram();
 }
 
-// A fresh install goes straight into level 1; anyone else sees the title screen.
+// A fresh install goes straight into level 1 through the loading overlay; anyone else sees the title.
 void runFirstScene(GameApplication&)
 {
     Scene* scene = Scene::create();
@@ -199,17 +200,20 @@ void runFirstScene(GameApplication&)
         log("startup: the first scene could not be created");
         return;
     }
+    Node* first = nullptr;
     if (game::_lvId == 1) {
-        // The level scene stands in the overlay's place until the loading overlay exists.
         CtlLevelData::getInstance()->initLvMesById(1);
-        notBuilt(24, "loading overlay into level 1");
-        if (DavGameLayer* level = DavGameLayer::Layer())
-            scene->addChild(level);
-        else
-            log("startup: the level scene could not be read");
+        if (DavLoading* loading = DavLoading::Layer()) {
+            loading->setResType(RES_LOAD_GAME);
+            first = loading;
+        }
     } else {
-        notBuilt(24, "title screen");
+        first = DavMainLayer::Layer();
     }
+    if (first)
+        scene->addChild(first);
+    else
+        log("startup: the first screen could not be read");
     Director::getInstance()->runWithScene(scene);
 }
 

@@ -11,6 +11,8 @@
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouch.h"
 #include "base/Log.h"
 
 using fenmo2d::Director;
@@ -283,4 +285,13 @@ void RIdezLayer::changeToOtherParent(Node* parent)
 Node* RIdezLayerLoader::createNode(Node*, SNVReader*)
 {
     return RIdezLayer::create();
+}
+
+void RIdezLayer::takeTouchesBelow()
+{
+    auto* listener = fenmo2d::EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](fenmo2d::Touch*, fenmo2d::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }

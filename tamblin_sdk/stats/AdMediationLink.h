@@ -14,7 +14,8 @@ class Ref;
 
 // What the ad-worth units read of the ad mediation: bidders, pools, showing
 // pages, adapters, the configured units and the ad-type helpers. Each call
-// goes through one link; a link not set logs "<unit>::<operation> not built
+// goes through one link; a link not set asks the ad mediation itself, or, for
+// the show controllers not built yet, logs "<unit>::<operation> not built
 // yet" (once per operation until the links are set again) and answers the
 // default given with it. Main thread only.
 class AdMediationLink
@@ -49,7 +50,7 @@ class AdMediationLink
 
     struct Links
     {
-        // ad::AdBidderFactory::getInstance()->getBidder(adKey); nullopt when none. Default: none.
+        // ad::AdBidderFactory::getInstance()->getBidder(adKey); nullopt when none.
         std::function<std::optional<Bidder>(const std::string& adKey)> bidder;
         // ad::AdUtilsInterstitial / AdUtilsBanner / AdUtilsVideo::getAllPoolMap by show kind: a
         // retained copy that the caller releases. Default: null (no units).
@@ -59,16 +60,16 @@ class AdMediationLink
         // ad::AdUtilsInterstitial / AdUtilsVideo::getCurrentShowingPageName by show kind. Default "Unknown".
         std::function<std::string(int showType)> currentShowingPageName;
         // The extra text of ad::AdAdapterFactory::getInstance()->getAdapter(adKey); nullopt when
-        // no adapter is registered. Default: none.
+        // no adapter is registered.
         std::function<std::optional<std::string>(const std::string& adKey)> adapterExtraText;
         // ad::AdUtilsReader::create(adJson) then readMapAdIdAdIdInfo: every configured unit by ad key.
-        // Default: none.
-        std::function<std::map<std::string, AdUnit>(const std::map<std::string, json11::Json>& adJson)> readAdUnits;
-        // ad::isAdTypeFacebookAd. Default false.
+        std::function<std::map<std::string, AdUnit>(const std::map<std::string, json11::Json>& adJson)>
+            readAdUnits;
+        // ad::isAdTypeFacebookAd.
         std::function<bool(int adType)> isAdTypeFacebookAd;
-        // ad::getAdShowTypeByAdType. Default 999.
+        // ad::getAdShowTypeByAdType.
         std::function<int(int adType)> getAdShowTypeByAdType;
-        // ad::getAdshowTypeString. Default "unknown".
+        // ad::getAdshowTypeString.
         std::function<std::string(int adType)> getAdshowTypeString;
         // ad::AdUtils::shared()->setAdShowing / setAdShowingVideo. Default: nothing.
         std::function<void(bool showing)> setAdShowing;
