@@ -33,7 +33,6 @@ class AdLinks
 
         // ---- Statistics (TamblinAdStatistics, LevelActionStatistics) ----
         std::function<void()> sendAdVipUser;
-        // Unset: 50, the average with no level played.
         std::function<float()> getLastFiveLevelAverageTime;
 
         // ---- Analytics (orvAnalytics::OrvGoogleAnalytics) ----

@@ -4,6 +4,7 @@
 #include "ad/AdAdapterFactory.h"
 #include "ad/AdBidderFactory.h"
 #include "ad/AdCommonUtils.h"
+#include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtilsReader.h"
 #include "base/Ref.h"
 
@@ -141,11 +142,11 @@ void AdMediationLink::bannerOnLevelStartCheck()
 void AdMediationLink::adTimeSetLevelStartTime()
 {
     if (links().adTimeSetLevelStartTime) return links().adTimeSetLevelStartTime();
-    noticeNotBuilt("ad::AdTimeCountUtils::setLevelStartTime");
+    ad::AdTimeCountUtils::getInstance()->setLevelStartTime();
 }
 
 void AdMediationLink::adTimeCountLevelStartTime()
 {
     if (links().adTimeCountLevelStartTime) return links().adTimeCountLevelStartTime();
-    noticeNotBuilt("ad::AdTimeCountUtils::countLevelStartTime");
+    ad::AdTimeCountUtils::getInstance()->countLevelStartTime();
 }

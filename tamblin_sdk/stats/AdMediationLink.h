@@ -80,7 +80,8 @@ class AdMediationLink
         std::function<bool()> bannerRefreshWith120Second;
         // ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady. Default: nothing.
         std::function<void()> bannerOnLevelStartCheck;
-        // ad::AdTimeCountUtils::getInstance()->setLevelStartTime / countLevelStartTime. Default: nothing.
+        // ad::AdTimeCountUtils::getInstance()->setLevelStartTime / countLevelStartTime. Unset: the ad time
+        // counter itself.
         std::function<void()> adTimeSetLevelStartTime;
         std::function<void()> adTimeCountLevelStartTime;
     };
