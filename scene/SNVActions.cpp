@@ -133,7 +133,7 @@ void SNVFrameIndexTo::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     _delta = static_cast<float>(_lastIndex - _firstIndex);
     if (target && !dynamic_cast<fenmo2d::VXFrameActionSprite*>(target))
-        fenmo2d::log("SNVFrameIndexTo: the target is no frame-index sprite; nothing changes");
+        fenmo2d::logWarning("SNVFrameIndexTo: the target is no frame-index sprite; nothing changes");
 }
 
 void SNVFrameIndexTo::update(float time)
@@ -158,7 +158,7 @@ void SNVParticleTween::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     auto* system = dynamic_cast<QRTCCParticleSystem*>(target);
     if (!system) {
-        if (target) fenmo2d::log("%s: the target is no particle system; nothing changes", tweenName());
+        if (target) fenmo2d::logWarning("%s: the target is no particle system; nothing changes", tweenName());
         return;
     }
     _start = readPair(system);

@@ -62,6 +62,8 @@ RIdezLayer* LyConfirm::getHeart(int i) const
 void LyConfirm::onEnter()
 {
     RIdezLayer::onEnter();
+    // It lies over the level: nothing under it takes a tap meanwhile.
+    takeTouchesBelow();
     CtlAudioMgr::getInstance()->playEffect(kWindowSound);
     const int lives = PlayerData::getInstance()->getLife();
     for (int i = 1; i <= kHearts; ++i) {

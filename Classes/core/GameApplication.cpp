@@ -90,9 +90,12 @@ void createView(GameApplication&)
 {
     Director* director = Director::getInstance();
     if (director->getOpenGLView()) return;
-    GLViewImpl* view = GLViewImpl::create(GameApplication::kViewName);
+    // A desktop window of the design's shape, most of the display high.
+    GLViewImpl* view = GLViewImpl::createFittingDisplay(
+        GameApplication::kViewName, Size(GameApplication::kDesignWidth, GameApplication::kDesignHeight),
+        GameApplication::kWindowShareOfDisplay);
     if (!view) {
-        log("startup: the GL view could not be created");
+        logWarning("startup: the GL view could not be created");
         return;
     }
     director->setOpenGLView(view);
@@ -103,12 +106,12 @@ void setDesignResolution(GameApplication&)
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
-        log("startup: no GL view; design resolution not set");
+        logWarning("startup: no GL view; design resolution not set");
         return;
     }
     const Size visible = director->getVisibleSize();
     if (!(visible.width > 0.f)) {
-        log("startup: visible width %.1f; design resolution not set", double(visible.width));
+        logWarning("startup: visible width %.1f; design resolution not set", double(visible.width));
         return;
     }
     const float ratio = visible.height / visible.width;
@@ -197,7 +200,7 @@ void runFirstScene(GameApplication&)
 {
     Scene* scene = Scene::create();
     if (!scene) {
-        log("startup: the first scene could not be created");
+        logWarning("startup: the first scene could not be created");
         return;
     }
     Node* first = nullptr;
@@ -213,7 +216,7 @@ void runFirstScene(GameApplication&)
     if (first)
         scene->addChild(first);
     else
-        log("startup: the first screen could not be read");
+        logWarning("startup: the first screen could not be read");
     Director::getInstance()->runWithScene(scene);
 }
 

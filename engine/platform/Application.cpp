@@ -98,13 +98,13 @@ int Application::run(const RunOptions& options)
     const bool headless = options.headless || offscreen;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) {
-        log("Application: launch failed");
+        logWarning("Application: launch failed");
         return 1;
     }
     auto* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
-        log("Application: no GL view after launch");
+        logWarning("Application: no GL view after launch");
         return 1;
     }
     auto* glView = dynamic_cast<GLViewImpl*>(view);
@@ -160,13 +160,13 @@ std::string Application::getCurrentLanguageCode() const
 bool Application::openURL(const std::string& url)
 {
     if (url.empty()) {
-        log("Application: no URL to open");
+        logWarning("Application: no URL to open");
         return false;
     }
     if (urlOpener()) return urlOpener()(url);
     // The browser is started with the address as one argument, never through a shell.
     if (SDL_OpenURL(url.c_str()) != 0) {
-        log("Application: the desktop cannot open %s: %s", url.c_str(), SDL_GetError());
+        logWarning("Application: the desktop cannot open %s: %s", url.c_str(), SDL_GetError());
         return false;
     }
     return true;

@@ -104,7 +104,7 @@ TEST_F(HttpClientTest, RepliesAndFaultsReachTheCallback)
         EXPECT_EQ(out->calls, 1);
         EXPECT_EQ(out->succeed, c.succeed);
         EXPECT_EQ(out->code, c.code);
-        if (c.name != std::string("dropped half-way")) EXPECT_EQ(out->body, c.body);
+        if (c.name != std::string("dropped half-way")) { EXPECT_EQ(out->body, c.body); }
         if (c.errorPart.empty())
             EXPECT_EQ(out->error, "");
         else
