@@ -50,12 +50,6 @@ using fenmo2d::Vec2;
 
 namespace {
 
-// The line of a call site whose subsystem is not built yet.
-void notBuilt(const char* what)
-{
-    fenmo2d::log("LyGame: %s not built yet", what);
-}
-
 Vec2 worldPosition(Node* node)
 {
     if (!node) return Vec2::ZERO;

@@ -704,16 +704,17 @@ void GTUser::_sendDataToServer()
     pendingPayload = text;
     uploadsInFlight.insert(text);
     const int dayIndex = todayIndex;
+    const uint64_t sequence = ++uploadSequence;
     GameToolNet::getInstance()->sendHttp(
         NET_ACT_GT_USER_DATA, GameToolNet::encrypt(text),
-        [text, dayIndex, dayIndexes](const std::string& reply) {
-            if (s_instance) s_instance->onUploadReply(text, dayIndex, dayIndexes, reply);
+        [text, sequence, dayIndex, dayIndexes](const std::string& reply) {
+            if (s_instance) s_instance->onUploadReply(text, sequence, dayIndex, dayIndexes, reply);
         },
         0, kRetryDelaySec);
 }
 
-void GTUser::onUploadReply(const std::string& payload, int dayIndex, const std::vector<int>& dayIndexes,
-                           const std::string& reply)
+void GTUser::onUploadReply(const std::string& payload, uint64_t sequence, int dayIndex,
+                           const std::vector<int>& dayIndexes, const std::string& reply)
 {
     TamblinTool::Log("GT2_Response: %s", reply.c_str());
     const auto it = uploadsInFlight.find(payload);
@@ -725,7 +726,10 @@ void GTUser::onUploadReply(const std::string& payload, int dayIndex, const std::
         return;
     }
     _addSubmitCount(dayIndex, dayIndexes);
-    lastSentPayload = payload;
+    if (sequence > lastSentSequence) {
+        lastSentPayload = payload;
+        lastSentSequence = sequence;
+    }
     if (pendingPayload == payload) pendingPayload.clear();
     lastSendSuccessTime = now();
     _saveToFile();

@@ -178,8 +178,9 @@ class GTUser : public fenmo2d::Ref
     void sendQueue(Queue& queue);
     // The reply to a batch: confirmed records leave the queue; the rest stay.
     void onBatchReply(Queue& queue, const std::set<int>& sent, const std::string& reply);
-    void onUploadReply(const std::string& payload, int dayIndex, const std::vector<int>& dayIndexes,
-                       const std::string& reply);
+    // `sequence` numbers the uploads in the order they were sent.
+    void onUploadReply(const std::string& payload, uint64_t sequence, int dayIndex,
+                       const std::vector<int>& dayIndexes, const std::string& reply);
     void writeSnapshot();
 
     // The shared form of the four end hooks.
@@ -206,7 +207,10 @@ class GTUser : public fenmo2d::Ref
     int64_t pauseStartMs = -1;
     int64_t pausedMs = 0;
     std::string pendingPayload;
+    // The newest confirmed payload: a late reply to an older upload does not replace it.
     std::string lastSentPayload;
+    uint64_t lastSentSequence = 0;
+    uint64_t uploadSequence = 0;
     // Payloads of the tracking uploads in flight.
     std::multiset<std::string> uploadsInFlight;
     Queue propQueue{

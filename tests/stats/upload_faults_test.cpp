@@ -137,9 +137,14 @@ TEST_F(UploadFaultsTest, TwoOverlappingUploads)
     wall += 1;
     gt()->userGotGem(5);
     settle();
-    EXPECT_EQ(uploads().size(), 2u);
+    ASSERT_EQ(uploads().size(), 2u);
     EXPECT_EQ(gt()->getTodaySendCount(), 3);
-    EXPECT_EQ(toCompactJson(uploads().back()), gt()->getLastSentPayload());
+    // Whichever reply comes last, the newer payload (with the gems) stays the one last sent.
+    std::vector<std::string> gems;
+    for (const Json& upload : uploads())
+        if (upload["gc"].int_value() == 5) gems.push_back(toCompactJson(upload));
+    ASSERT_EQ(gems.size(), 1u);
+    EXPECT_EQ(gems[0], gt()->getLastSentPayload());
 }
 
 TEST_F(UploadFaultsTest, AChildProcessKilledInMidUpload)
