@@ -10,6 +10,8 @@
 #include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::log;
 
@@ -89,7 +91,7 @@ void LevelEndLinks::levelStartStatistics(int levelId)
     ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
     ad::AdUtilsBanner* banner = ads->getBanner();
     if (banner && !banner->isFacebookRefreshWith120Second()) banner->onLevelStartCheckIsShowOnlyInLevelReady();
-    log("TamblinLevelStatistics::levelStart_statistics(%d) not built yet: only its ad part ran", levelId);
+    TamblinLevelStatistics::getInstance()->levelStart_statistics(game::_levelType, levelId);
 }
 
 void LevelEndLinks::levelFailStatistics(const LevelReport& r)
@@ -98,8 +100,8 @@ void LevelEndLinks::levelFailStatistics(const LevelReport& r)
         fakes().levelFail(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFail_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
-        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFail_statistics(r.levelType, r.levelId, r.skillScore,
+                                                                r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
@@ -108,9 +110,9 @@ void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
         fakes().levelFinish(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFinish_statistics(%d, %d, %d, %d, %d, %d, %d, %zu bytes) not built yet",
-        r.levelType, r.levelId, r.movesUsed, r.score, r.stars, r.skillScore, r.dropRatePercent,
-        r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFinish_statistics(r.levelType, r.levelId, r.movesUsed, r.score,
+                                                                  r.stars, r.skillScore, r.dropRatePercent,
+                                                                  r.actionRecord);
 }
 
 void LevelEndLinks::levelQuitStatistics(const LevelReport& r)
@@ -119,8 +121,8 @@ void LevelEndLinks::levelQuitStatistics(const LevelReport& r)
         fakes().levelQuit(r);
         return;
     }
-    log("TamblinLevelStatistics::levelQuit_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
-        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelQuit_statistics(r.levelType, r.levelId, r.skillScore,
+                                                                r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::loadMap(int openId, fenmo2d::Node* parent)

@@ -1,10 +1,9 @@
 #pragma once
 
 // The calls of the game's screens and popups into the SDK: the ad facade's
-// interstitial and rewarded-video controllers, and the level statistics
-// (not built yet: each report logs one line). A test's fake runs in place of
-// a call. The ways to the map and into a level go through the loading overlay. Main thread
-// only.
+// interstitial and rewarded-video controllers and the level statistics. A
+// test's fake runs in place of a call. The ways to the map and into a level
+// go through the loading overlay. Main thread only.
 
 #include <functional>
 #include <string>

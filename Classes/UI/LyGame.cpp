@@ -43,6 +43,7 @@
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
 #include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::Node;
 using fenmo2d::Vec2;

@@ -7,6 +7,8 @@
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
+#include "stats/LevelActionStatistics.h"
+#include "stats/TamblinAdStatistics.h"
 
 namespace ad {
 
@@ -128,13 +130,16 @@ void AdLinks::logAdShouldShowInterstitial()
 
 void AdLinks::sendAdVipUser()
 {
-    callVoid(hooks().sendAdVipUser, "TamblinAdStatistics::sendAdVipUser");
+    if (hooks().sendAdVipUser)
+        hooks().sendAdVipUser();
+    else
+        TamblinAdStatistics::getInstance()->sendAdVipUser();
 }
 
 float AdLinks::getLastFiveLevelAverageTime()
 {
-    return callOr(hooks().getLastFiveLevelAverageTime, "LevelActionStatistics::getLastFiveLevelAverageTime",
-                  50.f);
+    if (hooks().getLastFiveLevelAverageTime) return hooks().getLastFiveLevelAverageTime();
+    return LevelActionStatistics::getInstance()->getLastFiveLevelAverageTime();
 }
 
 void AdLinks::sendAdPositionShow(const std::string& page)

@@ -38,7 +38,6 @@ class AdLinks
 
         // ---- Statistics (TamblinAdStatistics, LevelActionStatistics) ----
         std::function<void()> sendAdVipUser;
-        // Unset: 50, the average with no level played.
         std::function<float()> getLastFiveLevelAverageTime;
         std::function<void(const std::string& page)> sendAdPositionShow;
 

@@ -7,6 +7,7 @@
 #include "ad/AdUtils.h"
 #include "ad/AdUtilsBanner.h"
 #include "ad/AdUtilsInterstitial.h"
+#include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtilsReader.h"
 #include "ad/AdUtilsVideo.h"
 #include "base/Ref.h"
@@ -115,4 +116,47 @@ std::string AdMediationLink::getAdshowTypeString(int adType)
 {
     if (links().getAdshowTypeString) return links().getAdshowTypeString(adType);
     return ad::getAdshowTypeString(static_cast<ad::AdType>(adType));
+}
+
+void AdMediationLink::setAdShowing(bool showing)
+{
+    if (links().setAdShowing) return links().setAdShowing(showing);
+    noticeNotBuilt("ad::AdUtils::setAdShowing");
+}
+
+void AdMediationLink::setAdShowingVideo(bool showing)
+{
+    if (links().setAdShowingVideo) return links().setAdShowingVideo(showing);
+    noticeNotBuilt("ad::AdUtils::setAdShowingVideo");
+}
+
+void AdMediationLink::floorPriceOnLevelStart(int levelId)
+{
+    if (links().floorPriceOnLevelStart) return links().floorPriceOnLevelStart(levelId);
+    noticeNotBuilt("ad::AdWorthRequestController::onLevelStart");
+}
+
+bool AdMediationLink::bannerRefreshWith120Second()
+{
+    if (links().bannerRefreshWith120Second) return links().bannerRefreshWith120Second();
+    noticeNotBuilt("ad::AdUtilsBanner FacebookRefreshWith120Second");
+    return false;
+}
+
+void AdMediationLink::bannerOnLevelStartCheck()
+{
+    if (links().bannerOnLevelStartCheck) return links().bannerOnLevelStartCheck();
+    noticeNotBuilt("ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady");
+}
+
+void AdMediationLink::adTimeSetLevelStartTime()
+{
+    if (links().adTimeSetLevelStartTime) return links().adTimeSetLevelStartTime();
+    ad::AdTimeCountUtils::getInstance()->setLevelStartTime();
+}
+
+void AdMediationLink::adTimeCountLevelStartTime()
+{
+    if (links().adTimeCountLevelStartTime) return links().adTimeCountLevelStartTime();
+    ad::AdTimeCountUtils::getInstance()->countLevelStartTime();
 }

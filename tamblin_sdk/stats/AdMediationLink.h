@@ -69,6 +69,19 @@ class AdMediationLink
         std::function<int(int adType)> getAdShowTypeByAdType;
         // ad::getAdshowTypeString.
         std::function<std::string(int adType)> getAdshowTypeString;
+        // ad::AdUtils::shared()->setAdShowing / setAdShowingVideo. Default: nothing.
+        std::function<void(bool showing)> setAdShowing;
+        std::function<void(bool showing)> setAdShowingVideo;
+        // ad::AdWorthRequestController::getInstance()->onLevelStart(levelId). Default: nothing.
+        std::function<void(int levelId)> floorPriceOnLevelStart;
+        // The banner controller's "FacebookRefreshWith120Second" setting. Default false.
+        std::function<bool()> bannerRefreshWith120Second;
+        // ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady. Default: nothing.
+        std::function<void()> bannerOnLevelStartCheck;
+        // ad::AdTimeCountUtils::getInstance()->setLevelStartTime / countLevelStartTime. Unset: the ad time
+        // counter itself.
+        std::function<void()> adTimeSetLevelStartTime;
+        std::function<void()> adTimeCountLevelStartTime;
     };
 
     // Replaces every link (an empty Links asks the ad mediation again).
@@ -83,4 +96,11 @@ class AdMediationLink
     static bool isAdTypeFacebookAd(int adType);
     static int getAdShowTypeByAdType(int adType);
     static std::string getAdshowTypeString(int adType);
+    static void setAdShowing(bool showing);
+    static void setAdShowingVideo(bool showing);
+    static void floorPriceOnLevelStart(int levelId);
+    static bool bannerRefreshWith120Second();
+    static void bannerOnLevelStartCheck();
+    static void adTimeSetLevelStartTime();
+    static void adTimeCountLevelStartTime();
 };

@@ -1,5 +1,8 @@
 #include "StatsLinks.h"
 
+#include "GTUser.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
 #include "NotBuiltNotice.h"
 
 namespace {
@@ -28,13 +31,74 @@ int StatsLinks::sdkUserGroup()
 float StatsLinks::userTotalPaySum()
 {
     if (links().userTotalPaySum) return links().userTotalPaySum();
-    noticeNotBuilt("gtuser2::GTUser::getUserTotalPaySum");
-    return 0.f;
+    return gtuser2::GTUser::getInstance()->getUserTotalPaySum();
 }
 
 bool StatsLinks::isOneDayUserLoginAndPlay(int day)
 {
     if (links().isOneDayUserLoginAndPlay) return links().isOneDayUserLoginAndPlay(day);
-    noticeNotBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
-    return false;
+    return gtuser2::GTUser::getInstance()->isOneDayUserLoginAndPlay(day);
+}
+
+void StatsLinks::sdkLevelStart(int levelId)
+{
+    if (links().sdkLevelStart) return links().sdkLevelStart(levelId);
+    noticeNotBuilt("TamblinSdk::levelStart");
+}
+
+void StatsLinks::sdkLevelEnd(int levelId, int state)
+{
+    if (links().sdkLevelEnd) return links().sdkLevelEnd(levelId, state);
+    noticeNotBuilt("TamblinSdk::levelEnd");
+}
+
+void StatsLinks::unityScanEventLogSend()
+{
+    if (links().unityScanEventLogSend) return links().unityScanEventLogSend();
+    UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend();
+}
+
+void StatsLinks::adSourceRequestAllSource()
+{
+    if (links().adSourceRequestAllSource) return links().adSourceRequestAllSource();
+    adsource::AdSourceUtils::getInstance()->requestAllSource();
+}
+
+namespace {
+
+std::string adSourceText(const std::function<std::string()>& link,
+                         std::string (adsource::AdSourceUtils::*answer)() const)
+{
+    if (link) return link();
+    return (adsource::AdSourceUtils::getInstance()->*answer)();
+}
+
+} // namespace
+
+std::string StatsLinks::adSourceCurrentChannel()
+{
+    return adSourceText(links().adSourceCurrentChannel, &adsource::AdSourceUtils::getCurrentChannel);
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelFrom()
+{
+    return adSourceText(links().adSourceCurrentSubChannelFrom,
+                        &adsource::AdSourceUtils::getCurrentSubChannelFrom);
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelCreative()
+{
+    return adSourceText(links().adSourceCurrentSubChannelCreative,
+                        &adsource::AdSourceUtils::getCurrentSubChannelCreative);
+}
+
+std::string StatsLinks::adSourceCurrentCountry()
+{
+    return adSourceText(links().adSourceCurrentCountry, &adsource::AdSourceUtils::getCurrentCountry);
+}
+
+float StatsLinks::adSourceCurrentPrice()
+{
+    if (links().adSourceCurrentPrice) return links().adSourceCurrentPrice();
+    return adsource::AdSourceUtils::getInstance()->getCurrentPrice();
 }

@@ -4,9 +4,11 @@
 #include <string>
 
 // The calls of the statistics, value-event and analytics units into SDK units
-// that are built later: the SDK facade and the per-user tracking model. A link
-// not set logs "<unit>::<operation> not built yet" (once per operation until
-// the links are set again) and answers its default. Main thread only.
+// that are built later (the SDK facade) and into install-source attribution,
+// the Unity event queue and the per-user tracking model. A link not set logs
+// "<unit>::<operation> not built yet" (once per operation until the links are
+// set again) and answers its default; the attribution, Unity and tracking
+// links answer from their units unless a test sets them. Main thread only.
 class StatsLinks
 {
   public:
@@ -16,8 +18,23 @@ class StatsLinks
         std::function<int()> sdkUserGroup;
         // gtuser2::GTUser::getUserTotalPaySum. Default 0.
         std::function<float()> userTotalPaySum;
-        // gtuser2::GTUser::isOneDayUserLoginAndPlay(day). Default false.
+        // gtuser2::GTUser::isOneDayUserLoginAndPlay(day). Unset: the tracking model's answer.
         std::function<bool(int day)> isOneDayUserLoginAndPlay;
+        // TamblinSdk::levelStart(levelId) and TamblinSdk::levelEnd(levelId, state: 1 win, 2 fail,
+        // 3 quit). Default: nothing.
+        std::function<void(int levelId)> sdkLevelStart;
+        std::function<void(int levelId, int state)> sdkLevelEnd;
+        // UnityEventManager::scanUnityEventLogSend. Unset: the Unity event queue.
+        std::function<void()> unityScanEventLogSend;
+        // adsource::AdSourceUtils::requestAllSource. Unset: the attribution unit.
+        std::function<void()> adSourceRequestAllSource;
+        // adsource::AdSourceUtils: the current install source's channel, sub-channel, creative, country
+        // and price. Unset: the attribution unit's answers.
+        std::function<std::string()> adSourceCurrentChannel;
+        std::function<std::string()> adSourceCurrentSubChannelFrom;
+        std::function<std::string()> adSourceCurrentSubChannelCreative;
+        std::function<std::string()> adSourceCurrentCountry;
+        std::function<float()> adSourceCurrentPrice;
     };
 
     // Replaces every link (an empty Links restores the "not built yet" answers).
@@ -26,4 +43,13 @@ class StatsLinks
     static int sdkUserGroup();
     static float userTotalPaySum();
     static bool isOneDayUserLoginAndPlay(int day);
+    static void sdkLevelStart(int levelId);
+    static void sdkLevelEnd(int levelId, int state);
+    static void unityScanEventLogSend();
+    static void adSourceRequestAllSource();
+    static std::string adSourceCurrentChannel();
+    static std::string adSourceCurrentSubChannelFrom();
+    static std::string adSourceCurrentSubChannelCreative();
+    static std::string adSourceCurrentCountry();
+    static float adSourceCurrentPrice();
 };

@@ -7,6 +7,7 @@
 
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "ad/AdBidder.h"
+#include "TamblinClass/Tool/TamblinFile.h"
 #include "ad/AdBidderFactory.h"
 #include "ad/AdUtils.h"
 #include "ad_fixture.h"
@@ -100,8 +101,9 @@ TEST_F(NeighboursTest, TheAdLayerReportsToTheAdWorthLogAndAnalytics)
     EXPECT_EQ(ad::AdLinks::adTypeName(100), "AdType_Interstitial_Admob");
     EXPECT_EQ(ad::AdLinks::adTypeName(206), "AdType_Native_Tamblin");
     EXPECT_EQ(ad::AdLinks::adTypeName(500), "");
-    // The statistics units are not built yet.
-    EXPECT_TRUE(contains("TamblinAdStatistics::sendAdVipUser not built yet"));
+    // The click reached the ad statistics (its VIP report waits for the tenth click).
+    EXPECT_FALSE(contains("TamblinAdStatistics::sendAdVipUser not built yet"));
+    EXPECT_FALSE(TamblinFile::getInstance()->getAdVipUserSend());
     EXPECT_FALSE(contains("ad::AdWorthLogSender")) << joined();
     EXPECT_FALSE(contains("orvAnalytics::OrvGoogleAnalytics::onAdClicked not built yet"));
 }

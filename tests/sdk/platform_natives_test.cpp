@@ -6,6 +6,7 @@
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "platform_fixture.h"
+#include "stats/TamblinRetained.h"
 
 namespace {
 
@@ -179,10 +180,15 @@ TEST_F(JavaSideTest, HouseAdReadinessIsAskedOfTheHouseAdController)
 TEST_F(JavaSideTest, RetentionForwardersReachTheRetentionModule)
 {
     std::vector<std::string> calls;
+    TamblinRetained* retained = TamblinRetained::getInstance();
+    retained->setSendDay();
     TamblinPlatform::setReturnLevelType(2);
-    TamblinPlatform::handSendReturnRequest();
-    EXPECT_TRUE(contains("TamblinRetained::setLevelType not built yet"));
-    EXPECT_TRUE(contains("TamblinRetained::resetSendDay and handSendRequest not built yet"));
+    EXPECT_EQ(retained->getLevelType(), 2);
+    EXPECT_EQ(retained->getSendDay(), 0) << "a new level type resets the send day";
+    retained->setSendDay();
+    TamblinPlatform::resetReturnSendDay();
+    EXPECT_EQ(retained->getSendDay(), 0);
+    TamblinRetained::destroyInstance();
 
     TamblinPlatform::Receivers r;
     r.retainedSetLevelType = [&](int type) { calls.push_back("setLevelType " + std::to_string(type)); };

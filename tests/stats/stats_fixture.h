@@ -26,8 +26,12 @@
 #include "TamblinClass/AdSource/AdSourceUtils.h"
 #include "TamblinClass/AdSource/UnityEventManager.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "TamblinClass/Tool/GameToolNet.h"
 #include "TamblinClass/Tool/NetAct.h"
+#include "TamblinClass/Tool/SQLiteManager.h"
+#include "TamblinClass/Tool/ServerSendController.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
+#include "TamblinClass/Tool/TamblinNet.h"
 #include "TamblinClass/Tool/TamblinTool.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
@@ -42,8 +46,13 @@
 #include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
+#include "stats/GTUser.h"
 #include "stats/GameTimeDataMonitor.h"
+#include "stats/LevelActionStatistics.h"
 #include "stats/StatsLinks.h"
+#include "stats/TamblinAdStatistics.h"
+#include "stats/TamblinLevelStatistics.h"
+#include "stats/TamblinRetained.h"
 
 namespace stats_test {
 
@@ -90,6 +99,15 @@ class StatsTest : public sdk_test::JavaSideTest
     // Drops the statistics units (their stored state stays).
     void dropStats()
     {
+        gtuser2::GTUser::destroyInstance();
+        TamblinRetained::destroyInstance();
+        ServerSendController::destroyInstance();
+        TamblinLevelStatistics::destroyInstance();
+        TamblinAdStatistics::destroyInstance();
+        LevelActionStatistics::destroyInstance();
+        SQLiteManager::destroyInstance();
+        TamblinNet::destroyInstance();
+        GameToolNet::destroyInstance();
         ad::AdWorthEventUtils::destroyInstance();
         UnityEventManager::destroyInstance();
         adsource::AdSourceUtils::destroyInstance();
@@ -126,6 +144,7 @@ class StatsTest : public sdk_test::JavaSideTest
     // The loopback gateway serves every host the units use.
     void startGateway(PublisherRouteOptions routes = {})
     {
+        if (!routes.recordLedger) routes.recordLedger = ledger;
         ASSERT_TRUE(gateway.start(PublisherGateway::Options{}));
         addPublisherRoutes(gateway, std::move(routes));
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
@@ -216,6 +235,8 @@ class StatsTest : public sdk_test::JavaSideTest
 
     double wall = 1700000000.0;
     PublisherGateway gateway;
+    // The prop and purchase records the gateway took in.
+    std::shared_ptr<StatisticsRecordLedger> ledger = std::make_shared<StatisticsRecordLedger>();
 };
 
 } // namespace stats_test

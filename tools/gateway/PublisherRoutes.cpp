@@ -123,11 +123,30 @@ Reply unityEventReply(const Request& r)
     return good ? Reply::json("{}") : Reply::text(400, "{\"error\":\"bad event\"}");
 }
 
-Reply statisticsReply(const Request& request)
+// A batch of prop (111) or purchase (114) records: {"pck", "props": [records with "ai" and "randomUUID"]}.
+bool readRecordBatch(const PublisherRouteOptions& options, const std::string& act, const std::string& data)
+{
+    const Json batch = parsed(PayloadScramble::unscramble(data));
+    if (batch.is_discarded() || !batch.is_object() || !batch.value("props", Json()).is_array()) return false;
+    for (const Json& record : batch["props"]) {
+        if (!record.is_object() || !record.value("ai", Json()).is_number_integer() ||
+            !record.value("randomUUID", Json()).is_string())
+            return false;
+    }
+    if (options.recordLedger) {
+        for (const Json& record : batch["props"])
+            options.recordLedger->receive(act, record["randomUUID"].get<std::string>(), record["ai"].get<int64_t>());
+    }
+    return true;
+}
+
+Reply statisticsReply(const PublisherRouteOptions& options, const Request& request)
 {
     const std::string act = request.param("act");
     if (act == "113" || act == "111" || act == "114") {
-        if (!isScrambledJson(request.param("data"))) return gzipReply(refused("bad data").body);
+        const bool good = act == "113" ? isScrambledJson(request.param("data"))
+                                       : readRecordBatch(options, act, request.param("data"));
+        if (!good) return gzipReply(refused("bad data").body);
         return gzipReply(Json{{"status", 1}, {"data", {{"info", "success"}}}}.dump());
     }
     if (act == "109" || act == "115") return gzipReply(ok().body);
@@ -257,5 +276,5 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
 
     // Statistics gateway: every reply gzip-compressed.
     gateway.route("GET", "/statistics/www/wwwroot/gateway.php",
-                  [](const Request& r) { return statisticsReply(r); });
+                  [opts](const Request& r) { return statisticsReply(*opts, r); });
 }

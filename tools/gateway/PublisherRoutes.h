@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "PublisherGateway.h"
+#include "StatisticsRecordLedger.h"
 
 // What the publisher routes serve. Handlers run on the gateway's threads and
 // read these values only.
@@ -32,6 +34,8 @@ struct PublisherRouteOptions
     // The "data" of the own attribution server's reply, a JSON array text;
     // empty: nine entries that name no channel, installed now.
     std::string attributionData{};
+    // Where the statistics gateway notes the prop and purchase records it takes in; none when null.
+    std::shared_ptr<StatisticsRecordLedger> recordLedger{};
 };
 
 // Installs the default replies of the publisher's gateways, one route per

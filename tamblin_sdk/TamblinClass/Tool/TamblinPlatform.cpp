@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Log.h"
+#include "stats/TamblinRetained.h"
 
 using fenmo2d::JniHelper;
 using fenmo2d::log;
@@ -366,7 +367,7 @@ void TamblinPlatform::setReturnLevelType(int levelType)
     if (receivers().retainedSetLevelType)
         receivers().retainedSetLevelType(levelType);
     else
-        notBuilt("TamblinRetained::setLevelType");
+        TamblinRetained::getInstance()->setLevelType(levelType);
 }
 
 void TamblinPlatform::resetReturnSendDay()
@@ -374,17 +375,18 @@ void TamblinPlatform::resetReturnSendDay()
     if (receivers().retainedResetSendDay)
         receivers().retainedResetSendDay();
     else
-        notBuilt("TamblinRetained::resetSendDay");
+        TamblinRetained::getInstance()->resetSendDay();
 }
 
 void TamblinPlatform::handSendReturnRequest()
 {
-    if (!receivers().retainedResetSendDay || !receivers().retainedHandSendRequest) {
-        notBuilt("TamblinRetained::resetSendDay and handSendRequest");
+    if (receivers().retainedResetSendDay && receivers().retainedHandSendRequest) {
+        receivers().retainedResetSendDay();
+        receivers().retainedHandSendRequest();
         return;
     }
-    receivers().retainedResetSendDay();
-    receivers().retainedHandSendRequest();
+    TamblinRetained::getInstance()->resetSendDay();
+    TamblinRetained::getInstance()->handSendRequest();
 }
 
 // ---- analytics and value events ----

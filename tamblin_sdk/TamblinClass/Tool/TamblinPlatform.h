@@ -47,7 +47,8 @@ class TamblinPlatform
         std::function<TamblinDelegate*()> tamblinDelegate;
         // TamblinAdController::isHasAd.
         std::function<bool(const std::string& position)> isHasTamblinAd;
-        // The retention module: setLevelType, resetSendDay, and resetSendDay then handSendRequest.
+        // In place of the retention module (TamblinRetained, which serves when these are empty):
+        // setLevelType, resetSendDay, and resetSendDay then handSendRequest.
         std::function<void(int levelType)> retainedSetLevelType;
         std::function<void()> retainedResetSendDay;
         std::function<void()> retainedHandSendRequest;
