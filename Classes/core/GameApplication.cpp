@@ -10,6 +10,8 @@
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -77,7 +79,8 @@ void initSdk(GameApplication&)
 
 void initHouseAds(GameApplication&)
 {
-    notBuilt(9, "house-ad controllers");
+    TamblinIconAdController::getInstance()->init(GameApplication::kMapIconPlacement);
+    TamblinTableViewAdController::getInstance()->init(GameApplication::kGameOverPlacement);
 }
 
 void requestDeviceId(GameApplication&)

@@ -69,7 +69,12 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
         {6, "SDK log mode", notBuilt("startup: step 6 (SDK log mode) not built yet")},
         {7, "resume ad page", notBuilt("startup: step 7 (resume ad page) not built yet")},
         {8, "SDK init", notBuilt("startup: step 8 (SDK init) not built yet")},
-        {9, "house-ad controllers", notBuilt("startup: step 9 (house-ad controllers) not built yet")},
+        {9, "house-ad controllers",
+         [] {
+             TamblinAd* icon = TamblinIconAdController::getInstance()->getTamblinAd();
+             TamblinAd* table = TamblinTableViewAdController::getInstance()->getTamblin();
+             return icon && icon->getAdPlacementId() == "114" && table && table->getAdPlacementId() == "116";
+         }},
         {10, "device id", notBuilt("startup: step 10 (device id request) not built yet")},
         {11, "view named Plumora",
          [] {
