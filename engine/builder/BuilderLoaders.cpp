@@ -1,6 +1,7 @@
 #include "builder/BuilderLoaders.h"
 
 #include "2d/ActionTimelineTween.h"
+#include "2d/Label.h"
 #include "2d/Layer.h"
 #include "2d/LayerColor.h"
 #include "2d/ParticleSystemQuad.h"
@@ -15,6 +16,7 @@
 #include "builder/BuilderReader.h"
 #include "extension/ControlButton.h"
 #include "extension/EXControlButton.h"
+#include "platform/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -196,6 +198,54 @@ void BuilderSpriteLoader::onHandleProperty(Node* node, Node* parent, const Layou
             sprite->setSpriteFrame(frame);
     } else if (sprite && is(p, "blendFunc", ValueType::BlendFunc)) {
         sprite->setBlendFunc(blendOf(p.value));
+    } else {
+        BuilderNodeLoader::onHandleProperty(node, parent, p, reader);
+    }
+}
+
+// ---- labels ----
+
+BuilderLabelLoader* BuilderLabelLoader::create()
+{
+    return make<BuilderLabelLoader>();
+}
+
+Node* BuilderLabelLoader::createNode(Node*, BuilderReader*)
+{
+    return fenmo2d::Label::create();
+}
+
+void BuilderLabelLoader::onHandleProperty(Node* node, Node* parent, const LayoutProperty& p, BuilderReader* reader)
+{
+    auto* label = dynamic_cast<fenmo2d::Label*>(node);
+    const LayoutValue& v = p.value;
+    if (!label) {
+        BuilderNodeLoader::onHandleProperty(node, parent, p, reader);
+    } else if (is(p, "string", ValueType::Text)) {
+        label->setString(v.text);
+    } else if (is(p, "fontName", ValueType::Text)) {
+        if (fenmo2d::FileUtils::getInstance()->isFileExist(v.text)) {
+            fenmo2d::TTFConfig config = label->getTTFConfig();
+            config.fontFilePath = v.text;
+            label->setTTFConfig(config);
+        } else {
+            label->setSystemFontName(v.text);
+        }
+    } else if (is(p, "fontSize", ValueType::Float)) {
+        if (!label->getTTFConfig().fontFilePath.empty()) {
+            fenmo2d::TTFConfig config = label->getTTFConfig();
+            config.fontSize = v.x;
+            label->setTTFConfig(config);
+        } else {
+            label->setSystemFontSize(v.x);
+        }
+    } else if (is(p, "dimensions", ValueType::Size)) {
+        const fenmo2d::Size size = absoluteSize(v, reader->containerSize(parent));
+        label->setDimensions(size.width, size.height);
+    } else if (is(p, "horizontalAlignment", ValueType::Integer) && v.integer >= 0 && v.integer <= 2) {
+        label->setHorizontalAlignment(static_cast<fenmo2d::TextHAlignment>(v.integer));
+    } else if (is(p, "verticalAlignment", ValueType::Integer) && v.integer >= 0 && v.integer <= 2) {
+        label->setVerticalAlignment(static_cast<fenmo2d::TextVAlignment>(v.integer));
     } else {
         BuilderNodeLoader::onHandleProperty(node, parent, p, reader);
     }

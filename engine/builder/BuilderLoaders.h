@@ -41,6 +41,19 @@ class BuilderSpriteLoader : public BuilderNodeLoader
     BuilderSpriteLoader() = default;
 };
 
+// "CCLabelTTF": a label of a TrueType face, "string", "fontName" (a font file,
+// else a system font), "fontSize", "dimensions", "horizontalAlignment", "verticalAlignment".
+class BuilderLabelLoader : public BuilderNodeLoader
+{
+  public:
+    static BuilderLabelLoader* create();
+    fenmo2d::Node* createNode(fenmo2d::Node* parent, BuilderReader* reader) override;
+    void onHandleProperty(fenmo2d::Node* node, fenmo2d::Node* parent, const LayoutProperty& property,
+                          BuilderReader* reader) override;
+
+    BuilderLabelLoader() = default;
+};
+
 // "VXFrameActionSprite": a frame-index sprite, "frameIndex" and "frameNamePrefix".
 class BuilderFrameSpriteLoader : public BuilderSpriteLoader
 {

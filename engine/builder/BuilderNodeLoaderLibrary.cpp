@@ -32,6 +32,7 @@ void BuilderNodeLoaderLibrary::registerDefaultNodeLoaders()
     registerNodeLoader("CCLayer", BuilderLayerLoader::create());
     registerNodeLoader("CCLayerColor", BuilderLayerColorLoader::create());
     registerNodeLoader("CCSprite", BuilderSpriteLoader::create());
+    registerNodeLoader("CCLabelTTF", BuilderLabelLoader::create());
     registerNodeLoader("CCControlButton", BuilderControlButtonLoader::create());
     registerNodeLoader("CCParticleSystemQuad", BuilderParticleLoader::create(BuilderParticleLoader::Kind::Engine));
     registerNodeLoader("CCBFile", BuilderFileLoader::create());

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,40 +34,70 @@ class HouseAdGateway : public HouseAdTest
 
 TEST_F(HouseAdGateway, ListDownloadUnzipReadyEndToEnd)
 {
-    std::filesystem::create_directories(dir + "packages");
-    ASSERT_TRUE(fenmo2d::test::writeZip(dir + "packages/ad7.zip", completePackage("ad7")));
-    ASSERT_TRUE(fenmo2d::test::writeZip(dir + "packages/ad8.zip", completePackage("ad8")));
-    // A list per placement: the map icon gets two packages, every other placement none.
-    serve("{\"114\": [{\"productId\": \"com.p7\", \"Path\": \"/housead/ad7.zip\", \"adsId\": \"7\"},"
-          "          {\"productId\": \"com.p8\", \"Path\": \"/housead/ad8.zip\", \"adsId\": \"8\"}],"
-          " \"*\": []}");
+    // The authored packages and their list, as the desktop's gateway serves them.
+    std::ifstream list(std::string(PLUMORA_HOUSE_AD_DIR) + "/houseads.json");
+    PublisherRouteOptions routes;
+    routes.houseAds.assign(std::istreambuf_iterator<char>(list), {});
+    routes.houseAdDir = PLUMORA_HOUSE_AD_DIR;
+    startGateway(std::move(routes));
     TamblinFile::getInstance()->setDeviceId("dev-1");
     TamblinIconAdController::getInstance()->init("114");
-    TamblinTableViewAdController::getInstance()->init("116");
-    waitUntil([&] { return folderThere("ad7") && folderThere("ad8"); });
+    waitUntil([&] { return folderThere("ad7") && folderThere("ad8") && folderThere("ad9"); });
     settle();
 
     TamblinAd* ad = TamblinIconAdController::getInstance()->getTamblinAd();
-    EXPECT_EQ(storedList("114"), "[[\"com.p7\", \"7\", \"ad7\"], [\"com.p8\", \"8\", \"ad8\"]]");
-    EXPECT_EQ(ad->getAdPlacementIdSavedAll(), ",7,8");
-    EXPECT_EQ(TamblinIconAdController::getInstance()->getNextIconPath().adIndex, 0);
-    EXPECT_EQ(TamblinIconAdController::getInstance()->getNextIconPath().adIndex, 1);
-    EXPECT_FALSE(std::filesystem::exists(writable + "ad7.zip")); // the archive goes once unpacked
-    EXPECT_EQ(TamblinTableViewAdController::getInstance()->getTamblin()->getAdMaxNum(), 0);
-    EXPECT_EQ((std::vector<std::string>{"config 114 ,7,8", "config 116 ", "download 114 7", "download 114 8"}),
+    EXPECT_EQ(ad->getAdPlacementIdSavedAll(), ",7,8,9");
+    EXPECT_EQ(storedList("114"), "[[\"org.plumora.promo.jellyjam\", \"7\", \"ad7\"], "
+                                 "[\"org.plumora.promo.starharbor\", \"8\", \"ad8\"], "
+                                 "[\"org.plumora.promo.bubblefarm\", \"9\", \"ad9\"]]");
+    for (int i : {0, 1, 2})
+        EXPECT_EQ(TamblinIconAdController::getInstance()->getNextIconPath().adIndex, i);
+    for (const char* folder : {"ad7", "ad8", "ad9"})
+        EXPECT_FALSE(std::filesystem::exists(writable + folder + ".zip")); // the archive goes once unpacked
+    // Each package holds its layouts, its sheet, its pictures and its sound.
+    const json11::Json data = ad->getAdResData(0);
+    ASSERT_TRUE(data.is_array());
+    auto names = [](const json11::Json& list) {
+        std::vector<std::string> out;
+        for (const auto& n : list.array_items())
+            out.push_back(n.string_value());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(data[0].string_value(), writable + "ad7");
+    EXPECT_EQ(names(data[1]), std::vector<std::string>{});
+    EXPECT_EQ(names(data[2]), std::vector<std::string>{"bg.jpg"});
+    EXPECT_EQ(names(data[3]), std::vector<std::string>{"music.mp3"});
+    EXPECT_EQ(names(data[4]),
+              (std::vector<std::string>{"btn_close.png", "btn_more.png", "btn_play.png", "card.png", "hero.png"}));
+    EXPECT_EQ((std::vector<std::string>{"config 114 ,7,8,9", "download 114 7", "download 114 8", "download 114 9"}),
               [&] {
                   auto sortedEvents = events;
                   std::sort(sortedEvents.begin(), sortedEvents.end());
                   return sortedEvents;
               }());
 
-    // The reports of the downloaded ad reach the gateway and are accepted.
+    // The reports of a downloaded ad reach the gateway, which takes them.
     ad->showAd(0);
     ad->clickAd(1);
     settle();
     EXPECT_EQ(pushPayloads("105").size(), 2u);
     EXPECT_EQ(requestsTo(kTrackPath), 1u);
     EXPECT_EQ(marketCalls(), 1);
+}
+
+TEST_F(HouseAdGateway, ThePlacementsOfAListEachGetTheirOwnApps)
+{
+    std::filesystem::create_directories(dir + "packages");
+    ASSERT_TRUE(fenmo2d::test::writeZip(dir + "packages/ad7.zip", completePackage("ad7")));
+    serve("{\"114\": [{\"productId\": \"com.p7\", \"Path\": \"/housead/ad7.zip\", \"adsId\": \"7\"}], \"*\": []}");
+    TamblinFile::getInstance()->setDeviceId("dev-1");
+    TamblinIconAdController::getInstance()->init("114");
+    TamblinTableViewAdController::getInstance()->init("116");
+    waitUntil([&] { return folderThere("ad7"); });
+    settle();
+    EXPECT_EQ(TamblinIconAdController::getInstance()->getTamblinAd()->getAdMaxNum(), 1);
+    EXPECT_EQ(TamblinTableViewAdController::getInstance()->getTamblin()->getAdMaxNum(), 0);
 }
 
 TEST_F(HouseAdGateway, TheGatewayAnswersEachHouseAdKind)
