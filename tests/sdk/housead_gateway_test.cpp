@@ -54,7 +54,7 @@ TEST_F(HouseAdGateway, ListDownloadUnzipReadyEndToEnd)
         EXPECT_EQ(TamblinIconAdController::getInstance()->getNextIconPath().adIndex, i);
     for (const char* folder : {"ad7", "ad8", "ad9"})
         EXPECT_FALSE(std::filesystem::exists(writable + folder + ".zip")); // the archive goes once unpacked
-    // Each package holds its layouts, its sheet, its pictures and its sound.
+    // Each package holds its layouts, its sheets, its pictures and its sound.
     const json11::Json data = ad->getAdResData(0);
     ASSERT_TRUE(data.is_array());
     auto names = [](const json11::Json& list) {
@@ -65,11 +65,12 @@ TEST_F(HouseAdGateway, ListDownloadUnzipReadyEndToEnd)
         return out;
     };
     EXPECT_EQ(data[0].string_value(), writable + "ad7");
-    EXPECT_EQ(names(data[1]), std::vector<std::string>{});
+    EXPECT_EQ(names(data[1]), std::vector<std::string>{"adfx.plist"});
     EXPECT_EQ(names(data[2]), std::vector<std::string>{"bg.jpg"});
     EXPECT_EQ(names(data[3]), std::vector<std::string>{"music.mp3"});
     EXPECT_EQ(names(data[4]),
-              (std::vector<std::string>{"btn_close.png", "btn_more.png", "btn_play.png", "card.png", "hero.png"}));
+              (std::vector<std::string>{"adfx.png", "btn_close.png", "btn_more.png", "btn_play.png", "card.png",
+                                        "hero.png"}));
     EXPECT_EQ((std::vector<std::string>{"config 114 ,7,8,9", "download 114 7", "download 114 8", "download 114 9"}),
               [&] {
                   auto sortedEvents = events;
