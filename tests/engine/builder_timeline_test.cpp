@@ -157,7 +157,9 @@ TEST_F(BuilderTimeline, SoundKeyframesFollowTheSoundSwitchAndMayNotify)
         manager->runAnimationsForSequenceNamed("open");
         step(0.6f);
         EXPECT_EQ(posted, c.posted);
-        if (c.posted) EXPECT_TRUE(integer);
+        if (c.posted) {
+            EXPECT_TRUE(integer);
+        }
     }
     center->removeAllObservers(root);
     FenmoConfig::setCCBAudioEnable(audio);

@@ -45,8 +45,12 @@ TEST_F(TimelineFixture, LegacyTweensMatchTheirSceneTwinsOnTheSameTracks)
         ASSERT_EQ(layoutFrames->getFrameIndex(), sceneFrames->getFrameIndex());
         // Worked values: 5 at the middle of the track's second and 7 only at its end (the
         // actions take their first step on the frame after the run, so the track lags one frame).
-        if (i == 31) EXPECT_EQ(layoutFrames->getFrameIndex(), 5);
-        if (i <= 60) EXPECT_LT(layoutFrames->getFrameIndex(), 7);
+        if (i == 31) {
+            EXPECT_EQ(layoutFrames->getFrameIndex(), 5);
+        }
+        if (i <= 60) {
+            EXPECT_LT(layoutFrames->getFrameIndex(), 7);
+        }
         director->stepFrame(kFrame);
     }
     EXPECT_EQ(layoutFrames->getFrameIndex(), 7);
