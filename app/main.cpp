@@ -1,14 +1,18 @@
 // The desktop entry: runs the game in a window, or offscreen with --headless
-// (also when no display exists).
-//   plumora [--headless] [--frames N | --seconds S] [--screenshot PATH]
+// (also when no display exists). `plumora --help` lists the options.
 // The packaged resources are the folder holding assets/: $PLUMORA_RESOURCES,
-// else the one the build assembled, else ../resources beside the executable.
+// else the packed package the build made, else its loose files, else
+// ../package or ../resources beside the executable.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "CtlAudioMgr.h"
+#include "DavMainLayer.h"
+#include "DesktopAdNetwork.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
 #include "audio/AudioEngine.h"
@@ -20,14 +24,77 @@ using namespace fenmo2d;
 
 namespace {
 
+// Exit code of a command line that cannot be run.
+constexpr int kUsageError = 2;
+
+const char* const kUsage =
+    "usage: plumora [options]\n"
+    "  --headless           run offscreen, without a window (also chosen when no display exists)\n"
+    "  --frames N           stop after N frames\n"
+    "  --seconds S          stop after S seconds (simulated time when offscreen; 3 by default there)\n"
+    "  --screenshot PATH    write the last frame to the PNG at PATH (with --frames or --seconds)\n"
+    "  --log-level LEVEL    write log lines of LEVEL and above: error, warning, info (the default)\n"
+    "                       or debug; the setting PLUMORA_LOG_LEVEL does the same\n"
+    "  --help               print this help and exit\n"
+    "The package is the folder holding assets/: PLUMORA_RESOURCES chooses another one\n"
+    "(the build's loose files, for development).\n";
+
 bool parseNumber(const char* text, double* out)
 {
     if (!text) return false;
     char* end = nullptr;
     double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || v < 0.0) return false;
+    if (end == text || *end != '\0' || !(v >= 0.0) || v > 1e9) return false;
     *out = v;
     return true;
+}
+
+// Reports a command line that cannot be run, with the usage; the exit code.
+int usageError(const std::string& problem)
+{
+    std::fprintf(stderr, "plumora: %s\n%s", problem.c_str(), kUsage);
+    return kUsageError;
+}
+
+struct CommandLine
+{
+    Application::RunOptions run;
+    std::string logLevel;
+    bool help = false;
+};
+
+// The options; an error text when the command line cannot be run.
+std::string parseCommandLine(int argc, char** argv, CommandLine* line)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        double number = 0.0;
+        if (arg == "--help" || arg == "-h") {
+            line->help = true;
+        } else if (arg == "--headless") {
+            line->run.headless = true;
+        } else if (arg == "--frames" || arg == "--seconds") {
+            if (!parseNumber(value, &number)) return arg + " needs a number";
+            if (arg == "--frames")
+                line->run.frames = static_cast<unsigned int>(number);
+            else
+                line->run.seconds = number;
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (!value || !*value) return "--screenshot needs a path";
+            line->run.screenshotPath = value;
+            ++i;
+        } else if (arg == "--log-level") {
+            if (!value || !parseLogLevel(value, nullptr))
+                return "--log-level needs one of error, warning, info, debug";
+            line->logLevel = value;
+            ++i;
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    return {};
 }
 
 bool holdsPackage(const std::string& dir)
@@ -40,18 +107,23 @@ std::string resourcesDir()
 {
     if (const char* env = std::getenv("PLUMORA_RESOURCES"); env && *env) {
         if (holdsPackage(env)) return env;
-        log("plumora: PLUMORA_RESOURCES=%s holds no assets/ folder", env);
+        logWarning("plumora: PLUMORA_RESOURCES=%s holds no assets/ folder", env);
     }
+#ifdef PLUMORA_PACKED_DIR
+    if (holdsPackage(PLUMORA_PACKED_DIR)) return PLUMORA_PACKED_DIR;
+#endif
 #ifdef PLUMORA_RESOURCES_DIR
     if (holdsPackage(PLUMORA_RESOURCES_DIR)) return PLUMORA_RESOURCES_DIR;
 #endif
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::string beside = (exe.parent_path() / ".." / "resources").lexically_normal().string();
-        if (holdsPackage(beside)) return beside;
+        for (const char* name : {"package", "resources"}) {
+            const std::string beside = (exe.parent_path() / ".." / name).lexically_normal().string();
+            if (holdsPackage(beside)) return beside;
+        }
     }
-    log("plumora: no packaged resources found; set PLUMORA_RESOURCES to the folder holding assets/");
+    logError("plumora: no packaged resources found; set PLUMORA_RESOURCES to the folder holding assets/");
     return {};
 }
 
@@ -59,37 +131,29 @@ std::string resourcesDir()
 
 int main(int argc, char** argv)
 {
-    Application::RunOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        double number = 0.0;
-        if (std::strcmp(arg, "--headless") == 0) {
-            options.headless = true;
-        } else if (std::strcmp(arg, "--frames") == 0) {
-            if (parseNumber(value, &number))
-                options.frames = static_cast<unsigned int>(number);
-            else
-                log("plumora: --frames needs a number");
-            ++i;
-        } else if (std::strcmp(arg, "--seconds") == 0) {
-            if (parseNumber(value, &number))
-                options.seconds = number;
-            else
-                log("plumora: --seconds needs a number");
-            ++i;
-        } else if (std::strcmp(arg, "--screenshot") == 0) {
-            if (value)
-                options.screenshotPath = value;
-            else
-                log("plumora: --screenshot needs a path");
-            ++i;
-        } else {
-            log("plumora: unknown option %s (ignored)", arg);
-        }
+    CommandLine line;
+    const std::string problem = parseCommandLine(argc, argv, &line);
+    if (!problem.empty()) return usageError(problem);
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
+    const Application::RunOptions& options = line.run;
 
     DesktopPlatform::install();
+    // A full-window test ad covers the game as the phone's ad screen does: the music pauses under it.
+    DesktopAdNetwork::setCoverListener([](bool covered) {
+        if (covered)
+            CtlAudioMgr::getInstance()->pauseMusic();
+        else
+            CtlAudioMgr::getInstance()->resumeMusic();
+    });
+    const std::string level = line.logLevel.empty() ? DesktopPlatform::setting("log_level") : line.logLevel;
+    LogLevel shown = LogLevel::Info;
+    if (!level.empty() && !parseLogLevel(level, &shown))
+        return usageError("PLUMORA_LOG_LEVEL needs one of error, warning, info, debug");
+    setLogLevel(shown);
+    DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);

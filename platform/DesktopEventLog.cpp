@@ -32,14 +32,14 @@ bool DesktopEventLog::record(const std::string& method, const std::vector<fenmo2
     if (::stat(_path.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) + line.size() > kMaxBytes) {
         const std::string older = _path + ".1";
         if (std::rename(_path.c_str(), older.c_str()) != 0)
-            fenmo2d::log("DesktopEventLog: cannot move %s aside; it keeps growing", _path.c_str());
+            fenmo2d::logWarning("DesktopEventLog: cannot move %s aside; it keeps growing", _path.c_str());
     }
     std::ofstream out(_path, std::ios::binary | std::ios::app);
     out << line;
     out.close();
     if (!out) {
         if (!_failureLogged)
-            fenmo2d::log("DesktopEventLog: cannot write %s; events are not recorded", _path.c_str());
+            fenmo2d::logWarning("DesktopEventLog: cannot write %s; events are not recorded", _path.c_str());
         _failureLogged = true;
         return false;
     }

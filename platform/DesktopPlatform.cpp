@@ -1,4 +1,5 @@
 #include "DesktopPlatform.h"
+#include "DesktopAdNetwork.h"
 #include "DesktopSdkPlatform.h"
 
 #include <cstdlib>
@@ -17,6 +18,8 @@
 using fenmo2d::JniHelper;
 using fenmo2d::JniValue;
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logWarning;
 
 namespace {
 
@@ -30,8 +33,13 @@ struct SettingDefault
     const char* envVar; // overrides the default and the file when set
 };
 
+#ifndef PLUMORA_PACKAGE_NAME
+#define PLUMORA_PACKAGE_NAME "com.plumora.candy"
+#endif
+
 constexpr SettingDefault kSettingDefaults[] = {
-    {"package_name", "com.plumora.candy", "PLUMORA_PACKAGE_NAME"},
+    // The key the build packs the package with.
+    {"package_name", PLUMORA_PACKAGE_NAME, "PLUMORA_PACKAGE_NAME"},
     // Two-letter device language; empty takes the application's (from LANG), else "en".
     {"language", "", "PLUMORA_LANGUAGE"},
     // The SDK's Java side (DesktopSdkPlatform); empty takes the machine's answer or the built-in one.
@@ -39,6 +47,12 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"country_code", "", "PLUMORA_COUNTRY_CODE"},
     {"network", "", "PLUMORA_NETWORK"},
     {"advertising_id", "", "PLUMORA_ADVERTISING_ID"},
+    // A settings file of the test ad network (DesktopAdNetwork), read when it registers.
+    {"ad_settings", "", "PLUMORA_AD_SETTINGS"},
+    // The title's privacy-policy page; empty opens nothing.
+    {"privacy_policy_url", "", "PLUMORA_PRIVACY_POLICY_URL"},
+    // The least important log lines the program writes: error, warning, info (empty) or debug.
+    {"log_level", "", "PLUMORA_LOG_LEVEL"},
 };
 
 struct JavaMethod
@@ -55,7 +69,7 @@ bool DesktopPlatform::machineHasNetwork()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        log("DesktopPlatform: cannot list the network interfaces");
+        logWarning("DesktopPlatform: cannot list the network interfaces");
         return false;
     }
     bool up = false;
@@ -105,7 +119,7 @@ const JavaMethod kJavaMethods[] = {
      [](const std::vector<JniValue>&) { return loggedDialog("update prompt"); }},
     {kNativeUtils, "Java_reportLog", "(Ljava/lang/String;)V",
      [](const std::vector<JniValue>& args) -> JniValue {
-         log("DesktopPlatform: report log: %s", args.empty() ? "" : args[0].asString().c_str());
+         logDebug("DesktopPlatform: report log: %s", args.empty() ? "" : args[0].asString().c_str());
          return {};
      }},
     {kEngineHelper, "getCurrentLanguage", "()Ljava/lang/String;",
@@ -157,6 +171,7 @@ void DesktopPlatform::registerDefaults()
         JniHelper::registerStaticMethod(m.className, m.methodName, m.signature, m.handler);
     }
     DesktopSdkPlatform::registerMethods();
+    DesktopAdNetwork::registerMethods();
 }
 
 std::string DesktopPlatform::setting(const std::string& key)
@@ -174,15 +189,15 @@ bool DesktopPlatform::loadSettingsFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("DesktopPlatform: cannot open settings file %s", path.c_str());
+        logWarning("DesktopPlatform: cannot open settings file %s", path.c_str());
         return false;
     }
     std::string text(kMaxSettingsFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxSettingsFileBytes) {
-        log("DesktopPlatform: settings file %s is larger than %zu bytes", path.c_str(),
-            kMaxSettingsFileBytes);
+        logWarning("DesktopPlatform: settings file %s is larger than %zu bytes", path.c_str(),
+                   kMaxSettingsFileBytes);
         return false;
     }
     std::istringstream lines(text);
@@ -195,7 +210,7 @@ bool DesktopPlatform::loadSettingsFile(const std::string& path)
         size_t eq = line.find('=');
         std::string key = eq == std::string::npos ? std::string() : trim(line.substr(0, eq));
         if (key.empty()) {
-            log("DesktopPlatform: %s line %d is not \"key = value\"", path.c_str(), number);
+            logWarning("DesktopPlatform: %s line %d is not \"key = value\"", path.c_str(), number);
             continue;
         }
         settings()[key] = trim(line.substr(eq + 1));

@@ -17,8 +17,8 @@ class DesktopPlatform
     static void install(const std::string& settingsFile = {});
 
     // Registers every method of the desktop's Java side on the bridge: the
-    // game's utility class, the engine's helper and the SDK's classes
-    // (DesktopSdkPlatform).
+    // game's utility class, the engine's helper, the SDK's classes
+    // (DesktopSdkPlatform) and the ad layer's (DesktopAdNetwork).
     static void registerDefaults();
 
     // True when an interface other than loopback is up and running with an IP address.

@@ -23,6 +23,7 @@
 using fenmo2d::JniHelper;
 using fenmo2d::JniValue;
 using fenmo2d::log;
+using fenmo2d::logWarning;
 
 namespace {
 
@@ -70,8 +71,8 @@ int intSetting(const char* key, int fallback)
     char* end = nullptr;
     const long number = std::strtol(value.c_str(), &end, 10);
     if (*end != '\0' || number < INT32_MIN || number > INT32_MAX) {
-        log("DesktopSdkPlatform: setting %s = \"%s\" is not a whole number; %d is used", key, value.c_str(),
-            fallback);
+        logWarning("DesktopSdkPlatform: setting %s = \"%s\" is not a whole number; %d is used", key,
+                   value.c_str(), fallback);
         return fallback;
     }
     return static_cast<int>(number);
@@ -91,7 +92,7 @@ std::string regionFromLocale()
 utsname machine()
 {
     utsname u{};
-    if (uname(&u) != 0) log("DesktopSdkPlatform: uname failed");
+    if (uname(&u) != 0) logWarning("DesktopSdkPlatform: uname failed");
     return u;
 }
 
@@ -140,7 +141,7 @@ bool networkAvailable()
     if (setting == "on") return true;
     if (setting == "off") return false;
     if (!setting.empty())
-        log("DesktopSdkPlatform: setting network = \"%s\" is neither on nor off", setting.c_str());
+        logWarning("DesktopSdkPlatform: setting network = \"%s\" is neither on nor off", setting.c_str());
     return DesktopPlatform::machineHasNetwork();
 }
 

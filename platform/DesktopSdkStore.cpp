@@ -15,6 +15,8 @@
 #include "platform/FileUtils.h"
 
 using fenmo2d::log;
+using fenmo2d::logError;
+using fenmo2d::logWarning;
 
 namespace {
 
@@ -44,7 +46,8 @@ DesktopSdkStore::DesktopSdkStore(std::string path) : _path(std::move(path))
         break;
     case FileState::Unreadable:
         _unreadFile = true;
-        log("DesktopSdkStore: error: %s cannot be read (%s); it is kept and not written over, values start "
+        logError(
+            "DesktopSdkStore: error: %s cannot be read (%s); it is kept and not written over, values start "
             "from their defaults",
             _path.c_str(), reason.c_str());
         break;
@@ -83,10 +86,11 @@ DesktopSdkStore::FileState DesktopSdkStore::readFile(std::map<std::string, Item>
             if (fenmo2d::base64Decode(value[kBytesMember].get<std::string>(), bytes))
                 items[key] = std::string(bytes.begin(), bytes.end());
             else
-                log("DesktopSdkStore: %s: key %s holds bytes that are not base64; ignored", _path.c_str(),
-                    key.c_str());
+                logWarning("DesktopSdkStore: %s: key %s holds bytes that are not base64; ignored",
+                           _path.c_str(), key.c_str());
         } else {
-            log("DesktopSdkStore: %s: key %s holds neither a boolean, an integer nor a string; ignored",
+            logWarning(
+                "DesktopSdkStore: %s: key %s holds neither a boolean, an integer nor a string; ignored",
                 _path.c_str(), key.c_str());
         }
     }
@@ -102,11 +106,11 @@ void DesktopSdkStore::setAside(const std::string& reason) const
     for (int n = 1; ::stat(target.c_str(), &st) == 0 && n < 1000; ++n)
         target = aside + "-" + std::to_string(n);
     if (fenmo2d::FileUtils::getInstance()->renameFile(_path, target))
-        log("DesktopSdkStore: %s is damaged (%s); kept as %s, starting empty", _path.c_str(), reason.c_str(),
-            target.c_str());
+        logWarning("DesktopSdkStore: %s is damaged (%s); kept as %s, starting empty", _path.c_str(),
+                   reason.c_str(), target.c_str());
     else
-        log("DesktopSdkStore: %s is damaged (%s) and could not be moved aside; starting empty", _path.c_str(),
-            reason.c_str());
+        logWarning("DesktopSdkStore: %s is damaged (%s) and could not be moved aside; starting empty",
+                   _path.c_str(), reason.c_str());
 }
 
 const DesktopSdkStore::Item* DesktopSdkStore::find(const std::string& key) const
@@ -157,7 +161,7 @@ bool DesktopSdkStore::setString(const std::string& key, const std::string& value
 bool DesktopSdkStore::set(const std::string& key, Item item)
 {
     if (!isUtf8(key)) {
-        log("DesktopSdkStore: error: a key that is not UTF-8 cannot be stored; the value is dropped");
+        logError("DesktopSdkStore: error: a key that is not UTF-8 cannot be stored; the value is dropped");
         return false;
     }
     auto it = _items.find(key);
@@ -175,9 +179,9 @@ bool DesktopSdkStore::write()
         std::string reason;
         switch (readFile(onDisk, reason)) {
         case FileState::Unreadable:
-            log("DesktopSdkStore: error: %s still cannot be read (%s); not written over, values stay in "
-                "memory",
-                _path.c_str(), reason.c_str());
+            logError("DesktopSdkStore: error: %s still cannot be read (%s); not written over, values stay in "
+                     "memory",
+                     _path.c_str(), reason.c_str());
             return false;
         case FileState::Damaged:
             setAside(reason);
@@ -211,7 +215,7 @@ bool DesktopSdkStore::write()
     const size_t slash = _path.rfind('/');
     if (slash != std::string::npos && slash > 0) files->createDirectory(_path.substr(0, slash));
     if (!files->writeStringToFile(text, _path)) {
-        log("DesktopSdkStore: writing %s failed; values stay in memory", _path.c_str());
+        logWarning("DesktopSdkStore: writing %s failed; values stay in memory", _path.c_str());
         return false;
     }
     _dirty = false;

@@ -142,11 +142,12 @@ void SNVAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
 
     SNVSequence* sequence = getSequence(sequenceId);
     if (!sequence) {
-        fenmo2d::log("SNVAnimationManager: no sequence %d in '%s'; nothing runs", sequenceId,
-                     _fileName.c_str());
+        fenmo2d::logWarning("SNVAnimationManager: no sequence %d in '%s'; nothing runs", sequenceId,
+                            _fileName.c_str());
         return;
     }
-    if (!_rootNode) fenmo2d::log("SNVAnimationManager: '%s' has no root node to run on", _fileName.c_str());
+    if (!_rootNode)
+        fenmo2d::logWarning("SNVAnimationManager: '%s' has no root node to run on", _fileName.c_str());
 
     std::weak_ptr<char> alive = _alive;
     auto* done = fenmo2d::CallFunc::create([this, alive, completion]() {
@@ -207,7 +208,7 @@ void SNVAnimationManager::stopSettled()
     for (int pass = 1; pass < kMaxStopPasses && _runningSequence; ++pass)
         stopRunning(true);
     if (_runningSequence) {
-        fenmo2d::log(
+        fenmo2d::logWarning(
             "SNVAnimationManager: stop listeners of '%s' keep starting sequences; the last is dropped",
             _fileName.c_str());
         stopRunning(false);
@@ -398,8 +399,9 @@ void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
         SNVAnimationManager* manager = fromNode(node);
         if (!manager) return;
         if (manager == this) {
-            fenmo2d::log("SNVAnimationManager: an \"animation\" value on the root of '%s' itself is ignored",
-                         _fileName.c_str());
+            fenmo2d::logWarning(
+                "SNVAnimationManager: an \"animation\" value on the root of '%s' itself is ignored",
+                _fileName.c_str());
             return;
         }
         int sequenceId = value.asInt();
@@ -516,7 +518,7 @@ ActionInterval* SNVAnimationManager::getAction(const SNVKeyframe* earlier, const
     }
     if (ActionInterval* tween = particleTween(name, duration, value.pair())) return tween;
 
-    fenmo2d::log("SNVReader: Failed to create animation for property: %s", name.c_str());
+    fenmo2d::logWarning("SNVReader: Failed to create animation for property: %s", name.c_str());
     return nullptr;
 }
 

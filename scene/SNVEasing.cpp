@@ -383,7 +383,7 @@ ActionInterval* getEaseAction(ActionInterval* action, int easingType, const floa
         eased = bezierAround<EaseBezierByTimeAction>(action, opt[0], opt[1], opt[2], opt[3]);
         break;
     default:
-        log("SNVReader: Unknown easing type %d", easingType);
+        logWarning("SNVReader: Unknown easing type %d", easingType);
         return action;
     }
     return eased ? eased : action;

@@ -234,7 +234,8 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     google::protobuf::Arena arena(arenaOptions);
     ScenovaInfo::OrvFile& file = *google::protobuf::Arena::CreateMessage<ScenovaInfo::OrvFile>(&arena);
     if (size > static_cast<size_t>(INT_MAX) || !file.ParseFromArray(bytes, static_cast<int>(size))) {
-        fenmo2d::log("SNVReader: '%s' is not a readable scene file (%zu bytes)", fileName.c_str(), size);
+        fenmo2d::logWarning("SNVReader: '%s' is not a readable scene file (%zu bytes)", fileName.c_str(),
+                            size);
         return nullptr;
     }
     if (!readHeader(file)) return nullptr;
@@ -326,13 +327,13 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
 
     NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className) : nullptr;
     if (!loader) {
-        fenmo2d::log("no corresponding node loader for %s", className.c_str());
+        fenmo2d::logWarning("no corresponding node loader for %s", className.c_str());
         return nullptr;
     }
     if (!spendNode()) return nullptr;
     Node* node = loader->loadNode(parent, this);
     if (!node) {
-        fenmo2d::log("SNVReader: the loader of %s made no node", className.c_str());
+        fenmo2d::logWarning("SNVReader: the loader of %s made no node", className.c_str());
         return nullptr;
     }
     if (!_animationManager->getRootNode()) _animationManager->setRootNode(node);
@@ -379,8 +380,8 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
             node = embedded;
             fromSubFile = true;
         } else {
-            fenmo2d::log("SNVReader: an SNVFile node of '%s' embeds no file; the placeholder stays",
-                         _animationManager->getSNVFileName().c_str());
+            fenmo2d::logWarning("SNVReader: an SNVFile node of '%s' embeds no file; the placeholder stays",
+                                _animationManager->getSNVFileName().c_str());
         }
     }
 
@@ -456,9 +457,9 @@ void SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyframe& mess
             opt[0] = message.easing().opt().easing1fopt().param();
         }
         if (!sanitiseEasingOptions(easing, opt))
-            fenmo2d::log("SNVReader: easing %d of a keyframe in '%s' has options that make no curve; "
-                         "replaced",
-                         easing, _animationManager->getSNVFileName().c_str());
+            fenmo2d::logWarning("SNVReader: easing %d of a keyframe in '%s' has options that make no curve; "
+                                "replaced",
+                                easing, _animationManager->getSNVFileName().c_str());
         keyframe.setEasingOpt(opt);
     }
 
@@ -507,21 +508,21 @@ void SNVReader::readKeyframe(int propertyType, const ScenovaInfo::Keyframe& mess
 Node* SNVReader::readSubFile(const std::string& name, Node* parent)
 {
     if (name.empty()) {
-        fenmo2d::log("SNVReader: an embedded file of '%s' has no name",
-                     _animationManager->getSNVFileName().c_str());
+        fenmo2d::logWarning("SNVReader: an embedded file of '%s' has no name",
+                            _animationManager->getSNVFileName().c_str());
         return nullptr;
     }
     const std::string path = deletePathExtension(_rootPath + name) + kExtension;
     if (overBudget()) return nullptr;
     if (_subFileDepth + 1 > kMaxSubFileDepth) {
-        fenmo2d::log("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
-                     kMaxSubFileDepth);
+        fenmo2d::logWarning("SNVReader: sub-file '%s' nests deeper than %d files; not read", path.c_str(),
+                            kMaxSubFileDepth);
         return nullptr;
     }
     fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
     const std::string fullPath = files->fullPathForFilename(path);
     if (!fullPath.empty() && isReadingFile(fullPath)) {
-        fenmo2d::log("SNVReader: sub-file '%s' embeds itself; not read", path.c_str());
+        fenmo2d::logWarning("SNVReader: sub-file '%s' embeds itself; not read", path.c_str());
         return nullptr;
     }
 
@@ -552,8 +553,8 @@ bool SNVReader::spendNode()
     if (_budget->exceeded) return false;
     if (++_budget->nodes <= kMaxNodesPerRead) return true;
     _budget->exceeded = true;
-    fenmo2d::log("SNVReader: the read passes %d nodes (sub-files included) in '%s'; it fails",
-                 kMaxNodesPerRead, _animationManager->getSNVFileName().c_str());
+    fenmo2d::logWarning("SNVReader: the read passes %d nodes (sub-files included) in '%s'; it fails",
+                        kMaxNodesPerRead, _animationManager->getSNVFileName().c_str());
     return false;
 }
 
@@ -567,12 +568,12 @@ bool SNVReader::isReadingFile(const std::string& fullPath) const
 std::string SNVReader::readCachedString(int index) const
 {
     if (!_file) {
-        fenmo2d::log("SNVReader: string index %d read outside a file read", index);
+        fenmo2d::logWarning("SNVReader: string index %d read outside a file read", index);
         return std::string();
     }
     if (index < 0 || index >= _file->stringcache_size()) {
-        fenmo2d::log("SNVReader: string index %d outside the table of %d entries", index,
-                     _file->stringcache_size());
+        fenmo2d::logWarning("SNVReader: string index %d outside the table of %d entries", index,
+                            _file->stringcache_size());
         return std::string();
     }
     return _file->stringcache(index);

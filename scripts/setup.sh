@@ -16,4 +16,4 @@ apt-get install -y --no-install-recommends \
   libprotobuf-dev protobuf-compiler \
   nlohmann-json3-dev libsimpleini-dev libsqlite3-dev zlib1g-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  clang-14 libclang-rt-14-dev xvfb
+  clang-14 libclang-rt-14-dev xvfb xdotool

@@ -18,7 +18,7 @@ CtlCandyDiamond* CtlCandyDiamond::getInstance()
 
 void CtlCandyDiamond::init()
 {
-    fenmo2d::log("CtlCandyDiamond init");
+    fenmo2d::logDebug("CtlCandyDiamond init");
     _diamonds.clear();
 }
 
@@ -36,7 +36,7 @@ void CtlCandyDiamond::removeDiamond(GameCandyDiamond* diamond)
 {
     auto it = std::find(_diamonds.begin(), _diamonds.end(), diamond);
     if (it != _diamonds.end()) _diamonds.erase(it);
-    fenmo2d::log("~~~~~~~~~~~~~~diamond number: %d", static_cast<int>(_diamonds.size()));
+    fenmo2d::logDebug("~~~~~~~~~~~~~~diamond number: %d", static_cast<int>(_diamonds.size()));
 }
 
 void CtlCandyDiamond::forgetPiece(GameCandy* piece)

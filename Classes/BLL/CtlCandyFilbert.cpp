@@ -18,7 +18,7 @@ CtlCandyFilbert* CtlCandyFilbert::getInstance()
 int CtlCandyFilbert::goalKindOf(int kind)
 {
     if (kind < kFirstKind || kind > kLastKind || kind >= win_candy_drop_len()) {
-        fenmo2d::log("[ERROR]: CtlCandyFilbert: collectable kind %d is not one of 1 to 8", kind);
+        fenmo2d::logError("[ERROR]: CtlCandyFilbert: collectable kind %d is not one of 1 to 8", kind);
         return -1;
     }
     return WIN_CANDY_DROP[kind];
@@ -26,7 +26,7 @@ int CtlCandyFilbert::goalKindOf(int kind)
 
 void CtlCandyFilbert::init()
 {
-    fenmo2d::log("CtlCandyFilbert init");
+    fenmo2d::logDebug("CtlCandyFilbert init");
     CtlLevelData* level = CtlLevelData::getInstance();
     _pending.clear();
     const s_candy_mes* settings = level->getFilbertMes();

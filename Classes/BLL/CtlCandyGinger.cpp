@@ -24,7 +24,7 @@ CtlCandyGinger* CtlCandyGinger::getInstance()
 
 void CtlCandyGinger::init()
 {
-    fenmo2d::log("CtlCandyGinger init");
+    fenmo2d::logDebug("CtlCandyGinger init");
     _win = false;
     _gingers.clear();
     _displaced.clear();
@@ -94,6 +94,8 @@ bool CtlCandyGinger::moveToNext(GameCandyGinger* ginger)
     candyProcess(other);
 
     CtlAudioMgr::getInstance()->playEffect(kJumpSound);
+    // A slide from an earlier swap would carry it back down: it ends before the climb.
+    ginger->endSlide();
     ginger->setPosition(board->getGridPosition(target));
     if (RIdezLayer* look = ginger->getGinger())
         look->iPlayAnim(
@@ -130,7 +132,7 @@ bool CtlCandyGinger::startCandyGinger()
     }
     for (GameCandyGinger* ginger : _gingers)
         if (findWinPos(ginger->getLogicPos())) {
-            fenmo2d::log("姜饼人胜利了");
+            fenmo2d::logDebug("姜饼人胜利了");
             // The loss itself is the lose check's, which asks getGingerWin when the turn finishes.
             _win = true;
             return false;
@@ -144,9 +146,7 @@ bool CtlCandyGinger::startCandyGinger()
     CtlTileMap* board = game::_ctlTileMap;
     for (GameCandy* piece : _displaced) {
         piece->addMoveEndCounter(CtlCandyMerge::getInstance()->incCandyMoveEndCounter());
-        if (board)
-            piece->runAction(
-                fenmo2d::MoveTo::create(kSlideTime, board->getGridPosition(piece->getLogicPos())));
+        if (board) piece->slideTo(board->getGridPosition(piece->getLogicPos()), kSlideTime);
     }
     _displaced.clear();
     createGinger();

@@ -22,7 +22,7 @@ CtlCandyIceEat* CtlCandyIceEat::getInstance()
 
 void CtlCandyIceEat::init()
 {
-    fenmo2d::log("CtlCandyIceEat init");
+    fenmo2d::logDebug("CtlCandyIceEat init");
     _eaters.clear();
     _noneDestroyed = true;
 }

@@ -28,6 +28,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 namespace {
@@ -171,7 +173,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
     _endOwed = true;
     const bool clickWasDisabled = game::_boostClickDisable;
     game::_boostClickDisable = true;
-    log("start candy merge\n");
+    logDebug("start candy merge\n");
     resetData();
     if (CtlMoveLimit::getInstance()->getMoveLimit() <= 0) cell = Vec2(-1.f, -1.f);
 
@@ -214,6 +216,7 @@ bool CtlCandyMerge::startCandyMerge(Vec2 cell)
     if (hit && cell.x >= 0.f) {
         CtlMoveLimit::getInstance()->reduceMoveNum();
         CtlCandyFilbert::getInstance()->addFilbertStep();
+        loop->noteMoveUsed();
     }
     loop->stopBeat();
     --_passDepth;
@@ -228,7 +231,7 @@ CtlCandyMerge::Refusal CtlCandyMerge::genMergeArray(const Vec2& cell)
     GameCandy* piece = board ? board->getCandy(cell) : nullptr;
     if (loop->getHasWaitForDead()) {
         CtlCandyIdel::getInstance()->stopTipScheduleAndFlag();
-        log("---------- return GetHasWaitForDead");
+        logDebug("---------- return GetHasWaitForDead");
         loop->setSpecialMerge(false);
         return kWaiting;
     }
@@ -236,7 +239,7 @@ CtlCandyMerge::Refusal CtlCandyMerge::genMergeArray(const Vec2& cell)
         for (int i = 0; i < kLevelCells; ++i) {
             GameCandy* other = board->getCandy(CtlTileMap::cellAt(i));
             if (other && other->isWaitForDead()) {
-                log("---------- return isWaitForDead");
+                logDebug("---------- return isWaitForDead");
                 loop->setSpecialMerge(false);
                 return kWaiting;
             }
@@ -249,7 +252,7 @@ CtlCandyMerge::Refusal CtlCandyMerge::genMergeArray(const Vec2& cell)
         return kFalling;
     }
     if (piece->getDropStatus()) {
-        log("---------- return getDropStatus");
+        logDebug("---------- return getDropStatus");
         loop->setSpecialMerge(false);
         return kFalling;
     }
@@ -286,7 +289,7 @@ CtlCandyMerge::Refusal CtlCandyMerge::genMergeArray(const Vec2& cell)
     } else if (auto* normal = dynamic_cast<GameCandyNormal*>(piece); normal && !piece->getDropStatus()) {
         normal->candyShake();
     }
-    log("~~~~~~~~~merge candy cnt: %d\n", _groupSize);
+    logDebug("~~~~~~~~~merge candy cnt: %d\n", _groupSize);
     return kAccepted;
 }
 
@@ -348,7 +351,7 @@ void CtlCandyMerge::processSpeMerge()
             _speMerge.colour = t->getColor() != CANDY_COLOR_NONE ? t->getColor() : a->getColor();
     }
     _lastCombination = _speMerge;
-    log("------special color: %d\n", static_cast<int>(_speMerge.colour));
+    logDebug("------special color: %d\n", static_cast<int>(_speMerge.colour));
 }
 
 bool CtlCandyMerge::calcNaberTouch()
@@ -417,8 +420,8 @@ void CtlCandyMerge::resetEffects()
 {
     // A pass starts only once the last one's effects have all counted out; the reset relies on it.
     if (EfxCandyDie::getEfxCounter() != 0)
-        log("[ERROR]: CtlCandyMerge: a pass starts while %d crush effects still run",
-            EfxCandyDie::getEfxCounter());
+        logError("[ERROR]: CtlCandyMerge: a pass starts while %d crush effects still run",
+                 EfxCandyDie::getEfxCounter());
     EfxCandyDie::resetEfxCounter();
 }
 
@@ -427,6 +430,8 @@ bool CtlCandyMerge::doWork()
     resetEffects();
     rebuildHitList();
     const bool hit = !_hitList.empty();
+    // Any pass that hits owes a drop: no entry is accepted until its planning is done.
+    if (hit) CtlGameLoop::getInstance()->startMerge();
     beatMergeCandy();
     createMergeCandy();
     startCombination();
@@ -544,14 +549,14 @@ void CtlCandyMerge::finishCandyMerge(bool hit)
         log("CtlCandyMerge: no crush effect runs; the hold on taps ends with the pass");
         loop->setHasWaitForDead(false);
     }
-    log("没有特效发生，直接结束merge流程%d", hit ? 1 : 0);
-    log("传进来的doMerge参数是 %d", hit ? 1 : 0);
+    logDebug("没有特效发生，直接结束merge流程%d", hit ? 1 : 0);
+    logDebug("传进来的doMerge参数是 %d", hit ? 1 : 0);
     dispatchEnd(hit);
 }
 
 void CtlCandyMerge::onAllEfxEnd()
 {
-    log("如果有触发特殊消除，则需要等待所有效果执行完毕，这个模块处理才算是结束");
+    logDebug("如果有触发特殊消除，则需要等待所有效果执行完毕，这个模块处理才算是结束");
     dispatchEnd(true);
     CtlGameCandyDrop::getInstance()->afterCrushPass(true);
 }

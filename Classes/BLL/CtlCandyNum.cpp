@@ -6,6 +6,7 @@
 #include "base/Log.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
 
 namespace {
 
@@ -23,17 +24,17 @@ constexpr int kWinUfo = 49;
 CtlCandyNum::CtlCandyNum(const char* name, int settingsKind, int winKind)
     : _name(name), _settingsKind(settingsKind), _winKind(winKind)
 {
-    log("<<<<<<<<<<<<<<<<<<<<<<");
+    logDebug("<<<<<<<<<<<<<<<<<<<<<<");
 }
 
 CtlCandyNum::~CtlCandyNum()
 {
-    log(">>>>>>>>>>>>>>>>>>>>>>");
+    logDebug(">>>>>>>>>>>>>>>>>>>>>>");
 }
 
 void CtlCandyNum::init()
 {
-    log("%s init", _name);
+    logDebug("%s init", _name);
     const s_candy_mes* settings = CtlLevelData::getInstance()->getCandyMes(_settingsKind);
     if (!settings || (settings->minNum == 0 && settings->maxNum == 0 && settings->interval == 0))
         initNum(_winKind, nullptr);
@@ -51,7 +52,7 @@ void CtlCandyNum::initNum(int winKind, const s_candy_mes* settings)
         return;
     }
     _available.clear();
-    log("############### clear");
+    logDebug("############### clear");
     _maximum = settings->maxNum;
     _minimum = settings->minNum;
     _interval = settings->interval;
@@ -60,15 +61,15 @@ void CtlCandyNum::initNum(int winKind, const s_candy_mes* settings)
     _enabled = _minimum != 0 || _maximum != 0 || _interval != 0;
     for (const s_win_condition& goal : CtlLevelData::getInstance()->getWinCondition())
         if (goal.kind == _kind) _available.insert(_available.end(), goal.count > 0 ? goal.count : 0, _kind);
-    log("**********CtlCandyNum init, win type: %d, total num: %d\n", _kind,
-        static_cast<int>(_available.size()));
+    logDebug("**********CtlCandyNum init, win type: %d, total num: %d\n", _kind,
+             static_cast<int>(_available.size()));
 }
 
 void CtlCandyNum::createOneCandy()
 {
     if (!_enabled) return;
     if (!_available.empty()) _available.erase(_available.begin());
-    log("create one candy, now _availableCandy num : %d", static_cast<int>(_available.size()));
+    logDebug("create one candy, now _availableCandy num : %d", static_cast<int>(_available.size()));
     _current += 1;
 }
 
@@ -76,8 +77,8 @@ void CtlCandyNum::collectCandy()
 {
     if (!_enabled) return;
     if (_current > 0) _current -= 1;
-    log("collect one candy, cur num: %d, now _availableCandy num : %d", _current,
-        static_cast<int>(_available.size()));
+    logDebug("collect one candy, cur num: %d, now _availableCandy num : %d", _current,
+             static_cast<int>(_available.size()));
 }
 
 bool CtlCandyNum::isMaxCandyNum()
@@ -150,7 +151,7 @@ void CtlCandyNumSoap::initNum(int winKind, const s_candy_mes* settings)
         _enabled = false;
         return;
     }
-    log("CtlCandySoap init\n");
+    logDebug("CtlCandySoap init\n");
     _available.clear();
     _maximum = settings->maxNum;
     _minimum = settings->minNum;

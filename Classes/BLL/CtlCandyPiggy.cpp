@@ -21,7 +21,7 @@ CtlCandyPiggy* CtlCandyPiggy::getInstance()
 
 void CtlCandyPiggy::init()
 {
-    fenmo2d::log("CtlCandyPiggy init\n");
+    fenmo2d::logDebug("CtlCandyPiggy init\n");
     _piggies.clear();
     _displaced.clear();
 }
@@ -70,7 +70,7 @@ bool CtlCandyPiggy::moveToNext(GameCandyPiggy* piggy)
         other->updateLogicPos(from);
         candyProcess(other);
         CtlAudioMgr::getInstance()->playEffect(kSwapSound, kSoundInterval);
-        piggy->runAction(fenmo2d::MoveTo::create(kSlideTime, board->getGridPosition(target)));
+        piggy->slideTo(board->getGridPosition(target), kSlideTime);
         return true;
     }
     return false;
@@ -88,8 +88,7 @@ bool CtlCandyPiggy::startCandyPiggy()
     if (CtlTileMap* board = game::_ctlTileMap)
         for (GameCandy* piece : _displaced) {
             piece->addMoveEndCounter(1);
-            piece->runAction(
-                fenmo2d::MoveTo::create(kSlideTime, board->getGridPosition(piece->getLogicPos())));
+            piece->slideTo(board->getGridPosition(piece->getLogicPos()), kSlideTime);
         }
     _displaced.clear();
     return moved;

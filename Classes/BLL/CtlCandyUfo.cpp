@@ -14,7 +14,7 @@ CtlCandyUfo* CtlCandyUfo::getInstance()
 
 void CtlCandyUfo::init()
 {
-    fenmo2d::log("CtlCandyUfo init");
+    fenmo2d::logDebug("CtlCandyUfo init");
     _ufos.clear();
     _toRemove.clear();
 }

@@ -19,6 +19,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 CtlGameCandyDrop* CtlGameCandyDrop::getInstance()
@@ -61,7 +63,7 @@ void CtlGameCandyDrop::setDropAgain(bool again, bool specialMade)
 void CtlGameCandyDrop::startDropAsync(bool useDelay)
 {
     if (_dropDoing) {
-        log("----------------- drop is doing already!!!!!!");
+        logDebug("----------------- drop is doing already!!!!!!");
         return;
     }
     CtlTileMap* board = game::_ctlTileMap;
@@ -70,8 +72,8 @@ void CtlGameCandyDrop::startDropAsync(bool useDelay)
         return;
     }
     _dropDoing = true;
-    log("<<<<<<<<<<<<<<<<");
-    log("掉落开始");
+    logDebug("<<<<<<<<<<<<<<<<");
+    logDebug("掉落开始");
     _stepCount = 0;
     _phase = 0;
     _hasDrop = false;
@@ -85,7 +87,7 @@ void CtlGameCandyDrop::startDropAsync(bool useDelay)
         anyMoving = piece && (piece->getDropStatus() || piece->getCandyAnimCounterAdded());
     }
     if (!anyMoving) {
-        log("---------- reset _candyDropAnimCounter");
+        logDebug("---------- reset _candyDropAnimCounter");
         _movingCount = 0;
         _movingCountCopy = 0;
     }
@@ -98,7 +100,7 @@ void CtlGameCandyDrop::step()
     ++_stepCount;
     switch (_phase) {
     case 0: {
-        log("检查掉落");
+        logDebug("检查掉落");
         const bool moved = checkDrop();
         const bool born = checkBornDrop();
         if (moved || born) _hasDrop = true;
@@ -121,7 +123,7 @@ void CtlGameCandyDrop::step()
         break;
     }
     default: {
-        log("----- step count = %d", _stepCount);
+        logDebug("----- step count = %d", _stepCount);
         if (CtlTileMap* board = game::_ctlTileMap) board->unschedule(kStepKey);
         CtlGameLoop::getInstance()->stopMerge();
         if (_hasDrop) {
@@ -132,8 +134,8 @@ void CtlGameCandyDrop::step()
         }
         _dropDoing = false;
         _endHeld = false;
-        log("掉落完成");
-        log(">>>>>>>>>>>>>>>>>>>>>>");
+        logDebug("掉落完成");
+        logDebug(">>>>>>>>>>>>>>>>>>>>>>");
         // Nothing moves on screen: the pass ends here, unless pieces of an
         // earlier pass are still landing (their last landing ends it).
         if (_movingCount == 0) {
@@ -151,10 +153,10 @@ void CtlGameCandyDrop::prepare(GameCandy* piece, const char* stopLog, const char
 {
     if (piece->getCandyAnimCounterAdded()) {
         piece->stopAllActions();
-        log(stopLog, piece->getCandyId());
+        logDebug(stopLog, piece->getCandyId());
         removeCandyAnimCounter(piece);
     }
-    log(markLog, piece->getCandyId());
+    logDebug(markLog, piece->getCandyId());
     piece->setDropStatus(true);
     piece->setDropStep1Status(true);
 }
@@ -203,7 +205,8 @@ std::vector<Vec2> CtlGameCandyDrop::fallPath(GameCandy* piece) const
             next = CtlTileMap::cellAt(portal->exitCol, portal->exitRow);
         }
         if (next == start || std::find(path.begin(), path.end(), next) != path.end()) {
-            log("[ERROR] CtlGameCandyDrop: the fall of candy %d from (%d, %d) loops through the portals; it "
+            logError(
+                "[ERROR] CtlGameCandyDrop: the fall of candy %d from (%d, %d) loops through the portals; it "
                 "stays",
                 piece->getCandyId(), static_cast<int>(start.x), static_cast<int>(start.y));
             path.clear();
@@ -262,8 +265,8 @@ bool CtlGameCandyDrop::candyDrop(GameCandy* piece)
         start = next->getLogicPos();
         fallOne(next);
     }
-    log("[ERROR] CtlGameCandyDrop: the pieces above (%d, %d) follow in a loop; the chain stops",
-        static_cast<int>(start.x), static_cast<int>(start.y));
+    logError("[ERROR] CtlGameCandyDrop: the pieces above (%d, %d) follow in a loop; the chain stops",
+             static_cast<int>(start.x), static_cast<int>(start.y));
     return true;
 }
 
@@ -287,8 +290,8 @@ void CtlGameCandyDrop::fillSpawnCell(const Vec2& cell)
     const bool hasBornPoint = LevelLinks::candyBornPos(&bornPoint);
     for (int made = 0; !board->getCandy(cell); ++made) {
         if (made >= kMaxMoves) {
-            log("[ERROR] CtlGameCandyDrop: spawn cell (%d, %d) never fills; it stays empty",
-                static_cast<int>(cell.x), static_cast<int>(cell.y));
+            logError("[ERROR] CtlGameCandyDrop: spawn cell (%d, %d) never fills; it stays empty",
+                     static_cast<int>(cell.x), static_cast<int>(cell.y));
             return;
         }
         GameCandy* piece = bornCandy(cell);
@@ -299,7 +302,7 @@ void CtlGameCandyDrop::fillSpawnCell(const Vec2& cell)
             piece->setPosition(board->getGridPosition(cell).x, y);
         }
         piece->setVisible(false);
-        log("candy %d - setDropStatus true checkBornDrop", piece->getCandyId());
+        logDebug("candy %d - setDropStatus true checkBornDrop", piece->getCandyId());
         piece->setDropStatus(true);
         piece->setDropStep1Status(true);
         candyDrop(piece);
@@ -323,7 +326,7 @@ GameCandy* CtlGameCandyDrop::bornCandy(const Vec2& cell)
     const int slot = CtlTileMap::slotOf(cell);
     const int index = slot < 0 ? 0 : _bornCount[slot]++;
     piece->setBornDelay(index);
-    log("candy %d - bornCandy BornDelay: %d", piece->getCandyId(), index);
+    logDebug("candy %d - bornCandy BornDelay: %d", piece->getCandyId(), index);
     return piece;
 }
 
@@ -351,7 +354,7 @@ bool CtlGameCandyDrop::checkInsert()
     CtlGrid* grid = CtlGrid::getInstance();
     Vec2 last = home;
     for (int round = 0; round < kMaxMoves; ++round) {
-        log("checkInsert  -----  y:%f x:%f", double(last.y), double(last.x));
+        logDebug("checkInsert  -----  y:%f x:%f", double(last.y), double(last.x));
         const Vec2 above = OrvUtil::up(home);
         if (board->getCandy(above)) {
             last = above;
@@ -379,8 +382,8 @@ bool CtlGameCandyDrop::checkInsert()
         }
         return true;
     }
-    log("[ERROR] CtlGameCandyDrop: the insert check at (%d, %d) does not settle", static_cast<int>(home.x),
-        static_cast<int>(home.y));
+    logError("[ERROR] CtlGameCandyDrop: the insert check at (%d, %d) does not settle",
+             static_cast<int>(home.x), static_cast<int>(home.y));
     return true;
 }
 
@@ -407,21 +410,21 @@ void CtlGameCandyDrop::addCandyAnimCounter(GameCandy* piece)
     if (!piece || piece->getCandyAnimCounterAdded()) return;
     piece->setCandyAnimCounterAdded(true);
     ++_movingCount;
-    log("糖果移动计数器 +++++ : %d", _movingCount);
+    logDebug("糖果移动计数器 +++++ : %d", _movingCount);
 }
 
 void CtlGameCandyDrop::removeCandyAnimCounter(GameCandy* piece)
 {
     if (!piece) return;
-    log("candy %d - 糖果移动计数器要减了 : %d", piece->getCandyId(), _movingCount);
+    logDebug("candy %d - 糖果移动计数器要减了 : %d", piece->getCandyId(), _movingCount);
     if (!piece->getCandyAnimCounterAdded()) return;
     piece->setCandyAnimCounterAdded(false);
     --_movingCount;
-    log("糖果移动计数器 ----- : %d", _movingCount);
-    log("糖果移动计数器为:%d", _movingCount);
+    logDebug("糖果移动计数器 ----- : %d", _movingCount);
+    logDebug("糖果移动计数器为:%d", _movingCount);
     if (_movingCount > 0) return;
     if (_movingCount < 0) {
-        log("[ERROR] CtlGameCandyDrop: the moving count fell below 0; it is 0 again");
+        logError("[ERROR] CtlGameCandyDrop: the moving count fell below 0; it is 0 again");
         _movingCount = 0;
     }
     if (_dropDoing) {
@@ -434,7 +437,7 @@ void CtlGameCandyDrop::removeCandyAnimCounter(GameCandy* piece)
         _endHeld = true;
         return;
     }
-    log("一个阶段的移动结束了...");
+    logDebug("一个阶段的移动结束了...");
     allCandyMoveFinish();
 }
 
@@ -466,7 +469,7 @@ void CtlGameCandyDrop::allCandyMoveFinish()
         return;
     }
     _dropAgain = false;
-    log("传的hasDrop是%d", 1);
+    logDebug("传的hasDrop是%d", 1);
     dispatchEnd(reinterpret_cast<void*>(static_cast<intptr_t>(1)));
 }
 

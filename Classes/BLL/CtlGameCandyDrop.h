@@ -50,6 +50,8 @@ class CtlGameCandyDrop
     void addCandyAnimCounterCopy() { ++_movingCountCopy; }
     void removeCandyAnimCounterCopy() { --_movingCountCopy; }
     int getMovingCount() const { return _movingCount; }
+    // The end of the last moving piece waits for the crush pass it stopped in.
+    bool isEndHeld() const { return _endHeld; }
 
     // A crush pass has returned or sent its end. When the last moving piece
     // stopped during the pass or its effects (a falling piece was crushed), the

@@ -13,6 +13,7 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
 
 CtlGameGuide* CtlGameGuide::getInstance()
 {
@@ -99,15 +100,15 @@ RIdezLayer* CtlGameGuide::getStep() const
 
 void CtlGameGuide::next()
 {
-    log("新手a_next _guideIndex = %d", _guideIndex);
+    logDebug("新手a_next _guideIndex = %d", _guideIndex);
     if (!_guide || _guideIndex >= static_cast<int>(_guide->steps.size())) {
         exit();
         return;
     }
-    if (_guideIndex == 0) log("新手引导开始 level = %d", game::_lvId);
+    if (_guideIndex == 0) logDebug("新手引导开始 level = %d", game::_lvId);
     const std::string& file = _guide->steps[_guideIndex].ccbi;
     ++_guideIndex;
-    log("新手b_next _guideIndex = %d, %s", _guideIndex, file.c_str());
+    logDebug("新手b_next _guideIndex = %d, %s", _guideIndex, file.c_str());
 
     LevelLayerHooks* hooks = LevelLayerHooks::get("CtlGameGuide step");
     fenmo2d::Node* host = hooks ? hooks->getLayerNode() : nullptr;
@@ -123,13 +124,15 @@ void CtlGameGuide::next()
         return;
     }
     host->addChild(step);
+    // The step lies over the board: only its button takes a tap.
+    step->takeTouchesBelow();
     holdStep(step);
     button->clickCallback = [this, step](RIdezBtn*, int) { onStepButton(step); };
 }
 
 void CtlGameGuide::onStepButton(RIdezLayer* step)
 {
-    log("新手c_next _guideIndex = %d", _guideIndex);
+    logDebug("新手c_next _guideIndex = %d", _guideIndex);
     // The step, and with it the button running this callback, lives until the frame's end.
     step->retain();
     next();
@@ -140,7 +143,7 @@ void CtlGameGuide::onStepButton(RIdezLayer* step)
 
 void CtlGameGuide::exit()
 {
-    log("新手引导结束 level = %d", game::_lvId);
+    logDebug("新手引导结束 level = %d", game::_lvId);
     forgetListener();
     CtlCandyIdel::getInstance()->scheduleTip();
 }

@@ -36,5 +36,5 @@ void CtlGameInput::enableInput(bool enable, const std::string& reason)
 void CtlGameInput::enableInputForce()
 {
     _force = true;
-    fenmo2d::log("~~~~~~~~~force input = true~~~~~");
+    fenmo2d::logDebug("~~~~~~~~~force input = true~~~~~");
 }

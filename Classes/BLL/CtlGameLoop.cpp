@@ -20,6 +20,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 CtlGameLoop* CtlGameLoop::getInstance()
@@ -80,6 +82,8 @@ void CtlGameLoop::init()
     _stepDone.fill(false);
     _mergeAgain = false;
     _hasWaitForDead = false;
+    _afterTurn = false;
+    _stepRoundsOwed = 0;
     _loopType = LOOP_TYPE_IDLE;
     _savedLoopType = LOOP_TYPE_IDLE;
     _tapEntry = TapEntrySnapshot{};
@@ -87,21 +91,38 @@ void CtlGameLoop::init()
 
 bool CtlGameLoop::checkActive() const
 {
-    if (_active) log("----------CtlGameLoop is active!----------");
+    if (_active) logDebug("----------CtlGameLoop is active!----------");
     return _active;
 }
 
 bool CtlGameLoop::checkMerge() const
 {
-    if (_merging) log("----------CtlGameLoop is merging!----------");
+    if (_merging) logDebug("----------CtlGameLoop is merging!----------");
     return _merging;
 }
 
 bool CtlGameLoop::refused(const char* message) const
 {
-    if (!(checkActive() && checkMerge())) return false;
+    if (_afterTurn)
+        log("----------CtlGameLoop runs its after-turn steps!----------");
+    else if (!(checkActive() && checkMerge()))
+        return false;
     log("%s", message);
     return true;
+}
+
+void CtlGameLoop::noteMoveUsed()
+{
+    if (_loopType == LOOP_TYPE_USER_EXCHANGE) ++_stepRoundsOwed;
+}
+
+bool CtlGameLoop::dropStillOwed() const
+{
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    if (drop->getDropDoing() || drop->getMovingCount() > 0 || drop->isEndHeld()) return true;
+    // Pending drops share one delay: the last one scheduled fires last.
+    CtlTileMap* board = game::_ctlTileMap;
+    return board && board->isScheduled(kDropKeyPrefix + std::to_string(game::_dropCnt));
 }
 
 int CtlGameLoop::winBonus(int movesLeft, int boardCells)
@@ -119,7 +140,7 @@ void CtlGameLoop::addWinBonus()
 void CtlGameLoop::startWithDropFirst()
 {
     if (refused("startWithDropFirst CtlGameLoop is active!")) return;
-    log("核心算法入口，第一次进入游戏,流程开始!");
+    logDebug("核心算法入口，第一次进入游戏,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -143,7 +164,7 @@ void CtlGameLoop::startWithUserExchange(Vec2, Vec2 releaseCell)
         }
     }
     _tapEntry = TapEntrySnapshot{_active, _moveCounted, _stepDone, _mergeAgain, _loopType, _savedLoopType};
-    log("交换流程开始!");
+    logDebug("交换流程开始!");
     _active = true;
     CtlCandyIdel::getInstance()->stopTip();
     _moveCounted = false;
@@ -168,7 +189,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 {
     fenmo2d::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kEventBoostProcess);
     if (refused("startWithBoostKill CtlGameLoop is active!")) return;
-    log("核心算法入口，使用道具消除入口,流程开始!");
+    logDebug("核心算法入口，使用道具消除入口,流程开始!");
     _active = true;
     _merging = true;
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameLoop);
@@ -180,7 +201,7 @@ void CtlGameLoop::startWithBoostKill(std::vector<Vec2>& cells)
 void CtlGameLoop::handleMergeEnd(void* data)
 {
     const bool crushed = data && *static_cast<bool*>(data);
-    log("接收到的doMerge参数是 %d", crushed ? 1 : 0);
+    logDebug("接收到的doMerge参数是 %d", crushed ? 1 : 0);
     // An end owed to an earlier turn's cascade is still the crush pass's own.
     if (!_active && !CtlCandyMerge::getInstance()->isDispatchingEnd()) {
         log("CtlGameLoop: a merge end with no turn active is ignored");
@@ -204,11 +225,16 @@ void CtlGameLoop::onMergeEnd(bool crushed)
     CtlCandyMerge* merge = CtlCandyMerge::getInstance();
     merge->showTotalScore();
     if (!crushed) {
-        log("无效合成");
+        logDebug("无效合成");
+        // A later tap that hit nothing, while the turn's pieces still fall: their drop end ends the turn.
+        if (_active && dropStillOwed()) {
+            log("CtlGameLoop: the turn's pieces still fall; the turn ends with their drop");
+            return;
+        }
         onLoopEnd();
         return;
     }
-    log("有效合成");
+    logDebug("有效合成");
     startCandyDropSchedule(*merge->getMergeResult() != 0, false);
 }
 
@@ -225,11 +251,11 @@ void CtlGameLoop::startCandyDropSchedule(bool specialMade, bool secondTime)
         [specialMade, secondTime](float) {
             CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
             if (drop->getDropDoing()) {
-                log("[ERROR] ---------- Drop is doing!!!!!!");
+                logError("[ERROR] ---------- Drop is doing!!!!!!");
                 drop->setDropAgain(true, specialMade);
                 return;
             }
-            if (secondTime) log("second time!!!");
+            if (secondTime) logDebug("second time!!!");
             drop->startCandyDrop(specialMade);
         },
         kDropDelay, key);
@@ -240,7 +266,7 @@ void CtlGameLoop::onDropEnd()
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
     if (!idle->checkHaveEffectiveCandyExchange()) {
-        log("---没有能够发生有效移动的糖果进行ReRoll");
+        logDebug("---没有能够发生有效移动的糖果进行ReRoll");
         LevelLinks::startReroll();
     }
     CtlCandyMerge::getInstance()->startCandyMerge(Vec2(-1.f, -1.f));
@@ -259,23 +285,35 @@ void CtlGameLoop::scheduleFollowUpPass(const char* key, float delay)
 
 void CtlGameLoop::onLoopEnd()
 {
-    if (_loopType != LOOP_TYPE_USER_EXCHANGE || !_moveCounted) {
+    if (_loopType != LOOP_TYPE_USER_EXCHANGE || _stepRoundsOwed <= 0) {
         onLoopFinish();
         return;
     }
+    _afterTurn = true;
+    for (;;) {
+        if (!runAfterTurnSteps()) return;
+        if (--_stepRoundsOwed <= 0) break;
+        log("CtlGameLoop: another tap of this turn used a move: its after-turn steps follow");
+        _stepDone.fill(false);
+    }
+    onLoopFinish();
+}
+
+bool CtlGameLoop::runAfterTurnSteps()
+{
     const bool won = CtlWinCondition::getInstance()->getGameWin();
     if (!_stepDone[kStepIceEat]) {
         _stepDone[kStepIceEat] = true;
         if (LevelLinks::startCandyIceEat()) {
             scheduleFollowUpPass(kIceEatKey, kIceEatDelay);
-            return;
+            return false;
         }
     }
     if (!_stepDone[kStepGinger] && !won) {
         _stepDone[kStepGinger] = true;
         if (LevelLinks::startCandyGinger()) {
             scheduleFollowUpPass(kGingerKey, kGingerDelay);
-            return;
+            return false;
         }
     }
     if (!_stepDone[kStepClock]) {
@@ -295,7 +333,7 @@ void CtlGameLoop::onLoopEnd()
         LevelLinks::startCandyUfo();
     }
     if (!_stepDone[kStepSpare] && !won) _stepDone[kStepSpare] = true;
-    onLoopFinish();
+    return true;
 }
 
 bool CtlGameLoop::checkLevelEnd()
@@ -316,13 +354,15 @@ void CtlGameLoop::onLoopFinish()
 {
     CtlCandyIdel* idle = CtlCandyIdel::getInstance();
     idle->setCandyTipFlag(false);
-    log("onLoopFinish流程结束!");
+    logDebug("onLoopFinish流程结束!");
     _active = false;
+    _afterTurn = false;
+    _stepRoundsOwed = 0;
     CtlGameInput::getInstance()->enableInput(true, CtlGameInput::kGameLoop);
     switch (_loopType) {
     case LOOP_TYPE_DROP_FIRST:
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         }
         idle->scheduleTip();
@@ -336,7 +376,7 @@ void CtlGameLoop::onLoopFinish()
     default:
         if (_loopStatus != LOOP_STATUS_PLAYING || checkLevelEnd()) break;
         if (!idle->checkHaveEffectiveCandyExchange()) {
-            log("没有能够发生有效移动的糖果进行ReRoll");
+            logDebug("没有能够发生有效移动的糖果进行ReRoll");
             LevelLinks::startReroll();
         } else if (!_hasWaitForDead) {
             idle->scheduleTip();

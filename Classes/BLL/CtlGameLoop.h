@@ -8,8 +8,11 @@
 // is armed again or the board reshuffled. The crush and drop controllers talk
 // back only through "EVENT_CANDY_MERGE_END" and "EVENT_CANDY_DROP_END" and a
 // few flags. A tap turn takes no input lock: the board accepts the next tap
-// once the drop planning of the previous one is done. Process-wide; init()
-// when the board enters. Main thread only.
+// once the drop planning of the previous one is done; such taps share the
+// turn's end, and the turn's after-turn steps run once for every tap of it
+// that used a move. From the first after-turn step to the turn's finish no
+// entry is accepted: a piece step's own pass belongs to its turn.
+// Process-wide; init() when the board enters. Main thread only.
 
 #include <array>
 #include <string>
@@ -78,6 +81,10 @@ class CtlGameLoop
     void startWithUserExchange(fenmo2d::Vec2 beginCell, fenmo2d::Vec2 releaseCell);
     // A booster turn over the booster's cells.
     void startWithBoostKill(std::vector<fenmo2d::Vec2>& cells);
+    // Whether the entries refuse now: a turn is active and merging, or runs its after-turn steps.
+    bool refusesEntry() const { return (_active && _merging) || _afterTurn; }
+    // The crush pass of a tap used a move: the turn owes a round of after-turn steps for it.
+    void noteMoveUsed();
 
     void onMergeEnd(bool crushed);
     void onDropEnd();
@@ -113,6 +120,8 @@ class CtlGameLoop
     LOOP_TYPE getSavedLoopType() const { return _savedLoopType; }
     bool getMoveCounted() const { return _moveCounted; }
     bool isStepDone(AfterTurnStep step) const { return _stepDone[step]; }
+    bool isInAfterTurn() const { return _afterTurn; }
+    int getStepRoundsOwed() const { return _stepRoundsOwed; }
 
   private:
     // What a tap entry changes, kept so that a refused tap changes nothing.
@@ -129,7 +138,7 @@ class CtlGameLoop
     CtlGameLoop();
     ~CtlGameLoop();
 
-    // The refusal shared by the three entries: a turn is active and merging.
+    // The refusal shared by the three entries (refusesEntry), with its log lines.
     bool refused(const char* message) const;
     // Listens to the two events on the running director's dispatcher (again after a new director).
     void listen();
@@ -141,6 +150,11 @@ class CtlGameLoop
     bool checkLevelEnd();
     // A crush pass without a tap, later, from a piece step.
     void scheduleFollowUpPass(const char* key, float delay);
+    // One round of the after-turn steps from the first not yet done; false when
+    // a step sent a pass of its own (the round goes on when that pass ends the turn again).
+    bool runAfterTurnSteps();
+    // Pieces of the running turn still fall, plan or wait for their drop: its end is still to come.
+    bool dropStillOwed() const;
 
     bool _active = false;
     bool _merging = false;
@@ -152,6 +166,10 @@ class CtlGameLoop
     LOOP_TYPE _savedLoopType = LOOP_TYPE_IDLE;
     bool _mergeAgain = false;
     bool _hasWaitForDead = false;
+    // The after-turn steps have begun; entries are refused until the turn finishes.
+    bool _afterTurn = false;
+    // Taps of the running turn that used a move and whose after-turn steps have not run.
+    int _stepRoundsOwed = 0;
     LOOP_STATUS _loopStatus = LOOP_STATUS_PLAYING;
     TapEntrySnapshot _tapEntry;
     fenmo2d::EventDispatcher* _dispatcher = nullptr; // retained while listened to

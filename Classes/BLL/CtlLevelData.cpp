@@ -8,6 +8,8 @@
 #include "base/Log.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 
 namespace {
 
@@ -69,7 +71,7 @@ bool CtlLevelData::setLevelData(s_level_cfg* record)
     const char* error = record ? recordError(*record, tiles, pieces) : "no record";
     freeMemory();
     if (error) {
-        log("[ERROR] level record refused: %s", error);
+        logError("[ERROR] level record refused: %s", error);
         return false;
     }
     const s_level_cfg& c = *record;
@@ -105,7 +107,7 @@ bool CtlLevelData::setLevelData(s_level_cfg* record)
             m.color = item[1];
             m.weight = static_cast<int>(le16(item + 2));
             m.data = static_cast<int>(le32(item + 4));
-            log("type: %d, color %d, data %d, weight: %d\n", m.type, m.color, m.data, m.weight);
+            logDebug("type: %d, color %d, data %d, weight: %d\n", m.type, m.color, m.data, m.weight);
             items.push_back(m);
         }
         // The first group of a name wins.
@@ -120,7 +122,8 @@ bool CtlLevelData::setLevelData(s_level_cfg* record)
         tile.col = entry[1];
         tile.name = RULE_NAME[value & 0x1F];
         tile.weight = static_cast<int>(value >> 5);
-        log("rule x: %d, y: %d, weight:%d, name:%s\n", tile.col, tile.row, tile.weight, tile.name.c_str());
+        logDebug("rule x: %d, y: %d, weight:%d, name:%s\n", tile.col, tile.row, tile.weight,
+                 tile.name.c_str());
         lv.spawnTiles.push_back(tile);
     }
 
@@ -178,10 +181,10 @@ bool CtlLevelData::hasPortals() const
 const s_candy_mes* CtlLevelData::getCandyMes(int kind) const
 {
     if (kind < kLevelSettingFirstPiece || kind > kLevelSettingLast) {
-        log("[ERROR] no piece settings of kind %d", kind);
+        logError("[ERROR] no piece settings of kind %d", kind);
         return nullptr;
     }
     const s_candy_mes& m = _level.candyMes[static_cast<size_t>(kind - kLevelSettingFirstPiece)];
-    log("------get mes: %d, %d, %d\n", m.minNum, m.maxNum, m.interval);
+    logDebug("------get mes: %d, %d, %d\n", m.minNum, m.maxNum, m.interval);
     return &m;
 }

@@ -9,6 +9,7 @@
 #include "base/Log.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
 
 namespace {
 
@@ -46,15 +47,15 @@ void CtlPlayerSkill::recordPlayerSkill(int kind, const void* data)
     if (!_enabled) return;
     switch (kind) {
     case PLAYER_SKILL_KIND_WIN:
-        log("--------- PLAYER SKILL GAME WIN");
+        logDebug("--------- PLAYER SKILL GAME WIN");
         addPlayerSkillScore(kWinScore);
         break;
     case PLAYER_SKILL_KIND_LOSE:
-        log("--------- PLAYER SKILL GAME LOSE");
+        logDebug("--------- PLAYER SKILL GAME LOSE");
         addPlayerSkillScore(kLoseScore);
         break;
     case PLAYER_SKILL_KIND_EFX: {
-        log("--------- PLAYER SKILL GAME EFX");
+        logDebug("--------- PLAYER SKILL GAME EFX");
         if (!data) {
             log("CtlPlayerSkill: effect score missing");
             return;
@@ -63,11 +64,11 @@ void CtlPlayerSkill::recordPlayerSkill(int kind, const void* data)
         break;
     }
     case PLAYER_SKILL_KIND_GOAL:
-        log("--------- PLAYER SKILL GAME GOAL");
+        logDebug("--------- PLAYER SKILL GAME GOAL");
         addPlayerSkillScore(kGoalScore);
         break;
     case PLAYER_SKILL_KIND_MOVE_LIMIT: {
-        log("--------- PLAYER SKILL MOVE LIMIT");
+        logDebug("--------- PLAYER SKILL MOVE LIMIT");
         if (!data) {
             log("CtlPlayerSkill: moves left and move limit missing");
             return;
@@ -92,7 +93,7 @@ void CtlPlayerSkill::addPlayerSkillScore(int n)
     if (!_enabled) return;
     _score = addClamped(_score, n);
     PlayerData::getInstance()->addPlayerSkillScore(n);
-    log("--------- PLAYER SKILL SCORE IS: %d, ADDED: %d", _score, n);
+    logDebug("--------- PLAYER SKILL SCORE IS: %d, ADDED: %d", _score, n);
 }
 
 void CtlPlayerSkill::decPlayerSkillScore(int n)

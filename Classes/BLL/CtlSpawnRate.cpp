@@ -17,6 +17,8 @@
 #include "game.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 using fenmo2d::Vec2;
 
 namespace {
@@ -90,14 +92,14 @@ void CtlSpawnRate::init()
     CtlLevelData* level = CtlLevelData::getInstance();
     const s_rule_map& rules = level->getAllRules();
     for (const s_spawn_tile& tile : level->getSpawnTiles())
-        log("ruleName: %s\n", tile.name.c_str());
+        logDebug("ruleName: %s\n", tile.name.c_str());
     std::array<bool, kColourSlots> seen{};
     for (const s_spawn_tile& tile : level->getSpawnTiles()) {
         const int slot = CtlTileMap::slotOf(Vec2(static_cast<float>(tile.col), static_cast<float>(tile.row)));
         auto group = rules.find(tile.name);
         if (slot < 0 || group == rules.end()) {
-            log("[ERROR]: spawn cell (%d, %d) names rule group %s, which the level does not hold", tile.col,
-                tile.row, tile.name.c_str());
+            logError("[ERROR]: spawn cell (%d, %d) names rule group %s, which the level does not hold",
+                     tile.col, tile.row, tile.name.c_str());
             continue;
         }
         _cellRules[slot].push_back({tile.weight, group->second});
@@ -136,7 +138,7 @@ void CtlSpawnRate::decNorColor(CANDY_COLOR colour)
 {
     if (!_counting || !countable(colour)) return;
     if (_colourCount[colour] <= 0) {
-        log("[ERROR]: color array error!\n");
+        logError("[ERROR]: color array error!\n");
         return;
     }
     _colourCount[colour] -= 1;
@@ -238,7 +240,7 @@ void CtlSpawnRate::incRatioOfWinCondition()
         return;
     }
     const int colour = goals[best].kind + 1;
-    log("-------ratio scale color: %d\n", colour);
+    logDebug("-------ratio scale color: %d\n", colour);
     _colourScale[colour] = boostValue();
 }
 
@@ -293,8 +295,8 @@ GameCandy* CtlSpawnRate::spawnDropCandy(const Vec2& cell)
 {
     const std::vector<RuleGroup>& groups = getCellRules(cell);
     if (groups.empty()) {
-        log("[ERROR]: spawn cell (%d, %d) has no rule group; nothing falls in", static_cast<int>(cell.x),
-            static_cast<int>(cell.y));
+        logError("[ERROR]: spawn cell (%d, %d) has no rule group; nothing falls in", static_cast<int>(cell.x),
+                 static_cast<int>(cell.y));
         return nullptr;
     }
 
@@ -378,16 +380,16 @@ GameCandy* CtlSpawnRate::spawnInitCandy(const s_rule_grp_cfg& config)
     const s_rule_map& rules = CtlLevelData::getInstance()->getAllRules();
     auto group = rules.find(config.name);
     if (group == rules.end()) {
-        log("[ERROR]: no rule group %s for the random cell (%d, %d); it stays empty", config.name.c_str(),
-            static_cast<int>(config.x), static_cast<int>(config.y));
+        logError("[ERROR]: no rule group %s for the random cell (%d, %d); it stays empty",
+                 config.name.c_str(), static_cast<int>(config.x), static_cast<int>(config.y));
         return nullptr;
     }
     long long total = 0;
     for (const s_drop_candy_mes& item : group->second)
         total += item.weight;
     if (total <= 0 || total > 0x7fffffff) {
-        log("[ERROR]: rule group %s has no weight to draw from; the cell (%d, %d) stays empty",
-            config.name.c_str(), static_cast<int>(config.x), static_cast<int>(config.y));
+        logError("[ERROR]: rule group %s has no weight to draw from; the cell (%d, %d) stays empty",
+                 config.name.c_str(), static_cast<int>(config.x), static_cast<int>(config.y));
         return nullptr;
     }
     const int pick = OrvUtil::randomInt(1, static_cast<int>(total));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
+#include "2d/ClippingNode.h"
 #include "2d/DrawNode.h"
 #include "CtlCandyDiamond.h"
 #include "CtlCandyFilbert.h"
@@ -107,7 +109,36 @@ bool CtlTileMap::onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::stri
 void CtlTileMap::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 {
     RIdezLayer::onNodeLoaded(node, nodeLoader);
+    clipCandyLayerToMask();
     installTouchListener();
+}
+
+// New pieces wait above the top cells before they drop, over the goal panel and the score bar: the candy
+// layer is drawn only where the mask layer (the stencil, drawn with the cell backgrounds) covers. The
+// clipping node takes the candy layer's place among the layers; the mask layer leaves the board.
+void CtlTileMap::clipCandyLayerToMask()
+{
+    Node* parent = _lyCandy ? _lyCandy->getParent() : nullptr;
+    if (_candyClip || !parent || !_lyMask || _lyMask->getParent() != parent) return;
+    fenmo2d::ClippingNode* clip = fenmo2d::ClippingNode::create(_lyMask);
+    if (!clip) return;
+    std::vector<Node*> later;
+    bool past = false;
+    for (Node* child : parent->getChildren()) {
+        if (child == _lyCandy) past = true;
+        if (past && child != _lyMask) later.push_back(child);
+    }
+    _lyMask->removeFromParentAndCleanup(false);
+    for (Node* child : later) {
+        child->retain();
+        child->removeFromParentAndCleanup(false);
+    }
+    parent->addChild(clip, _lyCandy->getLocalZOrder());
+    for (Node* child : later) {
+        (child == _lyCandy ? static_cast<Node*>(clip) : parent)->addChild(child);
+        child->release();
+    }
+    _candyClip = clip;
 }
 
 // In level-start order: the grid, the drop, the spawn rates, the turn loop,
@@ -159,7 +190,7 @@ void CtlTileMap::onEnter()
 {
     RIdezLayer::onEnter();
     const fenmo2d::Size size(kLayerWidth, kLayerHeight);
-    for (Node* layer : {_lyCandy, _lyTouch, _lyEdge, _lyStaticObj})
+    for (Node* layer : {_lyCandy, _lyTouch, _lyEdge, _lyStaticObj, _lyMask})
         if (layer) layer->setContentSize(size);
     game::_ctlTileMap = this;
     clearBuiltContent();
@@ -186,7 +217,7 @@ void CtlTileMap::clearBuiltContent()
     _candies.fill(nullptr);
     _tiles.fill(nullptr);
     if (_touchState == 0) return;
-    for (Node* layer : {_lyCandy, _lyEdge, _lyStaticObj})
+    for (Node* layer : {_lyCandy, _lyEdge, _lyStaticObj, _lyMask})
         if (layer) layer->removeAllChildren();
     _background = nullptr;
     if (_edgeFrame) _edgeFrame->release();
@@ -314,7 +345,7 @@ void CtlTileMap::layout()
     else if (scale <= kMinScale)
         scale = kMinScale;
     game::_tileMapScale = scale;
-    for (Node* layer : {_lyCandy, _lyTouch, _lyEdge, _lyStaticObj})
+    for (Node* layer : {_lyCandy, _lyTouch, _lyEdge, _lyStaticObj, _lyMask})
         if (layer) layer->setScale(scale);
     drawCellBackgrounds();
 }
@@ -328,18 +359,25 @@ void CtlTileMap::drawCellBackgrounds()
     backgrounds->setPosition(Vec2::ZERO);
     _lyCandy->addChild(backgrounds, kBackgroundZ);
     _background = backgrounds;
+    // The same cells and strips, opaque, are the candy layer's stencil.
+    fenmo2d::DrawNode* mask = _candyClip ? fenmo2d::DrawNode::create() : nullptr;
+    if (mask) _lyMask->addChild(mask);
     const fenmo2d::Color4F colour(0.f, 0.f, 0.f, kBackgroundAlpha / 255.f);
+    auto fill = [&](const Vec2& from, const Vec2& to) {
+        backgrounds->drawSolidRect(from, to, colour);
+        if (mask) mask->drawSolidRect(from, to, fenmo2d::Color4F::WHITE);
+    };
     const auto& tiles = CtlLevelData::getInstance()->getTileMap();
     const float half = kCellSize / 2;
     for (int i = 0; i < kLevelCells; ++i) {
         if (tiles[i] <= 0) continue;
         const Vec2 cell = cellAt(i);
         const Rect square = getCandyRect(cell);
-        backgrounds->drawSolidRect(square.origin, Vec2(square.getMaxX(), square.getMaxY()), colour);
+        fill(square.origin, Vec2(square.getMaxX(), square.getMaxY()));
         if (cell.y == 0.f || tiles[i - kLevelColumns] == 0) {
             const Vec2 centre = getGridPosition(cell);
-            backgrounds->drawSolidRect(Vec2(centre.x - half, centre.y + half),
-                                       Vec2(centre.x + half, centre.y + half + kTopStripHeight), colour);
+            fill(Vec2(centre.x - half, centre.y + half),
+                 Vec2(centre.x + half, centre.y + half + kTopStripHeight));
         }
     }
 }
@@ -364,7 +402,7 @@ void CtlTileMap::createStartingPieces()
         }
         const CandyWord fixed = CandyWord::decode(word);
         if (fixed.type == CANDY_TYPE_NONE) {
-            fenmo2d::log("[ERROR]: unrecognized candy type!!!!!\n");
+            fenmo2d::logError("[ERROR]: unrecognized candy type!!!!!\n");
             continue;
         }
         if (GameCandy* piece = createCandy(cell, fixed.type, fixed.colour, fixed.data))
@@ -376,7 +414,7 @@ void CtlTileMap::createStartingPieces()
     CtlSpawnRate* spawn = CtlSpawnRate::getInstance();
     for (;;) {
         ++_dealCount;
-        fenmo2d::log("有随机糖果,开始初始化随机糖果 - %d\n", static_cast<int>(randomCells.size()));
+        fenmo2d::logDebug("有随机糖果,开始初始化随机糖果 - %d\n", static_cast<int>(randomCells.size()));
         for (const s_rule_grp_cfg& config : randomCells)
             spawn->spawnInitCandy(config);
         if (CtlCandyIdel::getInstance()->checkHaveEffectiveCandyExchange()) return;
@@ -553,26 +591,26 @@ void CtlTileMap::installTouchListener()
         const Vec2 point = touchPoint(touch);
         const fenmo2d::Size size = _lyTouch->getContentSize();
         if (!Rect(0.f, 0.f, size.width, size.height).containsPoint(point)) {
-            fenmo2d::log("你点到CANDY层外了");
+            fenmo2d::logDebug("你点到CANDY层外了");
             return false;
         }
         if (CtlGameInput::getInstance()->canInput())
             onCandyGestureBegin(touch, event);
         else
-            fenmo2d::log("input forbidden!");
+            fenmo2d::logDebug("input forbidden!");
         return true;
     };
     listener->onTouchMoved = [this](fenmo2d::Touch* touch, fenmo2d::Event* event) {
         if (CtlGameInput::getInstance()->canInput())
             onCandyGestureMove(touch, event);
         else
-            fenmo2d::log("input forbidden!");
+            fenmo2d::logDebug("input forbidden!");
     };
     listener->onTouchEnded = [this](fenmo2d::Touch* touch, fenmo2d::Event* event) {
         if (CtlGameInput::getInstance()->canInput())
             onCandyGestureEnd(touch, event);
         else
-            fenmo2d::log("input forbidden!");
+            fenmo2d::logDebug("input forbidden!");
     };
     fenmo2d::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                    _lyTouch);
@@ -618,7 +656,7 @@ void CtlTileMap::onNormalGestureBegin(fenmo2d::Touch* touch, fenmo2d::Event*)
     if (cell.x < 0.f) return;
     _touchBeginPos = cell;
     _touchBeginPoint = point;
-    fenmo2d::log("pox1 y: %f, x: %f\n", double(cell.y), double(cell.x));
+    fenmo2d::logDebug("pox1 y: %f, x: %f\n", double(cell.y), double(cell.x));
 }
 
 void CtlTileMap::onNormalGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event*)
@@ -626,7 +664,7 @@ void CtlTileMap::onNormalGestureEnd(fenmo2d::Touch* touch, fenmo2d::Event*)
     if (_touchBeginPos.x == -1.f) return;
     const Vec2 cell = getCandyPos(touchPoint(touch));
     if (cell.x == -1.f) return;
-    fenmo2d::log("touch leave: %f, %f\n", double(cell.x), double(cell.y));
+    fenmo2d::logDebug("touch leave: %f, %f\n", double(cell.x), double(cell.y));
     CtlCandyIdel::getInstance()->stopTip();
     GameCandy* piece = getCandy(cell);
     if (piece && piece->canCrush()) {

@@ -25,6 +25,7 @@ class GameTile;
 class Game9PalacesConstruct;
 
 namespace fenmo2d {
+class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Touch;
@@ -165,6 +166,9 @@ class CtlTileMap : public RIdezLayer
     Game9PalacesConstruct* getEdgeFrame() const { return _edgeFrame; }
     // The draw node of the cell backgrounds.
     fenmo2d::Node* getBackground() const { return _background; }
+    // The clipping node the candy layer is drawn through (its stencil is the mask layer); null when the
+    // file lacks either layer.
+    fenmo2d::ClippingNode* getCandyClip() const { return _candyClip; }
     // Boards dealt by the last enter (1 without a redeal; 0 for a drop level or no random cell).
     int getDealCount() const { return _dealCount; }
 
@@ -176,6 +180,8 @@ class CtlTileMap : public RIdezLayer
     static void initLevelControllers();
     static void exitLevelControllers();
     void clearBuiltContent();
+    // Draws the candy layer through a stencil of the board's cells: the mask layer.
+    void clipCandyLayerToMask();
     void layout();
     void drawCellBackgrounds();
     void createStartingPieces();
@@ -206,6 +212,7 @@ class CtlTileMap : public RIdezLayer
     fenmo2d::Vec2 _touchBeginPoint;
     Game9PalacesConstruct* _edgeFrame = nullptr; // retained
     fenmo2d::Node* _background = nullptr;
+    fenmo2d::ClippingNode* _candyClip = nullptr; // a child of the board
     int _dealCount = 0;
     fenmo2d::EventListenerTouchOneByOne* _touchListener = nullptr; // owned by the dispatcher
 };

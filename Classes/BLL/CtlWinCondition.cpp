@@ -131,7 +131,7 @@ int CtlWinCondition::getCandyConditionName(GameCandy* piece)
     }
     case CANDY_TYPE_DIAMOND:
         if (hue < 0) {
-            fenmo2d::log("[ERROR]: candy color error\n");
+            fenmo2d::logError("[ERROR]: candy color error\n");
             return WIN_CANDY_NONE;
         }
         return WIN_CANDY_VARIABLE_RED + hue;
@@ -219,7 +219,7 @@ void CtlWinCondition::releaseCells()
 
 void CtlWinCondition::init()
 {
-    fenmo2d::log("CtlWinCondition init");
+    fenmo2d::logDebug("CtlWinCondition init");
     listen();
     releaseCells();
     _counts.clear();
@@ -531,7 +531,7 @@ bool CtlWinCondition::checkGameWin()
     CtlPlayerSkill::markLevelResult(game::_lvId);
 
     _bonusTimeDoing = true;
-    fenmo2d::log("检查过关条件: 过关条件达成，进入胜利处理逻辑！");
+    fenmo2d::logDebug("检查过关条件: 过关条件达成，进入胜利处理逻辑！");
     CtlCandyIdel::getInstance()->stopTip();
     CtlGameInput::getInstance()->enableInput(false, CtlGameInput::kGameWin);
     playEffect(kStage1Sound);

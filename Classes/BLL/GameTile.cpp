@@ -158,8 +158,8 @@ void GameTile::paperPlayAnimate()
 
 void GameTile::addPaper(int n)
 {
-    fenmo2d::log("<<<<<<add paper x: %d, y: %d, paper: %d", static_cast<int>(_logicPos.x),
-                 static_cast<int>(_logicPos.y), _paperNum);
+    fenmo2d::logDebug("<<<<<<add paper x: %d, y: %d, paper: %d", static_cast<int>(_logicPos.x),
+                      static_cast<int>(_logicPos.y), _paperNum);
     _paperNum = n;
     dropPaperPicture();
     buildPaperPicture();
@@ -167,9 +167,9 @@ void GameTile::addPaper(int n)
 
 void GameTile::removePaper()
 {
-    fenmo2d::log(">>>>>>>remove paper x: %d, y: %d, paper: %d, ref: %d", static_cast<int>(_logicPos.x),
-                 static_cast<int>(_logicPos.y), _paperNum,
-                 _paperPicture ? static_cast<int>(_paperPicture->getReferenceCount()) : 0);
+    fenmo2d::logDebug(">>>>>>>remove paper x: %d, y: %d, paper: %d, ref: %d", static_cast<int>(_logicPos.x),
+                      static_cast<int>(_logicPos.y), _paperNum,
+                      _paperPicture ? static_cast<int>(_paperPicture->getReferenceCount()) : 0);
     _paperNum = 0;
     dropPaperPicture();
 }

@@ -12,6 +12,8 @@
 #include "platform/FileUtils.h"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
+using fenmo2d::logError;
 
 s_level_cfg g_level_cfg;
 
@@ -223,10 +225,10 @@ int map_encode(s_map_cfg* map, const unsigned int* words)
         }
         indices[cell] = found;
     }
-    log("idx num : %u", entries);
+    logDebug("idx num : %u", entries);
     if (entries > static_cast<unsigned int>(kLevelMaxPaletteEntries)) {
-        log("[ERROR] a map of %u distinct words cannot be stored: the palette holds %d", entries,
-            kLevelMaxPaletteEntries);
+        logError("[ERROR] a map of %u distinct words cannot be stored: the palette holds %d", entries,
+                 kLevelMaxPaletteEntries);
         std::memset(map, 0, sizeof(*map));
         return -1;
     }
@@ -248,52 +250,53 @@ int level_decode(unsigned short id, const unsigned char* data, size_t dataSize, 
                  size_t indexSize)
 {
     if (id == 0) {
-        log("[ERROR] level id 0 is not a level");
+        logError("[ERROR] level id 0 is not a level");
         return -1;
     }
     const size_t entry = static_cast<size_t>(kLevelIndexEntryBytes) * (id - 1u);
-    log("seek oft: %zx", entry);
+    logDebug("seek oft: %zx", entry);
     if (!index || indexSize < kLevelIndexEntryBytes || entry > indexSize - kLevelIndexEntryBytes) {
-        log("[ERROR] level %u is past the index of %zu levels", id, indexSize / kLevelIndexEntryBytes);
+        logError("[ERROR] level %u is past the index of %zu levels", id, indexSize / kLevelIndexEntryBytes);
         return -1;
     }
     const size_t offset = level_read_le(index + entry, kLevelIndexEntryBytes);
-    log("file index: %zx", offset);
+    logDebug("file index: %zx", offset);
 
     s_level_cfg& c = g_level_cfg;
     std::memset(&c, 0, sizeof(c));
     if (!data || offset >= dataSize) {
-        log("[ERROR] level %u starts at byte %zu, past the end of the data file (%zu bytes)", id, offset,
-            dataSize);
+        logError("[ERROR] level %u starts at byte %zu, past the end of the data file (%zu bytes)", id, offset,
+                 dataSize);
         return -1;
     }
     RecordReader in(data, dataSize, offset);
     c.levelWord = static_cast<unsigned short>(in.u16());
-    log("[DECODE] level id %d", c.levelWord & kLevelMaxId);
+    logDebug("[DECODE] level id %d", c.levelWord & kLevelMaxId);
     for (unsigned short& score : c.scores)
         score = static_cast<unsigned short>(in.u16());
-    log("[DECODE] score %d %d %d", c.scores[0], c.scores[1], c.scores[2]);
+    logDebug("[DECODE] score %d %d %d", c.scores[0], c.scores[1], c.scores[2]);
     c.newDrop = static_cast<unsigned short>(in.u16());
-    log("[DECODE] new drop %x", c.newDrop);
+    logDebug("[DECODE] new drop %x", c.newDrop);
 
     c.mesNum = static_cast<unsigned char>(in.count("settings count", kLevelMaxSettings));
     in.block(c.mes, 4u * c.mesNum);
     for (int i = 0; i < c.mesNum && in.ok(); ++i)
-        log("[DECODE] mes %x %x", c.mes[4 * i], level_read_le(c.mes + 4 * i + 2, 2));
-    log("[DECODE] mes num %d", c.mesNum);
+        logDebug("[DECODE] mes %x %x", c.mes[4 * i], level_read_le(c.mes + 4 * i + 2, 2));
+    logDebug("[DECODE] mes num %d", c.mesNum);
 
     readMap(in, c.tileMap);
-    log("[DECODE] tilemap index num: %d, map num: %d", c.tileMap.paletteSize / 4, c.tileMap.indexSize);
+    logDebug("[DECODE] tilemap index num: %d, map num: %d", c.tileMap.paletteSize / 4, c.tileMap.indexSize);
     readMap(in, c.candyMap);
-    log("[DECODE] candymap index num: %d, map num: %d", c.candyMap.paletteSize / 4, c.candyMap.indexSize);
+    logDebug("[DECODE] candymap index num: %d, map num: %d", c.candyMap.paletteSize / 4,
+             c.candyMap.indexSize);
 
     c.portalNum = static_cast<unsigned char>(in.count("portal count", kLevelMaxPortals));
     in.block(c.portals, 2u * c.portalNum);
     in.block(c.portalFlags, (c.portalNum + 7u) / 8u);
-    log("[DECODE] portals num: %d", c.portalNum);
+    logDebug("[DECODE] portals num: %d", c.portalNum);
 
     c.ruleNum = static_cast<unsigned char>(in.count("rule-group count", kLevelMaxRuleGroups));
-    log("[DECODE] rule num: %d", c.ruleNum);
+    logDebug("[DECODE] rule num: %d", c.ruleNum);
     for (int g = 0; g < c.ruleNum && in.ok(); ++g) {
         s_rule_cfg& group = c.rules[g];
         group.header = static_cast<unsigned char>(in.u8());
@@ -301,8 +304,8 @@ int level_decode(unsigned short id, const unsigned char* data, size_t dataSize, 
         in.block(group.items, static_cast<size_t>(kLevelRuleItemBytes) * items);
         for (int i = 0; i < items && in.ok(); ++i) {
             const unsigned char* item = group.items + kLevelRuleItemBytes * i;
-            log("[DECODE] rule item: %x, %x, %x, %x", level_read_le(item, 2), level_read_le(item + 2, 2),
-                level_read_le(item + 4, 2), level_read_le(item + 6, 2));
+            logDebug("[DECODE] rule item: %x, %x, %x, %x", level_read_le(item, 2), level_read_le(item + 2, 2),
+                     level_read_le(item + 4, 2), level_read_le(item + 6, 2));
         }
     }
 
@@ -312,10 +315,10 @@ int level_decode(unsigned short id, const unsigned char* data, size_t dataSize, 
     in.block(c.goals, sizeof(c.goals));
     c.hatSize = static_cast<unsigned char>(in.count("hat size", kLevelMaxHatBytes));
     in.block(c.hats, c.hatSize);
-    log("[DECODE] hat num: %d", c.hatSize / 4);
+    logDebug("[DECODE] hat num: %d", c.hatSize / 4);
 
     if (!in.ok()) {
-        log("[ERROR] level %u: %s", id, in.error());
+        logError("[ERROR] level %u: %s", id, in.error());
         std::memset(&c, 0, sizeof(c));
         return -1;
     }
@@ -328,14 +331,14 @@ int level_decode_process(int id, bool)
     const char* dataName = new150 ? kLevelDataFileNew150 : kLevelDataFile;
     const char* indexName = new150 ? kLevelIndexFileNew150 : kLevelIndexFile;
     if (id < 1 || id > 0xFFFF) {
-        log("[ERROR] level id %d is not a level", id);
+        logError("[ERROR] level id %d is not a level", id);
         return -1;
     }
     auto* files = fenmo2d::FileUtils::getInstance();
     const fenmo2d::Data data = files->getDataFromFile(dataName);
     const fenmo2d::Data index = files->getDataFromFile(indexName);
     if (data.isNull() || index.isNull()) {
-        log("[ERROR] level files \"%s\" and \"%s\" cannot be read", dataName, indexName);
+        logError("[ERROR] level files \"%s\" and \"%s\" cannot be read", dataName, indexName);
         return -1;
     }
     if (level_decode(static_cast<unsigned short>(id), data.getBytes(), data.getSize(), index.getBytes(),
@@ -508,12 +511,12 @@ int level_encode_process()
     for (int id = 1; id <= game::_game_level_len; ++id) {
         holder->initLvMesById(id);
         if (holder->getLvId() == -1) {
-            log("[ERROR] level %d cannot be read; nothing is written", id);
+            logError("[ERROR] level %d cannot be read; nothing is written", id);
             return -1;
         }
         if (!level_record_from_level(holder->getLevel(), &record, &error) ||
             !level_record_append(record, data, index, &error)) {
-            log("[ERROR] level %d cannot be written: %s", id, error.c_str());
+            logError("[ERROR] level %d cannot be written: %s", id, error.c_str());
             return -1;
         }
     }
@@ -521,7 +524,7 @@ int level_encode_process()
     const std::string dir = files->getWritablePath();
     if (!files->writeBytesToFile(data.data(), data.size(), dir + kLevelEncodeDataFile) ||
         !files->writeBytesToFile(index.data(), index.size(), dir + kLevelEncodeIndexFile)) {
-        log("[ERROR] the level files cannot be written in %s", dir.c_str());
+        logError("[ERROR] the level files cannot be written in %s", dir.c_str());
         return -1;
     }
     return 0;

@@ -16,6 +16,7 @@
 #include "json11.hpp"
 
 using fenmo2d::log;
+using fenmo2d::logDebug;
 
 namespace {
 
@@ -121,6 +122,54 @@ void PlayerData::destroyInstance()
     s_instance = nullptr;
 }
 
+PlayerData::SaveBatch::SaveBatch() : _player(PlayerData::getInstance())
+{
+    if (_player) ++_player->_batchDepth;
+}
+
+PlayerData::SaveBatch::~SaveBatch()
+{
+    if (!_player || --_player->_batchDepth > 0) return;
+    fenmo2d::UserDefault* ud = store();
+    for (const auto& apply : _player->_pending)
+        apply(ud);
+    _player->_pending.clear();
+    ud->flush();
+}
+
+void PlayerData::write(std::function<void(fenmo2d::UserDefault*)> apply)
+{
+    if (_batchDepth > 0)
+        _pending.push_back(std::move(apply));
+    else
+        apply(store());
+}
+
+void PlayerData::putBool(const std::string& key, bool value)
+{
+    write([key, value](fenmo2d::UserDefault* ud) { ud->setBoolForKey(key, value); });
+}
+
+void PlayerData::putInt(const std::string& key, int value)
+{
+    write([key, value](fenmo2d::UserDefault* ud) { ud->setIntegerForKey(key, value); });
+}
+
+void PlayerData::putFloat(const std::string& key, float value)
+{
+    write([key, value](fenmo2d::UserDefault* ud) { ud->setFloatForKey(key, value); });
+}
+
+void PlayerData::putString(const std::string& key, const std::string& value)
+{
+    write([key, value](fenmo2d::UserDefault* ud) { ud->setStringForKey(key, value); });
+}
+
+void PlayerData::commit()
+{
+    if (_batchDepth == 0) store()->flush();
+}
+
 std::string PlayerData::levelRecordKey(int id)
 {
     return kKeyLevelRecordPrefix + std::to_string(id);
@@ -179,8 +228,8 @@ void PlayerData::storeLife()
 
 void PlayerData::saveLife()
 {
-    store()->setIntegerForKey(kKeyLife, _life);
-    store()->flush();
+    putInt(kKeyLife, _life);
+    commit();
 }
 
 void PlayerData::setLife(int n)
@@ -205,17 +254,17 @@ void PlayerData::reduceLife(int n)
 {
     if (n == 1 && _life > 0) setMaxLevelOpened(true);
     _life = std::clamp(addClamped(_life, -static_cast<int64_t>(n)), 0, kMaxLife);
-    log("---reduce life: %d", _life);
+    logDebug("---reduce life: %d", _life);
     storeLife();
     CtlLifeCD::getInstance()->start();
 }
 
 void PlayerData::setLifeCD()
 {
-    if (_lifeCD[0] < 0) log("-----------------cd start : %lld", static_cast<long long>(_lifeCD[0]));
-    store()->setStringForKey(kKeyLifeCDStart, convertLongToString(_lifeCD[0]));
-    store()->setIntegerForKey(kKeyLifeCDStop, static_cast<int>(_lifeCD[1]));
-    store()->flush();
+    if (_lifeCD[0] < 0) logDebug("-----------------cd start : %lld", static_cast<long long>(_lifeCD[0]));
+    putString(kKeyLifeCDStart, convertLongToString(_lifeCD[0]));
+    putInt(kKeyLifeCDStop, static_cast<int>(_lifeCD[1]));
+    commit();
 }
 
 // --- levels ---
@@ -224,15 +273,15 @@ void PlayerData::updateMaxLevel()
 {
     setMaxLevelOpened(false);
     _maxLevel = addClamped(_maxLevel, 1);
-    store()->setIntegerForKey(kKeyMaxLevel, _maxLevel);
-    store()->flush();
+    putInt(kKeyMaxLevel, _maxLevel);
+    commit();
 }
 
 void PlayerData::setMaxLevelOpened(bool opened)
 {
     _maxLevelOpened = opened;
-    store()->setBoolForKey(kKeyMaxLevelOpened, opened);
-    store()->flush();
+    putBool(kKeyMaxLevelOpened, opened);
+    commit();
 }
 
 PlayLvMes* PlayerData::getLevelMes(int id)
@@ -257,8 +306,8 @@ PlayLvMes* PlayerData::getLevelMes(int id)
             mes->complete = doc["complete"].bool_value();
             mes->failCounter = doc["failCounter"].int_value();
         }
-        store()->setStringForKey(key, levelRecordText(*mes));
-        store()->flush();
+        putString(key, levelRecordText(*mes));
+        commit();
         it = _levelCache.emplace(cacheKey, std::move(mes)).first;
     }
     if (_maxLevel >= id) it->second->open = true;
@@ -269,8 +318,8 @@ void PlayerData::saveLevelMes(int id)
 {
     auto it = _levelCache.find(kLevelCachePrefix + std::to_string(id));
     if (it == _levelCache.end()) return;
-    store()->setStringForKey(levelRecordKey(id), levelRecordText(*it->second));
-    store()->flush();
+    putString(levelRecordKey(id), levelRecordText(*it->second));
+    commit();
 }
 
 bool PlayerData::getLvEggShow(int id) const
@@ -280,8 +329,8 @@ bool PlayerData::getLvEggShow(int id) const
 
 void PlayerData::setLvEggShow(int id)
 {
-    store()->setBoolForKey(levelEggKey(id), true);
-    store()->flush();
+    putBool(levelEggKey(id), true);
+    commit();
 }
 
 // --- drop-rate balancing ---
@@ -289,15 +338,15 @@ void PlayerData::setLvEggShow(int id)
 void PlayerData::updateBalanceDropRate(float rate)
 {
     _balanceDropRate = rate;
-    store()->setFloatForKey(kKeyBalanceDropRate, rate);
-    store()->flush();
+    putFloat(kKeyBalanceDropRate, rate);
+    commit();
 }
 
 void PlayerData::updateBalanceDropRateSecond(float rate)
 {
     _balanceDropRateSecond = rate;
-    store()->setFloatForKey(kKeyBalanceDropRateSecond, rate);
-    store()->flush();
+    putFloat(kKeyBalanceDropRateSecond, rate);
+    commit();
 }
 
 void PlayerData::getBalanceLastLv(int* id, int* result) const
@@ -310,26 +359,25 @@ void PlayerData::setBalanceLastLv(int id, int result)
 {
     _balanceLastLvId = id;
     _balanceLastLvResult = result;
-    store()->setIntegerForKey(kKeyBalanceLastLvId, id);
-    store()->setIntegerForKey(kKeyBalanceLastLvResult, result);
-    store()->flush();
+    putInt(kKeyBalanceLastLvId, id);
+    putInt(kKeyBalanceLastLvResult, result);
+    commit();
 }
 
 void PlayerData::addOneLeftMoveRate(float rate)
 {
-    fenmo2d::UserDefault* ud = store();
     if (_leftMoveRateLen < kLeftMoveRateCount) {
         _leftMoveRate[_leftMoveRateLen] = rate;
-        ud->setFloatForKey(kLeftMoveRateKeys[_leftMoveRateLen], rate);
+        putFloat(kLeftMoveRateKeys[_leftMoveRateLen], rate);
         ++_leftMoveRateLen;
-        ud->setIntegerForKey(kKeyLeftMoveLen, _leftMoveRateLen);
+        putInt(kKeyLeftMoveLen, _leftMoveRateLen);
     } else {
         std::copy(_leftMoveRate + 1, _leftMoveRate + kLeftMoveRateCount, _leftMoveRate);
         _leftMoveRate[kLeftMoveRateCount - 1] = rate;
         for (int i = 0; i < kLeftMoveRateCount; ++i)
-            ud->setFloatForKey(kLeftMoveRateKeys[i], _leftMoveRate[i]);
+            putFloat(kLeftMoveRateKeys[i], _leftMoveRate[i]);
     }
-    ud->flush();
+    commit();
 }
 
 // --- counters, flags and settings ---
@@ -337,36 +385,36 @@ void PlayerData::addOneLeftMoveRate(float rate)
 void PlayerData::setSoundEnabled(bool on)
 {
     _soundOn = on;
-    store()->setBoolForKey(kKeySound, on);
-    store()->flush();
+    putBool(kKeySound, on);
+    commit();
 }
 
 void PlayerData::setMusicEnabled(bool on)
 {
     _musicOn = on;
-    store()->setBoolForKey(kKeyMusic, on);
-    store()->flush();
+    putBool(kKeyMusic, on);
+    commit();
 }
 
 void PlayerData::updatePowerFruitNum(int n)
 {
     _powerFruitNum = n;
-    store()->setIntegerForKey(kKeyPowerFruitNum, n);
-    store()->flush();
+    putInt(kKeyPowerFruitNum, n);
+    commit();
 }
 
 void PlayerData::updateTotalGameTimes()
 {
     _totalGameTimes = addClamped(_totalGameTimes, 1);
-    store()->setIntegerForKey(kKeyGameTotalTimes, _totalGameTimes);
-    store()->flush();
+    putInt(kKeyGameTotalTimes, _totalGameTimes);
+    commit();
 }
 
 void PlayerData::updateTotalSuccessTimes()
 {
     _totalSuccessTimes = addClamped(_totalSuccessTimes, 1);
-    store()->setIntegerForKey(kKeySuccessTotalTimes, _totalSuccessTimes);
-    store()->flush();
+    putInt(kKeySuccessTotalTimes, _totalSuccessTimes);
+    commit();
 }
 
 bool PlayerData::getBoostGuideShowed(int i) const
@@ -385,15 +433,15 @@ void PlayerData::setBoostGuideShowed(int i)
         return;
     }
     _boostGuideShowed[i] = true;
-    store()->setBoolForKey(kBoostGuideKeys[i], true);
-    store()->flush();
+    putBool(kBoostGuideKeys[i], true);
+    commit();
 }
 
 void PlayerData::setPlayerMarked(bool marked)
 {
     _playerMarked = marked;
-    store()->setBoolForKey(kKeyPlayerMarked, marked);
-    store()->flush();
+    putBool(kKeyPlayerMarked, marked);
+    commit();
 }
 
 int PlayerData::getFBADSindex()
@@ -402,9 +450,9 @@ int PlayerData::getFBADSindex()
     if (day != _fbAdsDate) {
         _fbAdsDate = day;
         _fbAdsIdx = _fbAdsIdx < kFbAdsIndexCount ? _fbAdsIdx + 1 : 1;
-        store()->setIntegerForKey(kKeyFbAdsDate, _fbAdsDate);
-        store()->setIntegerForKey(kKeyFbAdsIdx, _fbAdsIdx);
-        store()->flush();
+        putInt(kKeyFbAdsDate, _fbAdsDate);
+        putInt(kKeyFbAdsIdx, _fbAdsIdx);
+        commit();
     }
     _fbAdsIdx = std::clamp(_fbAdsIdx, 1, kFbAdsIndexCount);
     return _fbAdsIdx;
@@ -413,8 +461,8 @@ int PlayerData::getFBADSindex()
 void PlayerData::addPlayerSkillScore(int n)
 {
     _playerSkillScore = addClamped(_playerSkillScore, n);
-    store()->setIntegerForKey(kKeySkillScore, _playerSkillScore);
-    store()->flush();
+    putInt(kKeySkillScore, _playerSkillScore);
+    commit();
 }
 
 bool PlayerData::isPlayerSkillRecord(int g) const
@@ -427,8 +475,8 @@ void PlayerData::setPlayerSkillRecord(int g)
 {
     if (g <= 0 || g > kMaxSkillRecordLevel) return;
     _skillRecList = static_cast<int>(static_cast<unsigned>(_skillRecList) | (1u << (g - 1)));
-    store()->setIntegerForKey(kKeySkillRecList, _skillRecList);
-    store()->flush();
+    putInt(kKeySkillRecList, _skillRecList);
+    commit();
 }
 
 bool PlayerData::isAllPlayerSkillRecord() const
@@ -439,15 +487,15 @@ bool PlayerData::isAllPlayerSkillRecord() const
 int PlayerData::chooseLevelType(int& slot, const char* key, bool iosLog)
 {
     if (slot < 1) {
-        if (!iosLog) log("[LEVELTYPE] No level type");
+        if (!iosLog) logDebug("[LEVELTYPE] No level type");
         slot = OrvUtil::randomInt(1, kLevelTypeCount);
-        store()->setIntegerForKey(key, slot);
-        store()->flush();
+        putInt(key, slot);
+        commit();
     }
     if (iosLog)
-        log("---------LEVEL TYPE is: %d", slot);
+        logDebug("---------LEVEL TYPE is: %d", slot);
     else
-        log("[LEVELTYPE]LEVEL TYPE is: %d", slot);
+        logDebug("[LEVELTYPE]LEVEL TYPE is: %d", slot);
     return slot;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace fenmo2d {
+class UserDefault;
+}
 
 // The stored record of one level. Handed out by PlayerData::getLevelMes;
 // callers change the fields in place and save with PlayerData::saveLevelMes.
@@ -25,8 +31,9 @@ int64_t convertStringToLong(const std::string& text);
 
 // The player's persistent state, mirrored from the engine's key-value store.
 // Every value is read once when the instance is made; every setter writes its
-// key and flushes the store at once. Main thread only; never destroyed in the
-// program.
+// key and flushes the store at once, unless a save batch is open: then the
+// writes wait in memory and reach the store together, in one flush, when the
+// batch closes. Main thread only; never destroyed in the program.
 class PlayerData
 {
   public:
@@ -41,6 +48,21 @@ class PlayerData
 
     // The instance; the first call reads the store.
     static PlayerData* getInstance();
+    // While one lives, the changes of the player data are kept in memory; the
+    // outermost one writes them all with one flush when it ends, so that a
+    // kill leaves either all of them or none (a win's lives, counters,
+    // highest level and level record).
+    class SaveBatch
+    {
+      public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+      private:
+        PlayerData* _player;
+    };
     // Tests only: drops the instance; the next getInstance() reads the store
     // again, as a restarted program would.
     static void destroyInstance();
@@ -131,6 +153,14 @@ class PlayerData
   private:
     PlayerData();
     void load();
+    // A write of the store now, or at the end of the open batch.
+    void write(std::function<void(fenmo2d::UserDefault*)> apply);
+    void putBool(const std::string& key, bool value);
+    void putInt(const std::string& key, int value);
+    void putFloat(const std::string& key, float value);
+    void putString(const std::string& key, const std::string& value);
+    // Flushes the store, unless a batch is open.
+    void commit();
     void storeLife();
     int chooseLevelType(int& slot, const char* key, bool iosLog);
 
@@ -158,4 +188,6 @@ class PlayerData
     bool _playerMarked = false;
     int _levelTypeIOS = 0;
     int _levelType = 0;
+    int _batchDepth = 0;
+    std::vector<std::function<void(fenmo2d::UserDefault*)>> _pending;
 };

@@ -128,7 +128,7 @@ void ctlCandyReroll::randomLayoutCandy()
         if (idel->checkHaveEffectiveCandyExchange()) break;
         pool = _rerollCandies;
         open = cells;
-        fenmo2d::log("randomLayoutCandy count = %d", deal);
+        fenmo2d::logDebug("randomLayoutCandy count = %d", deal);
         if (deal >= kMaxDeals) {
             CtlGameLose::getInstance()->setGameLose(kLoseCode);
             break;
@@ -184,6 +184,6 @@ double ctlCandyReroll::caculateFlyTime(const Vec2& c, const Vec2& p, const Vec2&
                                   std::fabs(c.y + r * std::sin(turned) - q.y) <= kSweepTolerance;
     const double sweep = counterClockwise ? alpha : 360.0 - alpha;
     const double time = std::min(sweep / 360.0 * scale, 1.0);
-    fenmo2d::log("time : %f", time);
+    fenmo2d::logDebug("time : %f", time);
     return time;
 }

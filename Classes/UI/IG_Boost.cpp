@@ -171,7 +171,7 @@ void IG_Boost::onBoostTapped(fenmo2d::Ref*, fenmo2d::extension::Control::EventTy
     }
     if (game::_boostClickDisable || EfxCandyDie::isAllEfxNotCompleted() || !_enabled) return;
     if (!CtlGameInput::getInstance()->canInput()) {
-        fenmo2d::log("input forbidden!");
+        fenmo2d::logDebug("input forbidden!");
         return;
     }
     if (_selected) return;
@@ -284,7 +284,7 @@ void IG_Boost::playBoostSelected()
 {
     if (!_enabled) return;
     if (!CtlGameInput::getInstance()->canInput()) {
-        fenmo2d::log("input forbidden!");
+        fenmo2d::logDebug("input forbidden!");
         return;
     }
     if (_selected) {

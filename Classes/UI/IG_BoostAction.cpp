@@ -61,7 +61,7 @@ void IG_Boost::startBoostTurn(std::vector<Vec2> cells, const std::string& key, s
 {
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     // The loop refuses an entry while a pass is running: the cells wait for it instead of being lost.
-    if (loop->isActive() && loop->isMerging()) {
+    if (loop->refusesEntry()) {
         scheduleOnce([this, cells, key, then](float) { startBoostTurn(cells, key, then); }, kTurnRetry, key);
         return;
     }
@@ -566,9 +566,8 @@ void IG_Boost::showChangeCandyTypeEfx(GameCandy* piece, CANDY_TYPE type, CANDY_C
     CtlTileMap* board = game::_ctlTileMap;
     if (!piece || !board) return;
     const Vec2 cell = piece->getLogicPos();
-    // The slot is emptied first: the piece is freed with its removal.
-    if (board->getCandy(cell) == piece) board->setCandy(cell, nullptr);
-    piece->removeFromParent();
+    // The old piece leaves the board's lists and colour count with it (it is freed here).
+    board->removeCandyWithoutCrush(piece);
     if (GameCandy* made = board->createCandy(cell, type, colour, 0))
         made->runAction(fenmo2d::RotateBy::create(kChangeTurnTime, 360.f));
     CtlAudioMgr::getInstance()->playEffect(kChangeSound);

@@ -88,7 +88,7 @@ void IG_BoostGiftBag::onEnter()
         _listener = fenmo2d::EventListenerCustom::create(CtlGameGiftBag::kEventRefresh,
                                                          [this](fenmo2d::EventCustom*) { refreshUI(); });
         _dispatcher->addEventListenerWithFixedPriority(_listener, 1);
-        fenmo2d::log("******add lisnter");
+        fenmo2d::logDebug("******add lisnter");
     }
     if (!_bar && _spProgress) {
         // A vertical bar filling from the bottom.
@@ -107,7 +107,7 @@ void IG_BoostGiftBag::onEnter()
 void IG_BoostGiftBag::onExit()
 {
     forgetListener();
-    fenmo2d::log("~~~~~~~~~~~~~~~~remove listener2222");
+    fenmo2d::logDebug("~~~~~~~~~~~~~~~~remove listener2222");
     RIdezLayer::onExit();
 }
 
@@ -220,7 +220,7 @@ LyBoostColorShow* IG_BoostGiftBag::open()
         return nullptr;
     }
     forgetListener();
-    fenmo2d::log("~~~~~~~~~~~~~~~~remove listener");
+    fenmo2d::logDebug("~~~~~~~~~~~~~~~~remove listener");
     CtlCandyIdel::getInstance()->stopTip();
     LyBoostColorShow* popup = LyBoostColorShow::Layer();
     if (!popup) return nullptr;

@@ -1,11 +1,11 @@
 #include "LevelEndLinks.h"
 
+#include <set>
+
 #include "2d/Scene.h"
-#include "CtlLevelData.h"
-#include "DavGameLayer.h"
+#include "DavLoading.h"
 #include "base/Director.h"
 #include "base/Log.h"
-#include "game.h"
 
 using fenmo2d::log;
 
@@ -18,7 +18,9 @@ LevelEndLinks::Fakes& LevelEndLinks::fakes()
 bool LevelEndLinks::isInterstitialReady(const std::string& page)
 {
     if (fakes().interstitialReady) return fakes().interstitialReady(page);
-    log("ad::AdUtilsInterstitial::isReady(\"%s\") not built yet: no interstitial is ready", page.c_str());
+    static std::set<std::string> logged;
+    if (logged.insert(page).second)
+        log("ad::AdUtilsInterstitial::isReady(\"%s\") not built yet: no interstitial is ready", page.c_str());
     return false;
 }
 
@@ -70,45 +72,29 @@ void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
         r.actionRecord.size());
 }
 
-void LevelEndLinks::loadMap(int openId)
+void LevelEndLinks::levelQuitStatistics(const LevelReport& r)
+{
+    if (fakes().levelQuit) {
+        fakes().levelQuit(r);
+        return;
+    }
+    log("TamblinLevelStatistics::levelQuit_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
+        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+}
+
+void LevelEndLinks::loadMap(int openId, fenmo2d::Node* parent)
 {
     if (fakes().loadMap) {
         fakes().loadMap(openId);
         return;
     }
-    if (openId <= 0) {
-        log("DavLoading to the map (RES_LOAD_MAP) not built yet: the level stays");
+    if (!parent) parent = fenmo2d::Director::getInstance()->getRunningScene();
+    DavLoading* loading = parent ? DavLoading::Layer() : nullptr;
+    if (!loading) {
+        log("LevelEndLinks: no scene to put the loading overlay on");
         return;
     }
-    log("DavLoading to the map (RES_LOAD_MAP) opening level %d not built yet: the level starts directly",
-        openId);
-    startLevel(openId);
-}
-
-bool LevelEndLinks::startLevel(int level)
-{
-    if (level < 1 || level > game::_game_level_len) {
-        log("LevelEndLinks: level %d is outside the set (1 to %d)", level, game::_game_level_len);
-        return false;
-    }
-    CtlLevelData* holder = CtlLevelData::getInstance();
-    holder->initLvMesById(level);
-    if (holder->getLvId() != level) {
-        log("LevelEndLinks: level %d cannot be read", level);
-        return false;
-    }
-    game::_lvId = level;
-    fenmo2d::Scene* scene = fenmo2d::Scene::create();
-    DavGameLayer* root = scene ? DavGameLayer::Layer() : nullptr;
-    if (!root) {
-        log("LevelEndLinks: the level scene of level %d cannot be built", level);
-        return false;
-    }
-    scene->addChild(root);
-    fenmo2d::Director* director = fenmo2d::Director::getInstance();
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    return true;
+    loading->setResType(RES_LOAD_MAP);
+    loading->setOpenId(openId);
+    parent->addChild(loading);
 }

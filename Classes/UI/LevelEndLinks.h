@@ -1,15 +1,19 @@
 #pragma once
 
-// The calls of the level's end popups into services the game does not have
-// yet: the ad facade's interstitial and rewarded-video controllers, the
-// level statistics and the loading overlay. Each logs one line and does what
-// the game does without its service (no ad is ready, a show fails and calls
-// its completion, nothing is reported), or runs what a test's fake puts in
-// its place. Until the overlay and the map exist, leaving for the map with a
-// level to open starts that level directly. Main thread only.
+// The calls of the level's end popups and of the settings popups into
+// services the game does not have yet: the ad facade's interstitial and
+// rewarded-video controllers and the level statistics. Each logs one line
+// and does what the game does without its service (no ad is ready, a show
+// fails and calls its completion, nothing is reported), or runs what a
+// test's fake puts in its place. The way to the map goes through the
+// loading overlay. Main thread only.
 
 #include <functional>
 #include <string>
+
+namespace fenmo2d {
+class Node;
+}
 
 class LevelEndLinks
 {
@@ -38,13 +42,15 @@ class LevelEndLinks
         std::function<void(const std::string& page, Callback onReward, Callback onClose)> showVideo;
         std::function<void(const LevelReport&)> levelFail;
         std::function<void(const LevelReport&)> levelFinish;
+        std::function<void(const LevelReport&)> levelQuit;
         // The loading overlay to the map; openId 0 when the map opens no level's popup.
         std::function<void(int openId)> loadMap;
     };
     static Fakes& fakes();
     static void resetFakes() { fakes() = Fakes{}; }
 
-    // Interstitials: whether one of the page is ready (none is), and a show,
+    // Interstitials: whether one of the page is ready (none is; logged once a
+    // page, as the title and the map ask every 0.2 s), and a show,
     // whose completion runs when the ad closes or, as here, fails to show.
     static bool isInterstitialReady(const std::string& page);
     static void showInterstitial(const std::string& page, Callback onClosed);
@@ -55,13 +61,11 @@ class LevelEndLinks
 
     static void levelFailStatistics(const LevelReport& report);
     static void levelFinishStatistics(const LevelReport& report);
+    // A level left from the settings popup (moves, score and stars at 0).
+    static void levelQuitStatistics(const LevelReport& report);
 
-    // Leaves the level for the map, which opens the popup of openId (0: none).
-    // With no map, an open id starts that level at once (startLevel).
-    static void loadMap(int openId);
-    // Reads the level into the level holder and replaces the running scene
-    // with a new level scene (the running one goes at the next frame); false
-    // (logged) when the level or its scene cannot be read, the running scene
-    // then stays.
-    static bool startLevel(int level);
+    // Leaves the level for the map, which opens the popup of openId (0: none):
+    // the loading overlay of the map put on `parent` (the running scene when
+    // null).
+    static void loadMap(int openId, fenmo2d::Node* parent = nullptr);
 };

@@ -4,6 +4,7 @@
 
 #include "2d/Sprite.h"
 #include "IG_Boost.h"
+#include "LevelEndLinks.h"
 #include "RIdezBtn.h"
 #include "base/Log.h"
 
@@ -40,9 +41,10 @@ void LyBoostColorShow::onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* no
 void LyBoostColorShow::onEnter()
 {
     RIdezLayer::onEnter();
-    // The advertising layer takes this request once it is built.
-    fenmo2d::log("LyBoostColorShow: interstitial of page '%s' asked for (advertising not built yet)",
-                 kAdPage);
+    // It lies over the board: a tap beside its button starts no turn.
+    takeTouchesBelow();
+    // The ad's closing changes nothing here: the popup shows its booster whether an ad shows or not.
+    LevelEndLinks::showInterstitial(kAdPage, nullptr);
     for (fenmo2d::Node* icon : {_imgIcon, _imgIcon1})
         if (icon) icon->setVisible(false);
     fenmo2d::Node* art = RIdezLayer::Layer(IG_Boost::artFile(_kind));

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "CtlAudioMgr.h"
 #include "CtlLevelData.h"
@@ -61,6 +62,8 @@ RIdezLayer* LyConfirm::getHeart(int i) const
 void LyConfirm::onEnter()
 {
     RIdezLayer::onEnter();
+    // It lies over the level: nothing under it takes a tap meanwhile.
+    takeTouchesBelow();
     CtlAudioMgr::getInstance()->playEffect(kWindowSound);
     const int lives = PlayerData::getInstance()->getLife();
     for (int i = 1; i <= kHearts; ++i) {
@@ -85,6 +88,10 @@ void LyConfirm::onEnter()
 void LyConfirm::onConfirm(RIdezBtn*, int)
 {
     setVisible(false);
+    if (_onConfirmed) {
+        std::function<void()> confirmed = std::move(_onConfirmed);
+        confirmed();
+    }
     if (_kind == kKindRetry)
         onRetryCallback();
     else if (_kind == kKindBackToMap)

@@ -9,6 +9,8 @@
 // changes the lives itself. Main thread only.
 
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "RIdezLayer.h"
 
@@ -38,6 +40,8 @@ class LyConfirm : public RIdezLayer
     // 1 retries the level, 2 goes back to the map; any other kind makes confirm only hide the popup.
     void setLyConfirmCallback(int kind) { _kind = kind; }
     int getConfirmKind() const { return _kind; }
+    // Runs when the player confirms, before the kind is carried out (a cancel never runs it).
+    void setOnConfirmed(std::function<void()> onConfirmed) { _onConfirmed = std::move(onConfirmed); }
 
     void onConfirm(RIdezBtn* button, int tag);
     void onCancel(RIdezBtn* button, int tag);
@@ -56,6 +60,7 @@ class LyConfirm : public RIdezLayer
     // Left to right.
     std::array<RIdezLayer*, kHearts> _hearts{};
     int _kind = 0;
+    std::function<void()> _onConfirmed;
 };
 
 class LyConfirmLoader : public scenova::LayerLoader

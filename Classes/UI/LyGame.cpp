@@ -1,8 +1,10 @@
 #include "LyGame.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include "2d/ActionEase.h"
 #include "2d/ActionInstant.h"
 #include "2d/ActionInterval.h"
 #include "2d/Label.h"
@@ -24,12 +26,14 @@
 #include "CtlWinCondition.h"
 #include "GameTables.h"
 #include "IG_BoostBar.h"
+#include "IG_BoostCandyEfx.h"
 #include "IG_BoostGiftBag.h"
 #include "IG_BoostProgress.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
 #include "LyGameTip.h"
 #include "LyGameWin.h"
+#include "LySettings.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
@@ -462,9 +466,7 @@ void LyGame::onStarReach(int star)
 void LyGame::onSetting(RIdezBtn* button, int)
 {
     if (button) button->ResetButton();
-    Node* parent = getParent();
-    if (parent && parent->getChildByTag(kSettingsTag)) return;
-    notBuilt("settings popup (LySettings::Layer)");
+    LySettings::open(getParent());
 }
 
 void LyGame::onGameWin(int stars)
@@ -486,29 +488,48 @@ void LyGame::onGameLose(int loseCondition)
 
 void LyGame::backToMap()
 {
-    LevelEndLinks::loadMap(0);
+    LevelEndLinks::loadMap(0, getParent());
 }
 
 void LyGame::backToMapAndRetry(int level)
 {
-    LevelEndLinks::loadMap(level);
+    LevelEndLinks::loadMap(level, getParent());
 }
 
 void LyGame::addStepCallback()
 {
     if (_continueGranted) return;
     _continueGranted = true;
-    // The flight of the extra moves comes with its widget; until then the
-    // continue resumes when the lose popup has gone.
-    auto afterLosePopup = [this](float) {
-        if (_lbMoveLimit) _lbMoveLimit->setVisible(false);
-        notBuilt("extra-moves flight (IG_BoostCandyEfx)");
-        resumeWithExtraMoves();
-    };
+    auto afterLosePopup = [this](float) { flyExtraMoves(); };
     if (game::_lyGameLose)
         game::_lyGameLose->iPlayAnim("out", afterLosePopup, kLoseOutKey);
     else
         afterLosePopup(0.f);
+}
+
+void LyGame::flyExtraMoves()
+{
+    if (_lbMoveLimit) _lbMoveLimit->setVisible(false);
+    IG_BoostCandyEfx* effect = _boostoutAnimNd ? IG_BoostCandyEfx::Layer() : nullptr;
+    if (!effect) {
+        fenmo2d::log("LyGame: the extra moves are not shown flying; the level resumes at once");
+        resumeWithExtraMoves();
+        return;
+    }
+    effect->setIsStepBoost(true);
+    _boostoutAnimNd->addChild(effect);
+    const Vec2 to =
+        _lbMoveLimit ? _boostoutAnimNd->convertToNodeSpace(worldPosition(_lbMoveLimit)) : effect->getPosition();
+    const float wait = std::max(0.f, effect->getAnimTime() - kStepFlyTime);
+    effect->runAction(fenmo2d::Sequence::create(
+        fenmo2d::Spawn::create(
+            fenmo2d::EaseIn::create(fenmo2d::JumpTo::create(kStepFlyTime, to, 0.f, 1), kStepFlyEase),
+            fenmo2d::ScaleTo::create(kStepFlyTime, kStepFlyScale)),
+        fenmo2d::DelayTime::create(wait), fenmo2d::CallFunc::create([this, effect] {
+            resumeWithExtraMoves();
+            // The effect is freed here: nothing may touch it afterwards.
+            effect->removeFromParent();
+        })));
 }
 
 void LyGame::resumeWithExtraMoves()

@@ -41,13 +41,16 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     static constexpr const char* kMoveLeftFile = "IG_MoveLeft.scenova";
     static constexpr const char* kTimeKey = "SCHEDULE_KEY_LYGAME_TIMELIMIT";
     static constexpr float kTimeTick = 1.f;
-    static constexpr int kSettingsTag = 1031;
     // Moves above which a finished goal makes the role figure cheer.
     static constexpr int kRoleCheerMoves = 10;
     // The rewarded continue: moves on a move level, seconds on a time level.
     static constexpr int kContinueMoves = 8;
     static constexpr int kContinueSeconds = 15;
     static constexpr const char* kLoseOutKey = "SCHEDULE_LYGAMELOSE_OUT_AND_REMOVE";
+    // The continue's extra moves fly to the move counter: seconds, ease-in rate, end scale.
+    static constexpr float kStepFlyTime = 1.5f;
+    static constexpr float kStepFlyEase = 3.f;
+    static constexpr float kStepFlyScale = 0.5f;
     // Replay pacing.
     static constexpr const char* kReplayFinishedKey = "SCHDULE_ONCE_NOT_FINISHED";
     static constexpr float kReplayFinishedInterval = 2.f;
@@ -144,6 +147,8 @@ class LyGame : public RIdezLayer, public LevelLayerHooks
     void fillGiftSlot();
     void keepShownGiftBag(IG_BoostGiftBag* bag);
     // The continue's last steps, after the lose popup went.
+    // The continue's extra moves fly from the middle to the move counter, then the level resumes.
+    void flyExtraMoves();
     void resumeWithExtraMoves();
     void showTimeLeft(int seconds);
     void forgetStarListener();

@@ -149,7 +149,7 @@ void LyGameLose::onEnter()
     // hasVideo is asked first: it also starts loading videos when none is ready.
     if (LevelEndLinks::hasVideo(kVideoPage) && game::_loseCountInLevel <= 0) {
         _videoFace = true;
-        fenmo2d::log("[videoads] ads ready");
+        fenmo2d::logDebug("[videoads] ads ready");
         iPlayAnim("in ads");
         scheduleOnce([this](float) { showVideoHand(); }, kVideoHandDelay, kVideoHandKey);
         scheduleOnce([this](float) { moveVideoHandToRetry(); }, iAnimTime("in ads") + iAnimTime("on ads"),
@@ -157,7 +157,7 @@ void LyGameLose::onEnter()
         return;
     }
     _videoFace = false;
-    fenmo2d::log("[videoads] ads is not exist");
+    fenmo2d::logDebug("[videoads] ads is not exist");
     iPlayAnim("in");
     showLevelEndInterstitial(_alive.guard([this] { showPlainHand(); }));
 }

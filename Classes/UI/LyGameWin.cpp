@@ -45,13 +45,19 @@ LyGameWin* LyGameWin::Layer()
 
 LyGameWin* LyGameWin::open(Node* parent, int stars)
 {
-    LyGameWin* popup = Layer();
-    if (!popup || !parent) {
-        fenmo2d::log("LyGameWin: the win popup cannot be shown; the level's result is not saved");
-        return nullptr;
+    LyGameWin* popup = nullptr;
+    {
+        // Everything the win changes (lives, counters, balance, highest level, the
+        // level's record) reaches the store in one flush: a kill keeps all or none.
+        PlayerData::SaveBatch batch;
+        popup = Layer();
+        if (!popup || !parent) {
+            fenmo2d::log("LyGameWin: the win popup cannot be shown; the level's result is not saved");
+            return nullptr;
+        }
+        parent->addChild(popup);
+        popup->initGameWin(stars);
     }
-    parent->addChild(popup);
-    popup->initGameWin(stars);
     popup->playAnimIn();
     return popup;
 }

@@ -13,6 +13,7 @@ using fenmo2d::FileUtils;
 using fenmo2d::JniHelper;
 using fenmo2d::JniMethodInfo;
 using fenmo2d::log;
+using fenmo2d::logError;
 
 bool BigFile::inited = false;
 BigFile* BigFile::s_instance = nullptr;
@@ -89,8 +90,8 @@ BigFile::BigFile(bool cacheEnabled) : _cacheEnabled(cacheEnabled)
     setupPackName();
     if (_storeActive && _packageKey.empty()) {
         // The cipher needs at least one key byte.
-        log("BigFile: error: no package name to decipher %s with; the store stays inactive",
-            _manifestPath.c_str());
+        logError("BigFile: error: no package name to decipher %s with; the store stays inactive",
+                 _manifestPath.c_str());
         _storeActive = false;
     }
     if (_storeActive) setupConfFileRoot();
@@ -127,19 +128,21 @@ void BigFile::setupConfFileRoot()
             else if (entry["fileName"].string_value().empty())
                 problem = "its fileName is empty";
             if (problem) {
-                log("BigFile: error: %s is mapped to nothing: %s; it will not be found", logical.c_str(),
-                    problem);
+                logError("BigFile: error: %s is mapped to nothing: %s; it will not be found", logical.c_str(),
+                         problem);
                 continue;
             }
             const std::string& stored = entry["fileName"].string_value();
             if (!staysInPackage(stored)) {
-                log("BigFile: error: %s is mapped outside the package (%s); it will not be found",
-                    logical.c_str(), stored.c_str());
+                logError("BigFile: error: %s is mapped outside the package (%s); it will not be found",
+                         logical.c_str(), stored.c_str());
             }
         }
+        log("BigFile: resource store %s: %zu paths mapped, %zu stored files enciphered",
+            _manifestPath.c_str(), _pathMap.object_items().size(), _decodeSet.object_items().size());
     } else {
-        log("BigFile: error: the manifest %s does not parse (wrong key?): %s", _manifestPath.c_str(),
-            err.c_str());
+        logError("BigFile: error: the manifest %s does not parse (wrong key?): %s", _manifestPath.c_str(),
+                 err.c_str());
     }
     _manifestReady = true;
 }

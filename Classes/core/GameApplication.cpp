@@ -6,7 +6,8 @@
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "CtlLevelData.h"
-#include "DavGameLayer.h"
+#include "DavLoading.h"
+#include "DavMainLayer.h"
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
@@ -92,9 +93,12 @@ void createView(GameApplication&)
 {
     Director* director = Director::getInstance();
     if (director->getOpenGLView()) return;
-    GLViewImpl* view = GLViewImpl::create(GameApplication::kViewName);
+    // A desktop window of the design's shape, most of the display high.
+    GLViewImpl* view = GLViewImpl::createFittingDisplay(
+        GameApplication::kViewName, Size(GameApplication::kDesignWidth, GameApplication::kDesignHeight),
+        GameApplication::kWindowShareOfDisplay);
     if (!view) {
-        log("startup: the GL view could not be created");
+        logWarning("startup: the GL view could not be created");
         return;
     }
     director->setOpenGLView(view);
@@ -105,12 +109,12 @@ void setDesignResolution(GameApplication&)
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
-        log("startup: no GL view; design resolution not set");
+        logWarning("startup: no GL view; design resolution not set");
         return;
     }
     const Size visible = director->getVisibleSize();
     if (!(visible.width > 0.f)) {
-        log("startup: visible width %.1f; design resolution not set", double(visible.width));
+        logWarning("startup: visible width %.1f; design resolution not set", double(visible.width));
         return;
     }
     const float ratio = visible.height / visible.width;
@@ -194,25 +198,28 @@ void buildShaderProgram(GameApplication&)
     game::createShaderGLProgram();
 }
 
-// A fresh install goes straight into level 1; anyone else sees the title screen.
+// A fresh install goes straight into level 1 through the loading overlay; anyone else sees the title.
 void runFirstScene(GameApplication&)
 {
     Scene* scene = Scene::create();
     if (!scene) {
-        log("startup: the first scene could not be created");
+        logWarning("startup: the first scene could not be created");
         return;
     }
+    Node* first = nullptr;
     if (game::_lvId == 1) {
-        // The level scene stands in the overlay's place until the loading overlay exists.
         CtlLevelData::getInstance()->initLvMesById(1);
-        notBuilt(24, "loading overlay into level 1");
-        if (DavGameLayer* level = DavGameLayer::Layer())
-            scene->addChild(level);
-        else
-            log("startup: the level scene could not be read");
+        if (DavLoading* loading = DavLoading::Layer()) {
+            loading->setResType(RES_LOAD_GAME);
+            first = loading;
+        }
     } else {
-        notBuilt(24, "title screen");
+        first = DavMainLayer::Layer();
     }
+    if (first)
+        scene->addChild(first);
+    else
+        logWarning("startup: the first screen could not be read");
     Director::getInstance()->runWithScene(scene);
 }
 

@@ -20,6 +20,8 @@ class GameApplication : public fenmo2d::Application, public TamblinDelegate
     // Design size in points; one side follows the screen (see the design-resolution step).
     static constexpr float kDesignWidth = 640.f;
     static constexpr float kDesignHeight = 1136.f;
+    // The desktop window's height as a share of the display's.
+    static constexpr float kWindowShareOfDisplay = 0.8f;
     // Screens with height / width strictly above this keep the whole design
     // width; 1136 / 640 itself keeps the whole design height.
     static constexpr float kTallScreenRatio = 1.775f;

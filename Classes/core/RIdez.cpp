@@ -150,7 +150,7 @@ int RIdez::orv62num(char c)
 char RIdez::orv62char(int n)
 {
     if (n < 0 || n >= kBase62Count) {
-        log("============error======{num = %d}====", n);
+        logError("============error======{num = %d}====", n);
         return '\0';
     }
     return kBase62Digits[n];
@@ -197,7 +197,7 @@ int RIdez::getQuadrant(const Vec2& from, const Vec2& to)
 void RIdez::Pause(int fps)
 {
     if (fps <= 0) {
-        log("RIdez: frame rate %d ignored", fps);
+        logWarning("RIdez: frame rate %d ignored", fps);
         return;
     }
     if (fps == s_frameRate) return;
@@ -310,7 +310,7 @@ void RIdez::preloadResources(const std::string& listFile)
             Director::getInstance()->getTextureCache()->addImage(line);
             break;
         case ResourceKind::Unknown:
-            log("有错误了,查看查看你的资源配置表吧!!!!!");
+            logError("有错误了,查看查看你的资源配置表吧!!!!!");
             break;
         }
     }

@@ -39,8 +39,8 @@ Node* RIdezBtn::Layer(std::string file)
     if (auto* layer = dynamic_cast<RIdezLayer*>(root))
         layer->setAnimManager(reader->getAnimationManagers());
     else
-        fenmo2d::log("RIdezBtn::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
-                     file.c_str());
+        fenmo2d::logWarning("RIdezBtn::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
+                            file.c_str());
     return root;
 }
 

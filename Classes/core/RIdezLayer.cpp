@@ -11,6 +11,8 @@
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/Event.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouch.h"
 #include "base/Log.h"
 
 using fenmo2d::Director;
@@ -47,8 +49,8 @@ Node* RIdezLayer::Layer(std::string file)
     Node* root =
         readScene(file, {{"RIdezLayer", RIdezLayerLoader::create()}, {"RIdezBtn", RIdezBtnLoader::create()}});
     if (root && !dynamic_cast<RIdezLayer*>(root))
-        fenmo2d::log("RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound",
-                     file.c_str());
+        fenmo2d::logWarning(
+            "RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound", file.c_str());
     return root;
 }
 
@@ -109,7 +111,7 @@ void RIdezLayer::setAnimSpeed(float speed)
 float RIdezLayer::iAnimTime(const std::string& name)
 {
     if (!_animManager) {
-        fenmo2d::log("RIdezLayer: no timelines to time '%s'", name.c_str());
+        fenmo2d::logWarning("RIdezLayer: no timelines to time '%s'", name.c_str());
         return 0.f;
     }
     return _animManager->getSequenceDuration(name);
@@ -118,7 +120,7 @@ float RIdezLayer::iAnimTime(const std::string& name)
 void RIdezLayer::iPlayAnim(const std::string& name)
 {
     if (!_animManager) {
-        fenmo2d::log("RIdezLayer: no timelines to play '%s'", name.c_str());
+        fenmo2d::logWarning("RIdezLayer: no timelines to play '%s'", name.c_str());
         return;
     }
     _animManager->runAnimationsForSequenceNamed(name);
@@ -193,11 +195,11 @@ int compareShape(const Size& visible, const Size& design)
 bool checkFitArgs(Node* node, const Size& design, const char* what)
 {
     if (!node) {
-        fenmo2d::log("%s: no node to fit", what);
+        fenmo2d::logWarning("%s: no node to fit", what);
         return false;
     }
     if (!(design.width > 0.f) || !(design.height > 0.f)) {
-        fenmo2d::log("%s: design size %gx%g is not usable", what, design.width, design.height);
+        fenmo2d::logWarning("%s: design size %gx%g is not usable", what, design.width, design.height);
         return false;
     }
     return true;
@@ -271,7 +273,7 @@ float RIdezLayer::SmartScaleHeightMapRatio(fenmo2d::Layer*, Size design, int* st
 void RIdezLayer::changeToOtherParent(Node* parent)
 {
     if (!parent) {
-        fenmo2d::log("RIdezLayer::changeToOtherParent: no parent given; the layer stays");
+        fenmo2d::logWarning("RIdezLayer::changeToOtherParent: no parent given; the layer stays");
         return;
     }
     retain();
@@ -283,4 +285,13 @@ void RIdezLayer::changeToOtherParent(Node* parent)
 Node* RIdezLayerLoader::createNode(Node*, SNVReader*)
 {
     return RIdezLayer::create();
+}
+
+void RIdezLayer::takeTouchesBelow()
+{
+    auto* listener = fenmo2d::EventListenerTouchOneByOne::create();
+    if (!listener) return;
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](fenmo2d::Touch*, fenmo2d::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }

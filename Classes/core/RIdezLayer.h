@@ -118,6 +118,10 @@ class RIdezLayer : public fenmo2d::Layer,
     // Moves this layer under `parent` keeping its running actions and schedules.
     void changeToOtherParent(fenmo2d::Node* parent);
 
+    // Makes the layer modal: every touch that its own buttons leave is taken
+    // here, so nothing drawn below it (a board, another screen) gets it.
+    void takeTouchesBelow();
+
   protected:
     RIdezLayer() = default;
 

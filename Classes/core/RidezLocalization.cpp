@@ -56,7 +56,7 @@ void RidezLocalization::load(const std::string& file)
     s_table.clear();
     for (auto& [key, value] : fenmo2d::FileUtils::getInstance()->getValueMapFromFile(file))
         s_table.emplace(key, std::move(value));
-    if (s_table.empty()) fenmo2d::log("RidezLocalization: no texts loaded from %s", file.c_str());
+    if (s_table.empty()) fenmo2d::logWarning("RidezLocalization: no texts loaded from %s", file.c_str());
 }
 
 std::string RidezLocalization::getString(const std::string& key) const

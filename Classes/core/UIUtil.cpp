@@ -9,7 +9,7 @@ using namespace fenmo2d;
 ProgressTimer* UIUtil::createCCProgressTimeFromCCSprite(Sprite* sprite, const s_progress_args& args)
 {
     if (!sprite) {
-        log("UIUtil: no sprite for the progress timer");
+        logWarning("UIUtil: no sprite for the progress timer");
         return nullptr;
     }
     ProgressTimer* timer = ProgressTimer::create(sprite);

@@ -57,7 +57,7 @@ std::string game::shaderSource(const std::string& file)
     fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(file);
     if (path.empty()) {
-        fenmo2d::log("game: shader file %s not found", file.c_str());
+        fenmo2d::logWarning("game: shader file %s not found", file.c_str());
         return {};
     }
     return files->getStringFromFile(path);
@@ -67,8 +67,8 @@ void game::createShaderGLProgram()
 {
     std::string fragment = shaderSource(kLaserShaderFile);
     if (fragment.empty()) {
-        fenmo2d::log("game: program %s not built, %s is empty or missing", kLaserProgramName,
-                     kLaserShaderFile);
+        fenmo2d::logWarning("game: program %s not built, %s is empty or missing", kLaserProgramName,
+                            kLaserShaderFile);
         return;
     }
     // No vertex-shader file: the built-in position-texture-colour shader without MVP.
@@ -77,7 +77,7 @@ void game::createShaderGLProgram()
                                             : shaderSource(vertexFile);
     fenmo2d::GLProgram* program = fenmo2d::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str());
     if (!program) {
-        fenmo2d::log("game: program %s failed to build", kLaserProgramName);
+        fenmo2d::logWarning("game: program %s failed to build", kLaserProgramName);
         return;
     }
     fenmo2d::GLProgramCache::getInstance()->addGLProgram(program, kLaserProgramName);

@@ -13,7 +13,7 @@ ens::ClightSprite* makeLight(fenmo2d::Node* piece)
 {
     ens::ClightSprite* light = ens::ClightSprite::create(kLightFile);
     if (!light) {
-        fenmo2d::log("candy hint: the light %s could not be read", kLightFile);
+        fenmo2d::logWarning("candy hint: the light %s could not be read", kLightFile);
         return nullptr;
     }
     light->setDiffuse({1.f, 1.f, 1.f, 1.f});
@@ -30,7 +30,7 @@ ens::CnormalMappedSprite* makeTipSprite(fenmo2d::Node* piece, const std::string&
 {
     ens::CnormalMappedSprite* tip = ens::CnormalMappedSprite::create();
     if (!tip || !tip->init(picture, normalMap)) {
-        fenmo2d::log("candy hint: no tip picture %s with %s", picture.c_str(), normalMap.c_str());
+        fenmo2d::logWarning("candy hint: no tip picture %s with %s", picture.c_str(), normalMap.c_str());
         return nullptr;
     }
     tip->setMaterialDiffuse({1.f, 1.f, 1.f, 1.f});

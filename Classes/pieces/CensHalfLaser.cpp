@@ -25,7 +25,7 @@ fenmo2d::Texture2D* repeatingTexture(const char* file)
 {
     fenmo2d::Texture2D* texture = fenmo2d::Director::getInstance()->getTextureCache()->addImage(file);
     if (!texture) {
-        fenmo2d::log("CensHalfLaser: texture %s not found", file);
+        fenmo2d::logWarning("CensHalfLaser: texture %s not found", file);
         return nullptr;
     }
     texture->setTexParameters(kRepeatLinear);
@@ -59,7 +59,7 @@ bool CensHalfLaser::init()
     if (initWithFile(kPicture)) {
         _texture->setTexParameters(kRepeatLinear);
     } else {
-        fenmo2d::log("CensHalfLaser: picture %s not found", kPicture);
+        fenmo2d::logWarning("CensHalfLaser: picture %s not found", kPicture);
         Sprite::init();
     }
     _maskTex = repeatingTexture(kMask);
@@ -78,7 +78,7 @@ bool CensHalfLaser::init()
         state->setUniformTexture("u_noiseTex", _noiseTex ? _noiseTex->getName() : 0);
         state->setUniformTexture("u_noiseTex2", _noiseTex2 ? _noiseTex2->getName() : 0);
     } else {
-        fenmo2d::log("CensHalfLaser: program %s not in the program cache", kProgramName);
+        fenmo2d::logWarning("CensHalfLaser: program %s not in the program cache", kProgramName);
     }
     updateStartAndEnd();
     updateParameters(getGLProgramState());

@@ -42,11 +42,11 @@ CnormalMappedSprite::~CnormalMappedSprite()
 bool CnormalMappedSprite::init(const std::string& picture, const std::string& normalMap)
 {
     if (!initWithFile(picture)) {
-        fenmo2d::log("CnormalMappedSprite: picture %s not found", picture.c_str());
+        fenmo2d::logWarning("CnormalMappedSprite: picture %s not found", picture.c_str());
         return false;
     }
     fenmo2d::Texture2D* map = fenmo2d::Director::getInstance()->getTextureCache()->addImage(normalMap);
-    if (!map) fenmo2d::log("CnormalMappedSprite: normal map %s not found", normalMap.c_str());
+    if (!map) fenmo2d::logWarning("CnormalMappedSprite: normal map %s not found", normalMap.c_str());
     FENMO_SAFE_RETAIN(map);
     FENMO_SAFE_RELEASE(_normalMap);
     _normalMap = map;

@@ -49,7 +49,7 @@ EfxCandyDie::~EfxCandyDie()
 void EfxCandyDie::resetEfxCounter()
 {
     _efxCounter = 0;
-    fenmo2d::log("---------- EfxCandyDie resetEfxCounter - _efxCounter = 0");
+    fenmo2d::logDebug("---------- EfxCandyDie resetEfxCounter - _efxCounter = 0");
 }
 
 void EfxCandyDie::start(Vec2, CANDY_COLOR) {}
@@ -78,20 +78,20 @@ void EfxCandyDie::addEfxCounter()
     _isAllEfxNotComplete = true;
     _countedIn = true;
     _efxCounter += 1;
-    fenmo2d::log("---------- EfxCandyDie addEfxCounter - _efxCounter++, now %d", _efxCounter);
+    fenmo2d::logDebug("---------- EfxCandyDie addEfxCounter - _efxCounter++, now %d", _efxCounter);
 }
 
 void EfxCandyDie::reduceEfxCounter()
 {
     if (_logicFinished) {
-        fenmo2d::log("EfxCandyDie: an effect counted out twice; the second is ignored");
+        fenmo2d::logWarning("EfxCandyDie: an effect counted out twice; the second is ignored");
         return;
     }
     // The pass's end may run the turn on; this node stays valid until its own checkRemove.
     retain();
     _efxCounter -= 1;
-    fenmo2d::log("---------- EfxCandyDie reduceEfxCounter - _efxCounter--, now %d", _efxCounter);
-    fenmo2d::log("特殊糖果计数器为:%d", _efxCounter);
+    fenmo2d::logDebug("---------- EfxCandyDie reduceEfxCounter - _efxCounter--, now %d", _efxCounter);
+    fenmo2d::logDebug("特殊糖果计数器为:%d", _efxCounter);
     if (_efxCounter < 1) {
         _isAllEfxNotComplete = false;
         CtlCandyMerge::getInstance()->onAllEfxEnd();
@@ -119,8 +119,8 @@ bool EfxCandyDie::placeOnBoard(Vec2 cell, CANDY_COLOR colour)
     CtlTileMap* board = game::_ctlTileMap;
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     if (!board || !layer) {
-        fenmo2d::log("EfxCandyDie: no board or effect layer; the effect at (%d, %d) is not shown",
-                     static_cast<int>(cell.x), static_cast<int>(cell.y));
+        fenmo2d::logWarning("EfxCandyDie: no board or effect layer; the effect at (%d, %d) is not shown",
+                            static_cast<int>(cell.x), static_cast<int>(cell.y));
         return false;
     }
     layer->addChild(this);
@@ -133,7 +133,7 @@ void EfxCandyDie::showPooledPicture(RIdezLayer* picture, const std::string& time
                                     const std::string& showKey)
 {
     if (!picture) {
-        fenmo2d::log("EfxCandyDie: no picture for the timeline %s", timeline.c_str());
+        fenmo2d::logWarning("EfxCandyDie: no picture for the timeline %s", timeline.c_str());
         finishAni();
         return;
     }

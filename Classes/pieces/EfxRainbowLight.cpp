@@ -79,7 +79,7 @@ void EfxRainbowLight::start(Vec2 cell, CANDY_COLOR colour)
     CtlTileMap* board = game::_ctlTileMap;
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     if (!board || !layer) {
-        fenmo2d::log("EfxRainbowLight: no board or effect layer; the colour-bomb effect does not run");
+        fenmo2d::logWarning("EfxRainbowLight: no board or effect layer; the colour-bomb effect does not run");
         return;
     }
     if (converts(_type)) game::_candyNoConnectStatus = true;
@@ -105,7 +105,7 @@ void EfxRainbowLight::start(Vec2 cell, CANDY_COLOR colour)
             _picture->iPlayAnim("singleattack");
         }
     } else {
-        fenmo2d::log("EfxRainbowLight: no picture of colour %d", static_cast<int>(colour));
+        fenmo2d::logWarning("EfxRainbowLight: no picture of colour %d", static_cast<int>(colour));
         if (converts(_type)) _startDelay = kConvertSearchDelay;
     }
 
@@ -165,8 +165,8 @@ void EfxRainbowLight::step()
     _targets.erase(_targets.begin());
     if (!board || !board->getCandy(target)) {
         // Its piece has gone: no light goes to it.
-        fenmo2d::log("EfxRainbowLight: the target (%d, %d) has no piece; it is dropped",
-                     static_cast<int>(target.x), static_cast<int>(target.y));
+        fenmo2d::logWarning("EfxRainbowLight: the target (%d, %d) has no piece; it is dropped",
+                            static_cast<int>(target.x), static_cast<int>(target.y));
         lightDone();
         return;
     }
@@ -194,7 +194,7 @@ void EfxRainbowLight::showLight(Vec2 target)
     if (fenmo2d::Node* pot = RIdezLayer::Layer(kLightFile))
         light->addChild(pot);
     else
-        fenmo2d::log("EfxRainbowLight: %s could not be read; the light shows no picture", kLightFile);
+        fenmo2d::logWarning("EfxRainbowLight: %s could not be read; the light shows no picture", kLightFile);
     light->setBeam(beam);
     layer->addChild(light, 2);
     light->setPosition(a);
@@ -253,7 +253,7 @@ void EfxRainbowLight::doWork(Vec2 target)
 void EfxRainbowLight::lightDone()
 {
     _remaining -= 1;
-    fenmo2d::log("一个彩色糖消除时的计数器为%d,_efxType:%d", _remaining, static_cast<int>(_type));
+    fenmo2d::logDebug("一个彩色糖消除时的计数器为%d,_efxType:%d", _remaining, static_cast<int>(_type));
     if (_remaining > 0 || _ending) return;
     CtlAudioMgr* audio = CtlAudioMgr::getInstance();
     audio->stopEffect(_soundId);

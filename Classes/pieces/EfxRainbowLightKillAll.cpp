@@ -62,7 +62,7 @@ void EfxRainbowLightKillAll::start(Vec2 centre, Vec2 first, Vec2 second)
     _cellCount = static_cast<int>(_cells.size());
     if (_cells.empty() || !layer) {
         // Nothing runs: the pass that started it ends by itself, and lets go of taps there.
-        fenmo2d::log("EfxRainbowLightKillAll: nothing to hit; the whole-board effect does not run");
+        fenmo2d::logWarning("EfxRainbowLightKillAll: nothing to hit; the whole-board effect does not run");
         CtlCandyMerge::getInstance()->setKillAll(false);
         CtlGameLoop::getInstance()->setHasWaitForDead(false);
         return;

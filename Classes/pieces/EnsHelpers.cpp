@@ -19,12 +19,13 @@ CGLProgramWithUnifos* sharedEffectProgram(int slot, const std::string& fragmentF
     if (program->isLinked()) return program;
     const std::string fragment = game::shaderSource(fragmentFile);
     if (fragment.empty()) {
-        fenmo2d::log("ens: effect program %d not built, %s is empty or missing", slot, fragmentFile.c_str());
+        fenmo2d::logWarning("ens: effect program %d not built, %s is empty or missing", slot,
+                            fragmentFile.c_str());
         return nullptr;
     }
     if (!program->initWithByteArrays(fenmo2d::shaders::positionTextureColor_noMVP_vert, fragment.c_str()) ||
         !program->link()) {
-        fenmo2d::log("ens: effect program %d from %s failed to build", slot, fragmentFile.c_str());
+        fenmo2d::logWarning("ens: effect program %d from %s failed to build", slot, fragmentFile.c_str());
         program->reset();
         return nullptr;
     }

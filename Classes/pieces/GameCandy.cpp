@@ -255,8 +255,10 @@ void GameCandy::startMove()
     if (!path || path->empty()) return;
     CtlTileMap* board = game::_ctlTileMap;
     if (!board) return;
-    // A reshuffle's flight still under way gives way: the piece falls on from where it is.
+    // A reshuffle's flight still under way gives way: the piece falls on from where it is. A swap's
+    // slide ends at once at the cell it was going to, the cell the fall starts from.
     stopActionByTag(ctlCandyReroll::kFlyActionTag);
+    endSlide();
     _moving = true;
     CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
     drop->addCandyAnimCounter(this);
@@ -291,6 +293,13 @@ void GameCandy::startMove()
                 at = target;
                 if (last) createJumpMove(target, actions, false);
             } else if (last) {
+                // Nothing to fall: the piece is shown on its cell and leaves the drop as a landing would.
+                actions.push_back(fenmo2d::Place::create(target));
+                actions.push_back(fenmo2d::CallFunc::create([this] {
+                    _dropPath.clear();
+                    _insertPath.clear();
+                    endFirstDropStep();
+                }));
                 actions.push_back(moveEndStep());
             }
         }
@@ -301,6 +310,27 @@ void GameCandy::startMove()
     for (fenmo2d::FiniteTimeAction* action : actions)
         list.pushBack(action);
     runAction(fenmo2d::Sequence::create(list));
+}
+
+void GameCandy::slideTo(const Vec2& position, float seconds)
+{
+    stopActionByTag(kSlideActionTag);
+    _slideEnd = position;
+    fenmo2d::MoveTo* slide = fenmo2d::MoveTo::create(seconds, position);
+    if (!slide) {
+        setPosition(position);
+        return;
+    }
+    slide->setTag(kSlideActionTag);
+    runAction(slide);
+}
+
+void GameCandy::endSlide()
+{
+    if (!getActionByTag(kSlideActionTag)) return;
+    fenmo2d::log("candy %d - its slide ends at once", _candyId);
+    stopActionByTag(kSlideActionTag);
+    setPosition(_slideEnd);
 }
 
 float GameCandy::spawnFallTime(int spawnRow) const
@@ -344,7 +374,7 @@ int GameCandy::bounceIndex()
         index = static_cast<int>(_logicPos.y + 5.f + static_cast<float>(spawnRow()));
         _bornJump = false;
     } else {
-        if (_posBeforeDrop.y < 0.f) fenmo2d::log("=-------hehe");
+        if (_posBeforeDrop.y < 0.f) fenmo2d::logDebug("=-------hehe");
         if (_logicPos.y > _posBeforeDrop.y) index = static_cast<int>(_logicPos.y - _posBeforeDrop.y);
     }
     return std::clamp(index, 0, kBounceSteps - 1);
@@ -547,7 +577,7 @@ bool GameCandy::deathBegin(const char* dropLog)
     if (game::_inputForbiddenDisable && _dropStatus) {
         _dropStep1Status = false;
         _dropStatus = false;
-        fenmo2d::log(dropLog, _candyId);
+        fenmo2d::logDebug(dropLog, _candyId);
         CtlGameCandyDrop::getInstance()->removeCandyAnimCounter(this);
     }
     _dead = true;
@@ -603,8 +633,8 @@ std::string GameCandy::initSceneFile() const
 void GameCandy::atLeastOneLayer()
 {
     if (_data >= 1) return;
-    fenmo2d::log("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer", _candyId,
-                 static_cast<int>(_type), _data);
+    fenmo2d::logError("[ERROR]: piece %d (kind %d) has %d layers; it is read as a piece of one layer",
+                      _candyId, static_cast<int>(_type), _data);
     _data = 1;
 }
 
@@ -612,8 +642,8 @@ RIdezLayer* GameCandy::addSceneNode(const std::string& file)
 {
     auto* node = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));
     if (!node) {
-        fenmo2d::log("[ERROR]: piece %d (kind %d): %s could not be read; the piece shows nothing", _candyId,
-                     static_cast<int>(_type), file.c_str());
+        fenmo2d::logError("[ERROR]: piece %d (kind %d): %s could not be read; the piece shows nothing",
+                          _candyId, static_cast<int>(_type), file.c_str());
         return nullptr;
     }
     addChild(node);
@@ -635,7 +665,7 @@ void GameCandy::addConnectLayer()
     if (!board || !board->getLyCandy()) return;
     fenmo2d::Node* layer = RIdezLayer::Layer(kConnectLayerFile);
     if (!layer) {
-        fenmo2d::log("GameCandy: the hint layer %s could not be read", kConnectLayerFile);
+        fenmo2d::logWarning("GameCandy: the hint layer %s could not be read", kConnectLayerFile);
         return;
     }
     board->getLyCandy()->addChild(layer, connectZOrder(_logicPos.y));

@@ -74,6 +74,8 @@ class GameCandy : public fenmo2d::Node
     static constexpr const char* kConnectLayerFile = "Spe_Efx_Layer.scenova";
     // Milliseconds that must pass between two plays of the same hit sound.
     static constexpr int kHitSoundInterval = 100;
+    // Tag of a slide started by slideTo.
+    static constexpr int kSlideActionTag = 0x5202;
 
     // Which path recordMovePath and startMove use: CANDY_DROP or CANDY_INSERT
     // (0 before the drop controller first sets it).
@@ -193,6 +195,11 @@ class GameCandy : public fenmo2d::Node
     void removeConnectLayer();
     // The flight of the piece's picture to the merge cell.
     void mergeAnim(const fenmo2d::Vec2& target);
+    // A slide of the node to a board position outside the drop (a piggy's or a
+    // ginger's swap). Anything else that moves the piece ends it first (endSlide).
+    void slideTo(const fenmo2d::Vec2& position, float seconds);
+    // A slide under way ends at once: the node is put where it was going.
+    void endSlide();
 
     // Read by the move code and the tests.
     const std::vector<fenmo2d::Vec2>& getDropPath() const { return _dropPath; }
@@ -245,6 +252,7 @@ class GameCandy : public fenmo2d::Node
     int _data = 0;
     fenmo2d::Vec2 _lastPathPos{-1.f, -1.f};
     bool _moving = false;
+    fenmo2d::Vec2 _slideEnd; // where the last slideTo goes
     int _moveEndCounter = 0;
     bool _spe = false;
     bool _waitForDead = false;

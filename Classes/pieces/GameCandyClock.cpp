@@ -34,8 +34,8 @@ void GameCandyClock::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, i
     if (_sceneNode)
         addChild(_sceneNode);
     else
-        fenmo2d::log("[ERROR]: GameCandyClock: %s could not be read; clock %d shows nothing", file.c_str(),
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyClock: %s could not be read; clock %d shows nothing",
+                          file.c_str(), _candyId);
     if (_data <= kMinStartCount) _data = kMinStartCount;
     _countLabel = _sceneNode ? _sceneNode->getLabel(kCountMember) : nullptr;
     showCount();

@@ -44,8 +44,8 @@ void GameCandyDiamond::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLO
     if (_picture)
         addChild(_picture);
     else
-        fenmo2d::log("[ERROR]: GameCandyDiamond: no picture %s; piece %d shows nothing", name.c_str(),
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyDiamond: no picture %s; piece %d shows nothing", name.c_str(),
+                          _candyId);
     _colours = colourList(_data);
     if (fake == CANDY_FAKE_NONE) CtlCandyDiamond::getInstance()->registerDiamond(this);
 }

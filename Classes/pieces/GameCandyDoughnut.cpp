@@ -57,8 +57,8 @@ void GameCandyDoughnut::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COL
             if (_picture)
                 addChild(_picture);
             else
-                fenmo2d::log("[ERROR]: doughnut %d: no picture %s; it shows nothing until it lands", _candyId,
-                             name.c_str());
+                fenmo2d::logError("[ERROR]: doughnut %d: no picture %s; it shows nothing until it lands",
+                                  _candyId, name.c_str());
         } else {
             setSceneNode(isCandyColour(_color) ? std::to_string(static_cast<int>(_color)) : "0");
         }
@@ -131,7 +131,8 @@ void GameCandyDoughnut::showCandy(int stage, CANDY_COLOR colour)
         const std::string name = getPicName(_type, colour, 0);
         fenmo2d::Sprite* picture = fenmo2d::Sprite::createWithSpriteFrameName(name);
         if (!picture) {
-            fenmo2d::log("[ERROR]: doughnut %d: no picture %s; it keeps its look", _candyId, name.c_str());
+            fenmo2d::logError("[ERROR]: doughnut %d: no picture %s; it keeps its look", _candyId,
+                              name.c_str());
             return;
         }
         removePicture();

@@ -84,8 +84,8 @@ GameCandy* GameCandyFactory::creatCandy(fenmo2d::Vec2 cell, CANDY_TYPE type, CAN
                                         CANDY_FAKE fake)
 {
     if (type == CANDY_TYPE_NONE) {
-        fenmo2d::log("[ERROR]: GameCandyFactory: kind 0 is an empty cell; no piece made at (%d, %d)",
-                     static_cast<int>(cell.x), static_cast<int>(cell.y));
+        fenmo2d::logError("[ERROR]: GameCandyFactory: kind 0 is an empty cell; no piece made at (%d, %d)",
+                          static_cast<int>(cell.x), static_cast<int>(cell.y));
         return nullptr;
     }
     GameCandy* piece = newPiece(&type);

@@ -60,11 +60,11 @@ void GameCandyGinger::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR
     if (_sceneNode)
         addChild(_sceneNode);
     else
-        fenmo2d::log("[ERROR]: GameCandyGinger: %s could not be read; ginger %d shows nothing", file,
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyGinger: %s could not be read; ginger %d shows nothing", file,
+                          _candyId);
     _bornPos = cell;
     if (fake != CANDY_FAKE_NONE) return;
-    fenmo2d::log("tCtlCandyGinger.registerGinger");
+    fenmo2d::logDebug("tCtlCandyGinger.registerGinger");
     CtlCandyGinger::getInstance()->registerGinger(this);
     if (_sceneNode) _sceneNode->iPlayAnim("huxi");
 }

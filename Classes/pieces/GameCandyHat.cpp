@@ -28,8 +28,9 @@ void GameCandyHat::beatSelf(bool)
     CtlAudioMgr::getInstance()->playEffect(kHitSound, kHitSoundInterval);
     dead();
     if (_hatList.empty()) {
-        fenmo2d::log("GameCandyHat: the level has no hat list; the hat at (%d, %d) leaves its cell empty",
-                     static_cast<int>(_logicPos.x), static_cast<int>(_logicPos.y));
+        fenmo2d::logWarning(
+            "GameCandyHat: the level has no hat list; the hat at (%d, %d) leaves its cell empty",
+            static_cast<int>(_logicPos.x), static_cast<int>(_logicPos.y));
         return;
     }
     const int i = OrvUtil::randomInt(0, static_cast<int>(_hatList.size()) - 1);
@@ -44,8 +45,8 @@ void GameCandyHat::showDeadEfx()
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     auto* efx = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kDeadEfxFile));
     if (!board || !layer || !efx) {
-        fenmo2d::log("GameCandyHat: effect %s not shown at (%d, %d)", kDeadEfxFile,
-                     static_cast<int>(_logicPos.x), static_cast<int>(_logicPos.y));
+        fenmo2d::logWarning("GameCandyHat: effect %s not shown at (%d, %d)", kDeadEfxFile,
+                            static_cast<int>(_logicPos.x), static_cast<int>(_logicPos.y));
         return;
     }
     layer->addChild(efx);

@@ -28,10 +28,10 @@ void GameCandyIceEat::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR
     if (_sceneNode)
         addChild(_sceneNode, kSceneZOrder);
     else
-        fenmo2d::log("[ERROR]: GameCandyIceEat: %s could not be read; eater %d shows nothing", kSceneFile,
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyIceEat: %s could not be read; eater %d shows nothing",
+                          kSceneFile, _candyId);
     if (fake == CANDY_FAKE_NONE) {
-        fenmo2d::log("tCtlCandyIceEat.registerMouse");
+        fenmo2d::logDebug("tCtlCandyIceEat.registerMouse");
         CtlCandyIceEat::getInstance()->registerIceEat(this);
         if (_sceneNode) _sceneNode->iPlayAnim(data < 1 ? "iceEat" : "iceEat_machine");
     }
@@ -92,7 +92,7 @@ void GameCandyIceEat::eatAnim(const char* timeline, const char* key, CANDY_TYPE 
     if (_eatenSprite)
         addChild(_eatenSprite, kEatenZOrder);
     else
-        fenmo2d::log("GameCandyIceEat: no picture %s of the eaten candy", picture.c_str());
+        fenmo2d::logWarning("GameCandyIceEat: no picture %s of the eaten candy", picture.c_str());
     _sceneNode->iPlayAnim(
         timeline,
         [this](float) {

@@ -45,11 +45,12 @@ void GameCandyNormal::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour, 
 {
     if (data == 0) data = 1;
     GameCandy::candyInit(cell, type, colour, data, fake);
-    CtlSpawnRate::getInstance()->incNorColor(colour);
+    // A display copy (the glove's) is no board piece: its colour is not counted.
+    if (fake != CANDY_FAKE_DISPLAY) CtlSpawnRate::getInstance()->incNorColor(colour);
     const std::string name = getPicName(type, colour, data);
     _picture = fenmo2d::Sprite::createWithSpriteFrameName(name);
     if (!_picture) {
-        fenmo2d::log("[ERROR]: GameCandyNormal: no picture %s; the candy shows nothing", name.c_str());
+        fenmo2d::logError("[ERROR]: GameCandyNormal: no picture %s; the candy shows nothing", name.c_str());
         return;
     }
     addChild(_picture);
@@ -87,14 +88,14 @@ void GameCandyNormal::showColourDeadEfx(GameCandy& piece)
     const int colour = piece.getColor();
     RIdezLayer* efx = pool->getCandyNormalDieEfx(colour);
     if (!efx) {
-        fenmo2d::log("GameCandyNormal: no death effect of colour %d", colour);
+        fenmo2d::logWarning("GameCandyNormal: no death effect of colour %d", colour);
         return;
     }
     fenmo2d::Node* layer = LevelLinks::effectLayer();
     CtlTileMap* board = game::_ctlTileMap;
     if (!layer || !board) {
-        fenmo2d::log("GameCandyNormal: no effect layer; the death effect of candy %d is not shown",
-                     piece.getCandyId());
+        fenmo2d::logWarning("GameCandyNormal: no effect layer; the death effect of candy %d is not shown",
+                            piece.getCandyId());
         pool->collectCandyNormalDieEfx(efx, colour);
         return;
     }
@@ -124,6 +125,8 @@ void GameCandyNormal::showColourDeadEfx(GameCandy& piece)
 
 void GameCandyNormal::candyShake()
 {
+    // A swap's slide is not cut short where it is: the candy is put on its cell first.
+    endSlide();
     stopAllActions();
     CtlAudioMgr::getInstance()->playEffect(kShakeSound);
     runAction(fenmo2d::Sequence::create(
@@ -136,8 +139,8 @@ void GameCandyNormal::tipAnim(int)
 {
     if (!_picture) return;
     if (!_tip.start(this, getPngTipName(_type, _color, _data), getPngNormalName())) {
-        fenmo2d::log("GameCandyNormal: no tip picture for candy %d; the hint shows the plain picture",
-                     _candyId);
+        fenmo2d::logWarning("GameCandyNormal: no tip picture for candy %d; the hint shows the plain picture",
+                            _candyId);
         return;
     }
     _picture->setVisible(false);
@@ -165,8 +168,8 @@ fenmo2d::Node* GameCandyNormal::addConversionLook(GameCandy& piece,
 {
     auto* conversion = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kConversionFile));
     if (!conversion) {
-        fenmo2d::log("GameCandyNormal: %s could not be read; piece %d keeps its look", kConversionFile,
-                     piece.getCandyId());
+        fenmo2d::logWarning("GameCandyNormal: %s could not be read; piece %d keeps its look", kConversionFile,
+                            piece.getCandyId());
         return nullptr;
     }
     piece.addChild(conversion);

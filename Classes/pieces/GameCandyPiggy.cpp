@@ -27,7 +27,7 @@ void GameCandyPiggy::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR 
     _canSwap = (data & kSwapBit) != 0;
     _layerNum = data & kLayerMask;
     if (_layerNum < 1) {
-        fenmo2d::log("[ERROR]: layer number can not < 1\n");
+        fenmo2d::logError("[ERROR]: layer number can not < 1\n");
         _layerNum = 1;
     }
     const std::string file = "Candy_Init_29_" + std::to_string(static_cast<int>(_color)) + "_" +
@@ -36,11 +36,11 @@ void GameCandyPiggy::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR 
     if (_sceneNode)
         addChild(_sceneNode);
     else
-        fenmo2d::log("[ERROR]: GameCandyPiggy: %s could not be read; piggy %d shows nothing", file.c_str(),
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyPiggy: %s could not be read; piggy %d shows nothing",
+                          file.c_str(), _candyId);
     if (fake != CANDY_FAKE_NONE) return;
     if (_canSwap) {
-        fenmo2d::log("tCtlCandyGinger.registerPiggy\n");
+        fenmo2d::logDebug("tCtlCandyGinger.registerPiggy\n");
         CtlCandyPiggy::getInstance()->registerPiggy(this);
     }
     CtlCandyNumPiggy::getInstance()->createOneCandy();

@@ -12,8 +12,8 @@ void GameCandySpecial::candyInit(Vec2 cell, CANDY_TYPE type, CANDY_COLOR colour,
     const std::string file = sceneFile();
     _sceneNode = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(file));
     if (!_sceneNode) {
-        fenmo2d::log("[ERROR]: GameCandySpecial: %s could not be read; the special shows nothing",
-                     file.c_str());
+        fenmo2d::logError("[ERROR]: GameCandySpecial: %s could not be read; the special shows nothing",
+                          file.c_str());
         return;
     }
     addChild(_sceneNode);

@@ -32,13 +32,14 @@ void GameCandyUfo::candyInit(fenmo2d::Vec2 cell, CANDY_TYPE type, CANDY_COLOR co
     if (_sceneNode)
         addChild(_sceneNode);
     else
-        fenmo2d::log("[ERROR]: GameCandyUfo: %s could not be read; ufo %d shows nothing", file.c_str(),
-                     _candyId);
+        fenmo2d::logError("[ERROR]: GameCandyUfo: %s could not be read; ufo %d shows nothing", file.c_str(),
+                          _candyId);
     if (_data < kOpen)
-        fenmo2d::log("[ERROR]: GameCandyUfo: ufo %d has data %d; it never opens and the first hit ends it",
-                     _candyId, _data);
+        fenmo2d::logError(
+            "[ERROR]: GameCandyUfo: ufo %d has data %d; it never opens and the first hit ends it", _candyId,
+            _data);
     if (fake != CANDY_FAKE_NONE && fake != CANDY_FAKE_RECREATE) return;
-    fenmo2d::log("tCtlCandyGinger.registerUfo\n");
+    fenmo2d::logDebug("tCtlCandyGinger.registerUfo\n");
     CtlCandyUfo::getInstance()->registerUfo(this);
     if (fake == CANDY_FAKE_NONE && _data == kShielded) CtlCandyNumUfo::getInstance()->createOneCandy();
 }

@@ -56,7 +56,7 @@ void GameCandyWasher::beatSelf(bool)
         CtlCandyNumSoap::getInstance()->collectCandy();
         return;
     default:
-        fenmo2d::log("[ERROR]: incorrect wash type\n");
+        fenmo2d::logError("[ERROR]: incorrect wash type\n");
         return;
     }
 }
@@ -112,7 +112,7 @@ void GameCandyWasher::washerWash()
     fenmo2d::Sprite* paper = fenmo2d::Sprite::createWithSpriteFrameName(kPaperPicture);
     GameTile* tile = board->getTile(target);
     if (!layer || !paper) {
-        fenmo2d::log("GameCandyWasher: the paper's flight is not shown; it lands at once");
+        fenmo2d::logWarning("GameCandyWasher: the paper's flight is not shown; it lands at once");
         tile->addPaper(1);
         return;
     }

@@ -26,8 +26,8 @@ GameCandyDoughnut* PieceMaker::make(const fenmo2d::Vec2& makerCell, const Recipe
     if (!board) return nullptr;
     GameCandy* candy = board->randomFindCandy({CANDY_TYPE_NORMAL});
     if (!candy) {
-        fenmo2d::log("PieceMaker: no normal candy on the board; the maker at (%d, %d) makes nothing",
-                     static_cast<int>(makerCell.x), static_cast<int>(makerCell.y));
+        fenmo2d::logWarning("PieceMaker: no normal candy on the board; the maker at (%d, %d) makes nothing",
+                            static_cast<int>(makerCell.x), static_cast<int>(makerCell.y));
         return nullptr;
     }
     const fenmo2d::Vec2 target = candy->getLogicPos();
@@ -40,7 +40,7 @@ GameCandyDoughnut* PieceMaker::make(const fenmo2d::Vec2& makerCell, const Recipe
     fenmo2d::Sprite* flying = fenmo2d::Sprite::createWithSpriteFrameName(recipe.picture);
     if (!layer || !flying) {
         // Without its flight the piece takes its look at once.
-        fenmo2d::log("PieceMaker: the flight of %s is not shown", recipe.picture);
+        fenmo2d::logWarning("PieceMaker: the flight of %s is not shown", recipe.picture);
         placed->showCandy(recipe.landStage, recipe.landColour);
         return placed;
     }

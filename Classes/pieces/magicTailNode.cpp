@@ -35,7 +35,7 @@ bool magicTailNode::init(const std::string& spriteFile)
     if (!Node::init()) return false;
     _sprite = fenmo2d::Sprite::create(spriteFile);
     if (!_sprite) {
-        fenmo2d::log("magicTailNode: picture %s not found", spriteFile.c_str());
+        fenmo2d::logWarning("magicTailNode: picture %s not found", spriteFile.c_str());
         return false;
     }
     _sprite->retain();
@@ -160,8 +160,8 @@ void magicTailNode::computeParticles(float offset)
         _runnr[i] = run;
         _posX[i] = _scaleX * (drift * _driftX + bx + 61.f * _spreadX * (w - u));
         _posY[i] = _scaleY * (drift * _driftY + by + 61.f * _spreadY * (w - u));
-        fenmo2d::log("particle %d, x: %f, y: %f", i, static_cast<double>(_posX[i]),
-                     static_cast<double>(_posY[i]));
+        fenmo2d::logDebug("particle %d, x: %f, y: %f", i, static_cast<double>(_posX[i]),
+                          static_cast<double>(_posY[i]));
     }
 }
 

@@ -60,7 +60,7 @@ void Action::update(float) {}
 bool ActionInterval::initWithDuration(float d)
 {
     if (!std::isfinite(d) || d < 0.f) {
-        log("ActionInterval::initWithDuration: invalid duration %f, using 0", static_cast<double>(d));
+        logWarning("ActionInterval::initWithDuration: invalid duration %f, using 0", static_cast<double>(d));
         d = 0.f;
     }
     _duration = d <= kMinDuration ? kMinDuration : d;
@@ -72,12 +72,12 @@ bool ActionInterval::initWithDuration(float d)
 
 void ActionInterval::setAmplitudeRate(float)
 {
-    log("ActionInterval::setAmplitudeRate: not supported by this action");
+    logWarning("ActionInterval::setAmplitudeRate: not supported by this action");
 }
 
 float ActionInterval::getAmplitudeRate()
 {
-    log("ActionInterval::getAmplitudeRate: not supported by this action");
+    logWarning("ActionInterval::getAmplitudeRate: not supported by this action");
     return 0.f;
 }
 

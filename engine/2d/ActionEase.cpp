@@ -68,7 +68,7 @@ namespace {
 ActionInterval* reversedInner(const ActionInterval* inner, const char* name)
 {
     ActionInterval* r = inner ? inner->reverse() : nullptr;
-    if (!r) log("%s: the inner action has no reverse", name);
+    if (!r) logWarning("%s: the inner action has no reverse", name);
     return r;
 }
 } // namespace

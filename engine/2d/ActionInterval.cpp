@@ -53,7 +53,7 @@ float timeSlack(float duration)
 
 Node* requireTarget(Node* target, const char* name)
 {
-    if (!target) log("%s: started without a target", name);
+    if (!target) logWarning("%s: started without a target", name);
     return target;
 }
 
@@ -78,7 +78,7 @@ Sequence* Sequence::createFromArray(FiniteTimeAction* const* list, size_t count)
     while (n < count && list[n])
         ++n;
     if (n == 0) {
-        log("Sequence: no actions");
+        logWarning("Sequence: no actions");
         return nullptr;
     }
     if (n == 1) return createWithTwoActions(list[0], ExtraAction::create());
@@ -126,7 +126,7 @@ Sequence* Sequence::reverse() const
     FiniteTimeAction* b = _actions[1] ? _actions[1]->reverse() : nullptr;
     FiniteTimeAction* a = _actions[0] ? _actions[0]->reverse() : nullptr;
     if (!a || !b) {
-        log("Sequence: an action has no reverse");
+        logWarning("Sequence: an action has no reverse");
         return nullptr;
     }
     return createWithTwoActions(b, a);
@@ -211,7 +211,7 @@ Spawn* Spawn::createFromArray(FiniteTimeAction* const* list, size_t count)
     while (n < count && list[n])
         ++n;
     if (n == 0) {
-        log("Spawn: no actions");
+        logWarning("Spawn: no actions");
         return nullptr;
     }
     if (n == 1) return createWithTwoActions(list[0], ExtraAction::create());
@@ -262,7 +262,7 @@ Spawn* Spawn::reverse() const
     FiniteTimeAction* a = _one ? _one->reverse() : nullptr;
     FiniteTimeAction* b = _two ? _two->reverse() : nullptr;
     if (!a || !b) {
-        log("Spawn: an action has no reverse");
+        logWarning("Spawn: an action has no reverse");
         return nullptr;
     }
     return createWithTwoActions(a, b);
@@ -335,7 +335,7 @@ Repeat* Repeat::reverse() const
 {
     FiniteTimeAction* r = _inner ? _inner->reverse() : nullptr;
     if (!r) {
-        log("Repeat: the action has no reverse");
+        logWarning("Repeat: the action has no reverse");
         return nullptr;
     }
     return create(r, _times);
@@ -418,7 +418,7 @@ RepeatForever* RepeatForever::reverse() const
 {
     ActionInterval* r = _inner ? _inner->reverse() : nullptr;
     if (!r) {
-        log("RepeatForever: the action has no reverse");
+        logWarning("RepeatForever: the action has no reverse");
         return nullptr;
     }
     return create(r);
@@ -492,7 +492,7 @@ Speed* Speed::reverse() const
 {
     ActionInterval* r = _inner ? _inner->reverse() : nullptr;
     if (!r) {
-        log("Speed: the action has no reverse");
+        logWarning("Speed: the action has no reverse");
         return nullptr;
     }
     return create(r, _speed);
@@ -605,7 +605,7 @@ MoveTo* MoveTo::clone() const
 
 MoveTo* MoveTo::reverse() const
 {
-    log("MoveTo: reverse is not supported");
+    logWarning("MoveTo: reverse is not supported");
     return nullptr;
 }
 
@@ -686,7 +686,7 @@ JumpTo* JumpTo::clone() const
 
 JumpTo* JumpTo::reverse() const
 {
-    log("JumpTo: reverse is not supported");
+    logWarning("JumpTo: reverse is not supported");
     return nullptr;
 }
 
@@ -763,7 +763,7 @@ BezierTo* BezierTo::clone() const
 
 BezierTo* BezierTo::reverse() const
 {
-    log("BezierTo: reverse is not supported");
+    logWarning("BezierTo: reverse is not supported");
     return nullptr;
 }
 
@@ -805,7 +805,7 @@ ScaleTo* ScaleTo::clone() const
 
 ScaleTo* ScaleTo::reverse() const
 {
-    log("ScaleTo: reverse is not supported");
+    logWarning("ScaleTo: reverse is not supported");
     return nullptr;
 }
 
@@ -845,7 +845,7 @@ ScaleBy* ScaleBy::clone() const
 ScaleBy* ScaleBy::reverse() const
 {
     if (_endScaleX == 0.f || _endScaleY == 0.f) {
-        log("ScaleBy: a zero factor has no reverse");
+        logWarning("ScaleBy: a zero factor has no reverse");
         return nullptr;
     }
     return create(_duration, 1.f / _endScaleX, 1.f / _endScaleY);
@@ -897,7 +897,7 @@ RotateTo* RotateTo::clone() const
 
 RotateTo* RotateTo::reverse() const
 {
-    log("RotateTo: reverse is not supported");
+    logWarning("RotateTo: reverse is not supported");
     return nullptr;
 }
 
@@ -986,7 +986,7 @@ SkewTo* SkewTo::clone() const
 
 SkewTo* SkewTo::reverse() const
 {
-    log("SkewTo: reverse is not supported");
+    logWarning("SkewTo: reverse is not supported");
     return nullptr;
 }
 
@@ -1067,7 +1067,7 @@ FadeTo* FadeTo::clone() const
 
 FadeTo* FadeTo::reverse() const
 {
-    log("FadeTo: reverse is not supported");
+    logWarning("FadeTo: reverse is not supported");
     return nullptr;
 }
 
@@ -1139,7 +1139,7 @@ TintTo* TintTo::clone() const
 
 TintTo* TintTo::reverse() const
 {
-    log("TintTo: reverse is not supported");
+    logWarning("TintTo: reverse is not supported");
     return nullptr;
 }
 

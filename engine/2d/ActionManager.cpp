@@ -340,7 +340,7 @@ void ActionManager::removeAction(Action* action)
 void ActionManager::removeActionByTag(int tag, Node* target)
 {
     if (tag == Action::INVALID_TAG) {
-        log("ActionManager::removeActionByTag: invalid tag");
+        logWarning("ActionManager::removeActionByTag: invalid tag");
         return;
     }
     Impl& d = *_impl;
@@ -359,7 +359,7 @@ void ActionManager::removeActionByTag(int tag, Node* target)
 void ActionManager::removeAllActionsByTag(int tag, Node* target)
 {
     if (tag == Action::INVALID_TAG) {
-        log("ActionManager::removeAllActionsByTag: invalid tag");
+        logWarning("ActionManager::removeAllActionsByTag: invalid tag");
         return;
     }
     Impl& d = *_impl;

@@ -12,7 +12,7 @@ namespace {
 ProgressTimer* asTimer(Node* target)
 {
     auto* timer = dynamic_cast<ProgressTimer*>(target);
-    if (target && !timer) log("Progress action: the target is not a ProgressTimer");
+    if (target && !timer) logWarning("Progress action: the target is not a ProgressTimer");
     return timer;
 }
 
@@ -43,7 +43,7 @@ ProgressTo* ProgressTo::clone() const
 
 ProgressTo* ProgressTo::reverse() const
 {
-    log("ProgressTo: reverse() is not supported");
+    logWarning("ProgressTo: reverse() is not supported");
     return nullptr;
 }
 

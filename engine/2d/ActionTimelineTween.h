@@ -35,7 +35,7 @@ template <class System> class ParticleTween : public ActionInterval
         ActionInterval::startWithTarget(target);
         auto* system = dynamic_cast<System*>(target);
         if (!system) {
-            if (target) log("%s: the target is no particle system; nothing changes", tweenName());
+            if (target) logWarning("%s: the target is no particle system; nothing changes", tweenName());
             return;
         }
         _start = readPair(system);
@@ -125,7 +125,7 @@ template <class Self> class FrameIndexTween : public ActionInterval
         ActionInterval::startWithTarget(target);
         _delta = static_cast<float>(_lastIndex - _firstIndex);
         if (target && !dynamic_cast<VXFrameActionSprite*>(target))
-            log("%s: the target is no frame-index sprite; nothing changes", Self::kTweenName);
+            logWarning("%s: the target is no frame-index sprite; nothing changes", Self::kTweenName);
     }
     void update(float time) override
     {

@@ -36,7 +36,7 @@ void ActionTween::startWithTarget(Node* target)
     ActionInterval::startWithTarget(target);
     _delegate = dynamic_cast<ActionTweenDelegate*>(_target);
     if (!_delegate)
-        log("ActionTween: target does not implement ActionTweenDelegate (key \"%s\")", _key.c_str());
+        logWarning("ActionTween: target does not implement ActionTweenDelegate (key \"%s\")", _key.c_str());
 }
 
 void ActionTween::update(float time)

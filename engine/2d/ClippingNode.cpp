@@ -103,7 +103,7 @@ void ClippingNode::applyAlphaTestProgram(Node* node)
         GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
             GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MVP);
         if (!program) {
-            log("ClippingNode: alpha-test program missing; the threshold is ignored");
+            logWarning("ClippingNode: alpha-test program missing; the threshold is ignored");
             return;
         }
         _alphaTestState = GLProgramState::create(program);
@@ -157,13 +157,13 @@ void ClippingNode::onBeforeVisit()
         GLint bits = 0;
         glGetIntegerv(GL_STENCIL_BITS, &bits);
         stencilBits = bits;
-        if (bits < 1) log("ClippingNode: the framebuffer has no stencil bits; nothing is clipped");
+        if (bits < 1) logWarning("ClippingNode: the framebuffer has no stencil bits; nothing is clipped");
     }
     _clipping = currentLayer + 1 < MAX_STENCIL_LAYERS && currentLayer + 1 < stencilBits;
     if (!_clipping) {
         if (stencilBits > 0)
-            log("ClippingNode: more than %d nested clipping nodes; this one does not clip",
-                MAX_STENCIL_LAYERS);
+            logWarning("ClippingNode: more than %d nested clipping nodes; this one does not clip",
+                       MAX_STENCIL_LAYERS);
         // The stencil must stay invisible all the same.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         return;

@@ -119,7 +119,7 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
                            const Color4F& borderColor)
 {
     if (!verts || count < 3 || size_t(count) > MAX_POLYGON_VERTICES) {
-        log("DrawNode: polygon of %d vertices refused (3..%zu)", count, MAX_POLYGON_VERTICES);
+        logWarning("DrawNode: polygon of %d vertices refused (3..%zu)", count, MAX_POLYGON_VERTICES);
         return;
     }
     Color4B fill = toColor4B(fillColor);

@@ -314,7 +314,7 @@ FontFNT* FontFNT::getOrLoad(const std::string& fntFile)
     FileUtils* fu = FileUtils::getInstance();
     std::string fullPath = fntFile.empty() ? std::string() : fu->fullPathForFilename(fntFile);
     if (fullPath.empty()) {
-        log("FontFNT: cannot find '%s'", fntFile.c_str());
+        logWarning("FontFNT: cannot find '%s'", fntFile.c_str());
         return nullptr;
     }
     auto& c = cache();
@@ -322,12 +322,12 @@ FontFNT* FontFNT::getOrLoad(const std::string& fntFile)
     if (it != c.end()) return it->second;
 
     if (fu->getFileSize(fullPath) > static_cast<long>(MAX_FILE_SIZE)) {
-        log("FontFNT: '%s' is too large", fullPath.c_str());
+        logWarning("FontFNT: '%s' is too large", fullPath.c_str());
         return nullptr;
     }
     Data data = fu->getDataFromFile(fullPath);
     if (data.isNull()) {
-        log("FontFNT: cannot read '%s'", fullPath.c_str());
+        logWarning("FontFNT: cannot read '%s'", fullPath.c_str());
         return nullptr;
     }
     std::string error;

@@ -182,7 +182,7 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize)
 {
     static const bool ttfReady = [] {
         if (TTF_Init() == 0) return true;
-        log("Label: cannot start SDL2_ttf: %s", TTF_GetError());
+        logWarning("Label: cannot start SDL2_ttf: %s", TTF_GetError());
         return false;
     }();
     if (!ttfReady) return nullptr;
@@ -198,14 +198,14 @@ TTF_Font* openFont(const std::string& fullPath, int pixelSize)
     OpenFont entry;
     entry.bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (entry.bytes.isNull()) {
-        log("Label: cannot read font '%s'", fullPath.c_str());
+        logWarning("Label: cannot read font '%s'", fullPath.c_str());
         return nullptr;
     }
     OpenFont& stored = fonts.emplace(key, std::move(entry)).first->second;
     SDL_RWops* rw = SDL_RWFromConstMem(stored.bytes.getBytes(), static_cast<int>(stored.bytes.getSize()));
     stored.font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (!stored.font) {
-        log("Label: cannot open font '%s': %s", fullPath.c_str(), TTF_GetError());
+        logWarning("Label: cannot open font '%s': %s", fullPath.c_str(), TTF_GetError());
         fonts.erase(key);
         return nullptr;
     }
@@ -347,7 +347,7 @@ bool Label::setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& ima
     for (const std::string& page : font->getPages()) {
         Texture2D* tex = textures ? textures->addImage(page) : nullptr;
         if (!tex) {
-            log("Label: cannot load page '%s' of '%s'", page.c_str(), bmfontFilePath.c_str());
+            logWarning("Label: cannot load page '%s' of '%s'", page.c_str(), bmfontFilePath.c_str());
             return false;
         }
         pages.push_back(tex);
@@ -498,7 +498,8 @@ void Label::updateContent()
         if (!_ttfConfig.fontFilePath.empty())
             full = FileUtils::getInstance()->fullPathForFilename(_ttfConfig.fontFilePath);
         if (full.empty()) {
-            log("Label: cannot find font '%s'; using %s", _ttfConfig.fontFilePath.c_str(), DEFAULT_FONT_FILE);
+            logWarning("Label: cannot find font '%s'; using %s", _ttfConfig.fontFilePath.c_str(),
+                       DEFAULT_FONT_FILE);
             full = defaultFontPath();
         }
         renderTTF(full, _ttfConfig.fontSize);
@@ -581,7 +582,7 @@ void Label::layoutBMFont()
             const BMFontGlyph* g = font.getGlyph(cps[i]);
             if (!g) {
                 if (!reportedMissing && cps[i] != '\n') {
-                    log("Label: '%s' has no glyph for U+%04X", _bmFontPath.c_str(), unsigned(cps[i]));
+                    logWarning("Label: '%s' has no glyph for U+%04X", _bmFontPath.c_str(), unsigned(cps[i]));
                     reportedMissing = true;
                 }
                 continue;
@@ -679,7 +680,7 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, texW, texH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!canvas) {
-        log("Label: cannot make a %dx%d surface: %s", texW, texH, SDL_GetError());
+        logWarning("Label: cannot make a %dx%d surface: %s", texW, texH, SDL_GetError());
         Node::setContentSize(box);
         return;
     }
@@ -712,7 +713,7 @@ void Label::renderTTF(const std::string& fontPath, float fontSize)
     auto* tex = new (std::nothrow) Texture2D();
     Size texSize(float(texW) / csf, float(texH) / csf);
     if (!tex || !tex->initWithData(pixels.data(), ssize_t(pixels.size()), texW, texH, texSize, true)) {
-        log("Label: cannot make the text texture");
+        logWarning("Label: cannot make the text texture");
         FENMO_SAFE_RELEASE(tex);
         Node::setContentSize(box);
         return;

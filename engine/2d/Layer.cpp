@@ -51,7 +51,7 @@ void Layer::setKeyboardEnabled(bool enabled)
     }
     if (!enabled) return;
     if (!_eventDispatcher) {
-        log("Layer: no event dispatcher; key input stays off");
+        logWarning("Layer: no event dispatcher; key input stays off");
         return;
     }
     _keyboardListener = EventListenerKeyboard::create();

@@ -232,7 +232,7 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
     auto load = [](const std::string& file) -> Node* {
         if (file.empty()) return nullptr;
         Sprite* sprite = Sprite::create(file);
-        if (!sprite) log("MenuItemImage: cannot load image '%s'", file.c_str());
+        if (!sprite) logWarning("MenuItemImage: cannot load image '%s'", file.c_str());
         return sprite;
     };
     return initWithNormalSprite(load(normalImage), load(selectedImage), load(disabledImage), callback);

@@ -347,7 +347,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag)
 {
     if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+        logWarning("Node::addChild: a node cannot be its own child");
         return;
     }
     if (child->_parent) {
@@ -429,12 +429,12 @@ void Node::removeChild(Node* child, bool cleanup)
 void Node::removeChildByTag(int tag, bool cleanup)
 {
     if (tag == INVALID_TAG) {
-        log("Node::removeChildByTag: invalid tag");
+        logWarning("Node::removeChildByTag: invalid tag");
         return;
     }
     Node* child = getChildByTag(tag);
     if (!child) {
-        log("Node::removeChildByTag: no child with tag %d", tag);
+        logWarning("Node::removeChildByTag: no child with tag %d", tag);
         return;
     }
     removeChild(child, cleanup);
@@ -444,7 +444,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup)
 {
     Node* child = getChildByName(name);
     if (!child) {
-        log("Node::removeChildByName: no child named '%s'", name.c_str());
+        logWarning("Node::removeChildByName: no child named '%s'", name.c_str());
         return;
     }
     removeChild(child, cleanup);
@@ -494,7 +494,7 @@ void Node::reorderChild(Node* child, int localZOrder)
     if (!child) return;
     ssize_t index = _children.getIndex(child);
     if (index < 0) {
-        log("Node::reorderChild: not a child of this node");
+        logWarning("Node::reorderChild: not a child of this node");
         return;
     }
     childrenWillChange();

@@ -125,7 +125,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
 {
     if (!Node::init()) return false;
     if (numberOfParticles < 0 || numberOfParticles > kMaxTotalParticles) {
-        log("ParticleSystem: %d particles is outside 0..%d", numberOfParticles, kMaxTotalParticles);
+        logWarning("ParticleSystem: %d particles is outside 0..%d", numberOfParticles, kMaxTotalParticles);
         return false;
     }
     _particleData = ParticleData();
@@ -144,7 +144,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
 bool ParticleSystem::allocateParticles(int capacity)
 {
     if (capacity < 0 || capacity > kMaxTotalParticles) {
-        log("ParticleSystem: %d particles is outside 0..%d", capacity, kMaxTotalParticles);
+        logWarning("ParticleSystem: %d particles is outside 0..%d", capacity, kMaxTotalParticles);
         return false;
     }
     _particleData.resize(static_cast<size_t>(capacity));
@@ -159,18 +159,18 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
     _fileName = plistFile;
     _descriptionPath = plistFile.empty() ? std::string() : fu->fullPathForFilename(plistFile);
     if (_descriptionPath.empty()) {
-        log("ParticleSystem: particle file '%s' not found", plistFile.c_str());
+        logWarning("ParticleSystem: particle file '%s' not found", plistFile.c_str());
         return false;
     }
     ValueMap dictionary = fu->getValueMapFromFile(_descriptionPath);
     if (dictionary.empty()) {
-        log("ParticleSystem: particle file '%s' is empty or malformed", plistFile.c_str());
+        logWarning("ParticleSystem: particle file '%s' is empty or malformed", plistFile.c_str());
         return false;
     }
     const size_t slash = plistFile.rfind('/');
     const std::string dirname = slash == std::string::npos ? std::string() : plistFile.substr(0, slash + 1);
     if (!initWithDictionary(dictionary, dirname)) {
-        log("ParticleSystem: particle file '%s' is not a usable description", plistFile.c_str());
+        logWarning("ParticleSystem: particle file '%s' is not a usable description", plistFile.c_str());
         return false;
     }
     return true;
@@ -202,7 +202,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 
     const int emitterType = readInt(d, "emitterType");
     if (emitterType != 0 && emitterType != 1) {
-        log("ParticleSystem: unknown emitterType %d", emitterType);
+        logWarning("ParticleSystem: unknown emitterType %d", emitterType);
         return false;
     }
     _emitterMode = static_cast<Mode>(emitterType);
@@ -230,7 +230,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     if (d.count("positionType")) {
         const int type = readInt(d, "positionType");
         if (type < 0 || type > 2) {
-            log("ParticleSystem: unknown positionType %d", type);
+            logWarning("ParticleSystem: unknown positionType %d", type);
             return false;
         }
         _positionType = static_cast<PositionType>(type);
@@ -279,31 +279,32 @@ bool ParticleSystem::loadTextureFromDictionary(const ValueMap& d, const std::str
     std::string encoded;
     if (auto it = d.find("textureImageData"); it != d.end()) encoded = it->second.asString();
     if (encoded.empty()) {
-        if (gl && !textureName.empty()) log("ParticleSystem: texture '%s' not found", textureName.c_str());
+        if (gl && !textureName.empty())
+            logWarning("ParticleSystem: texture '%s' not found", textureName.c_str());
         return true;
     }
     std::vector<unsigned char> compressed;
     if (!base64Decode(encoded, compressed) || compressed.empty()) {
-        log("ParticleSystem: textureImageData is not base64");
+        logWarning("ParticleSystem: textureImageData is not base64");
         return false;
     }
     std::vector<unsigned char> bytes;
     if (!ZipUtils::inflateMemory(compressed.data(), compressed.size(), bytes, kMaxTextureImageBytes)) {
-        log("ParticleSystem: textureImageData does not inflate");
+        logWarning("ParticleSystem: textureImageData does not inflate");
         return false;
     }
     auto* image = new (std::nothrow) Image();
     if (!image) return false;
     bool ok = image->initWithImageData(bytes.data(), static_cast<ssize_t>(bytes.size()));
     if (!ok) {
-        log("ParticleSystem: textureImageData is not a picture");
+        logWarning("ParticleSystem: textureImageData is not a picture");
     } else if (gl) {
         Texture2D* texture =
             Director::getInstance()->getTextureCache()->addImage(image, _descriptionPath + textureName);
         if (texture) {
             setTexture(texture);
         } else {
-            log("ParticleSystem: no texture from textureImageData");
+            logWarning("ParticleSystem: no texture from textureImageData");
             ok = false;
         }
     }

@@ -72,7 +72,7 @@ bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
 void ParticleSystemQuad::setTotalParticles(int count)
 {
     if (count < 0 || count > kMaxTotalParticles) {
-        log("ParticleSystemQuad: %d particles is outside 0..%d", count, kMaxTotalParticles);
+        logWarning("ParticleSystemQuad: %d particles is outside 0..%d", count, kMaxTotalParticles);
         return;
     }
     if (count > _allocatedParticles) {

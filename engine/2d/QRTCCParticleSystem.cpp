@@ -245,14 +245,14 @@ bool QRTCCParticleSystem::init()
 bool QRTCCParticleSystem::initWithTotalParticles(int count)
 {
     if (count < 0 || count > MAX_PARTICLES) {
-        log("QRTCCParticleSystem: capacity %d outside 0..%d", count, MAX_PARTICLES);
+        logWarning("QRTCCParticleSystem: capacity %d outside 0..%d", count, MAX_PARTICLES);
         return false;
     }
     _totalParticles = count;
     _particles.release();
     _liveCount = 0; // fresh storage holds no particle
     if (!_particles.init(static_cast<unsigned int>(count))) {
-        log("QRTCCParticleSystem: cannot allocate storage for %d particles", count);
+        logWarning("QRTCCParticleSystem: cannot allocate storage for %d particles", count);
         _particles.release();
         _capacity = 0;
         return false;
@@ -275,12 +275,12 @@ bool QRTCCParticleSystem::initWithFile(const std::string& file)
     _fileName = file;
     _descriptionPath = FileUtils::getInstance()->fullPathForFilename(file);
     if (_descriptionPath.empty()) {
-        log("QRTCCParticleSystem: description file \"%s\" not found", file.c_str());
+        logWarning("QRTCCParticleSystem: description file \"%s\" not found", file.c_str());
         return false;
     }
     ValueMap dict = FileUtils::getInstance()->getValueMapFromFile(_descriptionPath);
     if (dict.empty()) {
-        log("QRTCCParticleSystem: description file \"%s\" is empty or unreadable", file.c_str());
+        logWarning("QRTCCParticleSystem: description file \"%s\" is empty or unreadable", file.c_str());
         return false;
     }
     size_t slash = file.rfind('/');
@@ -296,7 +296,8 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dictionary)
 float QRTCCParticleSystem::rateForLife(int count) const
 {
     if (_life > 0.f && std::isfinite(_life)) return static_cast<float>(count) / _life;
-    log("QRTCCParticleSystem: particle life %g is not positive; emission rate set to 0", double(_life));
+    logWarning("QRTCCParticleSystem: particle life %g is not positive; emission rate set to 0",
+               double(_life));
     return 0.f;
 }
 
@@ -359,7 +360,7 @@ bool QRTCCParticleSystem::initWithDictionary(const ValueMap& dict, const std::st
         _rotatePerSecond = number("rotatePerSecond");
         _rotatePerSecondVar = readFloat(dict, "rotatePerSecondVariance");
     } else {
-        log("QRTCCParticleSystem: unknown emitter type %d", _emitterMode);
+        logWarning("QRTCCParticleSystem: unknown emitter type %d", _emitterMode);
         _emitterMode = EMITTER_GRAVITY;
         return false;
     }
@@ -413,25 +414,25 @@ bool QRTCCParticleSystem::applyDictionaryTexture(const ValueMap& dict, const std
     std::string encoded = data ? data->asString() : std::string();
     if (encoded.empty()) {
         if (!_texture)
-            log("QRTCCParticleSystem: texture \"%s\" not found; the system has no texture",
-                textureName.c_str());
+            logWarning("QRTCCParticleSystem: texture \"%s\" not found; the system has no texture",
+                       textureName.c_str());
         return true;
     }
     std::vector<unsigned char> compressed;
     if (!base64Decode(encoded, compressed) || compressed.empty()) {
-        log("QRTCCParticleSystem: textureImageData is not base64");
+        logWarning("QRTCCParticleSystem: textureImageData is not base64");
         return false;
     }
     std::vector<unsigned char> picture;
     if (!ZipUtils::inflateMemory(compressed.data(), compressed.size(), picture)) {
-        log("QRTCCParticleSystem: textureImageData does not inflate");
+        logWarning("QRTCCParticleSystem: textureImageData does not inflate");
         return false;
     }
     auto* image = new (std::nothrow) Image();
     if (!image) return false;
     bool decoded = image->initWithImageData(picture.data(), static_cast<ssize_t>(picture.size()));
     if (!decoded) {
-        log("QRTCCParticleSystem: textureImageData is not a picture");
+        logWarning("QRTCCParticleSystem: textureImageData is not a picture");
         image->release();
         return false;
     }
@@ -439,7 +440,7 @@ bool QRTCCParticleSystem::applyDictionaryTexture(const ValueMap& dict, const std
         Director::getInstance()->getTextureCache()->addImage(image, _descriptionPath + textureName);
     image->release();
     if (!texture) {
-        log("QRTCCParticleSystem: textureImageData cannot become a texture");
+        logWarning("QRTCCParticleSystem: textureImageData cannot become a texture");
         return false;
     }
     setTexture(texture);
@@ -761,7 +762,7 @@ void QRTCCParticleSystem::setRotation(float degrees)
 void QRTCCParticleSystem::setEmitterMode(int mode)
 {
     if (mode != EMITTER_GRAVITY && mode != EMITTER_RADIUS) {
-        log("QRTCCParticleSystem: unknown emitter mode %d ignored", mode);
+        logWarning("QRTCCParticleSystem: unknown emitter mode %d ignored", mode);
         return;
     }
     _emitterMode = mode;
@@ -770,7 +771,7 @@ void QRTCCParticleSystem::setEmitterMode(int mode)
 void QRTCCParticleSystem::setPositionType(int type)
 {
     if (type < POSITION_FREE || type > POSITION_GROUPED) {
-        log("QRTCCParticleSystem: unknown position type %d ignored", type);
+        logWarning("QRTCCParticleSystem: unknown position type %d ignored", type);
         return;
     }
     _positionType = type;
@@ -779,7 +780,7 @@ void QRTCCParticleSystem::setPositionType(int type)
 void QRTCCParticleSystem::setTotalParticles(int count)
 {
     if (count < 0) {
-        log("QRTCCParticleSystem: negative particle count %d ignored", count);
+        logWarning("QRTCCParticleSystem: negative particle count %d ignored", count);
         return;
     }
     _totalParticles = count;

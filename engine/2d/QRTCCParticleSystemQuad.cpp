@@ -100,7 +100,7 @@ bool QRTCCParticleSystemQuad::initWithTotalParticles(int count)
     initIndices();
     setupBuffers();
 
-    // Headless runs have no programs; the node then simply has no program state.
+    // Before any view made the built-in programs the node simply has no program state.
     if (GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP))
         setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
             GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
@@ -124,7 +124,7 @@ bool QRTCCParticleSystemQuad::allocMemory(int count)
         static_cast<V3F_C4B_T2F_Quad*>(QRTParticleData::allocate(sizeof(V3F_C4B_T2F_Quad) * size_t(count)));
     auto* indices = static_cast<uint16_t*>(QRTParticleData::allocate(sizeof(uint16_t) * 6u * size_t(count)));
     if (!quads || !indices) {
-        log("QRTCCParticleSystemQuad: cannot allocate quads for %d particles", count);
+        logWarning("QRTCCParticleSystemQuad: cannot allocate quads for %d particles", count);
         QRTParticleData::deallocate(quads);
         QRTParticleData::deallocate(indices);
         return false;
@@ -253,12 +253,12 @@ void QRTCCParticleSystemQuad::listenRendererRecreated()
 void QRTCCParticleSystemQuad::setTotalParticles(int count)
 {
     if (count < 0) {
-        log("QRTCCParticleSystemQuad: negative particle count %d ignored", count);
+        logWarning("QRTCCParticleSystemQuad: negative particle count %d ignored", count);
         return;
     }
     if (count > _capacity) {
         if (count > MAX_PARTICLES) {
-            log("QRTCCParticleSystemQuad: particle count %d above %d ignored", count, MAX_PARTICLES);
+            logWarning("QRTCCParticleSystemQuad: particle count %d above %d ignored", count, MAX_PARTICLES);
             return;
         }
         // Everything new is obtained before anything old is let go.
@@ -274,7 +274,7 @@ void QRTCCParticleSystemQuad::setTotalParticles(int count)
             ok = quads && indices;
         }
         if (!ok) {
-            log("QRTCCParticleSystemQuad: cannot grow to %d particles; keeping %d", count, _capacity);
+            logWarning("QRTCCParticleSystemQuad: cannot grow to %d particles; keeping %d", count, _capacity);
             grown.release();
             QRTParticleData::deallocate(quads);
             QRTParticleData::deallocate(indices);
@@ -327,7 +327,7 @@ void QRTCCParticleSystemQuad::setTextureWithRect(Texture2D* texture, const Rect&
 void QRTCCParticleSystemQuad::setDisplayFrame(SpriteFrame* frame)
 {
     if (!frame) {
-        log("QRTCCParticleSystemQuad: no sprite frame to show");
+        logWarning("QRTCCParticleSystemQuad: no sprite frame to show");
         return;
     }
     setTextureWithRect(frame->getTexture(), frame->getRect(), frame->isRotated(), frame->getOffset(),
@@ -408,7 +408,7 @@ void QRTCCParticleSystemQuad::setBatchNode(QRTParticleBatch* batch)
         if (atlas && start + count <= batch->getAtlasCapacity())
             std::memcpy(static_cast<void*>(atlas + start), _quads, sizeof(V3F_C4B_T2F_Quad) * count);
         else if (count > 0)
-            log("QRTCCParticleSystemQuad: batch atlas too small for %zu quads at %zu", count, start);
+            logWarning("QRTCCParticleSystemQuad: batch atlas too small for %zu quads at %zu", count, start);
         freeMemory();
         deleteBuffers();
     }

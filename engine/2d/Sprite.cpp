@@ -92,7 +92,7 @@ bool Sprite::init()
 bool Sprite::initWithFile(const std::string& filename)
 {
     if (filename.empty()) {
-        log("Sprite: empty file name");
+        logWarning("Sprite: empty file name");
         return false;
     }
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
@@ -103,7 +103,7 @@ bool Sprite::initWithFile(const std::string& filename)
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect)
 {
     if (filename.empty()) {
-        log("Sprite: empty file name");
+        logWarning("Sprite: empty file name");
         return false;
     }
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
@@ -158,7 +158,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 bool Sprite::initWithSpriteFrameName(const std::string& name)
 {
     if (name.empty()) {
-        log("Sprite: empty sprite frame name");
+        logWarning("Sprite: empty sprite frame name");
         return false;
     }
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);

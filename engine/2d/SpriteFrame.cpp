@@ -40,7 +40,7 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect)
 {
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(filename);
     if (!texture) {
-        log("SpriteFrame: no texture for \"%s\"", filename.c_str());
+        logWarning("SpriteFrame: no texture for \"%s\"", filename.c_str());
         return nullptr;
     }
     return createWithTexture(texture, rect);

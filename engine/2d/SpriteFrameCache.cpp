@@ -126,7 +126,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture)
 {
     if (!texture) {
-        log("SpriteFrameCache: no texture for sheet \"%s\"", plist.c_str());
+        logWarning("SpriteFrameCache: no texture for sheet \"%s\"", plist.c_str());
         return false;
     }
     return addFrames(plist, nullptr, texture);
@@ -143,13 +143,13 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     auto* files = FileUtils::getInstance();
     std::string fullPath = plist.empty() ? std::string() : files->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        log("SpriteFrameCache: sheet \"%s\" not found", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" not found", plist.c_str());
         return false;
     }
     ValueMap dict = files->getValueMapFromFile(fullPath);
     auto framesIt = dict.find("frames");
     if (framesIt == dict.end() || framesIt->second.getType() != Value::Type::MAP) {
-        log("SpriteFrameCache: sheet \"%s\" has no frames dictionary", plist.c_str());
+        logWarning("SpriteFrameCache: sheet \"%s\" has no frames dictionary", plist.c_str());
         return false;
     }
     const ValueMap& frames = framesIt->second.asValueMap();
@@ -185,8 +185,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
     parsed.reserve(frames.size());
     for (const auto& kv : frames) {
         if (kv.second.getType() != Value::Type::MAP) {
-            log("SpriteFrameCache: sheet \"%s\": frame \"%s\" is not a dictionary", plist.c_str(),
-                kv.first.c_str());
+            logWarning("SpriteFrameCache: sheet \"%s\": frame \"%s\" is not a dictionary", plist.c_str(),
+                       kv.first.c_str());
             return false;
         }
         const ValueMap& fd = kv.second.asValueMap();
@@ -211,8 +211,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
             pf.rotated = format == 2 && readBool(fd, "rotated");
         }
         if (!ok) {
-            log("SpriteFrameCache: sheet \"%s\": frame \"%s\" has missing or bad geometry", plist.c_str(),
-                kv.first.c_str());
+            logWarning("SpriteFrameCache: sheet \"%s\": frame \"%s\" has missing or bad geometry",
+                       plist.c_str(), kv.first.c_str());
             return false;
         }
         parsed.push_back(std::move(pf));
@@ -228,8 +228,8 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
             texturePath = withPngExtension(fullPath);
         texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
         if (!texture) {
-            log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", texturePath.c_str(),
-                plist.c_str());
+            logWarning("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", texturePath.c_str(),
+                       plist.c_str());
             return false;
         }
     }
@@ -257,7 +257,7 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
 {
     if (!frame || name.empty()) {
-        log("SpriteFrameCache: cannot add %s", frame ? "a frame without a name" : "a null frame");
+        logWarning("SpriteFrameCache: cannot add %s", frame ? "a frame without a name" : "a null frame");
         return;
     }
     _frames.insert(name, frame);
@@ -267,7 +267,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const
 {
     SpriteFrame* frame = _frames.at(name);
-    if (!frame) log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+    if (!frame) logWarning("SpriteFrameCache: frame \"%s\" not found", name.c_str());
     return frame;
 }
 

@@ -28,7 +28,7 @@ bool readSide(const XmlElement& e, const char* name, int limit, float& out)
     const std::string* text = e.attribute(name);
     double v = 0;
     if (!text || !parseNumber(*text, v) || v < 0 || v > limit || v != std::floor(v)) {
-        log("TMX: <%s> has a missing or bad '%s'", e.name.c_str(), name);
+        logWarning("TMX: <%s> has a missing or bad '%s'", e.name.c_str(), name);
         return false;
     }
     out = static_cast<float>(v);
@@ -43,7 +43,7 @@ bool readProperties(const XmlElement& propertiesElement, ValueMap& into)
         if (p.name != "property") continue;
         const std::string* name = p.attribute("name");
         if (!name) {
-            log("TMX: <property> without a name");
+            logWarning("TMX: <property> without a name");
             return false;
         }
         const std::string* valueText = p.attribute("value");
@@ -53,7 +53,7 @@ bool readProperties(const XmlElement& propertiesElement, ValueMap& into)
         if (type && (*type == "int" || *type == "float")) {
             double v = 0;
             if (!parseNumber(text, v)) {
-                log("TMX: property '%s' is not a number: '%s'", name->c_str(), text.c_str());
+                logWarning("TMX: property '%s' is not a number: '%s'", name->c_str(), text.c_str());
                 return false;
             }
             value = (*type == "int") ? Value(Value(v).asInt()) : Value(static_cast<float>(v));
@@ -81,7 +81,7 @@ bool readObject(const XmlElement& e, float mapPixelHeight, ValueMap& object)
             continue;
         }
         if (!parseNumber(text, *number)) {
-            log("TMX: object attribute '%s' is not a number: '%s'", key.c_str(), text.c_str());
+            logWarning("TMX: object attribute '%s' is not a number: '%s'", key.c_str(), text.c_str());
             return false;
         }
     }
@@ -126,12 +126,12 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
     auto* fu = FileUtils::getInstance();
     if (tmxFile.empty() || fu->fullPathForFilename(tmxFile).empty()) {
-        log("TMX: map file '%s' not found", tmxFile.c_str());
+        logWarning("TMX: map file '%s' not found", tmxFile.c_str());
         return nullptr;
     }
     const std::string text = fu->getStringFromFile(tmxFile);
     if (text.empty()) {
-        log("TMX: map file '%s' is empty or unreadable", tmxFile.c_str());
+        logWarning("TMX: map file '%s' is empty or unreadable", tmxFile.c_str());
         return nullptr;
     }
     TMXMapInfo* info = createWithXML(text);
@@ -164,7 +164,7 @@ bool TMXMapInfo::parse(std::string_view text)
         return false;
     }
     if (root.name != "map") {
-        log("TMX: the root element is <%s>, not <map>", root.name.c_str());
+        logWarning("TMX: the root element is <%s>, not <map>", root.name.c_str());
         return false;
     }
     if (!readSide(root, "width", kMaxMapSide, _mapSize.width) ||
@@ -194,7 +194,7 @@ bool TMXMapInfo::parse(std::string_view text)
             _objectGroups.pushBack(group);
         } else if (e.name == "layer") {
             const std::string* name = e.attribute("name");
-            log("TMX: tile layer '%s' skipped (tile layers are not read)", name ? name->c_str() : "");
+            logWarning("TMX: tile layer '%s' skipped (tile layers are not read)", name ? name->c_str() : "");
         }
     }
     return true;

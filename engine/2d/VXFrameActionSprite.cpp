@@ -34,7 +34,7 @@ void VXFrameActionSprite::updateFramePrefixAndIndex()
 {
     std::string name = _frameNamePrefix + std::to_string(_frameIndex) + ".png";
     if (!SpriteFrameCache::getInstance()->hasSpriteFrame(name)) {
-        log("VXFrameActionSprite: no sprite frame '%s'", name.c_str());
+        logWarning("VXFrameActionSprite: no sprite frame '%s'", name.c_str());
         return;
     }
     setSpriteFrame(name);

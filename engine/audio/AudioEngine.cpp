@@ -202,12 +202,12 @@ Mix_Chunk* decode(const std::string& fullPath)
 {
     Data data = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (data.isNull()) {
-        log("AudioEngine: cannot read '%s'", fullPath.c_str());
+        logWarning("AudioEngine: cannot read '%s'", fullPath.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data.getBytes(), static_cast<int>(data.getSize()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) log("AudioEngine: cannot decode '%s': %s", fullPath.c_str(), Mix_GetError());
+    if (!chunk) logWarning("AudioEngine: cannot decode '%s': %s", fullPath.c_str(), Mix_GetError());
     return chunk;
 }
 
@@ -380,12 +380,12 @@ bool AudioEngine::lazyInit()
     e.initTried = true;
     e.timerInit = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio driver (%s); running silently", SDL_GetError());
+        logWarning("AudioEngine: no audio driver (%s); running silently", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
-        log("AudioEngine: cannot open the audio device (%s); running silently", Mix_GetError());
+        logWarning("AudioEngine: cannot open the audio device (%s); running silently", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -444,11 +444,11 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume)
     std::string name = mapName(file);
     std::string fullPath = resolve(name);
     if (fullPath.empty()) {
-        log("AudioEngine: cannot find '%s'", name.c_str());
+        logWarning("AudioEngine: cannot find '%s'", name.c_str());
         return INVALID_AUDIO_ID;
     }
     if (e.instances.size() >= static_cast<size_t>(MAX_CHANNELS)) {
-        log("AudioEngine: all %d channels are busy; '%s' not played", MAX_CHANNELS, name.c_str());
+        logWarning("AudioEngine: all %d channels are busy; '%s' not played", MAX_CHANNELS, name.c_str());
         return INVALID_AUDIO_ID;
     }
     attachScheduler();
@@ -478,14 +478,14 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume)
     if (e.deviceOpen) {
         int ch = freeChannel();
         if (ch < 0) {
-            log("AudioEngine: no free channel for '%s'", name.c_str());
+            logWarning("AudioEngine: no free channel for '%s'", name.c_str());
             releaseInstance(in);
             return INVALID_AUDIO_ID;
         }
         e.owner[static_cast<size_t>(ch)].store(id);
         Mix_Volume(ch, toMixVolume(in.volume));
         if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-            log("AudioEngine: cannot play '%s': %s", name.c_str(), Mix_GetError());
+            logWarning("AudioEngine: cannot play '%s': %s", name.c_str(), Mix_GetError());
             e.owner[static_cast<size_t>(ch)].store(kNoOwner);
             releaseInstance(in);
             return INVALID_AUDIO_ID;
@@ -641,7 +641,7 @@ void AudioEngine::preload(const std::string& file, const std::function<void(bool
     std::string fullPath = resolve(name);
     bool ok = false;
     if (fullPath.empty()) {
-        log("AudioEngine: cannot find '%s'", name.c_str());
+        logWarning("AudioEngine: cannot find '%s'", name.c_str());
     } else {
         ok = !keepsInMemory(fullPath) || loadCached(fullPath) != nullptr;
     }

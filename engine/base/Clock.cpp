@@ -110,11 +110,12 @@ std::tm Clock::localTime(std::time_t t)
     std::tm out{};
     if (state().utcOffset) {
         std::time_t shifted = t + *state().utcOffset;
-        if (!gmtime_r(&shifted, &out)) log("Clock: localTime of %lld failed", static_cast<long long>(t));
+        if (!gmtime_r(&shifted, &out))
+            logWarning("Clock: localTime of %lld failed", static_cast<long long>(t));
         out.tm_gmtoff = *state().utcOffset;
         out.tm_isdst = 0;
     } else if (!localtime_r(&t, &out)) {
-        log("Clock: localTime of %lld failed", static_cast<long long>(t));
+        logWarning("Clock: localTime of %lld failed", static_cast<long long>(t));
     }
     return out;
 }
@@ -141,7 +142,8 @@ std::string Clock::formatTime(const char* format, const std::tm& tm)
     size_t n = std::strftime(buf, sizeof buf, format, &tm);
     if (n == 0) {
         // Zero is also the length of a format that yields nothing (e.g. "%p" in some locales).
-        log("Clock: formatTime(\"%s\") gave nothing or more than %zu characters", format, kMaxFormattedTime);
+        logWarning("Clock: formatTime(\"%s\") gave nothing or more than %zu characters", format,
+                   kMaxFormattedTime);
         return {};
     }
     return std::string(buf, n);

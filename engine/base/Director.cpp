@@ -178,7 +178,7 @@ void Director::pushScene(Scene* scene)
 void Director::popScene()
 {
     if (_scenesStack.empty()) {
-        log("Director::popScene: no scene to pop");
+        logWarning("Director::popScene: no scene to pop");
         return;
     }
     Scene* top = _scenesStack.back();

@@ -110,11 +110,11 @@ EventDispatcher::~EventDispatcher()
 bool EventDispatcher::checkAddable(EventListener* listener) const
 {
     if (!listener) {
-        log("EventDispatcher: cannot add a null listener");
+        logWarning("EventDispatcher: cannot add a null listener");
         return false;
     }
     if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener '%s' lacks its callbacks", listener->getListenerID().c_str());
+        logWarning("EventDispatcher: listener '%s' lacks its callbacks", listener->getListenerID().c_str());
         return false;
     }
     if (listener->_isRegistered) {

@@ -1,5 +1,8 @@
 #include "base/Log.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,22 +16,25 @@ LogSink& sink()
     static LogSink s;
     return s;
 }
-bool quietFlag = false;
+std::atomic<bool> quietFlag{false};
+std::atomic<LogLevel> shownLevel{LogLevel::Info};
 // Worker threads (HTTP, image decoding) log too.
 std::recursive_mutex& logMutex()
 {
     static std::recursive_mutex m;
     return m;
 }
-} // namespace
 
-void log(const char* format, ...)
+void write(LogLevel level, const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
+    const bool shown = !quietFlag && level <= shownLevel.load();
+    {
+        std::lock_guard<std::recursive_mutex> lock(logMutex());
+        if (!shown && !sink()) return;
+    }
     va_list copy;
     va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string line;
     if (n > 0) {
@@ -36,10 +42,66 @@ void log(const char* format, ...)
         std::vsnprintf(buf.data(), buf.size(), format, args);
         line.assign(buf.data(), static_cast<size_t>(n));
     }
-    va_end(args);
     std::lock_guard<std::recursive_mutex> lock(logMutex());
-    if (!quietFlag) std::fprintf(stderr, "%s\n", line.c_str());
+    if (shown) std::fprintf(stderr, "%s\n", line.c_str());
     if (sink()) sink()(line);
+}
+} // namespace
+
+#define FENMO_LOG_AT(level)                                                                                  \
+    va_list args;                                                                                            \
+    va_start(args, format);                                                                                  \
+    write(level, format, args);                                                                              \
+    va_end(args)
+
+void log(const char* format, ...)
+{
+    FENMO_LOG_AT(LogLevel::Info);
+}
+
+void logError(const char* format, ...)
+{
+    FENMO_LOG_AT(LogLevel::Error);
+}
+
+void logWarning(const char* format, ...)
+{
+    FENMO_LOG_AT(LogLevel::Warning);
+}
+
+void logDebug(const char* format, ...)
+{
+    FENMO_LOG_AT(LogLevel::Debug);
+}
+
+#undef FENMO_LOG_AT
+
+void setLogLevel(LogLevel shown)
+{
+    shownLevel = shown;
+}
+
+LogLevel getLogLevel()
+{
+    return shownLevel;
+}
+
+bool parseLogLevel(const std::string& name, LogLevel* level)
+{
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::pair<const char*, LogLevel> kNames[] = {{"error", LogLevel::Error},
+                                                              {"warning", LogLevel::Warning},
+                                                              {"info", LogLevel::Info},
+                                                              {"debug", LogLevel::Debug}};
+    for (const auto& [text, value] : kNames) {
+        if (lower == text) {
+            if (level) *level = value;
+            return true;
+        }
+    }
+    return false;
 }
 
 LogSink setLogSink(LogSink s)

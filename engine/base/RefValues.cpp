@@ -110,7 +110,7 @@ RefDictionary* RefDictionary::createWithContentsOfFile(const std::string& filena
 {
     FileUtils* fu = FileUtils::getInstance();
     if (fu->fullPathForFilename(filename).empty()) {
-        log("RefDictionary: no file %s", filename.c_str());
+        logWarning("RefDictionary: no file %s", filename.c_str());
         return nullptr;
     }
     // A malformed file has been logged by the reader and gives an empty dictionary.

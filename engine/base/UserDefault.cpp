@@ -43,11 +43,11 @@ void setAside(const std::string& path, const std::string& reason)
     for (int n = 1; ::stat(target.c_str(), &st) == 0 && n < 1000; ++n)
         target = aside + "-" + std::to_string(n);
     if (FileUtils::getInstance()->renameFile(path, target)) {
-        log("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(), reason.c_str(),
-            target.c_str());
+        logWarning("UserDefault: %s is damaged (%s); kept as %s, starting empty", path.c_str(),
+                   reason.c_str(), target.c_str());
     } else {
-        log("UserDefault: %s is damaged (%s) and could not be moved aside; starting empty", path.c_str(),
-            reason.c_str());
+        logWarning("UserDefault: %s is damaged (%s) and could not be moved aside; starting empty",
+                   path.c_str(), reason.c_str());
     }
 }
 
@@ -123,7 +123,8 @@ UserDefault::FileState UserDefault::readFile(ValueMap& values, std::string& reas
         if (itemValue(item, v))
             values[key] = std::move(v);
         else
-            log("UserDefault: key %s holds neither a boolean, a number nor a string; ignored", key.c_str());
+            logWarning("UserDefault: key %s holds neither a boolean, a number nor a string; ignored",
+                       key.c_str());
     }
     return FileState::LOADED;
 }
@@ -142,9 +143,9 @@ void UserDefault::load()
     case FileState::UNREADABLE:
         // Not damaged: the file stays, and no flush replaces it until it reads.
         _unreadFile = true;
-        log("UserDefault: error: %s cannot be read (%s); it is kept and not written over, values start "
-            "from their defaults",
-            _path.c_str(), reason.c_str());
+        logError("UserDefault: error: %s cannot be read (%s); it is kept and not written over, values start "
+                 "from their defaults",
+                 _path.c_str(), reason.c_str());
         break;
     case FileState::MISSING:
     case FileState::LOADED:
@@ -158,8 +159,8 @@ bool UserDefault::catchUpWithUnreadFile()
     std::string reason;
     switch (readFile(onDisk, reason)) {
     case FileState::UNREADABLE:
-        log("UserDefault: error: %s still cannot be read (%s); not written over, values stay in memory",
-            _path.c_str(), reason.c_str());
+        logError("UserDefault: error: %s still cannot be read (%s); not written over, values stay in memory",
+                 _path.c_str(), reason.c_str());
         return false;
     case FileState::DAMAGED:
         setAside(_path, reason);
@@ -216,7 +217,7 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 void UserDefault::setValue(const std::string& key, Value value)
 {
     if (!isUtf8(key)) {
-        log("UserDefault: error: a key that is not UTF-8 cannot be stored; the value is dropped");
+        logError("UserDefault: error: a key that is not UTF-8 cannot be stored; the value is dropped");
         return;
     }
     _deletedWhileUnread.erase(key);
@@ -306,7 +307,7 @@ bool UserDefault::flush()
     size_t slash = _path.rfind('/');
     if (slash != std::string::npos && slash > 0) fu->createDirectory(_path.substr(0, slash));
     if (!fu->writeStringToFile(text, _path)) {
-        log("UserDefault: flush to %s failed; values stay in memory", _path.c_str());
+        logWarning("UserDefault: flush to %s failed; values stay in memory", _path.c_str());
         return false;
     }
     _dirty = false;

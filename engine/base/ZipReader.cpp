@@ -20,7 +20,7 @@ bool ZipReader::open(const std::string& fullPath)
     if (!archive) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);
-        log("ZipReader: cannot open %s: %s", fullPath.c_str(), zip_error_strerror(&e));
+        logWarning("ZipReader: cannot open %s: %s", fullPath.c_str(), zip_error_strerror(&e));
         zip_error_fini(&e);
         return false;
     }
@@ -35,7 +35,7 @@ bool ZipReader::openFromMemory(const void* bytes, size_t size)
     zip_source_t* source = zip_source_buffer_create(bytes, size, 0, &error);
     zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     if (!archive) {
-        log("ZipReader: cannot open the archive in memory: %s", zip_error_strerror(&error));
+        logWarning("ZipReader: cannot open the archive in memory: %s", zip_error_strerror(&error));
         if (source) zip_source_free(source);
         zip_error_fini(&error);
         return false;
@@ -48,7 +48,7 @@ bool ZipReader::adopt(zip* archive, const std::string& what)
 {
     zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0) {
-        log("ZipReader: cannot read the entry count of %s", what.c_str());
+        logWarning("ZipReader: cannot read the entry count of %s", what.c_str());
         zip_discard(archive);
         return false;
     }
@@ -90,8 +90,8 @@ bool ZipReader::currentEntryInfo(EntryInfo& out) const
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(_archive, _index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !st.name) {
-        log("ZipReader: cannot read entry %llu of %s", static_cast<unsigned long long>(_index),
-            _what.c_str());
+        logWarning("ZipReader: cannot read entry %llu of %s", static_cast<unsigned long long>(_index),
+                   _what.c_str());
         return false;
     }
     std::string_view name(st.name);
@@ -120,8 +120,8 @@ bool ZipReader::openCurrentEntry(const std::string& password)
     _entry = password.empty() ? zip_fopen_index(_archive, _index, 0)
                               : zip_fopen_index_encrypted(_archive, _index, 0, password.c_str());
     if (!_entry) {
-        log("ZipReader: cannot open entry %llu of %s: %s", static_cast<unsigned long long>(_index),
-            _what.c_str(), zip_strerror(_archive));
+        logWarning("ZipReader: cannot open entry %llu of %s: %s", static_cast<unsigned long long>(_index),
+                   _what.c_str(), zip_strerror(_archive));
         return false;
     }
     return true;
@@ -132,8 +132,8 @@ long ZipReader::readCurrentEntry(void* buffer, size_t size)
     if (!_entry || !buffer) return -1;
     zip_int64_t n = zip_fread(_entry, buffer, size);
     if (n < 0) {
-        log("ZipReader: cannot read entry %llu of %s: %s", static_cast<unsigned long long>(_index),
-            _what.c_str(), zip_file_strerror(_entry));
+        logWarning("ZipReader: cannot read entry %llu of %s: %s", static_cast<unsigned long long>(_index),
+                   _what.c_str(), zip_file_strerror(_entry));
         return -1;
     }
     return static_cast<long>(n);

@@ -24,18 +24,18 @@ bool ZipUtils::inflateMemory(const unsigned char* in, size_t inLength, std::vect
 {
     out.clear();
     if (!in || inLength == 0) {
-        log("ZipUtils::inflateMemory: empty input");
+        logWarning("ZipUtils::inflateMemory: empty input");
         return false;
     }
     if (inLength > UINT_MAX) {
-        log("ZipUtils::inflateMemory: input of %zu bytes is too large", inLength);
+        logWarning("ZipUtils::inflateMemory: input of %zu bytes is too large", inLength);
         return false;
     }
     maxOutput = std::min(maxOutput, kMaxInflatedSize);
 
     z_stream strm{};
     if (inflateInit2(&strm, kAutoDetectWindowBits) != Z_OK) {
-        log("ZipUtils::inflateMemory: inflateInit2 failed");
+        logWarning("ZipUtils::inflateMemory: inflateInit2 failed");
         return false;
     }
     strm.next_in = const_cast<Bytef*>(in);
@@ -88,13 +88,13 @@ bool ZipUtils::deflateMemory(const unsigned char* in, size_t inLength, std::vect
 {
     out.clear();
     if (inLength > UINT_MAX) {
-        log("ZipUtils::deflateMemory: input of %zu bytes is too large", inLength);
+        logWarning("ZipUtils::deflateMemory: input of %zu bytes is too large", inLength);
         return false;
     }
     z_stream strm{};
     int windowBits = framing == Framing::Gzip ? 15 + 16 : 15;
     if (deflateInit2(&strm, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        log("ZipUtils::deflateMemory: deflateInit2 failed");
+        logWarning("ZipUtils::deflateMemory: deflateInit2 failed");
         return false;
     }
     out.resize(deflateBound(&strm, static_cast<uLong>(inLength)));
@@ -107,7 +107,7 @@ bool ZipUtils::deflateMemory(const unsigned char* in, size_t inLength, std::vect
     out.resize(strm.total_out);
     deflateEnd(&strm);
     if (ret != Z_STREAM_END) {
-        log("ZipUtils::deflateMemory: deflate failed (zlib %d)", ret);
+        logWarning("ZipUtils::deflateMemory: deflate failed (zlib %d)", ret);
         out.clear();
         return false;
     }

@@ -415,7 +415,7 @@ void ScrollViewSmooth::setTouchEnabled(bool enabled)
         return;
     }
     if (!_eventDispatcher) {
-        log("ScrollViewSmooth: no event dispatcher; touch stays off");
+        logWarning("ScrollViewSmooth: no event dispatcher; touch stays off");
         return;
     }
     auto* listener = EventListenerTouchOneByOne::create();

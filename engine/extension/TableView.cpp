@@ -239,7 +239,7 @@ void TableView::showCellAtIndex(ssize_t idx)
     if (TableViewCell* shown = cellAtIndex(idx)) moveCellOutOfSight(shown);
     TableViewCell* cell = _dataSource ? _dataSource->tableCellAtIndex(this, idx) : nullptr;
     if (!cell) {
-        log("TableView: the data source gave no cell for row %zd", idx);
+        logWarning("TableView: the data source gave no cell for row %zd", idx);
         return;
     }
     setIndexForCell(idx, cell);

@@ -114,7 +114,7 @@ Vec2 TableViewSmooth::_offsetFromIndex(ssize_t index)
     // Positions are recomputed only on reload, insert and remove; a data source
     // that grew in between must not read past them.
     if (index < 0 || static_cast<size_t>(index) >= _cellStarts.size()) {
-        log("TableViewSmooth: no position for cell %ld", long(index));
+        logWarning("TableViewSmooth: no position for cell %ld", long(index));
         return Vec2::ZERO;
     }
     const float start = _cellStarts[static_cast<size_t>(index)];
@@ -253,7 +253,7 @@ void TableViewSmooth::updateCellAtIndex(ssize_t idx)
     if (TableViewCell* shown = cellAtIndex(idx)) _moveCellOutOfSight(shown);
     TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx);
     if (!cell) {
-        log("TableViewSmooth: the data source gave no cell for index %ld", long(idx));
+        logWarning("TableViewSmooth: the data source gave no cell for index %ld", long(idx));
         return;
     }
     _setIndexForCell(idx, cell);
@@ -284,7 +284,7 @@ void TableViewSmooth::insertCellAtIndex(ssize_t idx)
         _setIndexForCell(idx, cell);
         _addCellIfNecessary(cell);
     } else {
-        log("TableViewSmooth: the data source gave no cell for index %ld", long(idx));
+        logWarning("TableViewSmooth: the data source gave no cell for index %ld", long(idx));
     }
     _updateCellPositions();
     _updateContentSize();

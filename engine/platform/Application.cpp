@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+
+#include <SDL2/SDL.h>
 
 #include "base/Director.h"
 #include "base/Log.h"
@@ -18,6 +21,12 @@ namespace fenmo2d {
 
 namespace {
 Application* sharedApplication = nullptr;
+
+Application::UrlOpener& urlOpener()
+{
+    static Application::UrlOpener opener;
+    return opener;
+}
 } // namespace
 
 Application::Application()
@@ -89,13 +98,13 @@ int Application::run(const RunOptions& options)
     const bool headless = options.headless || offscreen;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) {
-        log("Application: launch failed");
+        logWarning("Application: launch failed");
         return 1;
     }
     auto* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) {
-        log("Application: no GL view after launch");
+        logWarning("Application: no GL view after launch");
         return 1;
     }
     auto* glView = dynamic_cast<GLViewImpl*>(view);
@@ -150,8 +159,22 @@ std::string Application::getCurrentLanguageCode() const
 
 bool Application::openURL(const std::string& url)
 {
-    log("Application: open URL %s (not opened on the desktop)", url.c_str());
-    return false;
+    if (url.empty()) {
+        logWarning("Application: no URL to open");
+        return false;
+    }
+    if (urlOpener()) return urlOpener()(url);
+    // The browser is started with the address as one argument, never through a shell.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logWarning("Application: the desktop cannot open %s: %s", url.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Application::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
 }
 
 } // namespace fenmo2d

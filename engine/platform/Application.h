@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace fenmo2d {
@@ -68,8 +69,13 @@ class Application
 
     // Two-letter language code from LANG (e.g. "fr" from "fr_FR.UTF-8"); "en" when unset or "C".
     std::string getCurrentLanguageCode() const;
-    // Desktop: only logs the URL; returns false.
+    // Opens the address in the desktop's browser; whether it could (false, logged, for an empty
+    // address or when the desktop refuses it).
     bool openURL(const std::string& url);
+    // What opens addresses in place of the browser (tests record them); an empty opener puts the
+    // browser back.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    static void setUrlOpener(UrlOpener opener);
 
     // Chooses the offscreen SDL video driver when asked to or when no display
     // exists; true when drawing goes offscreen.

@@ -347,7 +347,8 @@ void FileUtils::setDefaultResourceRootPath(const std::string& dir)
     std::string root = withSlash(dir);
     // The resource store relies on the package root's name.
     if (!endsWith(root, kPackageRootName)) {
-        log("FileUtils: package root '%s' ignored: it does not end in %s", root.c_str(), kPackageRootName);
+        logWarning("FileUtils: package root '%s' ignored: it does not end in %s", root.c_str(),
+                   kPackageRootName);
         return;
     }
     setPackageBaseDir(root.substr(0, root.size() - kPackageRootLength));
@@ -411,7 +412,7 @@ std::string FileUtils::getWritablePath()
         }
         _writablePath = base + kAppFolderName;
         if (!createDirectory(_writablePath)) {
-            log("FileUtils: cannot create the writable folder %s", _writablePath.c_str());
+            logWarning("FileUtils: cannot create the writable folder %s", _writablePath.c_str());
         }
     }
     return _writablePath;
@@ -503,8 +504,8 @@ bool FileUtils::resolveName(const std::string& name, std::string& resolved)
     resolved.clear();
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     if (_refusedNames.insert(name).second)
-        log("FileUtils: refused \"%s\": it climbs out of %s", name.c_str(),
-            packaged ? "the package" : "its search path");
+        logWarning("FileUtils: refused \"%s\": it climbs out of %s", name.c_str(),
+                   packaged ? "the package" : "its search path");
     return false;
 }
 
@@ -538,7 +539,7 @@ std::string FileUtils::lookUp(const std::string& rawName, bool notify)
     if (notify) {
         std::lock_guard<std::recursive_mutex> lock(_mutex);
         if (_popupNotify && _notifiedMissing.insert(rawName).second) {
-            log("FileUtils: file not found: %s", rawName.c_str());
+            logWarning("FileUtils: file not found: %s", rawName.c_str());
         }
     }
     return std::string();
@@ -577,17 +578,18 @@ bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
     }
     int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        log("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
+        logWarning("FileUtils: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        log("FileUtils: %s is not a regular file", fullPath.c_str());
+        logWarning("FileUtils: %s is not a regular file", fullPath.c_str());
         ::close(fd);
         return false;
     }
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
-        log("FileUtils: %s is too large (%lld bytes)", fullPath.c_str(), static_cast<long long>(st.st_size));
+        logWarning("FileUtils: %s is too large (%lld bytes)", fullPath.c_str(),
+                   static_cast<long long>(st.st_size));
         ::close(fd);
         return false;
     }
@@ -613,8 +615,8 @@ bool FileUtils::readWholeFile(const std::string& fullPath, Data& out) const
     int readErrno = errno;
     ::close(fd);
     if (got != size) {
-        log("FileUtils: short read of %s: %zu of %zu bytes (%s)", fullPath.c_str(), got, size,
-            std::strerror(readErrno));
+        logWarning("FileUtils: short read of %s: %zu of %zu bytes (%s)", fullPath.c_str(), got, size,
+                   std::strerror(readErrno));
         std::free(buf);
         return false;
     }
@@ -696,7 +698,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& rawPath)
     std::error_code ec;
     fs::directory_iterator it(diskPath(dir), ec);
     if (ec) {
-        log("FileUtils: cannot list %s: %s", rawPath.c_str(), ec.message().c_str());
+        logWarning("FileUtils: cannot list %s: %s", rawPath.c_str(), ec.message().c_str());
         return out;
     }
     std::string base = withSlash(dir);
@@ -720,7 +722,7 @@ bool FileUtils::createDirectory(const std::string& fullPath)
     std::error_code ec;
     fs::create_directories(dirPath, ec);
     if (!isDirectory(dirPath)) {
-        log("FileUtils: cannot create directory %s: %s", dirPath.c_str(), ec.message().c_str());
+        logWarning("FileUtils: cannot create directory %s: %s", dirPath.c_str(), ec.message().c_str());
         return false;
     }
     return true;
@@ -730,14 +732,14 @@ bool FileUtils::removeDirectory(const std::string& fullPath)
 {
     std::string dirPath = diskPath(fullPath);
     if (!isDirectory(dirPath)) {
-        log("FileUtils: cannot remove %s: not a directory", dirPath.c_str());
+        logWarning("FileUtils: cannot remove %s: not a directory", dirPath.c_str());
         return false;
     }
     std::error_code ec;
     fs::remove_all(dirPath, ec);
     clearPathCache();
     if (ec) {
-        log("FileUtils: cannot remove directory %s: %s", dirPath.c_str(), ec.message().c_str());
+        logWarning("FileUtils: cannot remove directory %s: %s", dirPath.c_str(), ec.message().c_str());
         return false;
     }
     return true;
@@ -747,7 +749,7 @@ bool FileUtils::removeFile(const std::string& fullPath)
 {
     std::string filePath = diskPath(fullPath);
     if (::unlink(filePath.c_str()) != 0) {
-        log("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
+        logWarning("FileUtils: cannot remove %s: %s", filePath.c_str(), std::strerror(errno));
         return false;
     }
     clearPathCache();
@@ -763,8 +765,8 @@ bool FileUtils::renameFile(const std::string& dirPath, const std::string& oldNam
 bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath)
 {
     if (::rename(diskPath(oldFullPath).c_str(), diskPath(newFullPath).c_str()) != 0) {
-        log("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(),
-            std::strerror(errno));
+        logWarning("FileUtils: cannot rename %s to %s: %s", oldFullPath.c_str(), newFullPath.c_str(),
+                   std::strerror(errno));
         return false;
     }
     clearPathCache();
@@ -784,7 +786,7 @@ bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath)
 bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const std::string& target)
 {
     if (target.empty() || target.back() == '/') {
-        log("FileUtils: cannot write to '%s': not a file path", target.c_str());
+        logWarning("FileUtils: cannot write to '%s': not a file path", target.c_str());
         return false;
     }
     std::string fullPath = diskPath(target);
@@ -798,7 +800,7 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
         fullPath + kTemporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+        logWarning("FileUtils: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
     size_t done = 0;
@@ -817,12 +819,12 @@ bool FileUtils::writeBytesToFile(const unsigned char* bytes, size_t size, const 
     int err = errno;
     if (::close(fd) != 0) ok = false;
     if (!ok) {
-        log("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(err));
+        logWarning("FileUtils: cannot write %s: %s", fullPath.c_str(), std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }
     if (::rename(tmp.c_str(), fullPath.c_str()) != 0) {
-        log("FileUtils: cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        logWarning("FileUtils: cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
@@ -867,7 +869,7 @@ int FileUtils::removeStaleTemporaryFiles(const std::string& target)
             log("FileUtils: removed %s (%llu bytes) left by an interrupted write", path.c_str(),
                 sizeError ? 0ull : static_cast<unsigned long long>(bytes));
         } else {
-            log("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+            logWarning("FileUtils: cannot remove %s: %s", path.c_str(), std::strerror(errno));
         }
     }
     return removed;
@@ -887,8 +889,8 @@ bool plistRoot(const unsigned char* bytes, size_t size, const std::string& sourc
         return false;
     }
     if (out.getType() != wanted) {
-        log("FileUtils: plist %s: root is not %s", source.c_str(),
-            wanted == Value::Type::MAP ? "a <dict>" : "an <array>");
+        logWarning("FileUtils: plist %s: root is not %s", source.c_str(),
+                   wanted == Value::Type::MAP ? "a <dict>" : "an <array>");
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "renderer/GLProgramCache.h"
 
 namespace fenmo2d {
 
@@ -17,6 +18,7 @@ GLView* GLView::createHeadless(const std::string& name, const Size& frameSize)
     if (!view) return nullptr;
     view->_viewName = name;
     view->setFrameSize(frameSize.width, frameSize.height);
+    GLProgramCache::getInstance()->addUnlinkedDefaultGLPrograms();
     view->autorelease();
     return view;
 }
@@ -36,10 +38,11 @@ GLContextAttrs GLView::getGLContextAttrs()
 void GLView::setFrameSize(float width, float height)
 {
     if (!(width > 0.f) || !(height > 0.f)) {
-        log("GLView::setFrameSize: invalid frame size %.1f x %.1f", double(width), double(height));
+        logWarning("GLView::setFrameSize: invalid frame size %.1f x %.1f", double(width), double(height));
         return;
     }
     _screenSize = Size(width, height);
+    _letterboxed = false;
     if (_resolutionPolicy == ResolutionPolicy::UNKNOWN) {
         // No design resolution yet: design space is the frame, one to one.
         _designResolutionSize = _screenSize;
@@ -53,14 +56,31 @@ void GLView::setFrameSize(float width, float height)
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
 {
     if (!(width > 0.f) || !(height > 0.f) || policy == ResolutionPolicy::UNKNOWN) {
-        log("GLView::setDesignResolutionSize: invalid design resolution %.1f x %.1f", double(width),
-            double(height));
+        logWarning("GLView::setDesignResolutionSize: invalid design resolution %.1f x %.1f", double(width),
+                   double(height));
         return;
     }
     _designResolutionSize = Size(width, height);
     _requestedDesignSize = _designResolutionSize;
     _resolutionPolicy = policy;
+    _letterboxed = false;
     updateDesignResolutionSize();
+}
+
+void GLView::resizeFrameKeepingDesign(float width, float height)
+{
+    if (!(width > 0.f) || !(height > 0.f) || !(_designResolutionSize.width > 0.f) ||
+        !(_designResolutionSize.height > 0.f)) {
+        logWarning("GLView::resizeFrameKeepingDesign: invalid frame size %.1f x %.1f", double(width),
+                   double(height));
+        return;
+    }
+    _screenSize = Size(width, height);
+    _letterboxed = true;
+    const float scale = std::min(width / _designResolutionSize.width, height / _designResolutionSize.height);
+    _scaleX = _scaleY = scale;
+    const float viewW = _designResolutionSize.width * scale, viewH = _designResolutionSize.height * scale;
+    _viewPortRect = Rect((width - viewW) / 2.f, (height - viewH) / 2.f, viewW, viewH);
 }
 
 void GLView::updateDesignResolutionSize()
@@ -102,14 +122,14 @@ void GLView::updateDesignResolutionSize()
 
 Size GLView::getVisibleSize() const
 {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER && !_letterboxed)
         return Size(_screenSize.width / _scaleX, _screenSize.height / _scaleY);
     return _designResolutionSize;
 }
 
 Vec2 GLView::getVisibleOrigin() const
 {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER)
+    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER && !_letterboxed)
         return Vec2((_designResolutionSize.width - _screenSize.width / _scaleX) / 2.f,
                     (_designResolutionSize.height - _screenSize.height / _scaleY) / 2.f);
     return Vec2::ZERO;

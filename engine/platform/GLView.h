@@ -49,8 +49,15 @@ class GLView : public Ref
     virtual bool hasGLContext() const { return false; }
 
     const std::string& getViewName() const { return _viewName; }
+    // A new frame: the policy derives the design size anew from it.
     virtual void setFrameSize(float width, float height);
     virtual Size getFrameSize() const { return _screenSize; }
+    // The window was resized to this frame: the design size (and with it the
+    // laid-out scene) stays, the picture is scaled by the smaller of the two
+    // ratios and centred, the rest of the frame left as bars. Touches map
+    // through the same transform. A later design resolution request ends it.
+    void resizeFrameKeepingDesign(float width, float height);
+    bool isLetterboxed() const { return _letterboxed; }
 
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return _designResolutionSize; }
@@ -92,6 +99,7 @@ class GLView : public Ref
     Rect _viewPortRect;
     float _scaleX = 1.f, _scaleY = 1.f;
     ResolutionPolicy _resolutionPolicy = ResolutionPolicy::UNKNOWN;
+    bool _letterboxed = false;
     Rect _scissorRect;
     bool _scissorEnabled = false;
 };

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,11 +41,11 @@ bool initVideoOnce()
     static bool ready = false;
     if (ready) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("GLViewImpl: SDL video init failed: %s", SDL_GetError());
+        logWarning("GLViewImpl: SDL video init failed: %s", SDL_GetError());
         return false;
     }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        log("GLViewImpl: cannot load the GL library: %s", SDL_GetError());
+        logWarning("GLViewImpl: cannot load the GL library: %s", SDL_GetError());
         return false;
     }
     ready = true;
@@ -60,6 +61,34 @@ GLViewImpl* GLViewImpl::create(const std::string& viewName)
 GLViewImpl* GLViewImpl::create(const std::string& viewName, const Size& frameSize)
 {
     return createWithRect(viewName, Rect(Vec2::ZERO, frameSize));
+}
+
+Size GLViewImpl::fittingWindowSize(const Size& display, const Size& shape, float displayShare)
+{
+    if (!(display.width > 0.f) || !(display.height > 0.f) || !(shape.width > 0.f) || !(shape.height > 0.f) ||
+        !(displayShare > 0.f))
+        return Size(DEFAULT_FRAME_WIDTH, DEFAULT_FRAME_HEIGHT);
+    const float share = std::min(displayShare, 1.f);
+    float height = std::round(display.height * share);
+    float width = std::round(height * shape.width / shape.height);
+    if (width > display.width * share) {
+        width = std::round(display.width * share);
+        height = std::round(width * shape.height / shape.width);
+    }
+    const auto least = static_cast<float>(MIN_WINDOW_SIDE);
+    return Size(std::max(width, least), std::max(height, least));
+}
+
+GLViewImpl* GLViewImpl::createFittingDisplay(const std::string& viewName, const Size& shape,
+                                             float displayShare)
+{
+    Size size(DEFAULT_FRAME_WIDTH, DEFAULT_FRAME_HEIGHT);
+    const char* driver = initVideoOnce() ? SDL_GetCurrentVideoDriver() : nullptr;
+    SDL_Rect usable{};
+    if (driver && std::strcmp(driver, "offscreen") != 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = fittingWindowSize(Size(static_cast<float>(usable.w), static_cast<float>(usable.h)), shape,
+                                 displayShare);
+    return create(viewName, size);
 }
 
 GLViewImpl* GLViewImpl::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor)
@@ -80,7 +109,7 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
     int width = static_cast<int>(std::lround(rect.size.width * _frameZoomFactor));
     int height = static_cast<int>(std::lround(rect.size.height * _frameZoomFactor));
     if (width <= 0 || height <= 0) {
-        log("GLViewImpl: bad frame size %dx%d", width, height);
+        logWarning("GLViewImpl: bad frame size %dx%d", width, height);
         return false;
     }
     if (!initVideoOnce()) return false;
@@ -107,17 +136,21 @@ bool GLViewImpl::initWithRect(const std::string& viewName, const Rect& rect, flo
         x = static_cast<int>(rect.origin.x);
         y = static_cast<int>(rect.origin.y);
     }
-    _window = SDL_CreateWindow(viewName.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (!_offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    _window = SDL_CreateWindow(viewName.c_str(), x, y, width, height, flags);
     if (!_window) {
-        log("GLViewImpl: cannot create the window (driver %s): %s", driver ? driver : "none", SDL_GetError());
+        logWarning("GLViewImpl: cannot create the window (driver %s): %s", driver ? driver : "none",
+                   SDL_GetError());
         return false;
     }
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
-        log("GLViewImpl: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
+        logWarning("GLViewImpl: cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (!_offscreen) SDL_SetWindowMinimumSize(_window, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
     // The application paces frames itself.
     SDL_GL_SetSwapInterval(0);
 
@@ -252,6 +285,19 @@ void GLViewImpl::handleEvent(const SDL_Event& event)
             end();
             Director::getInstance()->end();
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int drawableW = 0, drawableH = 0;
+            if (_window) SDL_GL_GetDrawableSize(_window, &drawableW, &drawableH);
+            if (drawableW > 0 && drawableH > 0 &&
+                (static_cast<float>(drawableW) != _screenSize.width ||
+                 static_cast<float>(drawableH) != _screenSize.height)) {
+                resizeFrameKeepingDesign(static_cast<float>(drawableW), static_cast<float>(drawableH));
+                log("GLViewImpl: resized to %dx%d, picture %.0fx%.0f at %.0f,%.0f", drawableW, drawableH,
+                    double(_viewPortRect.size.width), double(_viewPortRect.size.height),
+                    double(_viewPortRect.origin.x), double(_viewPortRect.origin.y));
+            }
+            break;
+        }
         default:
             break;
         }

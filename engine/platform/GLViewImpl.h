@@ -24,8 +24,18 @@ class GLViewImpl : public GLView
     static constexpr float DEFAULT_FRAME_WIDTH = 384.f;
     static constexpr float DEFAULT_FRAME_HEIGHT = 568.f;
 
+    // Smallest window a player can drag it down to, in window units.
+    static constexpr int MIN_WINDOW_SIDE = 160;
+
     static GLViewImpl* create(const std::string& viewName);
     static GLViewImpl* create(const std::string& viewName, const Size& frameSize);
+    // A window of the aspect of `shape`, `displayShare` of the display's usable
+    // height (and no wider than that share of its width); offscreen, and when
+    // the display cannot be asked, the default frame size.
+    static GLViewImpl* createFittingDisplay(const std::string& viewName, const Size& shape,
+                                            float displayShare);
+    // The window size that rule gives on a display of that usable size.
+    static Size fittingWindowSize(const Size& display, const Size& shape, float displayShare);
     static GLViewImpl* createWithRect(const std::string& viewName, const Rect& rect,
                                       float frameZoomFactor = 1.f);
     ~GLViewImpl() override;
@@ -35,7 +45,8 @@ class GLViewImpl : public GLView
     void end() override;
     void swapBuffers() override;
     // Handles pending SDL events: mouse as touch 0, Escape/Backspace as the Back
-    // key, minimise/restore as background/foreground, close as end.
+    // key, minimise/restore as background/foreground, close as end, a resize
+    // as a letterboxed frame (GLView::resizeFrameKeepingDesign).
     void pollEvents() override;
     bool windowShouldClose() override { return _shouldClose; }
     bool hasGLContext() const override { return _context != nullptr; }

@@ -43,7 +43,7 @@ bool validInput(int num, const intptr_t ids[], const float xs[], const float ys[
 {
     if (num <= 0) return false;
     if (!ids || !xs || !ys) {
-        log("GLView: touch input with %d touches but no arrays", num);
+        logWarning("GLView: touch input with %d touches but no arrays", num);
         return false;
     }
     return true;
@@ -106,8 +106,8 @@ void GLView::handleTouchesBegin(int num, const intptr_t ids[], const float xs[],
         if (findSlot(ids[i]) >= 0) continue; // repeated within this call
         int slot = freeSlot();
         if (slot < 0) {
-            log("GLView: more than %d touches at once; touch %ld ignored", MAX_TOUCHES,
-                static_cast<long>(ids[i]));
+            logWarning("GLView: more than %d touches at once; touch %ld ignored", MAX_TOUCHES,
+                       static_cast<long>(ids[i]));
             continue;
         }
         auto* touch = new Touch();

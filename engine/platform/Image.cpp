@@ -266,7 +266,7 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     clear();
     if (!data || width <= 0 || height <= 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||
         dataLen < ssize_t(width) * ssize_t(height) * 4) {
-        log("Image: raw data of %zd bytes does not hold %dx%d RGBA pixels", dataLen, width, height);
+        logWarning("Image: raw data of %zd bytes does not hold %dx%d RGBA pixels", dataLen, width, height);
         return false;
     }
     _width = width;

@@ -118,8 +118,8 @@ struct LocalRefs
         if (frameDepth > 0) framed.push_back(raw);
         if (live.size() > JniHelper::kLocalRefWarnLimit && !warned) {
             warned = true;
-            log("JNIEnv: more than %zu local references alive; some are never deleted",
-                JniHelper::kLocalRefWarnLimit);
+            logWarning("JNIEnv: more than %zu local references alive; some are never deleted",
+                       JniHelper::kLocalRefWarnLimit);
         }
         return raw;
     }
@@ -144,7 +144,7 @@ const _jstring* liveString(jobject obj, const char* what)
 {
     if (!obj) return nullptr;
     if (!localRefs().isLive(obj)) {
-        log("JNIEnv: %s: %p is not a live local reference", what, static_cast<const void*>(obj));
+        logWarning("JNIEnv: %s: %p is not a live local reference", what, static_cast<const void*>(obj));
         return nullptr;
     }
     return dynamic_cast<const _jstring*>(obj);
@@ -292,6 +292,7 @@ std::string JniValue::render() const
 
 using fenmo2d::JniValue;
 using fenmo2d::log;
+using fenmo2d::logWarning;
 
 jstring JNIEnv::NewStringUTF(const char* utf)
 {
@@ -322,8 +323,8 @@ void JNIEnv::DeleteLocalRef(jobject obj)
     if (!obj) return;
     auto& refs = fenmo2d::localRefs();
     if (refs.live.erase(obj) == 0) {
-        log("JNIEnv: DeleteLocalRef of %p, which is not a live local reference",
-            static_cast<const void*>(obj));
+        logWarning("JNIEnv: DeleteLocalRef of %p, which is not a live local reference",
+                   static_cast<const void*>(obj));
     }
 }
 
@@ -332,7 +333,7 @@ JniValue JNIEnv::callStatic(jclass, jmethodID m, char returnCode,
 {
     auto& reg = fenmo2d::registry();
     if (!m || reg.idSet.count(m) == 0) {
-        log("JNIEnv: static call with an invalid method id");
+        logWarning("JNIEnv: static call with an invalid method id");
         return {};
     }
     if (!fenmo2d::returnMatches(returnCode, m->ret)) {
@@ -348,15 +349,15 @@ JniValue JNIEnv::callStatic(jclass, jmethodID m, char returnCode,
     std::vector<JniValue> values(args.size());
     for (size_t i = 0; i < args.size(); ++i) {
         if (!fenmo2d::coerce(args[i], m->params[i], values[i])) {
-            log("JNIEnv: %s.%s%s: argument %zu has the wrong type", m->className.c_str(),
-                m->methodName.c_str(), m->signature.c_str(), i + 1);
+            logWarning("JNIEnv: %s.%s%s: argument %zu has the wrong type", m->className.c_str(),
+                       m->methodName.c_str(), m->signature.c_str(), i + 1);
             return {};
         }
     }
     auto it = reg.handlers.find(fenmo2d::makeKey(m->className, m->methodName, m->signature));
     if (it == reg.handlers.end()) {
-        log("JNIEnv: no Java method for class %s, method %s, signature %s", m->className.c_str(),
-            m->methodName.c_str(), m->signature.c_str());
+        logWarning("JNIEnv: no Java method for class %s, method %s, signature %s", m->className.c_str(),
+                   m->methodName.c_str(), m->signature.c_str());
         return {};
     }
 
@@ -400,8 +401,8 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
     auto& reg = registry();
     std::string key = makeKey(className, methodName, signature);
     if (reg.handlers.count(key) == 0) {
-        log("JniHelper: static method not found: class %s, method %s, signature %s", className, methodName,
-            signature);
+        logWarning("JniHelper: static method not found: class %s, method %s, signature %s", className,
+                   methodName, signature);
         return false;
     }
     auto& id = reg.ids[key];
@@ -440,12 +441,13 @@ bool JniHelper::registerStaticMethod(const std::string& className, const std::st
                                      const std::string& signature, JniHandler handler)
 {
     if (!handler) {
-        log("JniHelper: empty handler for class %s, method %s, signature %s", className.c_str(),
-            methodName.c_str(), signature.c_str());
+        logWarning("JniHelper: empty handler for class %s, method %s, signature %s", className.c_str(),
+                   methodName.c_str(), signature.c_str());
         return false;
     }
     if (className.empty() || methodName.empty() || !parseSignature(signature)) {
-        log("JniHelper: cannot register class %s, method %s, signature %s: malformed name or signature",
+        logWarning(
+            "JniHelper: cannot register class %s, method %s, signature %s: malformed name or signature",
             className.c_str(), methodName.c_str(), signature.c_str());
         return false;
     }

@@ -22,7 +22,7 @@ RgbaImage Screenshot::readFramebuffer(int x, int y, int width, int height, bool 
 {
     RgbaImage image;
     if (width <= 0 || height <= 0 || width > MAX_CAPTURE_SIDE || height > MAX_CAPTURE_SIDE) {
-        log("Screenshot: bad capture size %dx%d", width, height);
+        logWarning("Screenshot: bad capture size %dx%d", width, height);
         return image;
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -30,7 +30,7 @@ RgbaImage Screenshot::readFramebuffer(int x, int y, int width, int height, bool 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (glGetError() != GL_NO_ERROR) {
-        log("Screenshot: glReadPixels failed");
+        logWarning("Screenshot: glReadPixels failed");
         return image;
     }
     image.width = width;
@@ -73,12 +73,12 @@ bool Screenshot::captureScreen(const std::string& path)
 bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int compressionLevel)
 {
     if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        log("Screenshot: no image to write to %s", path.c_str());
+        logWarning("Screenshot: no image to write to %s", path.c_str());
         return false;
     }
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
-        log("Screenshot: cannot open %s for writing", path.c_str());
+        logWarning("Screenshot: cannot open %s for writing", path.c_str());
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -86,7 +86,7 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int c
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        log("Screenshot: libpng init failed");
+        logWarning("Screenshot: libpng init failed");
         return false;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
@@ -96,7 +96,7 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int c
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        log("Screenshot: writing %s failed", path.c_str());
+        logWarning("Screenshot: writing %s failed", path.c_str());
         return false;
     }
     png_init_io(png, file);
@@ -109,7 +109,7 @@ bool Screenshot::writePng(const std::string& path, const RgbaImage& image, int c
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(file) == 0;
-    if (!ok) log("Screenshot: closing %s failed", path.c_str());
+    if (!ok) logWarning("Screenshot: closing %s failed", path.c_str());
     return ok;
 }
 

@@ -95,21 +95,21 @@ bool GLProgram::initWithByteArrays(const char* vShaderSource, const char* fShade
 {
     reset();
     if (!vShaderSource || !fShaderSource) {
-        log("GLProgram: missing shader source");
+        logWarning("GLProgram: missing shader source");
         return false;
     }
     _program = glCreateProgram();
     if (!_program) {
-        log("GLProgram: glCreateProgram failed (no GL context?)");
+        logWarning("GLProgram: glCreateProgram failed (no GL context?)");
         return false;
     }
     if (!compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderSource)) {
-        log("GLProgram: vertex shader failed to compile:\n%s", getVertexShaderLog().c_str());
+        logWarning("GLProgram: vertex shader failed to compile:\n%s", getVertexShaderLog().c_str());
         reset();
         return false;
     }
     if (!compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderSource)) {
-        log("GLProgram: fragment shader failed to compile:\n%s", getFragmentShaderLog().c_str());
+        logWarning("GLProgram: fragment shader failed to compile:\n%s", getFragmentShaderLog().c_str());
         reset();
         return false;
     }
@@ -149,14 +149,14 @@ bool GLProgram::link()
     _linked = false;
     _uniforms.clear();
     if (!_program || !_vertShader || !_fragShader) {
-        log("GLProgram: link without compiled shaders");
+        logWarning("GLProgram: link without compiled shaders");
         return false;
     }
     glLinkProgram(_program);
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        log("GLProgram: link failed:\n%s", getProgramLog().c_str());
+        logWarning("GLProgram: link failed:\n%s", getProgramLog().c_str());
         return false;
     }
     _linked = true;

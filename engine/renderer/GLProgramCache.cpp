@@ -59,7 +59,7 @@ void GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
 {
     const auto& b = BUILTINS[type];
     if (!program->initWithByteArrays(*b.vert, *b.frag) || !program->link()) {
-        log("GLProgramCache: built-in program %s failed", b.name);
+        logWarning("GLProgramCache: built-in program %s failed", b.name);
         return;
     }
     program->updateUniforms();
@@ -77,6 +77,17 @@ void GLProgramCache::loadDefaultGLPrograms()
         auto* program = new (std::nothrow) GLProgram();
         if (!program) return;
         loadDefaultGLProgram(program, type++);
+        addGLProgram(program, b.name);
+        program->release();
+    }
+}
+
+void GLProgramCache::addUnlinkedDefaultGLPrograms()
+{
+    for (const auto& b : BUILTINS) {
+        if (getGLProgram(b.name)) continue;
+        auto* program = new (std::nothrow) GLProgram();
+        if (!program) return;
         addGLProgram(program, b.name);
         program->release();
     }

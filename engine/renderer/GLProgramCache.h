@@ -20,6 +20,11 @@ class GLProgramCache
     void loadDefaultGLPrograms();
     // Rebuilds the built-in programs in place (after a context loss).
     void reloadDefaultGLPrograms();
+    // Without a GL context (a headless view): each built-in program not yet
+    // held, as an unlinked program under its name, so that nodes find their
+    // programs as they do with a window; nothing is drawn with them, and a GL
+    // view's loadDefaultGLPrograms replaces them.
+    void addUnlinkedDefaultGLPrograms();
 
     // The program of that name, or null.
     GLProgram* getGLProgram(const std::string& name) const;

@@ -51,7 +51,7 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 {
     GLProgram* program = GLProgramCache::getInstance()->getGLProgram(name);
     if (!program) {
-        log("GLProgramState: no program named %s", name.c_str());
+        logWarning("GLProgramState: no program named %s", name.c_str());
         return nullptr;
     }
     return getOrCreateWithGLProgram(program);
@@ -171,7 +171,7 @@ GLint GLProgramState::locationOf(const std::string& name)
     auto it = _locations.find(name);
     if (it != _locations.end()) return it->second;
     GLint loc = _program ? _program->getUniformLocation(name) : -1;
-    if (loc < 0) log("GLProgramState: uniform %s is not in the program", name.c_str());
+    if (loc < 0) logWarning("GLProgramState: uniform %s is not in the program", name.c_str());
     _locations.emplace(name, loc);
     return loc;
 }

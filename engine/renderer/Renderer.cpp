@@ -75,7 +75,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID)
         return;
     }
     if (renderQueueID < 0) {
-        log("Renderer: invalid render queue %d", renderQueueID);
+        logWarning("Renderer: invalid render queue %d", renderQueueID);
         return;
     }
     if (static_cast<size_t>(renderQueueID) >= _queues.size())
@@ -86,7 +86,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID)
 void Renderer::pushGroup(int renderQueueID)
 {
     if (renderQueueID < 0) {
-        log("Renderer: invalid render queue %d", renderQueueID);
+        logWarning("Renderer: invalid render queue %d", renderQueueID);
         return;
     }
     _groupStack.push_back(renderQueueID);
@@ -95,7 +95,7 @@ void Renderer::pushGroup(int renderQueueID)
 void Renderer::popGroup()
 {
     if (_groupStack.size() <= 1) {
-        log("Renderer: popGroup without pushGroup");
+        logWarning("Renderer: popGroup without pushGroup");
         return;
     }
     _groupStack.pop_back();
@@ -174,7 +174,7 @@ void Renderer::visitQueue(int queueID, int depth)
             visitQueue(static_cast<GroupCommand*>(cmd)->getRenderQueueID(), depth + 1);
             break;
         case RenderCommand::Type::UNKNOWN:
-            log("Renderer: command of unknown type");
+            logWarning("Renderer: command of unknown type");
             break;
         }
     }
@@ -187,7 +187,7 @@ void Renderer::processQuad(QuadCommand* cmd)
     if (!quads || count <= 0) return;
     GLProgram* program = cmd->getGLProgram();
     if (!program || !program->isLinked()) {
-        log("Renderer: quad command without a linked program");
+        logWarning("Renderer: quad command without a linked program");
         return;
     }
     if (_batchQuads > 0 && !cmd->sameMaterial(*_batchMaterial)) flush();

@@ -35,7 +35,7 @@ Texture2D::~Texture2D()
 bool Texture2D::initWithImage(Image* image)
 {
     if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) {
-        log("Texture2D: no image to upload");
+        logWarning("Texture2D: no image to upload");
         return false;
     }
     float scale = Director::getInstance()->getContentScaleFactor();
@@ -50,7 +50,7 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, int pixelsWide, 
 {
     if (!data || pixelsWide <= 0 || pixelsHigh <= 0 ||
         dataLen < ssize_t(pixelsWide) * ssize_t(pixelsHigh) * 4) {
-        log("Texture2D: %zd bytes do not hold %dx%d RGBA pixels", dataLen, pixelsWide, pixelsHigh);
+        logWarning("Texture2D: %zd bytes do not hold %dx%d RGBA pixels", dataLen, pixelsWide, pixelsHigh);
         return false;
     }
     releaseGLTexture();
@@ -70,7 +70,7 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, int pixelsWide, 
         applyTexParameters();
         GLenum err = glGetError();
         if (err != GL_NO_ERROR)
-            log("Texture2D: GL error 0x%04x while uploading %dx%d", err, pixelsWide, pixelsHigh);
+            logError("Texture2D: GL error 0x%04x while uploading %dx%d", err, pixelsWide, pixelsHigh);
     }
     _bytes = size_t(pixelsWide) * size_t(pixelsHigh) * 4;
     RenderStats::getInstance().addTextureBytes(_bytes);
@@ -109,8 +109,8 @@ void Texture2D::setTexParameters(const TexParams& params)
     bool repeat = params.wrapS == GL_REPEAT || params.wrapT == GL_REPEAT ||
                   params.wrapS == GL_MIRRORED_REPEAT || params.wrapT == GL_MIRRORED_REPEAT;
     if (repeat && !(isPowerOfTwo(_pixelsWide) && isPowerOfTwo(_pixelsHigh)))
-        log("Texture2D: repeat wrap on a %dx%d texture (not a power of two) samples black", _pixelsWide,
-            _pixelsHigh);
+        logWarning("Texture2D: repeat wrap on a %dx%d texture (not a power of two) samples black",
+                   _pixelsWide, _pixelsHigh);
     _params = params;
     applyTexParameters();
 }

@@ -46,7 +46,7 @@ std::string TextureCache::resolveForLoad(const std::string& path) const
     if (fallback.empty()) return full;
     full = resolveWithRetry(fallback);
     if (!full.empty())
-        log("TextureCache: picture \"%s\" not found, showing \"%s\"", path.c_str(), fallback.c_str());
+        logWarning("TextureCache: picture \"%s\" not found, showing \"%s\"", path.c_str(), fallback.c_str());
     return full;
 }
 
@@ -54,7 +54,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
 {
     std::string fullPath = resolveForLoad(path);
     if (fullPath.empty()) {
-        log("TextureCache: picture \"%s\" not found", path.c_str());
+        logWarning("TextureCache: picture \"%s\" not found", path.c_str());
         return nullptr;
     }
     if (Texture2D* cached = _textures.at(fullPath)) return cached;
@@ -65,7 +65,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
     if (image->initWithImageFile(fullPath)) {
         texture = addImage(image, fullPath);
     } else {
-        log("TextureCache: picture \"%s\" cannot be loaded", path.c_str());
+        logWarning("TextureCache: picture \"%s\" cannot be loaded", path.c_str());
     }
     image->release();
     return texture;
@@ -74,14 +74,14 @@ Texture2D* TextureCache::addImage(const std::string& path)
 Texture2D* TextureCache::addImage(Image* image, const std::string& key)
 {
     if (!image) {
-        log("TextureCache: no image for key \"%s\"", key.c_str());
+        logWarning("TextureCache: no image for key \"%s\"", key.c_str());
         return nullptr;
     }
     if (Texture2D* cached = _textures.at(key)) return cached;
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture) return nullptr;
     if (!texture->initWithImage(image)) {
-        log("TextureCache: image for key \"%s\" cannot be uploaded", key.c_str());
+        logWarning("TextureCache: image for key \"%s\" cannot be uploaded", key.c_str());
         texture->release();
         return nullptr;
     }
@@ -94,7 +94,7 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
 {
     std::string fullPath = resolveWithRetry(path);
     if (fullPath.empty()) {
-        log("TextureCache: picture \"%s\" not found", path.c_str());
+        logWarning("TextureCache: picture \"%s\" not found", path.c_str());
         if (callback) callback(nullptr);
         return;
     }
@@ -187,7 +187,7 @@ void TextureCache::drainAsyncResults()
             result.image->release();
         } else {
             if (!result.error.empty()) log("%s", result.error.c_str());
-            log("TextureCache: picture \"%s\" cannot be loaded", result.fullPath.c_str());
+            logWarning("TextureCache: picture \"%s\" cannot be loaded", result.fullPath.c_str());
         }
         std::vector<AsyncCallback> callbacks;
         auto it = _pendingCallbacks.find(result.fullPath);
@@ -237,14 +237,14 @@ bool TextureCache::reloadTexture(const std::string& path)
 {
     std::string fullPath = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
-        log("TextureCache: cannot reload \"%s\": not found", path.c_str());
+        logWarning("TextureCache: cannot reload \"%s\": not found", path.c_str());
         return false;
     }
     Texture2D* texture = _textures.at(fullPath);
     if (!texture) return addImage(fullPath) != nullptr;
     auto* image = new (std::nothrow) Image();
     bool ok = image && image->initWithImageFile(fullPath) && texture->initWithImage(image);
-    if (!ok) log("TextureCache: cannot reload \"%s\"", path.c_str());
+    if (!ok) logWarning("TextureCache: cannot reload \"%s\"", path.c_str());
     FENMO_SAFE_RELEASE(image);
     return ok;
 }

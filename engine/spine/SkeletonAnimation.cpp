@@ -15,6 +15,7 @@
 namespace spine {
 
 using fenmo2d::log;
+using fenmo2d::logWarning;
 
 namespace {
 
@@ -130,14 +131,14 @@ void SkeletonAnimation::setSkeleton(std::unique_ptr<SkeletonData> data)
     if (_texture) {
         _texture->retain();
     } else {
-        log("Skeleton: page image '%s' did not load; nothing is drawn", _data->getPagePath().c_str());
+        logWarning("Skeleton: page image '%s' did not load; nothing is drawn", _data->getPagePath().c_str());
     }
 }
 
 SkeletonAnimation::Track* SkeletonAnimation::track(int trackIndex, bool create)
 {
     if (trackIndex < 0 || trackIndex >= kMaxTracks) {
-        log("Skeleton: track %d is outside 0..%d", trackIndex, kMaxTracks - 1);
+        logWarning("Skeleton: track %d is outside 0..%d", trackIndex, kMaxTracks - 1);
         return nullptr;
     }
     if (static_cast<size_t>(trackIndex) >= _tracks.size()) {
@@ -156,7 +157,7 @@ TrackEntry* SkeletonAnimation::setAnimation(int trackIndex, const std::string& n
 {
     const Animation* animation = findAnimation(name);
     if (!animation) {
-        log("Skeleton: animation '%s' not found", name.c_str());
+        logWarning("Skeleton: animation '%s' not found", name.c_str());
         return nullptr;
     }
     Track* t = track(trackIndex, true);
@@ -174,7 +175,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
 {
     const Animation* animation = findAnimation(name);
     if (!animation) {
-        log("Skeleton: animation '%s' not found", name.c_str());
+        logWarning("Skeleton: animation '%s' not found", name.c_str());
         return nullptr;
     }
     Track* t = track(trackIndex, true);

@@ -10,6 +10,7 @@
 namespace spine {
 
 using fenmo2d::log;
+using fenmo2d::logWarning;
 using json = nlohmann::json;
 
 namespace {
@@ -155,11 +156,11 @@ std::unique_ptr<SkeletonData> SkeletonData::createFromFiles(const std::string& s
     auto* fu = fenmo2d::FileUtils::getInstance();
     auto read = [&](const std::string& file, std::string& text) {
         if (file.empty() || fu->fullPathForFilename(file).empty()) {
-            log("Skeleton: file '%s' not found", file.c_str());
+            logWarning("Skeleton: file '%s' not found", file.c_str());
             return false;
         }
         if (fu->getFileSize(file) > static_cast<long>(kMaxFileBytes)) {
-            log("Skeleton: file '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
+            logWarning("Skeleton: file '%s' is larger than %zu bytes", file.c_str(), kMaxFileBytes);
             return false;
         }
         text = fu->getStringFromFile(file);
@@ -254,8 +255,8 @@ bool SkeletonData::parse(std::string_view text, std::string& error)
                 return fail(error, "slot '" + slot.name + "': bad attachment");
             }
             if (!slot.attachment.empty() && !_atlas.findRegion(slot.attachment)) {
-                log("Skeleton: slot '%s' names region '%s', which the atlas lacks", slot.name.c_str(),
-                    slot.attachment.c_str());
+                logWarning("Skeleton: slot '%s' names region '%s', which the atlas lacks", slot.name.c_str(),
+                           slot.attachment.c_str());
             }
             _slots.push_back(std::move(slot));
         }
@@ -326,8 +327,8 @@ bool SkeletonData::parse(std::string_view text, std::string& error)
                         if (!checkTime(key.time, previous, error, w)) return false;
                         previous = key.time;
                         if (!key.name.empty() && !_atlas.findRegion(key.name)) {
-                            log("Skeleton: %s names region '%s', which the atlas lacks", w.c_str(),
-                                key.name.c_str());
+                            logWarning("Skeleton: %s names region '%s', which the atlas lacks", w.c_str(),
+                                       key.name.c_str());
                         }
                         timeline.keys.push_back(std::move(key));
                     }

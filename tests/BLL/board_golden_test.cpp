@@ -2,10 +2,14 @@
 // compared with golden images (offscreen renderer) and backed by pixel checks
 // of what must be where: a plain early level, locks on a stepped board, paper
 // and portals around a hole, and an irregular board with its frame.
+#include <algorithm>
+#include <array>
+
 #include "BoardTestEnv.h"
 #include "Game9PalacesConstruct.h"
 #include "GameTile.h"
 #include "GoldenImage.h"
+#include "LevelSource.h"
 
 namespace {
 
@@ -97,6 +101,59 @@ TEST_F(BoardGolden, PaperAndPortalsAroundAHole)
     EXPECT_TRUE(near(atCell(image, 4, 4), kBackground)) << "the hole between the portals";
     EXPECT_FALSE(near(atCell(image, 4, 3), kBackground, 20));
     EXPECT_GT(CtlLevelData::getInstance()->getPortals().size(), 0u);
+}
+
+// Paper lies over the piece of its cell: the candy under it keeps its colours where the player reads it
+// (the middle of the cell), while the paper shows at the cell's edge.
+TEST_F(BoardGolden, PaperLeavesTheCandyUnderItReadable)
+{
+    // Rows 0-4 without paper, rows 5-9 with one layer; each column one colour all the way down.
+    std::string text = "level 1\nmoves 20\nstars 1000 2000 3000\ntiles\n";
+    for (int y = 0; y < 10; ++y)
+        text += y < 5 ? "  o o o o o o o o o\n" : "  oP1 oP1 oP1 oP1 oP1 oP1 oP1 oP1 oP1\n";
+    text += "pieces\n";
+    for (int y = 0; y < 10; ++y)
+        text += "  Nr Ny Nb Ng Np No Nr Ny Nb\n";
+    s_level_data level;
+    std::string error;
+    ASSERT_TRUE(levelc::parseLevel(text, level, error)) << error;
+    boardshot::Options options;
+    options.levelData = &level;
+    options.seed = 7;
+    const RgbaImage image = boardshot::renderLevel(options);
+    ASSERT_FALSE(image.empty());
+    fenmo2d::Screenshot::writePng(std::string(PLUMORA_TEST_OUT) + "/board_paper_over_candies.png", image);
+    CtlTileMap* b = game::_ctlTileMap;
+    ASSERT_NE(b, nullptr);
+
+    // The mean colour of the points within `half` board units of a cell's centre, offset by `at`.
+    auto meanAround = [&](int x, int y, Vec2 offset, float half) {
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (float dy = -half; dy <= half; dy += 2.f)
+            for (float dx = -half; dx <= half; dx += 2.f) {
+                const Vec2 point = b->getGridPosition(cell(x, y)) + offset + Vec2(dx, dy);
+                const Color4B c = this->at(image, b->getLyCandy()->convertToWorldSpace(point));
+                sum[0] += c.r;
+                sum[1] += c.g;
+                sum[2] += c.b;
+                ++n;
+            }
+        return std::array<double, 3>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    auto farthest = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    for (int x = 0; x < 6; ++x) {
+        SCOPED_TRACE(x);
+        ASSERT_NE(b->getTile(cell(x, 7)), nullptr);
+        ASSERT_EQ(b->getTile(cell(x, 7))->getPaperNum(), 1);
+        // The candy's middle, 44 units square: nearly as without paper.
+        EXPECT_LE(farthest(meanAround(x, 2, Vec2::ZERO, 22.f), meanAround(x, 7, Vec2::ZERO, 22.f)), 16.0);
+        // The paper's edge along the cell's top side: plainly there.
+        EXPECT_GE(farthest(meanAround(x, 2, Vec2(0.f, 41.f), 3.f), meanAround(x, 7, Vec2(0.f, 41.f), 3.f)),
+                  40.0);
+    }
 }
 
 TEST_F(BoardGolden, AnIrregularBoardAndItsFrame)

@@ -157,7 +157,7 @@ TEST_F(DropRefill, SpawnedPiecesAreStaggeredPerCellAndPhase)
     EXPECT_TRUE(player->checkInvariants().empty());
 }
 
-TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndAndOneSetOfSteps)
+TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndThenEachTapsSteps)
 {
     LevelLinks::fakes().pieceTurn = [this](const char* name) {
         trace.push_back(name);
@@ -171,7 +171,7 @@ TEST_F(DropRefill, TapsWhilePiecesFallShareOneDropEndAndOneSetOfSteps)
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
     ASSERT_TRUE(settle());
     EXPECT_EQ(dropEnds.size(), 1u);
-    EXPECT_EQ(trace.size(), 6u) << "the after-turn steps run once";
+    EXPECT_EQ(trace.size(), 12u) << "the after-turn steps run once for each tap that used a move";
     EXPECT_TRUE(player->checkInvariants().empty());
 }
 
@@ -226,7 +226,9 @@ TEST_F(DropRefill, PiecesCrushedWhileFallingLeaveTheCountExact)
                 cells.push_back(CtlTileMap::cellAt(i));
         CtlGameLoop::getInstance()->startWithBoostKill(cells);
         EXPECT_EQ(drop->getMovingCount(), falling - static_cast<int>(cells.size()));
-        if (c.lastFalling) EXPECT_TRUE(contains("its end waits for the pass"));
+        if (c.lastFalling) {
+            EXPECT_TRUE(contains("its end waits for the pass"));
+        }
         ASSERT_TRUE(settle());
         EXPECT_EQ(dropEnds.size(), 1u) << "one end, after the drop that refills the crushed cells";
         EXPECT_EQ(drop->getMovingCount(), 0);
@@ -289,11 +291,15 @@ TEST_F(DropRefill, BadLevelsNeitherHangNorLeavePiecesFalling)
             put(tiles, static_cast<int>(at.x), static_cast<int>(at.y), token);
         clear();
         ASSERT_TRUE(startWith(c.pieces, tiles, c.more));
-        if (c.log) EXPECT_TRUE(contains(c.log));
+        if (c.log) {
+            EXPECT_TRUE(contains(c.log));
+        }
         EXPECT_TRUE(player->isSettled());
-        for (int i = 0; i < 90; ++i)
-            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i)))
+        for (int i = 0; i < 90; ++i) {
+            if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(i))) {
                 EXPECT_FALSE(piece->getDropStatus()) << i;
+            }
+        }
     }
 }
 

@@ -319,6 +319,39 @@ TEST_F(PlayerDataTest, EverySetterIsOnDiskAtOnce)
     EXPECT_TRUE(logged("booster guide 18 does not exist"));
 }
 
+TEST_F(PlayerDataTest, ASaveBatchWritesItsChangesInOneFlushWhenTheOutermostEnds)
+{
+    PlayerData* pd = PlayerData::getInstance();
+    fenmo2d::UserDefault* ud = fenmo2d::UserDefault::getInstance();
+    const unsigned flushes = ud->getFlushCount();
+    {
+        PlayerData::SaveBatch win;
+        pd->addLife(1);
+        pd->updateTotalSuccessTimes();
+        {
+            PlayerData::SaveBatch inner;
+            pd->updateMaxLevel();
+        }
+        PlayLvMes* record = pd->getLevelMes(1);
+        record->complete = true;
+        pd->saveLevelMes(1);
+        EXPECT_EQ(ud->getFlushCount(), flushes) << "nothing is flushed while the batch is open";
+        EXPECT_FALSE(std::filesystem::exists(storePath()));
+        EXPECT_EQ(pd->getMaxLevel(), 2) << "the player data has the changes at once";
+    }
+    EXPECT_EQ(ud->getFlushCount(), flushes + 1);
+    const auto disk = onDisk();
+    EXPECT_EQ(disk["STORAGE_KEY_LIFE"], 1);
+    EXPECT_EQ(disk["STORAGE_KEY_SUCCESS_TOTAL_TIMES"], 1);
+    EXPECT_EQ(disk["STORAGE_KEY_MAXLEVEL"], 2);
+    EXPECT_EQ(disk["STORAGE_KEY_MAXLEVEL_OPENED"], false);
+    std::string err;
+    EXPECT_TRUE(json11::Json::parse(disk["STORAGE_KEY_GAME_LEVEL1"].get<std::string>(), err)["complete"].bool_value());
+    // Without a batch each setter flushes again.
+    pd->updateTotalGameTimes();
+    EXPECT_EQ(ud->getFlushCount(), flushes + 2);
+}
+
 TEST_F(PlayerDataTest, LivesClockIsStoredAsDecimalText)
 {
     PlayerData* pd = PlayerData::getInstance();

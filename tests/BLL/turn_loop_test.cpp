@@ -1,11 +1,13 @@
 // The turn loop and the input gate: the gate's reasons, the entries and their
 // refusals, the level checks of the tap entry, the win bonus, the deferred
-// drop's keys and intervals, the after-turn steps and their order, and
-// events that arrive with no turn to take them.
+// drop's keys and intervals, the after-turn steps and their order (also
+// when the player taps again while a turn runs), and events that arrive with
+// no turn to take them.
 #include <string>
 #include <vector>
 
 #include "CtlCandyIdel.h"
+#include "CtlCandyPiggy.h"
 #include "CtlGameLose.h"
 #include "CtlWinCondition.h"
 #include "TurnTestEnv.h"
@@ -272,6 +274,17 @@ TEST_F(TurnLoop, APieceStepThatMovedSendsAPassBeforeTheNextStep)
         const std::vector<std::string> before = trace;
         EXPECT_EQ(before.back(), c.iceMoves ? "iceEat" : "ginger");
         const size_t passes = mergeEnds.size();
+        // The pass belongs to its turn: no tap or booster starts another one meanwhile.
+        EXPECT_TRUE(loop->refusesEntry());
+        clear();
+        tapAt(7, 9);
+        EXPECT_TRUE(contains("----------CtlGameLoop runs its after-turn steps!----------"));
+        EXPECT_TRUE(contains("startWithUserExchange CtlGameLoop is active!"));
+        std::vector<Vec2> boosted{cell(7, 9)};
+        loop->startWithBoostKill(boosted);
+        EXPECT_TRUE(contains("startWithBoostKill CtlGameLoop is active!"));
+        EXPECT_NE(at(7, 9), nullptr) << "the refused entries crushed nothing";
+        EXPECT_TRUE(CtlGameInput::getInstance()->canInput());
         run(c.delay - 0.05f);
         EXPECT_EQ(mergeEnds.size(), passes) << "the pass waits its delay";
         run(0.1f);
@@ -279,6 +292,13 @@ TEST_F(TurnLoop, APieceStepThatMovedSendsAPassBeforeTheNextStep)
         ASSERT_TRUE(settle());
         EXPECT_EQ(trace, (std::vector<std::string>{"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"}))
             << "each step once";
+        EXPECT_FALSE(loop->refusesEntry());
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+        // Once the turn has finished the next tap is a turn of its own.
+        tapAt(7, 9);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
+        EXPECT_EQ(trace.size(), 12u);
     }
 }
 
@@ -389,6 +409,118 @@ TEST_F(TurnLoop, ATapRefusedForWaitingPiecesLeavesThePreviousTurnAsItWas)
     ASSERT_TRUE(settle());
     EXPECT_EQ(trace.size(), 6u) << "the first turn's after-turn steps still run";
     EXPECT_NE(at(7, 9), nullptr) << "the refused tap crushed nothing";
+}
+
+// Frames until the turn's drop planning is done and its pieces are still falling.
+void untilPiecesFall(levelplay::LevelPlayer& player)
+{
+    CtlGameLoop* loop = CtlGameLoop::getInstance();
+    CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
+    for (int i = 0; i < 600 && (loop->isMerging() || drop->getMovingCount() == 0); ++i)
+        player.stepFrames(1);
+}
+
+TEST_F(TurnLoop, EveryTapThatUsedAMoveGetsItsAfterTurnStepsWhateverIsTappedMeanwhile)
+{
+    const std::vector<std::string> round = {"iceEat", "ginger", "clock", "piggy", "diamond", "ufo"};
+    struct Case
+    {
+        const char* name;
+        int x, y; // the second tap, while the first turn's pieces fall
+        int movesUsed;
+    };
+    const Case cases[] = {
+        {"a lone candy", 4, 4, 1},
+        {"a falling piece", 0, 5, 1},
+        {"another pair", 7, 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(start(pairLevel()));
+        trace.clear();
+        traceTurns();
+        tapAt(0, 9);
+        untilPiecesFall(*player);
+        ASSERT_TRUE(loop->isActive());
+        ASSERT_FALSE(loop->isMerging());
+        if (c.x == 0) {
+            ASSERT_TRUE(at(c.x, c.y)->getDropStatus()) << "the tapped piece falls";
+        }
+        tapAt(c.x, c.y);
+        EXPECT_TRUE(trace.empty()) << "the steps wait for the turn's pieces to land";
+        ASSERT_TRUE(settle());
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.movesUsed; ++i)
+            expected.insert(expected.end(), round.begin(), round.end());
+        EXPECT_EQ(trace, expected);
+        EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 20 - c.movesUsed);
+        EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(TurnLoop, APieceThatFallsWhileItSlidesFromAPiggysSwapEndsOnItsCell)
+{
+    // The swapping piggy above the red pair can only go down: above and right are locked.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    tiles[6] = "oL o o o o o o o o";
+    tiles[7] = "o oL o o o o o o o";
+    Grid pieces = checker();
+    put(pieces, 0, 9, "Nr");
+    put(pieces, 1, 9, "Nr");
+    put(pieces, 7, 9, "Nr");
+    put(pieces, 8, 9, "Nr");
+    put(pieces, 0, 7, "P17");
+    ASSERT_TRUE(start(source(tiles, pieces, topSpawns() + "rule 1\n  Ny 100\n  Nb 1\n")));
+    GameCandy* piggy = at(0, 7);
+    GameCandy* partner = at(0, 8);
+    ASSERT_TRUE(piggy && partner);
+    traceTurns(); // the turn's own piggy step stays out of the way
+    ASSERT_TRUE(CtlCandyPiggy::getInstance()->startCandyPiggy());
+    ASSERT_EQ(at(0, 8), piggy);
+    ASSERT_EQ(at(0, 7), partner);
+    // Both still slide when the pair under them is crushed and they fall.
+    run(0.05f);
+    tapAt(0, 9);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(at(0, 9), piggy);
+    EXPECT_EQ(at(0, 8), partner);
+    EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
+    for (GameCandy* piece : {piggy, partner})
+        EXPECT_EQ(piece->getPosition(), board->getGridPosition(piece->getLogicPos()));
+}
+
+TEST_F(TurnLoop, ATapBetweenACascadeCrushAndItsDropIsRefused)
+{
+    // The red pair at the bottom left lets a collectable down onto an exit cell:
+    // the pass after the first drop collects it, and its drop follows.
+    Grid tiles = filled("o");
+    tiles[0] = "oS oS oS oS oS oS oS oS oS";
+    put(tiles, 0, 9, "oX");
+    Grid pieces = checker();
+    put(pieces, 0, 9, "Nr");
+    put(pieces, 1, 9, "Nr");
+    put(pieces, 0, 8, "F1");
+    put(pieces, 7, 9, "Nr");
+    put(pieces, 8, 9, "Nr");
+    ASSERT_TRUE(start(source(tiles, pieces, topSpawns() + "rule 1\n  Ny 100\n  Nb 1\n")));
+    traceTurns();
+    tapAt(0, 9);
+    for (int i = 0; i < 600 && mergeEnds.size() < 2; ++i)
+        player->stepFrames(1);
+    ASSERT_EQ(mergeEnds, (std::vector<bool>{true, true})) << "the tap's pass, then the collection";
+    ASSERT_TRUE(board->isScheduled(CtlGameLoop::kDropKeyPrefix + std::to_string(game::_dropCnt)));
+    EXPECT_TRUE(loop->refusesEntry());
+    clear();
+    tapAt(7, 9);
+    EXPECT_TRUE(contains("startWithUserExchange CtlGameLoop is active!"));
+    EXPECT_NE(at(7, 9), nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
+    EXPECT_EQ(player->checkInvariants(), std::vector<std::string>{});
+    tapAt(7, 9);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 18);
 }
 
 } // namespace

@@ -14,9 +14,9 @@
 #include "CtlUserActRec.h"
 #include "IG_Boost.h"
 #include "IG_BoostBar.h"
+#include "LevelEndLinks.h"
 #include "LevelLinks.h"
 #include "level_screen_fixture.h"
-#include "platform/GLView.h"
 
 namespace boost_test {
 
@@ -64,6 +64,7 @@ class BoostTest : public level_screen_test::LevelScreenTest
     void TearDown() override
     {
         LevelLinks::resetFakes();
+        LevelEndLinks::resetFakes();
         LevelScreenTest::TearDown();
     }
 
@@ -136,22 +137,6 @@ class BoostTest : public level_screen_test::LevelScreenTest
     void touch(int phase, const Vec2& cell) const
     {
         touchPoint(phase, tiles_->getLyTouch()->convertToWorldSpace(tiles_->getGridPosition(cell)));
-    }
-    // The same at a point of the design space.
-    static void touchPoint(int phase, const Vec2& point)
-    {
-        fenmo2d::GLView* view = fenmo2d::Director::getInstance()->getOpenGLView();
-        const fenmo2d::Rect& port = view->getViewPortRect();
-        const float x = point.x * view->getScaleX() + port.origin.x;
-        const float y =
-            (view->getDesignResolutionSize().height - point.y) * view->getScaleY() + port.origin.y;
-        const intptr_t id = 1;
-        if (phase == 0)
-            view->handleTouchesBegin(1, &id, &x, &y);
-        else if (phase == 1)
-            view->handleTouchesMove(1, &id, &x, &y);
-        else
-            view->handleTouchesEnd(1, &id, &x, &y);
     }
     void tapCell(const Vec2& cell) const
     {

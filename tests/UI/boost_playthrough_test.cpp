@@ -1,10 +1,12 @@
 // A scripted level played headless on the level scene: every booster with an
 // action used once through the bar and the board's touches, each use played
-// out to a settled board, then taps until the level ends.
+// out to a settled board that keeps the board's invariants, then taps until
+// the level ends.
 #include "CtlCandyIdel.h"
 #include "CtlGameLose.h"
 #include "CtlMoveLimit.h"
 #include "CtlWinCondition.h"
+#include "LevelPlayer.h"
 #include "boost_fixture.h"
 
 namespace {
@@ -76,10 +78,11 @@ TEST_F(BoostPlaythrough, EveryBoosterOnceThenTheLevelEnds)
         EXPECT_FALSE(button->isSelect());
         EXPECT_EQ(tiles_->getState(), 1);
         expected.insert(expected.end(), use.recorded.begin(), use.recorded.end());
-        // Every cell of the board holds a piece again.
+        // Every cell of the board holds a piece again, and the board keeps its lists and counts.
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 9; ++x)
                 EXPECT_NE(at(x, y), nullptr) << x << "," << y;
+        EXPECT_EQ(levelplay::LevelPlayer::invariantsOf(tiles_), std::vector<std::string>{});
     }
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 4) << "boosters use no moves";
     EXPECT_EQ(boosterTurns(), 7) << "fork, straw, two bees, cherry, and the cross's row and column";

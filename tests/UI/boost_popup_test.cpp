@@ -2,6 +2,7 @@
 // interstitial asked for, the OK button's callback) and the booster candy
 // effect's two looks.
 #include "IG_BoostCandyEfx.h"
+#include "LevelEndLinks.h"
 #include "LyBoostColorShow.h"
 #include "RIdezBtn.h"
 #include "boost_fixture.h"
@@ -37,6 +38,10 @@ TEST_F(BoostPopup, TheRevealShowsItsBoosterAndHandsTheTapToItsOwner)
                           {BOOST_KIND_2_XCROSS, "boost_icon_xcross.png"},
                           {BOOST_KIND_2_STRAW, "boost_icon_samecolor.png"}};
     ASSERT_TRUE(startLevel());
+    std::vector<std::string> pages;
+    LevelEndLinks::fakes().showInterstitial = [&pages](const std::string& page, LevelEndLinks::Callback) {
+        pages.push_back(page);
+    };
     for (const Case& c : cases) {
         LyBoostColorShow* popup = LyBoostColorShow::Layer();
         ASSERT_NE(popup, nullptr);
@@ -48,10 +53,10 @@ TEST_F(BoostPopup, TheRevealShowsItsBoosterAndHandsTheTapToItsOwner)
             EXPECT_EQ(button, popup->getOkButton());
             popup->removeFromParent();
         });
-        const int asked = count("interstitial of page 'LuckOut'");
+        pages.clear();
         lyGame->addChild(popup);
         step(0.f);
-        EXPECT_EQ(count("interstitial of page 'LuckOut'") - asked, 1);
+        EXPECT_EQ(pages, std::vector<std::string>{"LuckOut"}) << "asked of the ad facade once, as it opens";
         EXPECT_FALSE(popup->getByName("imgIcon")->isVisible());
         EXPECT_FALSE(popup->getByName("imgIcon1")->isVisible());
         EXPECT_EQ(iconOfFirstChild(popup->getBoostNd()), frame(c.icon)) << c.kind;
@@ -85,7 +90,9 @@ TEST_F(BoostPopup, TheCandyEffectShowsTheBroughtInBoosterOrTheExtraMoves)
         step(0.f);
         EXPECT_EQ(plain->getBoostOutNd()->getChildrenCount(), brought ? 1u : 0u);
         EXPECT_EQ(running(plain), brought ? IG_BoostCandyEfx::kInit : "");
-        if (brought) EXPECT_EQ(iconOfFirstChild(plain->getBoostOutNd()), frame("boost_icon_bigboom.png"));
+        if (brought) {
+            EXPECT_EQ(iconOfFirstChild(plain->getBoostOutNd()), frame("boost_icon_bigboom.png"));
+        }
 
         const int sounds = timesPlayed(IG_BoostCandyEfx::kStepSound);
         IG_BoostCandyEfx* step_ = IG_BoostCandyEfx::Layer();

@@ -1,6 +1,7 @@
 // The timed gift bag of the level scene: which levels get a gift, the
 // countdown on the bar, the taps that do nothing, the reveal and its hand-over
-// to the booster bar's next free slot, the replayed opening, and the objects
+// to the booster bar's next free slot, the reveal taking every touch over the
+// board, the replayed opening, and the objects
 // that go while the countdown, the reveal or the replay still point at them.
 #include <filesystem>
 
@@ -63,6 +64,16 @@ class GiftBag : public BoostTest
             step(1.f / 64.f);
         }
         return false;
+    }
+    // Level 2 entered by a player past level 16, its bag full and tapped: the reveal it shows.
+    LyBoostColorShow* openReveal()
+    {
+        setNetwork(true);
+        IG_BoostGiftBag* bag = enter(17);
+        EXPECT_NE(bag, nullptr);
+        if (!bag || !waitReady(bag) || !waitIdle(5.f)) return nullptr;
+        bag->onBoostTapped(nullptr, kTap);
+        return reveal();
     }
     LyBoostColorShow* reveal() const
     {
@@ -282,6 +293,31 @@ TEST_F(GiftBag, TheGiftTakesTheNextFreeSlot)
     }
 }
 
+TEST_F(GiftBag, TheRevealOverTheBoardTakesEveryTouchOnItButItsButtonsStillWork)
+{
+    LyBoostColorShow* popup = openReveal();
+    ASSERT_NE(popup, nullptr);
+    step(0.1f);
+    clear();
+    for (const Vec2& at : {cell(4, 4), cell(0, 9), cell(8, 0)})
+        tapCell(at);
+    step(0.5f);
+    EXPECT_EQ(count("交换流程开始!"), 0) << "no tap under the popup starts a turn";
+    EXPECT_EQ(count("pox1"), 0) << "the board saw no touch";
+    // A touch on its OK button, through the view, still hands the gift over.
+    Node* ok = popup->getOkButton();
+    const Vec2 okAt = ok->getParent()->convertToWorldSpace(ok->getPosition());
+    touchPoint(0, okAt);
+    touchPoint(2, okAt);
+    step(0.3f);
+    EXPECT_EQ(reveal(), nullptr);
+    EXPECT_EQ(bar->getBoostLen(), 1);
+    // With the popup gone the board takes taps again.
+    clear();
+    tapCell(cell(4, 4));
+    EXPECT_EQ(count("交换流程开始!"), 1);
+}
+
 TEST_F(GiftBag, WithEverySlotHoldingABoosterTheGiftStaysInItsBag)
 {
     setNetwork(true);
@@ -355,13 +391,7 @@ TEST_F(GiftBag, NothingComesBackAfterTheLevelWentMidCountdown)
 
 TEST_F(GiftBag, TheRevealOrTheReplayOutlivingTheLevelHandsNothingOver)
 {
-    setNetwork(true);
-    IG_BoostGiftBag* bag = enter(17);
-    ASSERT_NE(bag, nullptr);
-    ASSERT_TRUE(waitReady(bag));
-    ASSERT_TRUE(waitIdle(5.f));
-    bag->onBoostTapped(nullptr, kTap);
-    LyBoostColorShow* popup = reveal();
+    LyBoostColorShow* popup = openReveal();
     ASSERT_NE(popup, nullptr);
     popup->retain();
     auto ok = popup->getOkButton()->clickCallback;
@@ -371,7 +401,7 @@ TEST_F(GiftBag, TheRevealOrTheReplayOutlivingTheLevelHandsNothingOver)
     popup->release();
 
     // The replay's hand-over is pending when the level goes.
-    bag = enter(17);
+    IG_BoostGiftBag* bag = enter(17);
     ASSERT_NE(bag, nullptr);
     ASSERT_TRUE(waitReady(bag));
     ASSERT_TRUE(waitIdle(5.f));

@@ -1,12 +1,14 @@
 // The level's end on the in-game layer: the win popup's stars, one lose
 // popup for every lose kind, the ways back to the map, the rewarded continue
-// (once per play, after the lose popup's way out, its steps in order, 8
-// moves, or 15 seconds on a time level with the clock running again), and
+// (once per play, after the lose popup's way out, the extra moves' flight to
+// the move counter, its steps in order when they land, 8 moves, or 15
+// seconds on a time level with the clock running again), and
 // the replay pacing without a record.
 #include "CtlCandyClock.h"
 #include "CtlGameInput.h"
 #include "CtlUserActRec.h"
 #include "GameCandyClock.h"
+#include "IG_BoostCandyEfx.h"
 #include "LevelEndLinks.h"
 #include "LevelLinks.h"
 #include "LyGameLose.h"
@@ -37,7 +39,9 @@ class LevelEnd : public LevelScreenTest
         for (Node* child : lyGame->getChildren())
             if (auto* win = dynamic_cast<LyGameWin*>(child)) popup = win;
         EXPECT_NE(popup, nullptr);
-        if (popup) EXPECT_EQ(popup->getStars(), stars);
+        if (popup) {
+            EXPECT_EQ(popup->getStars(), stars);
+        }
         return stars;
     }
 };
@@ -124,8 +128,29 @@ TEST_F(LevelEnd, TheContinueGivesEightMovesOncePerPlay)
     ASSERT_EQ(CtlGameInput::getInstance()->getReasons(), std::vector<std::string>{CtlGameInput::kGameLose});
     ASSERT_NE(game::_lyGameLose, nullptr);
     lyGame->addStepCallback();
-    // The level goes on once the lose popup has played its way out.
+    // Once the lose popup has played its way out the extra moves fly to the move counter.
     step(game::_lyGameLose->iAnimTime("out") + 0.05f);
+    Node* flights = lyGame->getByName("boostoutAnimNd");
+    ASSERT_NE(flights, nullptr);
+    IG_BoostCandyEfx* flight = nullptr;
+    for (Node* child : flights->getChildren())
+        if (auto* effect = dynamic_cast<IG_BoostCandyEfx*>(child)) flight = effect;
+    ASSERT_NE(flight, nullptr);
+    EXPECT_TRUE(flight->isStepBoost());
+    EXPECT_EQ(timesPlayed(IG_BoostCandyEfx::kStepSound), 1);
+    EXPECT_FALSE(lyGame->getByName("lbMoveLimit")->isVisible());
+    Node* counter = lyGame->getByName("lbMoveLimit");
+    const fenmo2d::Vec2 target = counter->getParent()->convertToWorldSpace(counter->getPosition());
+    const float before = flight->getParent()->convertToWorldSpace(flight->getPosition()).distance(target);
+    step(LyGame::kStepFlyTime - 0.3f);
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 0) << "the moves count when they land";
+    EXPECT_TRUE(seen.empty());
+    EXPECT_NE(game::_lyGameLose, nullptr) << "the popup goes with the landing";
+    const float near = flight->getParent()->convertToWorldSpace(flight->getPosition()).distance(target);
+    EXPECT_LT(near, before / 2.f);
+    EXPECT_LT(flight->getScale(), 0.8f);
+    step(0.35f);
+    EXPECT_TRUE(flights->getChildren().empty()) << "the flight is removed when it lands";
     EXPECT_EQ(game::_lyGameLose, nullptr);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].loseCount, 1);
@@ -159,6 +184,8 @@ TEST_F(LevelEnd, TheContinueOfATimeLevelGivesFifteenSecondsAndRestartsTheClock)
     ASSERT_EQ(label("lbTimeLimit"), "00:00");
 
     lyGame->addStepCallback();
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 0) << "the seconds come when the flight lands";
+    step(LyGame::kStepFlyTime + 0.05f);
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), LyGame::kContinueSeconds);
     EXPECT_EQ(label("lbTimeLimit"), "00:15");
     EXPECT_FALSE(CtlGameLose::getInstance()->isLost());

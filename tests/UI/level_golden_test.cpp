@@ -3,6 +3,7 @@
 // effect played). Golden images at half size, backed by checks that
 // the goal panel, the moves, the score bar and the board stand where the
 // layout puts them and are drawn.
+#include <cmath>
 #include <filesystem>
 
 #include "CtlGameGuide.h"
@@ -157,6 +158,77 @@ TEST_F(LevelGolden, TheLevelAfterAWin)
     EXPECT_EQ(label("LbGameScore"), std::to_string(r.score));
     const fenmo2d::test::GoldenResult golden =
         fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(image), "level_screen_won", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+// New pieces wait above the top cells before they drop, where the goal panel and the score bar are: the
+// board shows its pieces only over its cells and their top strips.
+TEST_F(LevelGolden, PiecesAboveTheBoardAreNotDrawn)
+{
+    playLevel();
+    const fenmo2d::RgbaImage before = draw();
+    CtlTileMap* board = lyGame->getTileMap();
+    Node* candies = board->getLyCandy();
+    Vec2 born;
+    ASSERT_TRUE(lyGame->getCandyBornPos(&born));
+    const float bornY = candies->convertToNodeSpace(born).y;
+    const float top = board->getGridPosition(cell(0, 0)).y + 45.f + CtlTileMap::kTopStripHeight;
+    ASSERT_GT(bornY, top + 30.f) << "the spawn point lies above the board";
+    // A piece at the spawn point of every column, one half-way down, and one straddling the top edge.
+    std::vector<Node*> added;
+    for (int x = 0; x < 9; ++x)
+        for (float y : {bornY, (bornY + top) / 2.f, top}) {
+            auto* piece = fenmo2d::Sprite::createWithSpriteFrameName("candy_1_1_1.png");
+            ASSERT_NE(piece, nullptr);
+            piece->setPosition(board->getGridPosition(cell(x, 0)).x, y);
+            candies->addChild(piece, 40);
+            added.push_back(piece);
+        }
+    const fenmo2d::RgbaImage after = draw();
+    // Nothing changed above the board's top edge (rows counted from the image's top).
+    const int edgeRow = after.height - int(std::ceil(candies->convertToWorldSpace(Vec2(0.f, top)).y)) - 1;
+    int changedAbove = 0;
+    for (int y = 0; y < edgeRow; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const fenmo2d::Color4B a = GLTestEnv::pixelAt(before, x, y), b = GLTestEnv::pixelAt(after, x, y);
+            changedAbove += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+        }
+    EXPECT_EQ(changedAbove, 0);
+    // The lower half of the straddling pieces shows on the strip.
+    int changedOnStrip = 0;
+    const int stripRow = edgeRow + int(CtlTileMap::kTopStripHeight * game::_tileMapScale / 2.f);
+    for (int x = 0; x < after.width; ++x) {
+        const fenmo2d::Color4B a = GLTestEnv::pixelAt(before, x, stripRow),
+                               b = GLTestEnv::pixelAt(after, x, stripRow);
+        changedOnStrip += std::abs(a.r - b.r) > 20 || std::abs(a.g - b.g) > 20 || std::abs(a.b - b.b) > 20;
+    }
+    EXPECT_GT(changedOnStrip, 9 * 20);
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(after), "level_screen_spawn", {3, 60});
+    EXPECT_TRUE(golden.ok) << golden.message;
+}
+
+// The level tab of the game's last level, at full size: "LEVEL", a space, "1630", inside the tab.
+TEST_F(LevelGolden, TheLevelTabOfTheLastLevel)
+{
+    game::_lvId = 1630;
+    playLevel();
+    const fenmo2d::RgbaImage image = draw();
+    const Rect tab = worldBox(lyGame->getByName("spLevelTab"));
+    // The tab and a margin of 6 points, rows counted from the top of the image.
+    const int x0 = int(tab.getMinX()) - 6, width = int(tab.size.width) + 12,
+              height = int(tab.size.height) + 12;
+    const int top = image.height - int(tab.getMaxY()) - 6;
+    fenmo2d::RgbaImage crop;
+    crop.width = width;
+    crop.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c)
+                crop.pixels.push_back(
+                    image.pixels[(size_t(top + y) * size_t(image.width) + size_t(x0 + x)) * 4 + size_t(c)]);
+    const fenmo2d::test::GoldenResult golden =
+        fenmo2d::test::compareWithGolden(crop, "level_tab_1630", {3, 20});
     EXPECT_TRUE(golden.ok) << golden.message;
 }
 

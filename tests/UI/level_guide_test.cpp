@@ -1,5 +1,6 @@
 // The tutorial of the early levels on the level screen: its step laid over
-// the level when the first drop has ended, closed by one tap on its button,
+// the level when the first drop has ended, taking the taps beside its button,
+// closed by one tap on its button,
 // which ends the tutorial and arms the idle hint anew; none on other levels;
 // a step file without its button or that does not load; a level left half
 // way through its tutorial; init twice; the record and booster look-ups.
@@ -9,6 +10,7 @@
 #include "CtlCandyIdel.h"
 #include "CtlGameGuide.h"
 #include "CtlGameLoop.h"
+#include "CtlTileMap.h"
 #include "RIdezBtn.h"
 #include "base/EventListenerCustom.h"
 #include "level_screen_fixture.h"
@@ -130,6 +132,14 @@ TEST_F(LevelGuide, TheFirstDropsEndShowsTheLevelsStepAndOneTapEndsTheTutorial)
         EXPECT_TRUE(idle->isTipArmed());
         step(2.f);
         EXPECT_TRUE(idle->getTipCells().empty());
+        // The step takes a tap beside its button: the board under it sees none.
+        CtlTileMap* board = game::_ctlTileMap;
+        const fenmo2d::Vec2 middle =
+            board->getLyTouch()->convertToWorldSpace(board->getGridPosition(fenmo2d::Vec2(4.f, 5.f)));
+        touchPoint(0, middle);
+        touchPoint(2, middle);
+        EXPECT_EQ(count("pox1"), 0);
+        EXPECT_EQ(count("交换流程开始!"), 0);
         tapButton(shown);
         EXPECT_TRUE(stepsShown().empty());
         EXPECT_EQ(guide()->getStep(), nullptr);

@@ -1,7 +1,6 @@
-// Leaving the level without the map: a way out with a level to open (retry,
-// the next level) starts that level's scene directly, read from the game's
-// level set; a way out to the map alone leaves the level as it is; a level
-// outside the set starts nothing.
+// The lose popup's retry with nothing in the loading overlay's place: the
+// overlay leads through the map's stand-in into the same level again, read
+// from the game's level set, with a fresh level layer.
 #include "DavGameLayer.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
@@ -26,18 +25,12 @@ class LevelRestart : public LevelScreenTest
     }
 };
 
-TEST_F(LevelRestart, RetryStartsTheLevelAgainAndTheMapAloneLeavesItAsItIs)
+TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
 {
     setLevelLines("moves 20\ngoal red 50");
     ASSERT_NE(enterLevelScene(), nullptr);
     step(2.6f);
 
-    lyGame->backToMap();
-    step(0.1f);
-    EXPECT_EQ(runningLevelLayer(), lyGame);
-    EXPECT_TRUE(contains("DavLoading to the map (RES_LOAD_MAP) not built yet"));
-
-    // The lose popup's retry, with no fake in the overlay's place.
     lyGame->onGameLose(LOSE_CONDITION_NO_MOVES);
     ASSERT_NE(game::_lyGameLose, nullptr);
     step(0.7f);
@@ -45,6 +38,8 @@ TEST_F(LevelRestart, RetryStartsTheLevelAgainAndTheMapAloneLeavesItAsItIs)
     ASSERT_NE(retry, nullptr);
     retry->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
     step(0.6f);
+    EXPECT_EQ(runningLevelLayer(), lyGame) << "the overlay covers the level first";
+    step(2.f);
     LyGame* again = runningLevelLayer();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, lyGame);
@@ -57,23 +52,7 @@ TEST_F(LevelRestart, RetryStartsTheLevelAgainAndTheMapAloneLeavesItAsItIs)
     scene = fenmo2d::Director::getInstance()->getRunningScene();
     EXPECT_EQ(label("lbLevel"), "2");
     EXPECT_EQ(label("lbMoveLimit"), std::to_string(CtlLevelData::getInstance()->getMoveLimit()));
-
-    // The next level of the set, then levels outside it.
-    LevelEndLinks::loadMap(3);
-    step(0.1f);
-    ASSERT_NE(runningLevelLayer(), nullptr);
-    EXPECT_EQ(game::_lvId, 3);
-    lyGame = runningLevelLayer();
-    EXPECT_EQ(label("lbLevel"), "3");
-    for (int outside : {0, -4, game::_game_level_len + 1}) {
-        clear();
-        EXPECT_FALSE(LevelEndLinks::startLevel(outside)) << outside;
-        step(0.1f);
-        EXPECT_EQ(runningLevelLayer(), lyGame) << outside;
-        EXPECT_EQ(game::_lvId, 3);
-        EXPECT_EQ(count("is outside the set"), 1) << outside;
-    }
-    scene = fenmo2d::Director::getInstance()->getRunningScene();
+    EXPECT_EQ(count("DavMapLayer::Layer not built yet: level 2 starts in the map's place"), 1);
 }
 
 } // namespace

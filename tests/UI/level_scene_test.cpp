@@ -162,6 +162,36 @@ TEST_F(LevelScene, TheGoalPanelIsCentredForItsGoals)
     }
 }
 
+// The level tab reads "LEVEL", a space, then the level number, for every number of digits the game has,
+// and the whole text stays inside the tab.
+TEST_F(LevelScene, TheLevelLabelKeepsASpaceAfterLevelAndFitsItsTab)
+{
+    auto worldBox = [](Node* node) {
+        return fenmo2d::RectApplyTransform(fenmo2d::Rect(fenmo2d::Vec2::ZERO, node->getContentSize()),
+                                           node->getNodeToWorldTransform());
+    };
+    for (int level : {1, 9, 10, 99, 100, 1630}) {
+        SCOPED_TRACE(level);
+        game::_lvId = level;
+        setLevelLines("moves 20\ngoal red 10");
+        ASSERT_NE(enterLevelScene(), nullptr);
+        EXPECT_EQ(label("lbLevel"), std::to_string(level));
+        EXPECT_EQ(label("lbLevelCaption"), "LEVEL");
+        const fenmo2d::Rect caption = worldBox(lyGame->getLabel("lbLevelCaption"));
+        const fenmo2d::Rect number = worldBox(lyGame->getLabel("lbLevel"));
+        const fenmo2d::Rect tab = worldBox(lyGame->getByName("spLevelTab"));
+        // A space of the caption's font at its size: about a quarter of its line height.
+        const float gap = number.getMinX() - caption.getMaxX();
+        EXPECT_GE(gap, caption.size.height * 0.2f);
+        EXPECT_LE(gap, caption.size.height * 0.5f);
+        // Inside the tab, clear of its rounded ends by a few points.
+        EXPECT_GE(caption.getMinX(), tab.getMinX() + 6.f);
+        EXPECT_LE(number.getMaxX(), tab.getMaxX() - 6.f);
+        EXPECT_NEAR(number.getMidY(), tab.getMidY(), tab.size.height * 0.2f);
+        leaveLevel();
+    }
+}
+
 // The booster flights under "boostoutAnimNd".
 int flights(LyGame* layer)
 {

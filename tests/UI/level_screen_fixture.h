@@ -27,6 +27,7 @@
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/UserDefault.h"
+#include "platform/GLView.h"
 
 namespace level_screen_test {
 
@@ -42,6 +43,23 @@ class LevelScreenTest : public board_test::BoardTest
     static constexpr float kDesignHeight = 1136.f;
 
     fenmo2d::Size frameSize() const override { return fenmo2d::Size(kDesignWidth, kDesignHeight); }
+
+    // One phase of a touch (0 press, 1 move, 2 release) through the view at a point of the design space.
+    static void touchPoint(int phase, const fenmo2d::Vec2& point)
+    {
+        fenmo2d::GLView* view = fenmo2d::Director::getInstance()->getOpenGLView();
+        const fenmo2d::Rect& port = view->getViewPortRect();
+        const float x = point.x * view->getScaleX() + port.origin.x;
+        const float y =
+            (view->getDesignResolutionSize().height - point.y) * view->getScaleY() + port.origin.y;
+        const intptr_t id = 1;
+        if (phase == 0)
+            view->handleTouchesBegin(1, &id, &x, &y);
+        else if (phase == 1)
+            view->handleTouchesMove(1, &id, &x, &y);
+        else
+            view->handleTouchesEnd(1, &id, &x, &y);
+    }
 
     void SetUp() override
     {

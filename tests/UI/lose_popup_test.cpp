@@ -111,7 +111,8 @@ TEST_F(LosePopup, TheVideosRewardContinuesTheLevelOnce)
     EXPECT_EQ(videoShown.size(), 1u);
 
     onReward();
-    step(popup->iAnimTime("out") + 0.05f);
+    // The popup's way out, then the extra moves' flight to the move counter.
+    step(popup->iAnimTime("out") + LyGame::kStepFlyTime + 0.05f);
     EXPECT_EQ(game::_lyGameLose, nullptr);
     EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 8);
     EXPECT_TRUE(CtlGameInput::getInstance()->canInput());

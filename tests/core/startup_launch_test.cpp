@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,13 @@
 #include "2d/SpriteFrameCache.h"
 #include "CtlLevelData.h"
 #include "DavGameLayer.h"
+#include "DavLoading.h"
+#include "DavMainLayer.h"
 #include "GameTables.h"
 #include "platform/GLView.h"
 #include "platform/GLViewImpl.h"
 #include "renderer/GLProgramCache.h"
+#include "renderer/Renderer.h"
 #include "startup_fixture.h"
 
 using fenmo2d::Director;
@@ -37,6 +41,18 @@ class StartupLaunch : public startup_test::StartupTest
     }
 };
 
+// Frames of 1/60 s until the running scene holds a level scene (3 s at most); its root or null.
+DavGameLayer* runUntilLevelScene()
+{
+    for (int frame = 0; frame < 180; ++frame) {
+        Director::getInstance()->stepFrame(1.f / 60.f);
+        fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene && scene->getChildrenCount() == 1)
+            if (auto* root = dynamic_cast<DavGameLayer*>(scene->getChildren().front())) return root;
+    }
+    return nullptr;
+}
+
 bool sheetLoaded(const char* sheet)
 {
     return SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(sheet);
@@ -46,6 +62,7 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
 {
     GLTestEnv::shutdown(); // no view yet: the launch makes its own
     seedWritableDirectory();
+    CtlLevelData::getInstance()->freeMemory(); // no level in the holder before the launch
     Director::getInstance()->setAnimationInterval(0.5f);
     const std::string writable = dir;
     auto notBuilt = [this](const char* line) { return [this, line] { return logged(line); }; };
@@ -125,7 +142,7 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
          [] {
              return fenmo2d::GLProgramCache::getInstance()->getGLProgram(game::kLaserProgramName) != nullptr;
          }},
-        {24, "first scene", notBuilt("startup: step 24 (loading overlay into level 1) not built yet")},
+        {24, "first scene: level 1 in the holder", [] { return CtlLevelData::getInstance()->getLvId() == 1; }},
     };
 
     GameApplication app;
@@ -138,12 +155,15 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
             EXPECT_EQ(c.holds(), c.step <= steps[i].number) << c.what << " after step " << steps[i].number;
     }
 
+    // The first scene holds the loading overlay into the level; its two timelines, then level 1's scene.
     Director::getInstance()->stepFrame(1.f / 60.f);
-    fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->getChildrenCount(), 1);
-    EXPECT_NE(dynamic_cast<DavGameLayer*>(scene->getChildren().front()), nullptr);
-    EXPECT_FALSE(logged("title screen"));
+    fenmo2d::Scene* first = Director::getInstance()->getRunningScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getChildrenCount(), 1);
+    auto* loading = dynamic_cast<DavLoading*>(first->getChildren().front());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getResType(), RES_LOAD_GAME);
+    EXPECT_NE(runUntilLevelScene(), nullptr);
 
     // The pooled score labels are drawn with the packaged score font: a score shows one glyph per digit.
     fenmo2d::Label* label = CtlGamePool::getInstance()->getScoreLabel();
@@ -229,14 +249,16 @@ TEST_F(StartupLaunch, DropRateBalancingByLevelType)
     }
 }
 
-TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevel)
+// Every start shows a drawn first screen: level 1 through the loading overlay
+// on a fresh install, the title once a level has been won.
+TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevelAndIsDrawn)
 {
     struct Case
     {
         int maxLevel;
         bool levelOneRoute; // level 1's data and its level scene; otherwise the title screen
     };
-    const std::vector<Case> cases = {{1, true}, {2, false}, {57, false}};
+    const std::vector<Case> cases = {{1, true}, {2, false}, {37, false}, {1630, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("highest level " + std::to_string(c.maxLevel));
         finish();
@@ -249,21 +271,37 @@ TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevel)
         EXPECT_EQ(game::_lvId, c.maxLevel);
         EXPECT_EQ(game::_heroLevelId, c.maxLevel);
         EXPECT_EQ(game::_levelType, 4);
-        EXPECT_EQ(logged("startup: step 24 (loading overlay into level 1) not built yet"), c.levelOneRoute);
-        EXPECT_EQ(logged("startup: step 24 (title screen) not built yet"), !c.levelOneRoute);
         Director::getInstance()->stepFrame(1.f / 60.f);
         fenmo2d::Scene* scene = Director::getInstance()->getRunningScene();
         ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->getChildrenCount(), 1);
+        fenmo2d::Node* first = scene->getChildren().front();
         if (c.levelOneRoute) {
-            // Level 1 is in the holder and its level scene runs, with the level layer entered.
+            EXPECT_NE(dynamic_cast<DavLoading*>(first), nullptr);
             EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 1);
-            ASSERT_EQ(scene->getChildrenCount(), 1);
-            EXPECT_NE(dynamic_cast<DavGameLayer*>(scene->getChildren().front()), nullptr);
+            // The overlay leads straight into level 1, with the level layer entered.
+            EXPECT_NE(runUntilLevelScene(), nullptr);
             EXPECT_NE(game::_lyGame, nullptr);
             EXPECT_NE(game::_ctlTileMap, nullptr);
         } else {
-            EXPECT_EQ(scene->getChildrenCount(), 0);
+            auto* title = dynamic_cast<DavMainLayer*>(first);
+            ASSERT_NE(title, nullptr);
+            for (const char* member : {"btnPlayGuest", "btnPrivacyLink", "btnPrivacyCheck", "logoAndroid"})
+                EXPECT_NE(title->getByName(member), nullptr) << member;
+            for (int frame = 0; frame < 30; ++frame)
+                Director::getInstance()->stepFrame(1.f / 60.f);
         }
+        // A real screen: many colours across the frame, not one flat fill.
+        scene = Director::getInstance()->getRunningScene();
+        const fenmo2d::RgbaImage image = GLTestEnv::drawFrame([&](fenmo2d::Renderer* r) {
+            scene->visit(r, fenmo2d::Mat4::IDENTITY, fenmo2d::FLAGS_TRANSFORM_DIRTY);
+        });
+        ASSERT_FALSE(image.empty());
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 97)
+            colours.insert(uint32_t(image.pixels[i]) << 16 | uint32_t(image.pixels[i + 1]) << 8 | image.pixels[i + 2]);
+        EXPECT_GT(colours.size(), 50u);
+        EXPECT_FALSE(logged("function:")) << "a member of the first screen is missing";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "2d/Scene.h"
 #include "GLTestEnv.h"
@@ -256,7 +257,24 @@ TEST_F(ApplicationTest, LanguageCodeComesFromLang)
         setenv("LANG", savedValue.c_str(), 1);
     else
         unsetenv("LANG");
-    EXPECT_FALSE(app.openURL("https://example.org/privacy"));
+}
+
+// Addresses go to the opener in place of the browser, as given; an empty one reaches nobody.
+TEST(RenderApp, OpenUrlHandsTheAddressToTheOpener)
+{
+    TestApp app;
+    std::vector<std::string> opened;
+    bool answer = true;
+    Application::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return answer;
+    });
+    EXPECT_TRUE(app.openURL("https://example.org/privacy?a=1&b=2"));
+    answer = false;
+    EXPECT_FALSE(app.openURL("http://127.0.0.1:8080/p"));
+    EXPECT_FALSE(app.openURL(""));
+    Application::setUrlOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy?a=1&b=2", "http://127.0.0.1:8080/p"}));
 }
 
 } // namespace

@@ -167,10 +167,12 @@ TEST_F(CandyMove, MovesWithoutAPathOrWithoutDistance)
         bool tapWhileFalling;
         int counted; // right after the start
         bool bounces;
+        float shownBelow = 0.f; // units below its cell the piece is shown at the start
     };
     const Case cases[] = {{"an empty path", false, true, 0, false},
                           {"its own cell, taps while falling", true, true, 1, false},
-                          {"its own cell, no taps while falling", true, false, 1, true}};
+                          {"its own cell, no taps while falling", true, false, 1, true},
+                          {"its own cell, shown below it", true, true, 1, false, 30.f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(startWith({}));
@@ -178,6 +180,11 @@ TEST_F(CandyMove, MovesWithoutAPathOrWithoutDistance)
         GameCandy* piece = at(4, 4);
         GameCandy::s_candyState = CANDY_DROP;
         if (c.recordOwnCell) piece->recordMovePath(cell(4, 4));
+        // Planned to fall, as the drop marks it (the flags a move with taps while falling clears).
+        const bool planned = c.recordOwnCell && c.tapWhileFalling;
+        piece->setDropStatus(planned);
+        piece->setDropStep1Status(planned);
+        piece->setPositionY(gridY(4, 4) - c.shownBelow);
         CtlGameCandyDrop* drop = CtlGameCandyDrop::getInstance();
         piece->startMove();
         EXPECT_EQ(drop->getMovingCount(), c.counted);
@@ -189,6 +196,10 @@ TEST_F(CandyMove, MovesWithoutAPathOrWithoutDistance)
         EXPECT_EQ(peak > 0.5f, c.bounces);
         EXPECT_EQ(drop->getMovingCount(), 0);
         EXPECT_EQ(piece->getPosition(), board->getGridPosition(cell(4, 4)));
+        // The move is over: the piece may join groups again and keeps no path to move along.
+        EXPECT_FALSE(piece->getDropStatus());
+        EXPECT_FALSE(piece->getDropStep1Status());
+        EXPECT_TRUE(piece->getDropPath().empty());
         game::_inputForbiddenDisable = true;
     }
 }
@@ -211,13 +222,17 @@ TEST_F(CandyMove, ACrushedPieceSendsItsPictureToTheMergeCell)
         GameCandy* piece = at(2, 5);
         piece->mergeAnim(cell(4, 5));
         ASSERT_EQ(layer->getChildrenCount(), children + c.sprites);
-        if (c.loosesColour) EXPECT_EQ(piece->getColor(), CANDY_COLOR_NONE);
+        if (c.loosesColour) {
+            EXPECT_EQ(piece->getColor(), CANDY_COLOR_NONE);
+        }
         if (c.sprites == 0) continue;
         std::vector<int> zOrders;
-        for (size_t i = children; i < layer->getChildrenCount(); ++i)
+        for (size_t i = children; i < static_cast<size_t>(layer->getChildrenCount()); ++i)
             zOrders.push_back(layer->getChildren().at(i)->getLocalZOrder());
         std::sort(zOrders.begin(), zOrders.end());
-        if (c.sprites == 2) EXPECT_EQ(zOrders, (std::vector<int>{88, 89})) << "the picture over its backing";
+        if (c.sprites == 2) {
+            EXPECT_EQ(zOrders, (std::vector<int>{88, 89})) << "the picture over its backing";
+        }
         fenmo2d::Node* picture = layer->getChildren().back();
         picture->retain();
         const Vec2 from = board->getGridPosition(cell(2, 5));

@@ -5,11 +5,16 @@
 // one, every colour changer shows a colour of its list, an open ufo has at
 // most one step, at most one eater spread; and over a chapter each kind was
 // seen to act (climbs and births, spreads, colour draws, piggy moves, ufo
-// power-offs).
+// power-offs); and the same chapters tapped eagerly (again as soon as the
+// loop takes a tap, pieces still falling), each level ending with the
+// board's invariants holding.
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CtlCandyDiamond.h"
 #include "CtlCandyGinger.h"
@@ -133,7 +138,9 @@ class Watcher
             }
             case CANDY_TYPE_UFO:
                 EXPECT_GE(p.data, 1);
-                if (p.data == 1) EXPECT_LE(p.step, 1) << "an open ufo powers off at its second step";
+                if (p.data == 1) {
+                    EXPECT_LE(p.step, 1) << "an open ufo powers off at its second step";
+                }
                 break;
             case CANDY_TYPE_GINGER:
                 if (!old) ++_seen.gingerBirths;
@@ -294,7 +301,9 @@ TEST_P(TurnLevels, EveryTurnKeepsTheListsAndCountsAndEachKindActs)
     const Seen seen = playChapter(chapter);
     EXPECT_GT(seen.turns, 0);
     for (int Seen::*field : chapter.mustAct)
-        if (field) EXPECT_GT(seen.*field, 0) << chapter.name;
+        if (field) {
+            EXPECT_GT(seen.*field, 0) << chapter.name;
+        }
 }
 
 // The chapters that bring in each piece with a turn, and a stretch of mixed levels.
@@ -308,5 +317,61 @@ INSTANTIATE_TEST_SUITE_P(
                       Chapter{"ufos", 321, 335, {&Seen::ufoPowerOffs, nullptr}},
                       Chapter{"mixed", 1001, 1030, {nullptr, nullptr}}),
     [](const ::testing::TestParamInfo<Chapter>& info) { return std::string(info.param.name); });
+
+// Levels tapped eagerly with a short budget of taps, by a random player or by the largest group.
+struct EagerFamily
+{
+    const char* name;
+    std::vector<std::pair<int, unsigned int>> levelsAndSeeds;
+    bool largest = false;
+};
+void PrintTo(const EagerFamily& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
+class EagerTurnLevels : public turn_test::TurnTest, public ::testing::WithParamInterface<EagerFamily>
+{
+};
+
+TEST_P(EagerTurnLevels, EveryLevelEndsWithTheBoardsInvariantsHolding)
+{
+    for (const auto& [level, seed] : GetParam().levelsAndSeeds) {
+        SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+        levelplay::Options options;
+        options.level = level;
+        options.seed = seed;
+        options.eager = true;
+        options.maxTaps = 60;
+        player = std::make_unique<levelplay::LevelPlayer>(
+            options, GetParam().largest ? levelplay::largestGroup() : levelplay::randomGroup(seed));
+        const levelplay::Result r = player->play();
+        EXPECT_NE(r.end, EndState::Stuck) << player->stateText();
+        EXPECT_NE(r.end, EndState::NotLoaded);
+        EXPECT_GT(r.movesUsed, 0);
+        EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+        player.reset();
+    }
+}
+
+// Two levels of each chapter that brings in a piece with a turn (its first, and one a
+// second feature may join), two seeds each; and mixed levels where eager taps once
+// left pieces between cells.
+std::vector<std::pair<int, unsigned int>> twoLevelsTwoSeeds(int first)
+{
+    return {{first, 1u}, {first, 2u}, {first + 10, 1u}, {first + 10, 2u}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, EagerTurnLevels,
+                         ::testing::Values(EagerFamily{"clocks", twoLevelsTwoSeeds(111)},
+                                           EagerFamily{"gingers", twoLevelsTwoSeeds(156)},
+                                           EagerFamily{"piggies", twoLevelsTwoSeeds(231)},
+                                           EagerFamily{"colourChangers", twoLevelsTwoSeeds(246)},
+                                           EagerFamily{"iceEaters", twoLevelsTwoSeeds(261)},
+                                           EagerFamily{"ufos", twoLevelsTwoSeeds(321)},
+                                           EagerFamily{"mixed", {{1129, 5u}, {489, 6u}, {1003, 9u}}, true}),
+                         [](const ::testing::TestParamInfo<EagerFamily>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

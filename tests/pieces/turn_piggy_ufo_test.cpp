@@ -1,10 +1,16 @@
 // The piggy and the ufo: the piggy's layers (a hit re-creates it with one
 // layer less), its sounds and death effect, the swapping piggies' moves at
-// each turn end; the ufo's states (shielded, open, destroyed), the turn ends
+// each turn end, and the slides of a swap, which whatever moves the piece next
+// ends first; the ufo's states (shielded, open, destroyed), the turn ends
 // it counts while open and its power-off.
+#include <functional>
+
+#include "CtlCandyGinger.h"
 #include "CtlCandyNum.h"
 #include "CtlCandyPiggy.h"
 #include "CtlCandyUfo.h"
+#include "GameCandyGinger.h"
+#include "GameCandyNormal.h"
 #include "GameCandyPiggy.h"
 #include "GameCandyUfo.h"
 #include "turn_fixture.h"
@@ -59,7 +65,9 @@ TEST_F(Piggy, EachHitTakesALayerAndOnlyTheLastCounts)
             for (const std::string& f : played)
                 rings += f.rfind("sound_bird_ring", 0) == 0;
             EXPECT_EQ(rings, h.sound ? 1 : 0) << h.data;
-            if (h.sound) EXPECT_EQ(timesPlayed(h.sound), 1);
+            if (h.sound) {
+                EXPECT_EQ(timesPlayed(h.sound), 1);
+            }
             EXPECT_EQ(effects().size() - before, h.effect ? 1u : 0u) << h.data;
             step(0.3f);
         }
@@ -111,6 +119,41 @@ TEST_F(Piggy, ASwappingPiggyTradesPlacesWithItsOnlyDroppableNeighbour)
         EXPECT_EQ(partner->getPosition(), board->getGridPosition(partner->getLogicPos()));
     }
     EXPECT_EQ(at<GameCandyPiggy>(4, 4)->getLogicPos(), cell(4, 4)) << "a piggy that does not swap stays";
+}
+
+TEST_F(Piggy, WhatMovesAPieceStillSlidingFromASwapEndsTheSlideFirst)
+{
+    // The swapping piggy at (4,5) has one partner below it: above is a piggy that does not
+    // swap, left a locked candy, right a blocker.
+    struct Case
+    {
+        const char* name;
+        const char* partner;
+        std::function<void(GameCandy*)> next; // what moves the partner while it still slides
+    };
+    const Case cases[] = {
+        {"a lone tap shakes it", "Ng",
+         [](GameCandy* p) { dynamic_cast<GameCandyNormal*>(p)->candyShake(); }},
+        {"the ginger climbs", "Gy", [](GameCandy*) { CtlCandyGinger::getInstance()->startCandyGinger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leaveBoard();
+        board_test::Grid tiles = board_test::filled("o");
+        tiles[5] = "o o o oL o o o o o";
+        ASSERT_NE(play(grid({{4, 5, "P17"}, {4, 4, "P1"}, {3, 5, "Nb"}, {5, 5, "K1"}, {4, 6, c.partner}}, "Ny"),
+                       "", tiles),
+                  nullptr);
+        GameCandy* partner = board->getCandy(cell(4, 6));
+        ASSERT_TRUE(piggies()->startCandyPiggy());
+        ASSERT_EQ(partner->getLogicPos(), cell(4, 5));
+        step(CtlCandyPiggy::kSlideTime / 4);
+        c.next(partner);
+        step(1.f);
+        EXPECT_EQ(partner->getPosition(), board->getGridPosition(partner->getLogicPos()));
+    }
+    // The ginger climbed from the piggy's cell to the top of the column's pieces above it.
+    EXPECT_EQ(board->getCandy(cell(4, 4))->getType(), CANDY_TYPE_GINGER);
 }
 
 TEST_F(Piggy, APiggyWithNoPartnerStaysAndALockedOneHoldsTheOnesAfterIt)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             return file;
         });
         ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
-        ASSERT_TRUE(boardshot::prepareGame(PLUMORA_PACKAGE_DIR));
+        ASSERT_TRUE(boardshot::prepareGame(packageDir()));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
         savedScale = game::_tileMapScale;
@@ -86,6 +87,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 
     void TearDown() override
     {
+        EXPECT_EQ(missingSounds(), std::vector<std::string>{}) << "sounds played that the package lacks";
         scene = nullptr;
         board = nullptr;
         fenmo2d::AudioEngine::setFileNameMapper({});
@@ -115,6 +117,9 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         game::_dropPos = savedDropPos;
         fenmo2d::FenmoConfig::resetToDefaults();
     }
+
+    // The package the game reads: the loose folder the build assembles unless a fixture reads another.
+    virtual std::string packageDir() const { return PLUMORA_PACKAGE_DIR; }
 
     // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
     virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
@@ -183,6 +188,17 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     static fenmo2d::Vec2 cell(int x, int y)
     {
         return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));
+    }
+
+    // The sounds played so far that the package does not hold, each once.
+    std::vector<std::string> missingSounds() const
+    {
+        std::vector<std::string> missing;
+        for (const std::string& f : played)
+            if (std::find(missing.begin(), missing.end(), f) == missing.end() &&
+                fenmo2d::FileUtils::getInstance()->fullPathForFilename(f).empty())
+                missing.push_back(f);
+        return missing;
     }
 
     int timesPlayed(const std::string& file) const

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs the program in a real X window on a private Xvfb display for one second
-# with --screenshot, and passes when the window's last frame was written.
+# (WINDOW_SECONDS when set) with --screenshot, and passes when the program
+# exits with 0 and the window's last frame was written.
 # Exits 77 (the test is skipped) when Xvfb is not installed.
 #   window_screenshot.sh PROGRAM SHOT.png
 prog=$1
@@ -32,9 +33,9 @@ if [ -z "$display" ]; then
     exit 1
 fi
 
-out=$(DISPLAY=":$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds 1 --screenshot "$shot" 2>&1)
+out=$(DISPLAY=":$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds "${WINDOW_SECONDS:-1}" --screenshot "$shot" 2>&1)
 rc=$?
-printf '%s\n' "$out" | grep -E '^(GLViewImpl|Application|plumora):'
+printf '%s\n' "$out" | grep -E '^(GLViewImpl|Application|plumora|adshow):'
 [ $rc -eq 0 ] || { printf '%s\n' "$out" | tail -n 40; echo "exit code $rc"; exit 1; }
 grep -q 'on the x11 driver' <<<"$out" || { echo "no window was opened"; exit 1; }
 grep -qF "frame written to $shot" <<<"$out" || { echo "no screenshot taken"; exit 1; }

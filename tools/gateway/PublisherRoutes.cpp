@@ -218,6 +218,36 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
         return isBracketedJson(r.param("data")) ? ok() : refused("bad data");
     });
 
+    // Ad worth: the country of the caller (plain text), the eCPM table of a
+    // package and country, and the log server's encrypted-CPM reports.
+    gateway.route("GET", "/adsaccount/www/getCountry.php", [opts](const Request&) {
+        Reply reply = Reply::text(200, opts->country);
+        reply.contentType = "text/plain";
+        return reply;
+    });
+    gateway.route("GET", "/quorval/getecpm.php", [opts](const Request& r) {
+        if (r.param("packagename").empty() || r.param("country").empty()) return Reply::json("{}");
+        return Reply::json(opts->ecpmTable);
+    });
+    gateway.route("POST", "/favr.log", [](const Request& r) {
+        const Json report = parsed(r.body);
+        const bool good = !report.is_discarded() && report.is_object() && report.value("cpm", Json()).is_string();
+        return good ? ok() : refused("bad data");
+    });
+
+    // Conversions: the public time and IP service, the ad-tracking server's
+    // fall-back for it, and the app-conversion interface.
+    gateway.route("GET", "/api/ip", [opts](const Request&) {
+        return Reply::json(Json{{"client_ip", opts->clientIp}, {"unixtime", nowOf(*opts)}}.dump());
+    });
+    gateway.route("GET", "/adtrack/www/wwwroot/getip.php", [opts](const Request&) {
+        return Reply::json(Json{{"ip", opts->clientIp}, {"time", nowOf(*opts)}}.dump());
+    });
+    gateway.route("POST", "/pagead/conversion/app/1.0", [opts](const Request& r) {
+        if (r.param("dev_token").empty() || r.param("rdid").empty()) return Reply::text(400, "{\"error\":\"bad\"}");
+        return Reply::json(opts->conversionReply);
+    });
+
     // Statistics gateway: every reply gzip-compressed.
     gateway.route("GET", "/statistics/www/wwwroot/gateway.php",
                   [](const Request& r) { return statisticsReply(r); });

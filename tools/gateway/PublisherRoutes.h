@@ -21,7 +21,15 @@ struct PublisherRouteOptions
     // URL is put before it.
     std::string houseAds = "[]";
     // The server's clock (seconds since 1970); the system clock when empty.
-    std::function<int64_t()> now;
+    std::function<int64_t()> now{};
+    // The country the ads-account service finds for the caller's address.
+    std::string country = "US";
+    // The eCPM table of the user-track service: groups of ad key to eCPM, for every country.
+    std::string ecpmTable = "{\"interstitial\":{\"admob_inter_1\":2.5},\"video\":{\"admob_video_1\":8}}";
+    // The caller's address as the time and IP services see it.
+    std::string clientIp = "203.0.113.7";
+    // The app-conversion interface's reply to a conversion event.
+    std::string conversionReply = "{\"ad_events\":[],\"errors\":[],\"attributed\":false}";
     // The folder whose files GET /housead/<name> serves (house-ad packages); none when empty.
     std::string houseAdDir = {};
 };

@@ -416,8 +416,8 @@ bool LevelPlayer::waitUntilTappable(float seconds)
 {
     CtlGameLoop* loop = CtlGameLoop::getInstance();
     stepFrames(kEagerFrames);
-    // The entries refuse a tap while a turn is active and merging; an ended level keeps its lock.
-    for (float waited = 0.f; ((loop->isActive() && loop->isMerging()) || loop->checkBeat() ||
+    // The entries refuse a tap while a pass or a turn's after-turn steps run; an ended level keeps its lock.
+    for (float waited = 0.f; (loop->refusesEntry() || loop->checkBeat() ||
                               !CtlGameInput::getInstance()->canInput()) &&
                              checkEnd() == EndState::Playing;
          waited += _options.frame) {
@@ -694,10 +694,10 @@ Result LevelPlayer::result() const
     return r;
 }
 
-std::vector<std::string> LevelPlayer::checkInvariants() const
+std::vector<std::string> LevelPlayer::invariantsOf(CtlTileMap* board)
 {
     std::vector<std::string> broken;
-    if (!_board) return broken;
+    if (!board) return broken;
     auto fail = [&broken](const std::string& what, const Vec2& cell) {
         broken.push_back(what + " at (" + std::to_string(int(cell.x)) + "," + std::to_string(int(cell.y)) +
                          ")");
@@ -720,15 +720,15 @@ std::vector<std::string> LevelPlayer::checkInvariants() const
     std::array<int, CtlSpawnRate::kColourSlots> colours{};
     for (int i = 0; i < kLevelCells; ++i) {
         const Vec2 cell = CtlTileMap::cellAt(i);
-        GameCandy* piece = _board->getCandy(cell);
+        GameCandy* piece = board->getCandy(cell);
         if (!piece) continue;
         if (piece->getLogicPos() != cell) fail("a piece registered elsewhere", cell);
         if (piece->isCandyDead()) fail("a dead piece in its cell", cell);
-        if (piece->getParent() != _board->getLyCandy()) fail("a piece outside the candy layer", cell);
+        if (piece->getParent() != board->getLyCandy()) fail("a piece outside the candy layer", cell);
         if (piece->getDropStatus() || piece->getDropStep1Status()) fail("a piece still marked falling", cell);
         if (piece->getCandyAnimCounterAdded()) fail("a piece still counted as moving", cell);
         if (piece->findDropPos()) fail("a piece that could still fall", cell);
-        const Vec2 home = _board->getGridPosition(cell);
+        const Vec2 home = board->getGridPosition(cell);
         if (std::fabs(piece->getPositionX() - home.x) > 0.5f ||
             std::fabs(piece->getPositionY() - home.y) > 0.5f)
             fail("a piece shown away from its cell", cell);
@@ -738,7 +738,7 @@ std::vector<std::string> LevelPlayer::checkInvariants() const
         }
     }
     for (const Vec2& cell : CtlGameCandyDrop::getInstance()->getSpawnCells())
-        if (!_board->getCandy(cell) && !spawn->getCellRules(cell).empty()) fail("an empty spawn cell", cell);
+        if (!board->getCandy(cell) && !spawn->getCellRules(cell).empty()) fail("an empty spawn cell", cell);
     for (int c = 0; c < CtlSpawnRate::kColourSlots; ++c)
         if (colours[c] != spawn->getNorColorNum(static_cast<CANDY_COLOR>(c)))
             broken.push_back("colour " + std::to_string(c) + ": " + std::to_string(colours[c]) +

@@ -196,7 +196,9 @@ class LevelPlayer
     // How the level stands now (Playing while it goes on).
     EndState checkEnd();
     // The board's invariants on a settled board: one message per broken one.
-    std::vector<std::string> checkInvariants() const;
+    std::vector<std::string> checkInvariants() const { return invariantsOf(_board); }
+    // The same for any settled board of a running level (none without a board).
+    static std::vector<std::string> invariantsOf(CtlTileMap* board);
     // The board as text: one line per used row, a token of three characters per cell.
     std::string boardText() const;
     Result result() const;

@@ -1,12 +1,15 @@
 // respack: packs a resource tree the way the resource store reads it.
 //
 //   respack <input_dir> <output_assets_dir> --key <package name>
-//           [--map logical=stored ...] [--encode <pattern>[,<pattern>...] ...]
+//           [--map logical=stored ...] [--digest-names <pattern>[,<pattern>...] ...]
+//           [--encode <pattern>[,<pattern>...] ...]
 //
 // Every file under input_dir is copied to output_assets_dir under its stored
-// name (its logical path unless --map renames it). Stored files matching an
-// --encode pattern (shell globs over the stored path; '*' also crosses '/')
-// are enciphered with the package name as the key. The manifest, listing the
+// name: its logical path, unless --map renames it or it matches a
+// --digest-names pattern (then "d/<16 hex digits of the path's FNV-1a>.bin",
+// as a phone's package hides its names). Stored files matching an --encode
+// pattern (shell globs over the stored path; '*' also crosses '/') are
+// enciphered with the package name as the key. The manifest, listing the
 // mappings under "path" and the enciphered stored files under "decode", is
 // enciphered too and written to <output_assets_dir>/bin/Data/mainData.
 
@@ -38,6 +41,7 @@ struct Job
     fs::path output;
     std::string key;
     std::map<std::string, std::string> map; // logical -> stored
+    std::vector<std::string> digest;        // logical-path patterns stored under digest names
     std::vector<std::string> encode;
 };
 
@@ -45,7 +49,8 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: respack <input_dir> <output_assets_dir> --key <package name>\n"
-                 "               [--map logical=stored ...] [--encode <pattern>[,<pattern>...] ...]\n");
+                 "               [--map logical=stored ...] [--digest-names <pattern>[,<pattern>...] ...]\n"
+                 "               [--encode <pattern>[,<pattern>...] ...]\n");
 }
 
 // A relative path with '/' separators and no empty, "." or ".." components.
@@ -61,6 +66,38 @@ bool isCleanRelative(const std::string& p)
         start = end + 1;
     }
     return true;
+}
+
+// A comma-separated list of patterns, empty items skipped.
+void splitPatterns(const std::string& list, std::vector<std::string>& out)
+{
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        if (comma > start) out.push_back(list.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+// The stored name a digest hides a logical path under.
+std::string digestName(const std::string& logical)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : logical) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "d/%016llx.bin", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool matchesAny(const std::vector<std::string>& patterns, const std::string& path)
+{
+    for (const std::string& pattern : patterns)
+        if (::fnmatch(pattern.c_str(), path.c_str(), 0) == 0) return true;
+    return false;
 }
 
 bool parseArgs(int argc, char** argv, Job& job)
@@ -88,15 +125,8 @@ bool parseArgs(int argc, char** argv, Job& job)
                 std::fprintf(stderr, "respack: %s is mapped twice\n", logical.c_str());
                 return false;
             }
-        } else if (a == "--encode" && hasValue) {
-            std::string list = argv[++i];
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t comma = list.find(',', start);
-                if (comma == std::string::npos) comma = list.size();
-                if (comma > start) job.encode.push_back(list.substr(start, comma - start));
-                start = comma + 1;
-            }
+        } else if ((a == "--encode" || a == "--digest-names") && hasValue) {
+            splitPatterns(argv[++i], a == "--encode" ? job.encode : job.digest);
         } else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "respack: unknown or incomplete option %s\n", a.c_str());
             return false;
@@ -203,9 +233,13 @@ int run(const Job& job)
     const std::string manifestName = BigFile::kManifestName;
     std::vector<std::string> storedOf;
     std::set<std::string> storedNames;
+    std::map<std::string, std::string> storedMap = job.map;
     for (const std::string& logical : files) {
         auto mapped = job.map.find(logical);
-        std::string stored = mapped != job.map.end() ? mapped->second : logical;
+        std::string stored = mapped != job.map.end()           ? mapped->second
+                             : matchesAny(job.digest, logical) ? digestName(logical)
+                                                               : logical;
+        if (stored != logical) storedMap[logical] = stored;
         if (stored == manifestName) {
             std::fprintf(stderr, "respack: %s would overwrite the manifest\n", logical.c_str());
             return 1;
@@ -223,7 +257,7 @@ int run(const Job& job)
     for (size_t k = 0; k < files.size(); ++k) {
         const std::string& logical = files[k];
         const std::string& stored = storedOf[k];
-        if (job.map.count(logical)) pathMap[logical] = json11::Json::object{{"fileName", stored}};
+        if (storedMap.count(logical)) pathMap[logical] = json11::Json::object{{"fileName", stored}};
 
         std::string bytes;
         if (!readFile(job.input / logical, bytes)) return 1;

@@ -46,6 +46,14 @@ enum class NetGateway
     SELF_PUSH,
     RETAINED,
     STATISTICS,
+    // Services asked directly, outside the request kinds: the user-track
+    // service (eCPM tables), the log server (its port is 8981 unless the
+    // setting names one), the public time and IP service, and the
+    // app-conversion interface.
+    USER_TRACK,
+    LOG_SERVER,
+    TIME_SERVICE,
+    CONVERSION,
     COUNT
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ad/AdAdapter.h"
+
+namespace ad {
+
+// The adapter of the publisher's own house ad (type 206), shown as an
+// interstitial without the Java layer: a load asks the house-ad controller
+// for a ready ad within the call, a show opens the house-ad layer, which
+// reports show, click and close through this adapter.
+class AdAdapterTamblin : public AdAdapter
+{
+  public:
+    AdAdapterTamblin() = default;
+
+    bool isReady() override { return _ready; }
+    // False while house ads are switched off; else whether the controller has a ready ad for the key.
+    bool isHasAd();
+    using AdAdapter::preload;
+    // The listener replaced (also by null); answered within the call: a load, or "Tamblin No Fill".
+    void preload(AdPreloadListener* listener) override;
+    using AdAdapter::show;
+    // The listener replaced (also by null); fails with "Tamblin was set not to show" while house ads
+    // are switched off, and with "Tamblin No Fill" when the controller has no ad to open.
+    void show(AdIntersitialShowListener* listener) override;
+
+  private:
+    bool _ready = false;
+};
+
+} // namespace ad

@@ -1,0 +1,207 @@
+#include "AdLinks.h"
+
+#include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "base/Log.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthUtils.h"
+
+namespace ad {
+
+namespace {
+
+AdLinks::Hooks& installed()
+{
+    static AdLinks::Hooks hooks;
+    return hooks;
+}
+
+void notBuilt(const char* what)
+{
+    fenmo2d::log("%s not built yet", what);
+}
+
+// Runs the hook, or logs the unit as not built and answers the fallback.
+template <class R, class F, class... A>
+R callOr(const F& hook, const char* what, R fallback, const A&... args)
+{
+    if (hook) return hook(args...);
+    notBuilt(what);
+    return fallback;
+}
+
+template <class F, class... A> void callVoid(const F& hook, const char* what, const A&... args)
+{
+    if (hook)
+        hook(args...);
+    else
+        notBuilt(what);
+}
+
+} // namespace
+
+void AdLinks::setHooks(Hooks hooks)
+{
+    installed() = std::move(hooks);
+}
+
+const AdLinks::Hooks& AdLinks::hooks()
+{
+    return installed();
+}
+
+bool AdLinks::isCountryKnown()
+{
+    if (hooks().isCountryKnown) return hooks().isCountryKnown();
+    return !AdWorthUtils::getInstance()->country.empty();
+}
+
+float AdLinks::getEcpmForAdKey(const std::string& adKey)
+{
+    if (hooks().getEcpmForAdKey) return hooks().getEcpmForAdKey(adKey);
+    return AdWorthUtils::getInstance()->getEcpmForAdKey(adKey);
+}
+
+float AdLinks::getBidderDefaultEcpm(const std::string& adKey)
+{
+    if (hooks().getBidderDefaultEcpm) return hooks().getBidderDefaultEcpm(adKey);
+    return AdWorthUtils::getInstance()->getBidderDefaultEcpm(adKey);
+}
+
+void AdLinks::hasDisplayPlacement(const std::string& adKey, int adType, const std::string& typeName)
+{
+    if (hooks().hasDisplayPlacement)
+        hooks().hasDisplayPlacement(adKey, adType, typeName);
+    else
+        AdWorthUtils::getInstance()->hasDisplayPlacement(adKey, adType, typeName);
+}
+
+void AdLinks::logAdLoadSuccessed(const std::string& adId)
+{
+    if (hooks().logAdLoadSuccessed)
+        hooks().logAdLoadSuccessed(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdLoadSuccessed(adId);
+}
+
+void AdLinks::logAdLoadFailed(const std::string& adId, bool flag, const std::string& message)
+{
+    if (hooks().logAdLoadFailed)
+        hooks().logAdLoadFailed(adId, flag, message);
+    else
+        AdWorthLogSender::getInstance()->onAdLoadFailed(adId, flag, message);
+}
+
+void AdLinks::logAdShow(const std::string& adId)
+{
+    if (hooks().logAdShow)
+        hooks().logAdShow(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdShow(adId);
+}
+
+void AdLinks::logAdClicked(const std::string& adId)
+{
+    if (hooks().logAdClicked)
+        hooks().logAdClicked(adId);
+    else
+        AdWorthLogSender::getInstance()->onAdClicked(adId);
+}
+
+void AdLinks::sendAdVipUser()
+{
+    callVoid(hooks().sendAdVipUser, "TamblinAdStatistics::sendAdVipUser");
+}
+
+float AdLinks::getLastFiveLevelAverageTime()
+{
+    return callOr(hooks().getLastFiveLevelAverageTime, "LevelActionStatistics::getLastFiveLevelAverageTime",
+                  50.f);
+}
+
+void AdLinks::analyticsAdClicked(const std::string& adId)
+{
+    if (hooks().analyticsAdClicked)
+        hooks().analyticsAdClicked(adId);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onAdClicked(adId);
+}
+
+std::string AdLinks::adTypeName(int adType)
+{
+    if (hooks().adTypeName) return hooks().adTypeName(adType);
+    // A type without a name gets an empty one, which the table then holds.
+    return orvAnalytics::OrvGoogleAnalytics::getInstance()->adTypeNames[adType];
+}
+
+void AdLinks::analyticsFacebookBannerBid(int oldTime, int lastLevelTime)
+{
+    if (hooks().analyticsFacebookBannerBid)
+        hooks().analyticsFacebookBannerBid(oldTime, lastLevelTime);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onFacebookBannerBid(oldTime, lastLevelTime);
+}
+
+void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)
+{
+    callVoid(hooks().houseAdInit, "TamblinAdController::addAdInit", adKey, adId);
+}
+
+bool AdLinks::houseAdHasInterstitial(const std::string& adKey)
+{
+    return callOr(hooks().houseAdHasInterstitial, "TamblinAdController::getTamblinInterstitialAd", false,
+                  adKey);
+}
+
+bool AdLinks::houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapter)
+{
+    return callOr(hooks().houseAdOpenInterstitial, "OrvAdLayerController::openInterstitialAdLayer", false,
+                  adKey, adapter);
+}
+
+bool AdLinks::isTamblinAdActivate()
+{
+    return callOr(hooks().isTamblinAdActivate, "ad::AdUtils::isTamblinAdActivate", true);
+}
+
+bool AdLinks::isInterstitialAdActivate()
+{
+    return callOr(hooks().isInterstitialAdActivate, "ad::AdUtils::isInterstitialAdActivate", true);
+}
+
+void AdLinks::setAppOpenAdsShowing(bool showing)
+{
+    callVoid(hooks().setAppOpenAdsShowing, "ad::AdUtils::setAppOpenAdsShowing", showing);
+}
+
+int AdLinks::getShowGap()
+{
+    return callOr(hooks().getShowGap, "ad::AdUtils::showGap", 5);
+}
+
+void AdLinks::bannerShowAfterClose()
+{
+    callVoid(hooks().bannerShowAfterClose, "ad::AdUtilsBanner::_setShow");
+}
+
+bool AdLinks::isFacebookRefreshWith120Second()
+{
+    return callOr(hooks().isFacebookRefreshWith120Second, "ad::AdUtilsBanner::isFacebookRefreshWith120Second",
+                  false);
+}
+
+void AdLinks::bannerReadyToShow()
+{
+    callVoid(hooks().bannerReadyToShow, "ad::AdUtilsBanner::onBannerAdReadyToShow");
+}
+
+void AdLinks::resumeBySdk()
+{
+    callVoid(hooks().resumeBySdk, "ad::AdConditionGameResume::resumeBySdk");
+}
+
+void AdLinks::markHouseAdShown()
+{
+    callVoid(hooks().markHouseAdShown, "ad::AdConditionGameResume::house-ad layer showing");
+}
+
+} // namespace ad

@@ -1,0 +1,63 @@
+#!/bin/bash
+# Runs the program in a real X window on a private Xvfb display over a store
+# whose highest level is 2 (so it opens on the title), clicks the title's play
+# button with the X pointer, and passes when the click led through the loading
+# overlay into level 1. Exits 77 (the test is skipped) when Xvfb or xdotool is
+# not installed.
+#   window_play_click.sh PROGRAM OUT_DIR
+prog=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0}
+export LSAN_OPTIONS=suppressions=$here/window_lsan.supp:print_suppressions=0
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "$tool is not installed (Debian packages xvfb, xdotool): skipped"
+        exit 77
+    fi
+done
+rm -rf "$out"
+mkdir -p "$out/data/plumora"
+printf '{"STORAGE_KEY_MAXLEVEL": 2}\n' >"$out/data/plumora/UserDefault.json"
+
+displays=$(mktemp)
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$displays" 2>/dev/null &
+xvfb=$!
+game=
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -f "$displays"' EXIT
+for _ in $(seq 100); do
+    [ -s "$displays" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$displays")
+[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+
+XDG_DATA_HOME="$out/data" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 \
+    "$prog" --seconds 14 --screenshot "$out/after_play.png" >"$out/log.txt" 2>&1 &
+game=$!
+window=$(timeout 20 xdotool search --sync --name '^Plumora$' | head -n1)
+[ -n "$window" ] || { tail -n 40 "$out/log.txt"; echo "no window was opened"; exit 1; }
+# The title is up once it asks for the launch interstitial.
+for _ in $(seq 100); do
+    grep -q 'isReady("Before")' "$out/log.txt" && break
+    sleep 0.1
+done
+sleep 1
+# The play button stands at the window's middle, 718 of the 1136 design rows down.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+x=$((WIDTH / 2))
+y=$((HEIGHT * 718 / 1136))
+xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+sleep 0.2
+xdotool mouseup 1
+wait "$game"
+rc=$?
+game=
+grep -E '^(GLViewImpl|Application|plumora):' "$out/log.txt"
+[ $rc -eq 0 ] || { tail -n 40 "$out/log.txt"; echo "exit code $rc"; exit 1; }
+grep -q 'on the x11 driver' "$out/log.txt" || { echo "no window was opened"; exit 1; }
+grep -q "level 1 starts in the map's place" "$out/log.txt" || { tail -n 40 "$out/log.txt"; echo "the click on play did not reach level 1"; exit 1; }
+grep -q 'function:' "$out/log.txt" && { grep 'function:' "$out/log.txt"; echo "a screen misses a member"; exit 1; }
+[ -s "$out/after_play.png" ] || { echo "no screenshot of level 1"; exit 1; }
+echo "play clicked at $x,$y in a ${WIDTH}x${HEIGHT} window: level 1 entered"
