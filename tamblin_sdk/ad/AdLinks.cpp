@@ -1,6 +1,9 @@
 #include "AdLinks.h"
 
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
+#include "ad/AdAdapter.h"
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
@@ -143,19 +146,29 @@ void AdLinks::analyticsFacebookBannerBid(int oldTime, int lastLevelTime)
 
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)
 {
-    callVoid(hooks().houseAdInit, "TamblinAdController::addAdInit", adKey, adId);
+    if (hooks().houseAdInit)
+        hooks().houseAdInit(adKey, adId);
+    else
+        TamblinAdController::getInstance()->addAdInit(adKey, adId);
 }
 
 bool AdLinks::houseAdHasInterstitial(const std::string& adKey)
 {
-    return callOr(hooks().houseAdHasInterstitial, "TamblinAdController::getTamblinInterstitialAd", false,
-                  adKey);
+    if (hooks().houseAdHasInterstitial) return hooks().houseAdHasInterstitial(adKey);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    return placement && !placement->getValidAdResData().is_null();
 }
 
 bool AdLinks::houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapter)
 {
-    return callOr(hooks().houseAdOpenInterstitial, "OrvAdLayerController::openInterstitialAdLayer", false,
-                  adKey, adapter);
+    if (hooks().houseAdOpenInterstitial) return hooks().houseAdOpenInterstitial(adKey, adapter);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    // Not ready: nothing opens, and the adapter reports the no fill itself.
+    if (!placement || placement->getAdResData(placement->getCurShowAdIndex()).is_null()) return false;
+    OrvAdLayerController::getInstance()->openInterstitialAdLayer(TAMBLIN_AD_TYPE_INTERSTITIAL, placement,
+                                                                 placement->getCurShowAdIndex(),
+                                                                 dynamic_cast<TamblinAdShowCallbacks*>(adapter));
+    return true;
 }
 
 bool AdLinks::isTamblinAdActivate()

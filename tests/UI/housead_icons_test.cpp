@@ -7,6 +7,7 @@
 
 #include "BoardTestEnv.h"
 #include "GoldenImage.h"
+#include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/TamblinAd/TamblinIconAdController.h"
 #include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
@@ -41,6 +42,8 @@ class HouseAdIcons : public board_test::BoardTest
         TamblinIconAdController::destroyInstance();
         TamblinTableViewAdController::destroyInstance();
         fenmobuilder::BuilderReader::purgeLayoutCache();
+        // The placements' replies and shows reached the analytics layer.
+        orvAnalytics::OrvGoogleAnalytics::destroyInstance();
         BoardTest::TearDown();
     }
 

@@ -47,6 +47,9 @@ class HouseAdTest : public JavaSideTest
         handlers.onDownloadInternalAd = [this](const std::string& placement, const std::string& id) {
             events.push_back("download " + placement + " " + id);
         };
+        handlers.onInternalAdInterstitialShow = [this](const std::string& placement, const std::string& id, int index) {
+            events.push_back("show " + placement + " " + id + " " + std::to_string(index));
+        };
         HouseAdAnalytics::setHandlers(handlers);
         startGateway();
     }

@@ -8,6 +8,8 @@
 #include "GoldenImage.h"
 #include "TamblinClass/TamblinAd/layer/TamblinTableViewCell.h"
 #include "TamblinClass/TamblinAd/layer/TamblinTableViewLayer.h"
+#include "ad/AdAdapterTamblin.h"
+#include "ad/AdLinks.h"
 #include "audio/AudioEngine.h"
 #include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
@@ -31,6 +33,11 @@ class HouseAdLayers : public HouseAdLayerTest
     {
         HouseAdLayerTest::SetUp();
         unpack({"ad7", "ad8", "ad9"});
+    }
+    void TearDown() override
+    {
+        ad::AdLinks::setHooks({});
+        HouseAdLayerTest::TearDown();
     }
 
     // Opens the map icon's ad (item 0 of three ready ones) and waits the 0.1 s.
@@ -69,6 +76,7 @@ TEST_F(HouseAdLayers, OpeningFromTheMapIconAndClosing)
     EXPECT_EQ(reports(), (std::vector<std::string>{"own ad on", "game open", "banner hide"}));
     settle();
     EXPECT_EQ(reportsOf("Impressions"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "show 114 a0 0"), 1) << testing::PrintToString(events);
     // The ad's folder is searched, for its own files only.
     const std::vector<std::string> paths = fenmo2d::FileUtils::getInstance()->getSearchPaths();
     ASSERT_EQ(paths.size(), pathsBefore.size() + 1);
@@ -120,6 +128,81 @@ TEST_F(HouseAdLayers, TheAdapterHearsShowClickAndCloseInsteadOfTheGame)
     EXPECT_EQ(reports(), (std::vector<std::string>{"adapter show", "banner hide", "adapter click", "not showing",
                                                    "adapter close", "banner show", "not showing"}));
     EXPECT_EQ(marketCalls(), 1);
+}
+
+// The mediation's house-ad adapter, set up and shown through the ad links' own calls.
+TEST_F(HouseAdLayers, TheMediationsHouseAdAdapterOpensTheLayerAndHearsIt)
+{
+    struct Listener : ad::AdPreloadListener, ad::AdIntersitialShowListener
+    {
+        std::vector<std::string> calls;
+        void onLoadSuccess(ad::AdAdapter*) override { calls.push_back("loaded"); }
+        void onLoadFail(ad::AdAdapter*) override { calls.push_back("no fill"); }
+        void onIntersitialAdShown(ad::AdAdapter*) override { calls.push_back("shown"); }
+        void onIntersitialAdShowFailed(const std::string& why) override { calls.push_back("failed " + why); }
+        void onIntersitialAdClicked(ad::AdAdapter*) override { calls.push_back("clicked"); }
+        void onIntersitialAdClosed(ad::AdAdapter*) override { calls.push_back("closed"); }
+    } listener;
+    // Only the units around the house ads are answered here.
+    ad::AdLinks::Hooks hooks;
+    hooks.hasDisplayPlacement = [](const std::string&, int, const std::string&) {};
+    hooks.logAdLoadSuccessed = [](const std::string&) {};
+    hooks.logAdLoadFailed = [](const std::string&, bool, const std::string&) {};
+    hooks.logAdShow = [](const std::string&) {};
+    hooks.logAdClicked = [](const std::string&) {};
+    hooks.analyticsAdClicked = [](const std::string&) {};
+    hooks.adTypeName = [](int) { return std::string("tamblin"); };
+    hooks.markHouseAdShown = [] { reports().push_back("resume mark"); };
+    ad::AdLinks::setHooks(hooks);
+
+    storeFolders("900", {"ad8"});
+    auto* house = dynamic_cast<ad::AdAdapterTamblin*>(
+        ad::AdAdapter::create(ad::AdType_Native_Tamblin, "Before", "900", "tamblin"));
+    ASSERT_NE(house, nullptr);
+    house->retain();
+    // Set-up registered the placement; position "Before" is its own, not the fallback.
+    ASSERT_NE(TamblinAdController::getInstance()->getTamblinInterstitialAd("Before"), nullptr);
+    EXPECT_EQ(TamblinAdController::getInstance()->getTamblinInterstitialAd("Before")->getAdPlacementId(), "900");
+
+    house->preload(&listener);
+    house->show(&listener);
+    step(0.12f);
+    ASSERT_NE(layer(), nullptr);
+    layer()->onDownloadClick(nullptr, Control::EventType::TOUCH_UP_INSIDE);
+    layer()->onCloseClick(nullptr, Control::EventType::TOUCH_UP_INSIDE);
+    step(0.3f);
+    EXPECT_EQ(layer(), nullptr);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"loaded", "shown", "clicked", "closed"}));
+    // The adapter reports instead of the game: no own-ad mark of the layer, no delegate call.
+    EXPECT_EQ(std::count(reports().begin(), reports().end(), "game open"), 0);
+    EXPECT_EQ(std::count(reports().begin(), reports().end(), "own ad on"), 0);
+    EXPECT_EQ(std::count(reports().begin(), reports().end(), "resume mark"), 1);
+    settle();
+    EXPECT_EQ(reportsOf("Impressions"), 1);
+    EXPECT_EQ(reportsOf("Click"), 1);
+
+    // A package whose layout is damaged: one failure, nothing on screen.
+    std::ofstream(writable + "ad8/OrvInterstitialAd.ccbi", std::ios::trunc) << "FBLY junk";
+    listener.calls.clear();
+    house->show(&listener);
+    step(0.12f);
+    EXPECT_EQ(layer(), nullptr);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"failed the house-ad layout cannot be shown"}));
+    // Nothing ready: a no fill within the call, and nothing opens.
+    storeFolders("900", {});
+    TamblinAdController::destroyInstance();
+    house->release();
+    house = dynamic_cast<ad::AdAdapterTamblin*>(
+        ad::AdAdapter::create(ad::AdType_Native_Tamblin, "Before", "900", "tamblin"));
+    ASSERT_NE(house, nullptr);
+    house->retain();
+    listener.calls.clear();
+    house->preload(&listener);
+    house->show(&listener);
+    step(0.12f);
+    EXPECT_EQ(layer(), nullptr);
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"no fill", "failed Tamblin No Fill"}));
+    house->release();
 }
 
 TEST_F(HouseAdLayers, BackAndMenuAreSwallowedAndDownloadTapsEachReportAClick)
@@ -199,6 +282,8 @@ TEST_F(HouseAdLayers, TheStripListsTheOtherReadyAdsAndSwitchesToOne)
         {"three ready, the second shown", {"ad7", "ad8", "ad9"}, 1, true, {0, 2}},
         {"one ready", {"ad7"}, 0, false, {}},
         {"two ready, one shown", {"ad7", "ad8"}, 0, true, {1}},
+        // The second entry repeats the first's folder: its icon is the first's record.
+        {"two ready, neither shown", {"ad7", "ad7", "ad8"}, 1, true, {0, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,6 @@
 #include "HouseAdAnalytics.h"
 
-#include "base/Log.h"
+#include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ HouseAdAnalytics::Handlers& handlers()
     return h;
 }
 
-void notBuilt(const char* operation)
+orvAnalytics::OrvGoogleAnalytics* analytics()
 {
-    fenmo2d::log("orvAnalytics::OrvGoogleAnalytics::%s not built yet", operation);
+    return orvAnalytics::OrvGoogleAnalytics::getInstance();
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void HouseAdAnalytics::onGetInternalAdConfig(const std::string& placementId, con
     if (const auto& f = handlers().onGetInternalAdConfig)
         f(placementId, adsIds);
     else
-        notBuilt("onGetInternalAdConfig");
+        analytics()->onGetInternalAdConfig(placementId, adsIds);
 }
 
 void HouseAdAnalytics::onDownloadInternalAd(const std::string& placementId, const std::string& adsId)
@@ -35,7 +35,7 @@ void HouseAdAnalytics::onDownloadInternalAd(const std::string& placementId, cons
     if (const auto& f = handlers().onDownloadInternalAd)
         f(placementId, adsId);
     else
-        notBuilt("onDownloadInternalAd");
+        analytics()->onDownloadInternalAd(placementId, adsId);
 }
 
 void HouseAdAnalytics::onInternalAdInterstitialShow(const std::string& placementId, const std::string& adsId,
@@ -44,5 +44,5 @@ void HouseAdAnalytics::onInternalAdInterstitialShow(const std::string& placement
     if (const auto& f = handlers().onInternalAdInterstitialShow)
         f(placementId, adsId, index);
     else
-        notBuilt("onInternalAdInterstitialShow");
+        analytics()->onInternalAdInterstitialShow(placementId, adsId, index);
 }

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-// The analytics events of the house ads, one seam for the analytics layer:
-// until that layer registers its handlers, each event logs that its
-// receiver is not built yet. Main thread only.
+// The analytics events of the house ads: a handler that is set answers
+// instead of the analytics layer (tests); an unset one sends the event
+// through orvAnalytics::OrvGoogleAnalytics. Main thread only.
 class HouseAdAnalytics
 {
   public:
@@ -19,7 +19,7 @@ class HouseAdAnalytics
         std::function<void(const std::string& placementId, const std::string& adsId, int index)>
             onInternalAdInterstitialShow;
     };
-    // Replaces every handler; {} restores the "not built yet" lines.
+    // Replaces every handler; {} sends every event to the analytics layer again.
     static void setHandlers(Handlers handlers);
 
     static void onGetInternalAdConfig(const std::string& placementId, const std::string& adsIds);
