@@ -330,7 +330,14 @@ const JavaMethod kJavaMethods[] = {
      }},
 
     // Analytics and value events.
-    EVENT(kSdkClass, "SetGoogleAnalyticsUserID", "(Ljava/lang/String;)V"),
+    {kSdkClass, "SetGoogleAnalyticsUserID", "(Ljava/lang/String;)V",
+     [](const Args& a) -> JniValue {
+         // Kept in memory only: the developer's log never holds the id.
+         state().app.analyticsUserId = text(a, 0);
+         DesktopSdkPlatform::eventLog().record("SetGoogleAnalyticsUserID",
+                                               {JniValue(std::string(DesktopSdkPlatform::kWithheld))});
+         return {};
+     }},
     EVENT(kSdkClass, "SendGoogleAnalyticsEventLog", "(Ljava/lang/String;Ljava/lang/String;)V"),
     EVENT(kSdkClass, "EventUserLogCustomerEvent", "(Ljava/lang/String;Ljava/lang/String;)V"),
     EVENT(kSdkClass, "EventUserAdWorthEventAllIn1", "(IF)V"),

@@ -45,7 +45,11 @@ class DesktopSdkPlatform
         bool multipleTouchEnabled = false;
         int returnUserGroup = 0;
         int deviceIdRequests = 0;
+        // The analytics user id; the event log shows kWithheld in its place.
+        std::string analyticsUserId;
     };
+    // What the event log writes in place of a user id.
+    static constexpr const char* kWithheld = "(withheld)";
 
     // Registers every method on the bridge (DesktopPlatform::registerDefaults calls it).
     static void registerMethods();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -165,14 +166,25 @@ bool DesktopSdkStore::set(const std::string& key, Item item)
         return false;
     }
     auto it = _items.find(key);
-    if (it == _items.end() || it->second != item) {
-        _items[key] = std::move(item);
-        _dirty = true;
+    if (it != _items.end() && it->second == item) return !_dirty || write() == WriteResult::Written;
+    std::optional<Item> previous;
+    if (it != _items.end()) previous = std::move(it->second);
+    const bool wasDirty = _dirty;
+    _items[key] = std::move(item);
+    _dirty = true;
+    const WriteResult result = write();
+    if (result == WriteResult::TooLarge) {
+        // The file the loader would call damaged is never written: the change is undone.
+        if (previous)
+            _items[key] = std::move(*previous);
+        else
+            _items.erase(key);
+        _dirty = wasDirty;
     }
-    return !_dirty || write();
+    return result == WriteResult::Written;
 }
 
-bool DesktopSdkStore::write()
+DesktopSdkStore::WriteResult DesktopSdkStore::write()
 {
     if (_unreadFile) {
         std::map<std::string, Item> onDisk;
@@ -182,7 +194,7 @@ bool DesktopSdkStore::write()
             logError("DesktopSdkStore: error: %s still cannot be read (%s); not written over, values stay in "
                      "memory",
                      _path.c_str(), reason.c_str());
-            return false;
+            return WriteResult::Failed;
         case FileState::Damaged:
             setAside(reason);
             break;
@@ -211,13 +223,19 @@ bool DesktopSdkStore::write()
         }
     }
     const std::string text = doc.dump(1, '\t') + '\n';
+    if (text.size() > kMaxFileBytes) {
+        logError("DesktopSdkStore: error: the store would take %zu bytes, past the limit of %zu; %s keeps its "
+                 "previous values",
+                 text.size(), kMaxFileBytes, _path.c_str());
+        return WriteResult::TooLarge;
+    }
     fenmo2d::FileUtils* files = fenmo2d::FileUtils::getInstance();
     const size_t slash = _path.rfind('/');
     if (slash != std::string::npos && slash > 0) files->createDirectory(_path.substr(0, slash));
     if (!files->writeStringToFile(text, _path)) {
         logWarning("DesktopSdkStore: writing %s failed; values stay in memory", _path.c_str());
-        return false;
+        return WriteResult::Failed;
     }
     _dirty = false;
-    return true;
+    return WriteResult::Written;
 }

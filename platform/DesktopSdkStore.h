@@ -41,6 +41,8 @@ class DesktopSdkStore
 
     // Each write reaches the disk before it returns; false (logged) when it
     // could not, the value then staying in memory until a later write succeeds.
+    // A change that would take the file past kMaxFileBytes is refused (false,
+    // logged): the file and the values in memory stay as they were.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int64_t value);
     bool setString(const std::string& key, const std::string& value);
@@ -57,8 +59,14 @@ class DesktopSdkStore
 
     FileState readFile(std::map<std::string, Item>& items, std::string& reason) const;
     void setAside(const std::string& reason) const;
+    enum class WriteResult
+    {
+        Written,
+        Failed,  // not on disk; the values stay in memory
+        TooLarge // the file would pass kMaxFileBytes; nothing written
+    };
     bool set(const std::string& key, Item item);
-    bool write();
+    WriteResult write();
     const Item* find(const std::string& key) const;
 
     std::string _path;

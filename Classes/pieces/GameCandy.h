@@ -142,6 +142,8 @@ class GameCandy : public fenmo2d::Node
     virtual void changeCandyPos(const fenmo2d::Vec2& cell);
     virtual bool canCrush();
     virtual bool isFixed();
+    // A crush of the piece beats its tile (and scores the paper bonus).
+    bool affectsTile() const { return _affectsTile; }
     // 31. Types 2, 3, 5 and 6 only.
     virtual bool isSpeCandy();
     // 32. How many goal units the piece's death counts now (0 or 1).

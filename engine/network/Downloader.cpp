@@ -98,6 +98,9 @@ void DownloadTransfer::configure(long connectTimeoutMs, const std::string& caFil
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // A transfer that starts on https stays on it: no redirect to plain http.
+    if (curl_strnequal(task->requestURL.c_str(), "https://", 8))
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Downloader::kStallTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadTransfer::writeThunk);

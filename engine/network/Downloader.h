@@ -20,7 +20,9 @@ struct DownloadTask
 // Downloads files over http and https, each into a temporary file beside its
 // storage path that is renamed into place only when the whole body has
 // arrived with a 2xx status; a failed or stopped download leaves nothing at
-// the storage path (an older file there is kept). Transfers run on the
+// the storage path (an older file there is kept). Redirects are followed (at
+// most 5); a download that starts on https is never redirected to plain http.
+// Transfers run on the
 // downloader's own thread; progress, success and error are called on the main
 // thread through the scheduler's main-thread queue, never after the downloader
 // is destroyed (destruction stops its downloads). Main thread only.

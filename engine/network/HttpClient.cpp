@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "base/Log.h"
 #include "network/CurlTransferLoop.h"
 
 namespace fenmo2d::network {
@@ -37,6 +38,7 @@ class HttpTransfer : public CurlTransfer
     long status = 0;
     bool succeed = false;
     bool tooLarge = false;
+    size_t maxBytes = HttpClient::kMaxResponseBytes;
     std::string error;
 
   private:
@@ -62,6 +64,8 @@ bool HttpTransfer::configure(long connectTimeoutMs, long readTimeoutMs, const st
     if (!easy) return false;
     applyCommonOptions(connectTimeoutMs, caFile);
     _url = request->getUrl();
+    if (request->getMaxResponseBytes() != 0)
+        maxBytes = std::min(request->getMaxResponseBytes(), HttpClient::kMaxResponseBytes);
     curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, readTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::writeThunk);
@@ -84,7 +88,7 @@ size_t HttpTransfer::writeThunk(char* data, size_t size, size_t count, void* sel
 {
     auto* t = static_cast<HttpTransfer*>(self);
     size_t n = size * count;
-    if (t->body.size() + n > HttpClient::kMaxResponseBytes) {
+    if (t->body.size() + n > t->maxBytes) {
         t->tooLarge = true;
         return 0;
     }
@@ -96,7 +100,7 @@ void HttpTransfer::onDone(CURLcode code)
 {
     curl_easy_getinfo(handle(), CURLINFO_RESPONSE_CODE, &status);
     if (tooLarge) {
-        error = "the response is larger than " + std::to_string(HttpClient::kMaxResponseBytes) + " bytes";
+        error = "the response is larger than " + std::to_string(maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         error = errorText(code);
     } else if (status < 200 || status > 299) {
@@ -191,6 +195,9 @@ void HttpClient::deliver()
         inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), t), inFlight.end());
         --_pending;
         request->_onCancel = nullptr;
+        if (t->tooLarge)
+            logWarning("HttpClient: the reply to %s passed its limit of %zu bytes; the transfer was stopped",
+                       request->getTag().empty() ? "a request" : request->getTag().c_str(), t->maxBytes);
         HttpRequestCallback callback = request->isCancelled() ? nullptr : request->getCallback();
         if (callback) {
             auto* response = new HttpResponse(request);

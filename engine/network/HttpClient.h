@@ -19,7 +19,8 @@ class CurlTransferLoop;
 class HttpClient
 {
   public:
-    // A body larger than this ends the transfer with an error.
+    // A body larger than this (or than the request's own limit) ends the
+    // transfer with an error.
     static constexpr size_t kMaxResponseBytes = 256u * 1024u * 1024u;
     static constexpr long kDefaultConnectTimeoutMs = 30 * 1000;
     static constexpr long kDefaultReadTimeoutMs = 60 * 1000;

@@ -43,6 +43,10 @@ class HttpRequest : public Ref
     const std::string& getTag() const { return _tag; }
     void setUserData(int value) { _userData = value; }
     int getUserData() const { return _userData; }
+    // The longest body accepted; a longer one stops the transfer with an error
+    // (logged). 0, the default, is the client's own limit.
+    void setMaxResponseBytes(size_t bytes) { _maxResponseBytes = bytes; }
+    size_t getMaxResponseBytes() const { return _maxResponseBytes; }
 
     // Runs once on the main thread when the request ends, unless it was cancelled.
     void setResponseCallback(HttpRequestCallback callback) { _callback = std::move(callback); }
@@ -63,6 +67,7 @@ class HttpRequest : public Ref
     std::vector<std::string> _headers;
     std::string _tag;
     int _userData = 0;
+    size_t _maxResponseBytes = 0;
     HttpRequestCallback _callback;
     std::atomic<bool> _cancelled{false};
     std::function<void()> _onCancel; // set by the client while the request is in flight

@@ -112,7 +112,7 @@ TEST_F(CandyNum, EachCounterReadsOnlyItsOwnSettingsAndGoalKind)
         SCOPED_TRACE(c.lines);
         level(c.lines);
         EXPECT_EQ(c.counter->isEnabled(), c.enabled);
-        if (c.enabled) EXPECT_EQ(c.counter->getAvailable(), c.available);
+        if (c.enabled) { EXPECT_EQ(c.counter->getAvailable(), c.available); }
         EXPECT_EQ(c.counter->isMaxCandyNum(), c.max);
     }
 }

@@ -66,14 +66,14 @@ void expectPlayedToItsEnd(const levelplay::Result& r, int level)
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);
     const bool timeLevel = CtlLevelData::getInstance()->isTimeLevel();
-    if (!timeLevel) EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move";
+    if (!timeLevel) { EXPECT_EQ(r.movesUsed, r.taps) << "every tap of a group uses a move"; }
     EXPECT_GT(r.score, 0);
     EXPECT_GE(r.stars, 1);
     // The level layer was asked for the popup of the end it reached.
     if (r.end == EndState::Won) {
         EXPECT_TRUE(r.winPopupStars >= 1 && r.winPopupStars <= 3) << r.winPopupStars;
         // A time level keeps the seconds it had left.
-        if (!timeLevel) EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points";
+        if (!timeLevel) { EXPECT_EQ(r.movesLeft, 0) << "the bonus time turns every move left into points"; }
     } else if (r.end == EndState::OutOfMoves || r.end == EndState::OutOfTime || r.end == EndState::Lost) {
         EXPECT_TRUE(r.losePopup >= 1 && r.losePopup <= 4) << r.losePopup;
     }
@@ -144,7 +144,7 @@ TEST_F(LevelPlay, TheFirstTwentyLevelsPlayThroughTheirTutorials)
         EXPECT_FALSE(CtlGameGuide::getInstance()->isListening());
         EXPECT_EQ(CtlGameGuide::getInstance()->getStep(), nullptr);
         const std::string report = out.str();
-        if (steps) EXPECT_LT(report.find("tutorial step 1 closed"), report.find("turn 1: "));
+        if (steps) { EXPECT_LT(report.find("tutorial step 1 closed"), report.find("turn 1: ")); }
         player.reset();
     }
 }

@@ -77,7 +77,7 @@ TEST_F(MergeCrush, AGroupLeavesTheSpecialOfItsSize)
             EXPECT_TRUE(board->isScheduled(CtlCandyMerge::kMergeVisibleKey));
         }
         for (const Vec2& cellHit : snake(c.n))
-            if (cellHit != cell(0, 5)) EXPECT_EQ(board->getCandy(cellHit), nullptr);
+            if (cellHit != cell(0, 5)) { EXPECT_EQ(board->getCandy(cellHit), nullptr); }
         EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), 19);
         EXPECT_EQ(mergeEnds, std::vector<bool>{true});
         ASSERT_TRUE(settle());

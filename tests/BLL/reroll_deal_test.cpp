@@ -116,7 +116,7 @@ TEST_F(Reroll, ScriptedDealsPlaceForcedAndFittingPieces)
         for (size_t x = 0; x < c.from.size(); ++x) {
             GameCandy* piece = board->getCandy(cell(int(x), 0));
             EXPECT_EQ(piece, before[c.from[x]]) << "column " << x;
-            if (piece) EXPECT_EQ(piece->getLogicPos(), cell(int(x), 0));
+            if (piece) { EXPECT_EQ(piece->getLogicPos(), cell(int(x), 0)); }
         }
         EXPECT_EQ(contains("NO MATCH!"), c.forced);
         EXPECT_EQ(count("randomLayoutCandy count"), 0) << "one deal";

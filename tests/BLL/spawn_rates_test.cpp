@@ -43,6 +43,8 @@ const BalanceCase kBalanceCases[] = {
     {"two losses, the last of them recent", window({{8, 0.05f}, {2, 1.f}}), 1.5f, 1.5f, 1.3f},
     {"two losses long ago", window({{1, 1.f}, {4, 0.05f}, {1, 1.f}, {4, 0.05f}}), 1.1f, 1.1f, 1.1f},
     {"ten easy wins", window({{10, 0.6f}}), 0.5f, 0.5f, 0.7f},
+    {"nine easy wins", window({{9, 0.6f}, {1, 0.05f}}), 0.75f, 0.75f, 0.8f},
+    {"six easy wins", window({{6, 0.6f}, {4, 0.05f}}), 0.75f, 0.75f, 0.8f},
     {"four easy wins", window({{4, 0.6f}, {6, 0.05f}}), 0.85f, 0.85f, 0.9f},
     // One easy win makes C run up to 10 in the one-colour totals; the plain counts see one B.
     {"one easy win among close calls", window({{1, 0.6f}, {9, 0.05f}}), 0.75f, 1.1f, 1.1f},

@@ -108,7 +108,7 @@ TEST_F(BoostAction, PreviewsMarkTheCellsEachBoosterWouldHit)
         IG_Boost* button = select(c.kind);
         touch(0, c.at);
         EXPECT_EQ(button->getTargetList(), c.row);
-        if (c.kind == BOOST_KIND_2_XCROSS) EXPECT_EQ(button->getSecondTargetList(), c.column);
+        if (c.kind == BOOST_KIND_2_XCROSS) { EXPECT_EQ(button->getSecondTargetList(), c.column); }
         std::vector<Vec2> all = c.row;
         all.insert(all.end(), c.column.begin(), c.column.end());
         EXPECT_EQ(sorted(markerCells()), sorted(all));

@@ -56,67 +56,77 @@ TEST_F(BoostSelect, TheArtOfAKindAndTheCountShown)
     EXPECT_EQ(art->getSprite("body")->getSpriteFrame(), frame("candy_spe_v.png"));
 }
 
-TEST_F(BoostSelect, EveryKindThroughSelectionAndCompletion)
+struct SelectCase
 {
-    struct Case
-    {
-        int kind;
-        int stateAtTap;    // the board's touch state right after the tap
-        int stateSelected; // once "boost in" ended
-        float spentAfter;  // seconds after "boost in" until the use is spent; < 0: not by itself
-    };
-    const float change = 1.1f; // "1" of the booster candy effect
-    const Case cases[] = {
-        {0, 1, 1, -1.f},   {1, 1, 1, -1.f},  {2, 1, 1, -1.f},    {3, 2, 2, -1.f},    {4, 1, 2, -1.f},
-        {5, 2, 2, -1.f},   {7, 2, 2, -1.f},  {8, 2, 2, -1.f},    {9, 1, 1, -1.f},    {10, 2, 2, -1.f},
-        {11, 2, 2, -1.f},  {12, 1, 1, -1.f}, {13, 1, 1, change}, {14, 1, 1, change}, {15, 1, 1, change},
-        {16, 1, 1, 3.77f}, {17, 1, 1, -1.f}, {20, 1, 1, -1.f},
-    };
-    int rerolls = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        ASSERT_TRUE(startLevel());
-        LevelLinks::fakes().startReroll = [&rerolls] { ++rerolls; };
-        IG_Boost* button = give(c.kind);
-        const int selectSounds = timesPlayed(IG_Boost::kSelectSound);
-        const int rerollsBefore = rerolls;
-        tapButton(button);
-        EXPECT_TRUE(button->isSelect());
-        EXPECT_TRUE(game::_boostClickDisable);
-        EXPECT_EQ(timesPlayed(IG_Boost::kSelectSound), selectSounds + 1);
-        ASSERT_NE(button->getCopy(), nullptr);
-        EXPECT_EQ(button->getCopy()->getParent(), lyGame->getForkBoostNode());
-        EXPECT_EQ(button->getCopy()->getCopiedButton(), button);
-        EXPECT_EQ(running(button->getCopy()), IG_Boost::kUseBoost);
-        EXPECT_EQ(tiles_->getState(), c.stateAtTap);
-        EXPECT_EQ(running(lyGame), IG_Boost::kBoostIn);
+    int kind;
+    int stateAtTap;    // the board's touch state right after the tap
+    int stateSelected; // once "boost in" ended
+    float spentAfter;  // seconds after "boost in" until the use is spent; < 0: not by itself
+};
 
-        const float in = lyGame->iAnimTime(IG_Boost::kBoostIn);
-        step(in + 0.02f);
-        EXPECT_EQ(tiles_->getState(), c.stateSelected);
-        if (c.spentAfter < 0.f) {
-            step(1.5f);
-            EXPECT_TRUE(button->isSelect());
-            EXPECT_EQ(button->getCount(), 1);
-            EXPECT_NE(button->getCopy(), nullptr);
-        } else {
-            EXPECT_TRUE(inputHeldBy(CtlGameInput::kBoostUse));
-            step(c.spentAfter - 0.08f);
-            EXPECT_EQ(button->getCount(), 1) << "not spent yet";
-            EXPECT_TRUE(inputHeldBy(CtlGameInput::kBoostUse));
-            step(0.1f);
-            EXPECT_EQ(button->getCount(), 0);
-            EXPECT_FALSE(button->isSelect());
-            EXPECT_EQ(button->getCopy(), nullptr);
-            EXPECT_FALSE(inputHeldBy(CtlGameInput::kBoostUse));
-            EXPECT_FALSE(game::_boostClickDisable);
-            EXPECT_EQ(running(button), IG_Boost::kNoBoost);
-            EXPECT_TRUE(button->getByName("imgIcon")->isVisible());
-        }
-        EXPECT_EQ(rerolls - rerollsBefore, c.kind == BOOST_KIND_2_REROLL ? 1 : 0);
-        leaveLevel();
+constexpr float kChange = 1.1f; // "1" of the booster candy effect
+const SelectCase kSelectCases[] = {
+    {0, 1, 1, -1.f},    {1, 1, 1, -1.f},    {2, 1, 1, -1.f},    {3, 2, 2, -1.f},  {4, 1, 2, -1.f},
+    {5, 2, 2, -1.f},    {7, 2, 2, -1.f},    {8, 2, 2, -1.f},    {9, 1, 1, -1.f},  {10, 2, 2, -1.f},
+    {11, 2, 2, -1.f},   {12, 1, 1, -1.f},   {13, 1, 1, kChange}, {14, 1, 1, kChange}, {15, 1, 1, kChange},
+    {16, 1, 1, 3.77f},  {17, 1, 1, -1.f},   {20, 1, 1, -1.f},
+};
+
+// One kind per test: each plays its own level through selection and completion.
+class BoostSelectKind : public BoostTest, public ::testing::WithParamInterface<SelectCase>
+{
+  protected:
+    int rerolls_ = 0;
+};
+
+TEST_P(BoostSelectKind, ThroughSelectionAndCompletion)
+{
+    const SelectCase& c = GetParam();
+    ASSERT_TRUE(startLevel());
+    LevelLinks::fakes().startReroll = [this] { ++rerolls_; };
+    IG_Boost* button = give(c.kind);
+    const int selectSounds = timesPlayed(IG_Boost::kSelectSound);
+    tapButton(button);
+    EXPECT_TRUE(button->isSelect());
+    EXPECT_TRUE(game::_boostClickDisable);
+    EXPECT_EQ(timesPlayed(IG_Boost::kSelectSound), selectSounds + 1);
+    ASSERT_NE(button->getCopy(), nullptr);
+    EXPECT_EQ(button->getCopy()->getParent(), lyGame->getForkBoostNode());
+    EXPECT_EQ(button->getCopy()->getCopiedButton(), button);
+    EXPECT_EQ(running(button->getCopy()), IG_Boost::kUseBoost);
+    EXPECT_EQ(tiles_->getState(), c.stateAtTap);
+    EXPECT_EQ(running(lyGame), IG_Boost::kBoostIn);
+
+    const float in = lyGame->iAnimTime(IG_Boost::kBoostIn);
+    step(in + 0.02f);
+    EXPECT_EQ(tiles_->getState(), c.stateSelected);
+    if (c.spentAfter < 0.f) {
+        step(1.5f);
+        EXPECT_TRUE(button->isSelect());
+        EXPECT_EQ(button->getCount(), 1);
+        EXPECT_NE(button->getCopy(), nullptr);
+    } else {
+        EXPECT_TRUE(inputHeldBy(CtlGameInput::kBoostUse));
+        step(c.spentAfter - 0.08f);
+        EXPECT_EQ(button->getCount(), 1) << "not spent yet";
+        EXPECT_TRUE(inputHeldBy(CtlGameInput::kBoostUse));
+        step(0.1f);
+        EXPECT_EQ(button->getCount(), 0);
+        EXPECT_FALSE(button->isSelect());
+        EXPECT_EQ(button->getCopy(), nullptr);
+        EXPECT_FALSE(inputHeldBy(CtlGameInput::kBoostUse));
+        EXPECT_FALSE(game::_boostClickDisable);
+        EXPECT_EQ(running(button), IG_Boost::kNoBoost);
+        EXPECT_TRUE(button->getByName("imgIcon")->isVisible());
     }
+    EXPECT_EQ(rerolls_, c.kind == BOOST_KIND_2_REROLL ? 1 : 0);
+    leaveLevel();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BoostSelectKind, ::testing::ValuesIn(kSelectCases),
+                         [](const ::testing::TestParamInfo<SelectCase>& info) {
+                             return "kind" + std::to_string(info.param.kind);
+                         });
 
 TEST_F(BoostSelect, ACountOfZeroOrAClockBoosterWithoutClockOnlyMarksTheButton)
 {

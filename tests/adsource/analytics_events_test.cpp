@@ -50,12 +50,8 @@ TEST_F(AnalyticsTest, FreshInstallRegistersWithTheCommonKeysAndTheIndexGoesOnAcr
     EXPECT_EQ(p["user_id"].string_value().size(), 50u);
     EXPECT_TRUE(contains("TamblinSdk::getInstance()->group not built yet"));
 
-    // The analytics user id is the SDK's random user id.
-    bool userIdSet = false;
-    for (const auto& e : loggedEvents())
-        if (e.method == "SetGoogleAnalyticsUserID")
-            userIdSet = e.args.at(0).string_value() == p["user_id"].string_value();
-    EXPECT_TRUE(userIdSet);
+    // The analytics user id is the SDK's random user id (the event log withholds it).
+    EXPECT_EQ(DesktopSdkPlatform::appState().analyticsUserId, p["user_id"].string_value());
 
     restartStats();
     analytics()->onLevelStart(3);
@@ -422,8 +418,7 @@ TEST_F(AnalyticsTest, TheDesktopEventLogHoldsRegistrationSessionAndLevelEventsIn
     for (const auto& e : loggedEvents())
         lines.push_back(e.method + (e.args.empty() ? "" : " " + e.args[0].string_value()));
     EXPECT_EQ(lines, (std::vector<std::string>{"SendGoogleAnalyticsEventLog ANA_kRegistUser",
-                                               "SetGoogleAnalyticsUserID " +
-                                                   TamblinFile::getInstance()->getRandomUUID(),
+                                               "SetGoogleAnalyticsUserID (withheld)",
                                                "SendGoogleAnalyticsEventLog ANA_kLevelStart",
                                                "SendGoogleAnalyticsEventLog ANA_kLevelEnd",
                                                "SendGoogleAnalyticsEventLog ANA_kAppOnPause",

@@ -318,7 +318,7 @@ TEST_F(BigFileRules, EntriesWithoutAUsableFileNameAreLogged)
         SCOPED_TRACE(c.name);
         const std::string prefix = std::string("BigFile: error: ") + c.name + " ";
         EXPECT_EQ(count(prefix), c.error ? 1 : 0);
-        if (c.error) EXPECT_TRUE(logged(prefix + "is mapped to nothing: " + c.error));
+        if (c.error) { EXPECT_TRUE(logged(prefix + "is mapped to nothing: " + c.error)); }
     }
     EXPECT_EQ(text(files->getDataFromFile("ok.png")), "ok");
     for (const char* broken : {"num.png", "empty.png", "text.png", "array.png"})

@@ -536,7 +536,7 @@ TEST_F(PackageScenes, WinPopupShowsAsManyStarsAsItsEntry)
         popup->iPlayAnim("out" + std::to_string(stars));
         run(0.1f);
         EXPECT_GT(popup->getByName("star" + std::to_string(stars))->getScale(), 0.5f);
-        if (stars < 3) EXPECT_LT(popup->getByName("star3")->getScale(), 0.1f);
+        if (stars < 3) { EXPECT_LT(popup->getByName("star3")->getScale(), 0.1f); }
     }
 }
 
@@ -709,7 +709,7 @@ TEST_F(PackageScenes, TutorialAndWidgetPreviews)
     EXPECT_LT(at.x, 540.f);
     EXPECT_GT(at.y, 100.f);
     EXPECT_LT(at.y, 1036.f);
-    for (const std::string& guide : {"guide_candy_killall", "guide_boost_2_straw", "guide_boost_1_boom"})
+    for (const std::string guide : {"guide_candy_killall", "guide_boost_2_straw", "guide_boost_1_boom"})
         writePreview(draw(RIdezLayer::Layer(guide + ".scenova"), 1.f, kLevelBackground), guide);
 
     RIdezLayer* bag = readScene("IG_BoostGiftBag1.scenova", {"IG_BoostGiftBag"});

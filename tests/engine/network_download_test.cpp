@@ -197,6 +197,50 @@ TEST_F(DownloaderTest, BadTasksFailOnALaterFrame)
     EXPECT_FALSE(fs::exists(dir + "/host"));
 }
 
+TEST_F(DownloaderTest, RedirectsAreFollowedButNeverFromHttpsToHttp)
+{
+    PublisherGateway secure;
+    ASSERT_TRUE(secure.start(PublisherGateway::Options{.tls = true}));
+    const std::string caFile = dir + "/gateway_ca.pem";
+    std::ofstream(caFile, std::ios::binary) << secure.certificatePem();
+    downloader->setSSLVerification(caFile);
+    const std::string body = pattern(5000);
+    for (PublisherGateway* g : {&gateway, &secure})
+        g->route("GET", "/file", [&body](const PublisherGateway::Request&) { return Reply::json(body); });
+    struct Case
+    {
+        const char* what;
+        PublisherGateway& from;
+        PublisherGateway& to;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"http to http", gateway, gateway, true},
+        {"https to https", secure, secure, true},
+        {"http to https", gateway, secure, true},
+        {"https to http", secure, gateway, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway.clearRequests();
+        const std::string path = dir + "/moved" + std::to_string(n++) + ".bin";
+        c.from.script("GET", "/moved", Reply::redirect(c.to.baseUrl() + "/file"));
+        record = Record{};
+        downloader->createDownloadFileTask(c.from.baseUrl() + "/moved", path, c.what);
+        ASSERT_TRUE(pumpUntil([&] { return record.ended(); }));
+        EXPECT_EQ(record.successes, c.succeeds ? 1 : 0) << record.errorText;
+        EXPECT_EQ(fs::exists(path), c.succeeds);
+        if (c.succeeds) {
+            EXPECT_EQ(readFile(path), body);
+        } else {
+            EXPECT_EQ(record.errorCode, Downloader::ERROR_NETWORK);
+            EXPECT_EQ(gateway.requestCount("/file"), 0u) << "the plain-http location is never asked";
+        }
+    }
+    secure.stop();
+}
+
 TEST_F(DownloaderTest, FiftyMegabytesOnDisk)
 {
     const uint64_t size = 50ull * 1024 * 1024;

@@ -104,7 +104,7 @@ TEST_F(HttpClientTest, RepliesAndFaultsReachTheCallback)
         EXPECT_EQ(out->calls, 1);
         EXPECT_EQ(out->succeed, c.succeed);
         EXPECT_EQ(out->code, c.code);
-        if (c.name != std::string("dropped half-way")) EXPECT_EQ(out->body, c.body);
+        if (c.name != std::string("dropped half-way")) { EXPECT_EQ(out->body, c.body); }
         if (c.errorPart.empty())
             EXPECT_EQ(out->error, "");
         else
@@ -153,6 +153,45 @@ TEST_F(HttpClientTest, PostSendsBodyAndHeadersAndKeepsTheUserSlot)
     auto received = gateway.requests();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].body, body);
+}
+
+TEST_F(HttpClientTest, TheGatewayRefusesLongBodiesAndKeepsOnlyTheLatestRequests)
+{
+    PublisherGateway small;
+    PublisherGateway::Options options;
+    options.maxRequestBodyBytes = 1000;
+    options.maxKeptRequests = 3;
+    ASSERT_TRUE(small.start(options));
+    int reached = 0;
+    small.route("POST", "/up", [&reached](const PublisherGateway::Request&) {
+        ++reached;
+        return Reply::json("ok");
+    });
+    auto post = [&](size_t bytes) {
+        auto out = std::make_shared<Outcome>();
+        HttpRequest* request = makeRequest(small.baseUrl() + "/up", out, HttpRequest::Type::POST);
+        const std::string body(bytes, 'b');
+        request->setRequestData(body.data(), body.size());
+        HttpClient::getInstance()->send(request);
+        request->release();
+        EXPECT_TRUE(pumpUntil([&] { return out->calls > 0; }));
+        return out;
+    };
+    EXPECT_EQ(post(1000)->code, 200);
+    EXPECT_EQ(post(1001)->code, 413);
+    EXPECT_EQ(reached, 1);
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(get(small.baseUrl() + "/n?i=" + std::to_string(i))->code, 404);
+    const auto kept = small.requests();
+    ASSERT_EQ(kept.size(), 3u);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i].param("i"), std::to_string(i + 2));
+    // Waiting counts every request since the start, kept or not.
+    EXPECT_TRUE(small.waitForRequests(6, std::chrono::milliseconds(0)));
+    small.clearRequests();
+    EXPECT_FALSE(small.waitForRequests(1, std::chrono::milliseconds(0)));
+    small.stop();
 }
 
 TEST_F(HttpClientTest, FiftyMegabyteBodyArrivesWhole)

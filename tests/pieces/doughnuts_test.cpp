@@ -67,10 +67,10 @@ TEST_F(Doughnuts, DataAndColourChooseThePieceAndItsLook)
         EXPECT_EQ(piece->getColor(), c.colour);
         EXPECT_EQ(piece->getRealNum(), c.egg && c.data != 1 ? 0 : 1);
         EXPECT_EQ(piece->getBeatScore(), 100);
-        if (c.scene) EXPECT_TRUE(showsScene(piece->getSceneNode(), c.scene));
+        if (c.scene) { EXPECT_TRUE(showsScene(piece->getSceneNode(), c.scene)); }
         EXPECT_EQ(piece->getSceneNode() != nullptr, c.scene != nullptr);
         EXPECT_EQ(piece->getPicture() != nullptr, c.picture != nullptr);
-        if (c.picture) EXPECT_TRUE(showsFrame(piece->getPicture(), c.picture));
+        if (c.picture) { EXPECT_TRUE(showsFrame(piece->getPicture(), c.picture)); }
         EXPECT_EQ(piece->getChildrenCount(), (c.scene || c.picture) ? 1u : 0u) << "no empty node is added";
     }
 }
@@ -171,9 +171,9 @@ TEST_F(Doughnuts, APlacedPieceTakesItsRealLookWhenItsPictureLands)
         piece->showCandy(c.stage, static_cast<CANDY_COLOR>(c.colour));
         EXPECT_EQ(piece->getColor(), c.colour);
         EXPECT_EQ(piece->getData(), c.data);
-        if (c.scene) EXPECT_TRUE(showsScene(piece->getSceneNode(), c.scene));
+        if (c.scene) { EXPECT_TRUE(showsScene(piece->getSceneNode(), c.scene)); }
         EXPECT_EQ(piece->getSceneNode() != nullptr, c.scene != nullptr);
-        if (c.picture) EXPECT_TRUE(showsFrame(piece->getPicture(), c.picture));
+        if (c.picture) { EXPECT_TRUE(showsFrame(piece->getPicture(), c.picture)); }
         EXPECT_EQ(piece->getChildrenCount(), 1u) << "the old look is gone";
     }
 
@@ -243,7 +243,7 @@ TEST_F(Doughnuts, MakersMakeAPieceEverySoManyHits)
             EXPECT_EQ(at(4, 9), maker) << "a maker never dies";
             EXPECT_FALSE(maker->isCandyDead());
             EXPECT_EQ(piecesOf(CANDY_TYPE_DOUGHNUT).size() - before, c.makingHits.count(n)) << "hit " << n;
-            if (c.maker == CANDY_TYPE_EGG_MAKER && scene) EXPECT_EQ(running(scene), "efx") << "every hit";
+            if (c.maker == CANDY_TYPE_EGG_MAKER && scene) { EXPECT_EQ(running(scene), "efx") << "every hit"; }
         }
     }
 }

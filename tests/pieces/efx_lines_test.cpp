@@ -61,8 +61,8 @@ TEST_F(EffectTest, TheFactoryMakesTheClassOfEachKind)
         EfxCandyDie* effect = EfxCandyDieFactory::create(static_cast<EFX_TYPE>(c.kind));
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(typeid(*effect), c.made);
-        if (auto* light = dynamic_cast<EfxRainbowLight*>(effect))
-            EXPECT_EQ(light->getEfxType(), c.rainbowType);
+        if (auto* light = dynamic_cast<EfxRainbowLight*>(effect)) {
+            EXPECT_EQ(light->getEfxType(), c.rainbowType); }
         EXPECT_EQ(effect->getParent(), nullptr) << "not started: in no layer";
     }
     EXPECT_EQ(EfxCandyDie::getEfxCounter(), 0) << "an effect counts in only when started";
@@ -174,7 +174,7 @@ TEST_F(EffectTest, TheBigCrossSweepsItsRowsThenWaitsThenSweepsItsColumns)
     for (int h = 1; h <= 4; ++h)
         for (int y = 4; y <= 6; ++y) {
             EXPECT_NEAR(hitTime(4 - h, y), 0.95f + (h + 1) * 0.01f, kTol) << 4 - h << "," << y;
-            if (!(h == 1 && y == 5)) EXPECT_NEAR(hitTime(4 + h, y), 0.95f + (h + 1) * 0.01f, kTol);
+            if (!(h == 1 && y == 5)) { EXPECT_NEAR(hitTime(4 + h, y), 0.95f + (h + 1) * 0.01f, kTol); }
         }
     // The rows ended at 1.01 s; the columns wait for 1.53 s, then one row further up and down per step.
     float firstColumnHit = 10.f;
@@ -183,8 +183,8 @@ TEST_F(EffectTest, TheBigCrossSweepsItsRowsThenWaitsThenSweepsItsColumns)
             const float up = hitTime(x, 5 - v);
             ASSERT_GT(up, 0.f) << x << "," << 5 - v;
             firstColumnHit = std::min(firstColumnHit, up);
-            if (5 + v <= 9) EXPECT_FLOAT_EQ(hitTime(x, 5 + v), up) << "both ways at once";
-            if (v > 2) EXPECT_NEAR(up - hitTime(x, 5 - v + 1), 0.01f, kTol) << "one row per step";
+            if (5 + v <= 9) { EXPECT_FLOAT_EQ(hitTime(x, 5 + v), up) << "both ways at once"; }
+            if (v > 2) { EXPECT_NEAR(up - hitTime(x, 5 - v + 1), 0.01f, kTol) << "one row per step"; }
         }
     EXPECT_GE(firstColumnHit, 1.53f - kTol);
     EXPECT_LE(firstColumnHit, 1.56f + kTol);

@@ -103,6 +103,7 @@ TEST_F(FactoryKinds, EveryKindMakesItsClassWithItsFlagsScoresAndUnits)
         EXPECT_EQ(piece->canMerge(), c.merge);
         EXPECT_EQ(piece->isNormalCandyType(), c.normal);
         EXPECT_EQ(piece->getMergeType(), c.mergeType);
+        EXPECT_EQ(piece->affectsTile(), c.tile);
         EXPECT_EQ(piece->canCrush(), c.crush);
         EXPECT_EQ(piece->isFixed(), c.fixed);
         EXPECT_EQ(piece->getMyBeatScore(), c.score);

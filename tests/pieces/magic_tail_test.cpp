@@ -1,3 +1,4 @@
+#include <set>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,16 +43,22 @@ TEST(MagicTailMathTest, HelpersFollowTheirDefinitions)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.got, c.want) << c.what;
-    // random is a fraction carrying the sign of its sine, the same for the same x.
-    for (float x : {1.f, 2.f, -33.f, 7.5f}) {
-        EXPECT_EQ(magicTailNode::random(x), magicTailNode::random(x));
+    // random is a fraction carrying the sign of its sine.
+    for (float x : {1.f, 2.f, -33.f, 7.5f})
         EXPECT_GE(magicTailNode::random(x) * std::sin(12.989f * x), 0.f) << x;
-    }
+    // Over many inputs it stays inside (-1, 1) and spreads: most inputs have their own value,
+    // the magnitudes about evenly over [0, 1).
+    std::set<float> values;
+    double magnitude = 0.0;
     for (int i = -200; i <= 200; ++i) {
         const float r = magicTailNode::random(float(i) * 0.37f);
         EXPECT_GT(r, -1.f);
         EXPECT_LT(r, 1.f);
+        values.insert(r);
+        magnitude += std::fabs(r);
     }
+    EXPECT_GT(values.size(), 200u); // float steps of 1/256 near 43758 limit the distinct fractions
+    EXPECT_NEAR(magnitude / 401.0, 0.5, 0.1);
 }
 
 class MagicTailTest : public pieces_test::GLPiecesTest

@@ -96,15 +96,15 @@ TEST_F(ObstacleTurns, CrushedNeighboursHitToastersWashersAndHatsByColourAndNever
             ASSERT_NE(left, nullptr);
             EXPECT_EQ(left->getColor(), CANDY_COLOR_BLUE) << "the hat list's piece";
         }
-        if (t.y == 5 && t.x == 3) EXPECT_TRUE(blueHat->isCandyDead()) << "a blue hat beside blue";
+        if (t.y == 5 && t.x == 3) { EXPECT_TRUE(blueHat->isCandyDead()) << "a blue hat beside blue"; }
         if (t.y == 7 && t.x == 0) {
             EXPECT_EQ(running(washer->getSceneNode()), "efx") << "a washer is hit by any colour";
             EXPECT_EQ(flights().size(), 1u);
         }
-        if (t.y == 7 && t.x == 3) EXPECT_FALSE(soap->isCandyDead()) << "no crushed neighbour hits a soap";
-        if (t.y == 7 && t.x == 6) EXPECT_FALSE(blueHatBesideRed->isCandyDead());
-        if (t.y == 9 && t.x == 0) EXPECT_EQ(running(blueToaster->getSceneNode()), "efx");
-        if (t.y == 9 && t.x == 6) EXPECT_EQ(running(plainToaster->getSceneNode()), "efx");
+        if (t.y == 7 && t.x == 3) { EXPECT_FALSE(soap->isCandyDead()) << "no crushed neighbour hits a soap"; }
+        if (t.y == 7 && t.x == 6) { EXPECT_FALSE(blueHatBesideRed->isCandyDead()); }
+        if (t.y == 9 && t.x == 0) { EXPECT_EQ(running(blueToaster->getSceneNode()), "efx"); }
+        if (t.y == 9 && t.x == 6) { EXPECT_EQ(running(plainToaster->getSceneNode()), "efx"); }
         settle();
     }
     EXPECT_EQ(running(otherBlueToaster->getSceneNode()), "") << "a red group beside a blue toaster";

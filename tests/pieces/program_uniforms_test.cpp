@@ -128,8 +128,8 @@ TEST_F(ProgramUniformsTest, EachFormPassesItsValuesByName)
         SCOPED_TRACE(c.read);
         c.pass();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        if (!c.floats.empty()) EXPECT_EQ(floats(c.read, int(c.floats.size())), c.floats);
-        if (!c.ints.empty()) EXPECT_EQ(ints(c.read, int(c.ints.size())), c.ints);
+        if (!c.floats.empty()) { EXPECT_EQ(floats(c.read, int(c.floats.size())), c.floats); }
+        if (!c.ints.empty()) { EXPECT_EQ(ints(c.read, int(c.ints.size())), c.ints); }
     }
 }
 

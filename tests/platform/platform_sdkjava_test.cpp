@@ -166,12 +166,17 @@ TEST_F(DesktopSdkJavaTest, EventsAreWrittenToTheDevelopersLogOneLineEach)
     P::UserLogCustomerEvent("two\nlines", {{"a", 1}});
     P::UserDay1Login();
     P::sendFirebaseOnAdShowEvent("admob", "interstitial", "unit\t1", 0.25f);
+    // The user id reaches the analytics side but not the developer's log.
+    const std::string uid = "u0123456789abcdefghijklmnopqrstuvwxyz0123456789abc";
+    P::SetGoogleAnalyticsUserID(uid);
+    EXPECT_EQ(DesktopSdkPlatform::appState().analyticsUserId, uid);
     const std::vector<std::string> expected = {
         "2023-11-14 22:13:20\tSendGoogleAnalyticsEventLog\t\"level_start\"\t\"{\\\"level\\\":3}\"",
         "2023-11-14 22:13:20\tEventUserAdWorthEventAllIn1\t2\t0.5",
         "2023-11-14 22:13:20\tEventUserLogCustomerEvent\t\"two\\nlines\"\t\"{\\\"a\\\": 1}\"",
         "2023-11-14 22:13:20\tEventUserDay1Login",
         "2023-11-14 22:13:20\tsendOnAdShowEvent\t\"admob\"\t\"interstitial\"\t\"unit\\t1\"\t0.25",
+        "2023-11-14 22:13:20\tSetGoogleAnalyticsUserID\t\"(withheld)\"",
     };
     EXPECT_EQ(eventLines(), expected);
 

@@ -112,6 +112,54 @@ TEST_F(SdkStoreTest, AKeyOfAnotherKindOrNeverWrittenReadsAsTheDefault)
     }
 }
 
+TEST_F(SdkStoreTest, AChangeThatWouldMakeAFileTheLoaderRefusesIsRefusedAndTheStoreStaysAsItWas)
+{
+    {
+        auto store = open();
+        ASSERT_TRUE(store->setInt("first_launch", 1700000000));
+        ASSERT_TRUE(store->setString("big", ""));
+    }
+    // The file's size besides the value: a value this much shorter than the limit fits exactly.
+    const size_t frame = readFile(path).size();
+    const size_t fits = DesktopSdkStore::kMaxFileBytes - frame;
+    struct Case
+    {
+        const char* what;
+        size_t bytes;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"exactly at the limit", fits, true},
+        {"one byte past it", fits + 1, false},
+        {"a reply that inflated to 9 MB", 9 * 1024 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        clear();
+        auto store = open();
+        ASSERT_TRUE(store->setInt("first_launch", 1700000000));
+        ASSERT_TRUE(store->setString("big", "previous"));
+        const std::string before = readFile(path);
+        const std::string value(c.bytes, 'x');
+        EXPECT_EQ(store->setString("big", value), c.stored);
+        EXPECT_TRUE(store->getString("big") == (c.stored ? value : "previous"));
+        EXPECT_EQ(contains("past the limit"), !c.stored) << joined();
+        if (!c.stored) {
+            EXPECT_TRUE(readFile(path) == before);
+        }
+        // After a refusal later changes are written as before; what is on disk loads whole.
+        if (!c.stored) {
+            EXPECT_TRUE(store->setInt("counter", 3));
+        }
+        auto reopened = open();
+        EXPECT_EQ(reopened->getInt("first_launch", 0), 1700000000);
+        EXPECT_TRUE(reopened->getString("big") == (c.stored ? value : "previous"));
+        EXPECT_EQ(entries(), std::vector<std::string>{"sdk_store.json"});
+    }
+}
+
 TEST_F(SdkStoreTest, AFileThatIsNoStoreIsSetAsideAndTheStoreStartsEmpty)
 {
     struct Case

@@ -68,12 +68,13 @@ TEST_F(NetTest, StatisticsRepliesAreInflatedBeforeTheirCheck)
 
 TEST_F(NetTest, ALargeReplyInflatesWhole)
 {
-    // About 10 MB of level records that compress to about 100 KB: far past
-    // twice the compressed size. One record in 25 names a random level.
+    // About 3 MB of level records (under the kind's inflate limit) that
+    // compress to about 30 KB: far past twice the compressed size. One record
+    // in 25 names a random level.
     std::mt19937 random(7);
     std::string records;
-    records.reserve(10u << 20);
-    while (records.size() < (10u << 20)) {
+    records.reserve(3u << 20);
+    while (records.size() < (3u << 20)) {
         const unsigned level = random() % 25 == 0 ? random() % 1630 : 1;
         records += "{\"level\":" + std::to_string(level) + ",\"stars\":3},";
     }

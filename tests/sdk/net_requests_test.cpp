@@ -249,6 +249,50 @@ TEST_F(NetTest, NoGatewayListeningIsATransportFailure)
     EXPECT_DOUBLE_EQ(heard->at[0], 5);
 }
 
+TEST_F(NetTest, RepliesPastTheirKindsLimitsFailAndAreLogged)
+{
+    constexpr size_t kMiB = 1024 * 1024;
+    auto gzipped = [](size_t bytes) { return Reply::text(200, GameToolNet::gzip(std::string(bytes, 'a'))); };
+    struct Case
+    {
+        const char* what;
+        NET_ACT kind;
+        Reply reply;
+        std::optional<size_t> heardBytes; // NETWORK_FAIL when null
+        const char* logged;               // null: no limit is named
+    };
+    const Case cases[] = {
+        {"a short answer at its limit", NET_ACT_BEHAVIOR_USER_INFO, Reply::generated(1 * kMiB), 1 * kMiB, nullptr},
+        {"a short answer past it", NET_ACT_BEHAVIOR_USER_INFO, Reply::generated(1 * kMiB + 1), std::nullopt,
+         "passed its limit of 1048576 bytes"},
+        {"the configuration may be longer", NET_ACT_SERVER_CONFIG, Reply::generated(3 * kMiB), 3 * kMiB, nullptr},
+        {"the configuration past its limit", NET_ACT_SERVER_CONFIG, Reply::generated(4 * kMiB + 1), std::nullopt,
+         "passed its limit of 4194304 bytes"},
+        {"gzip inflating to its limit", NET_ACT_GT_PROPS, gzipped(4 * kMiB), 4 * kMiB, nullptr},
+        // A few kilobytes that would inflate past 4 MiB: kind 19 passes the empty text on.
+        {"gzip inflating past it", NET_ACT_GT_PROPS, gzipped(4 * kMiB + 1), 0, "inflates past 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        gateway.script("GET", pathOf(c.kind), c.reply);
+        auto heard = std::make_shared<Heard>();
+        sendThrough(c.kind, "x", recorder(heard), 0, 5);
+        settle();
+        ASSERT_EQ(heard->texts.size(), 1u);
+        if (c.heardBytes) {
+            EXPECT_EQ(heard->texts[0].size(), *c.heardBytes);
+        } else {
+            EXPECT_EQ(heard->texts[0], "NETWORK_FAIL");
+        }
+        if (c.logged) {
+            EXPECT_TRUE(contains(c.logged)) << joined();
+        } else {
+            EXPECT_FALSE(contains("limit")) << joined();
+        }
+    }
+}
+
 TEST_F(NetTest, LogsNameTheKindAndHostButNeverThePayload)
 {
     const std::string secret = "SECRET-PAYLOAD-0f3a";

@@ -52,6 +52,11 @@ TEST_F(ServerConfigTest, RequestGoesOutAsKindSevenAndItsReplyIsHandled)
     EXPECT_EQ(fake.sent[0].retries, 1);
     EXPECT_EQ(fake.sent[0].delay, 5);
     EXPECT_TRUE(fake.adLogged("发送广告配置请求:{\"sdkVersion\":\"3\""));
+    // The user id goes out in the request and into no log line.
+    EXPECT_NE(fake.sent[0].text.find(fake.uuid), std::string::npos);
+    for (const auto& line : fake.adLogs)
+        EXPECT_EQ(line.find(fake.uuid), std::string::npos) << line;
+    EXPECT_FALSE(contains(fake.uuid)) << joined();
 
     const std::string served = configWith("{\"GV\": \"90\"}", "served");
     fake.sent[0].callback("{\"data\": {\"adJson\": " + json11::Json(fakeScramble(served)).dump() +
@@ -133,6 +138,32 @@ TEST_F(ServerConfigTest, ReplyTable)
     }
 }
 
+TEST_F(ServerConfigTest, AServedConfigurationPastTheStoredLimitIsNotStored)
+{
+    const std::string packaged = configWith("{}", "packaged");
+    writeAsset("ad.json", packaged);
+    // The stored text is the reply's configuration written again: size it through the same writer.
+    auto servedOf = [](size_t bytes) {
+        const size_t frame = json11::Json(json11::Json::object{{"ad", json11::Json::object{{"pad", ""}}}}).dump().size();
+        const std::string pad(bytes - frame, 'x');
+        return json11::Json(json11::Json::object{{"ad", json11::Json::object{{"pad", pad}}}}).dump();
+    };
+    const size_t limit = TamblinServerConfig::kMaxStoredConfigBytes;
+    for (size_t bytes : {limit, limit + 1}) {
+        fake.configs.clear();
+        fake.adVersion = 7;
+        TamblinServerConfig* config = start();
+        const std::string served = servedOf(bytes);
+        ASSERT_EQ(served.size(), bytes);
+        config->handleConfigReply("{\"data\": {\"adJson\": " + json11::Json(fakeScramble(served)).dump() +
+                                  ", \"adVersion\": \"9\"}}");
+        const bool fits = bytes == limit;
+        EXPECT_EQ(fake.configs[57], fits ? served : packaged) << bytes;
+        EXPECT_EQ(fake.adVersion, fits ? 9 : 7) << "a refused configuration is asked for again";
+        EXPECT_EQ(contains("passes the limit"), !fits) << bytes;
+    }
+}
+
 TEST_F(ServerConfigTest, ServedParametersRefreshAndMayForceAnUpdateOnce)
 {
     writeAsset("ad.json", configWith("{}"));
@@ -147,12 +178,11 @@ TEST_F(ServerConfigTest, ServedParametersRefreshAndMayForceAnUpdateOnce)
     EXPECT_EQ(config->getParametersForKey("IFU"), "1");
     EXPECT_EQ(fake.forcedUpdates.size(), 1u);
 
-    // A served configuration naming another package forces nothing.
-    const std::string elsewhere = configWith("{\"IFU\": \"1\", \"FUTPN\": \"com.elsewhere.casino\"}", "x");
-    config->handleConfigReply("{\"data\": {\"adJson\": " + json11::Json(fakeScramble(elsewhere)).dump() +
+    // A served configuration may name a successor package; the update opens it.
+    const std::string successor = configWith("{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy2\"}", "x");
+    config->handleConfigReply("{\"data\": {\"adJson\": " + json11::Json(fakeScramble(successor)).dump() +
                               "}}");
-    EXPECT_EQ(fake.forcedUpdates.size(), 1u);
-    EXPECT_TRUE(contains("forced update to package \"com.elsewhere.casino\" refused"));
+    EXPECT_EQ(fake.forcedUpdates, (std::vector<std::string>{"com.plumora.candy", "com.plumora.candy2"}));
 }
 
 } // namespace

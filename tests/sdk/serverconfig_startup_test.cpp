@@ -161,24 +161,23 @@ TEST_F(ServerConfigTest, SampledShareFollowsTheRateWithASeededGenerator)
     EXPECT_LE(*std::max_element(fake.draws.begin(), fake.draws.end()), 1000);
 }
 
-TEST_F(ServerConfigTest, ForcedUpdateOnlyForOneAndOnlyToThisGame)
+TEST_F(ServerConfigTest, ForcedUpdateOnlyForOneAndToTheNamedPackage)
 {
     struct Case
     {
         const char* parameters;
         std::vector<std::string> forced;
-        bool refused;
     };
+    // The server is authenticated: the package it names is opened, this game's or another.
     const Case cases[] = {
-        {"{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy\"}", {"com.plumora.candy"}, false},
-        {"{\"IFU\": \"1\", \"FUTPN\": \"\"}", {}, false},
-        {"{\"IFU\": \"1\"}", {}, false},
-        {"{\"IFU\": \"true\", \"FUTPN\": \"com.plumora.candy\"}", {}, false},
-        {"{\"IFU\": 1, \"FUTPN\": \"com.plumora.candy\"}", {}, false},
-        {"{\"IFU\": \" 1\", \"FUTPN\": \"com.plumora.candy\"}", {}, false},
-        {"{\"IFU\": \"0\", \"FUTPN\": \"com.plumora.candy\"}", {}, false},
-        {"{\"IFU\": \"1\", \"FUTPN\": \"com.elsewhere.casino\"}", {}, true},
-        {"{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy.evil\"}", {}, true},
+        {"{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy\"}", {"com.plumora.candy"}},
+        {"{\"IFU\": \"1\", \"FUTPN\": \"\"}", {}},
+        {"{\"IFU\": \"1\"}", {}},
+        {"{\"IFU\": \"true\", \"FUTPN\": \"com.plumora.candy\"}", {}},
+        {"{\"IFU\": 1, \"FUTPN\": \"com.plumora.candy\"}", {}},
+        {"{\"IFU\": \" 1\", \"FUTPN\": \"com.plumora.candy\"}", {}},
+        {"{\"IFU\": \"0\", \"FUTPN\": \"com.plumora.candy\"}", {}},
+        {"{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy2\"}", {"com.plumora.candy2"}},
     };
     for (const auto& c : cases) {
         writeAsset("ad.json", configWith(c.parameters));
@@ -187,11 +186,10 @@ TEST_F(ServerConfigTest, ForcedUpdateOnlyForOneAndOnlyToThisGame)
         clear();
         start();
         EXPECT_EQ(fake.forcedUpdates, c.forced) << c.parameters;
-        EXPECT_EQ(contains("forced update to package"), c.refused) << c.parameters;
     }
 }
 
-TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionAndOnlyToThisGame)
+TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionToTheNamedPackage)
 {
     struct Case
     {
@@ -209,7 +207,7 @@ TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionAndOnlyToThisGame)
         {"{\"GV\": \"-1\"}", 0, true, false, {"com.plumora.candy"}},
         {"{\"GV\": 99}", 57, true, false, {"com.plumora.candy"}},
         {"{\"GV\": \"99\", \"GVPN\": \"com.plumora.candy\"}", 57, true, true, {"com.plumora.candy"}},
-        {"{\"GV\": \"99\", \"GVPN\": \"com.elsewhere.casino\"}", 57, true, true, {}},
+        {"{\"GV\": \"99\", \"GVPN\": \"com.plumora.candy2\"}", 57, true, true, {"com.plumora.candy2"}},
     };
     for (const auto& c : cases) {
         writeAsset("ad.json", configWith(c.parameters));
@@ -222,7 +220,6 @@ TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionAndOnlyToThisGame)
         EXPECT_EQ(config->isGameUpdatePrompt(), c.prompt) << c.parameters;
         config->gameUpdateToStore();
         EXPECT_EQ(fake.updateDialogs, c.dialogs) << c.parameters;
-        EXPECT_EQ(contains("update prompt to package"), c.dialogs.empty()) << c.parameters;
     }
 }
 
@@ -235,10 +232,8 @@ TEST_F(ServerConfigTest, UnwiredUnitsAreNamedAndNothingIsStoredOrSent)
     EXPECT_EQ(markerOf(config->getJsonServerConfig()), "packaged");
     for (const char* unit : {"TamblinFile::getServerConfig", "TamblinFile::setServerConfig",
                              "TamblinFile::getLevelStatisticsUserState", "TamblinTool::randomInt",
-                             "TamblinPlatform::getPackageName", "TamblinTool::AdLog"})
+                             "TamblinPlatform::forceUpdateGame", "TamblinTool::AdLog"})
         EXPECT_TRUE(contains(std::string(unit) + " not built yet")) << unit;
-    // Without its package name the game cannot tell its own: no forced update.
-    EXPECT_TRUE(contains("forced update to package \"com.plumora.candy\" refused"));
     clear();
     config->requestConfigFromServer();
     EXPECT_TRUE(contains("TamblinNet::sendHttp not built yet"));

@@ -22,6 +22,38 @@ std::string readFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void putLe32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// Rewrites the uncompressed size that an archive's headers (local and central)
+// declare for the entry `name`, leaving its data as it is.
+bool declareSize(const fs::path& archive, const std::string& name, uint32_t size)
+{
+    std::string bytes = readFile(archive);
+    int patched = 0;
+    for (size_t at = 0; (at = bytes.find("PK", at)) != std::string::npos; at += 2) {
+        if (bytes.compare(at, 4, "PK\3\4") == 0 && bytes.compare(at + 30, name.size(), name) == 0) {
+            putLe32(bytes, at + 22, size);
+            ++patched;
+        } else if (bytes.compare(at, 4, "PK\1\2") == 0 && bytes.compare(at + 46, name.size(), name) == 0) {
+            putLe32(bytes, at + 24, size);
+            ++patched;
+        }
+    }
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+    return patched == 2;
+}
+
+// Restores the unpack limits a test changed.
+struct LimitsGuard
+{
+    TamblinTool::UnpackLimits saved = TamblinTool::getUnpackLimits();
+    ~LimitsGuard() { TamblinTool::setUnpackLimits(saved); }
+};
+
 // A writable folder W inside a sandbox, and a package folder with assets/.
 class ToolUnzip : public SdkTest
 {
@@ -114,6 +146,86 @@ TEST_F(ToolUnzip, AnArchiveThatCouldWriteOutsideIsRefusedWhole)
         fs::remove(archive);
         EXPECT_EQ(sandboxFiles(), before);
         EXPECT_TRUE(contains("refused")) << joined();
+    }
+}
+
+TEST_F(ToolUnzip, ArchivesPastTheUnpackLimitsAreRefusedBeforeAnythingIsWritten)
+{
+    LimitsGuard guard;
+    std::string noise(3000, '\0'); // does not compress: the ratio stays near 1
+    std::minstd_rand random(7);
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    struct Case
+    {
+        const char* label;
+        TamblinTool::UnpackLimits limits;
+        std::vector<ZipEntry> entries;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"one entry past the entry limit", {2999, 1 << 20, 100}, {{"a.txt", "small"}, {"big/n.bin", noise}},
+         "past the entry limit of 2999"},
+        {"entries together past the total", {4000, 5999, 100},
+         {{"a.bin", noise}, {"dir/", "", ZipEntry::Kind::Directory}, {"dir/b.bin", noise}},
+         "more than the limit of 5999"},
+        // A megabyte of zeros packs into about a kilobyte.
+        {"packed past the ratio (default limits)", {}, {{"a.txt", "small"}, {"zeros.bin", std::string(1 << 20, '\0')}},
+         "passes the ratio limit of 100"},
+    };
+    const auto before = sandboxFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear();
+        TamblinTool::setUnpackLimits(c.limits);
+        fs::path archive = writable / "big.zip";
+        ASSERT_TRUE(writeZip(archive, c.entries));
+        EXPECT_FALSE(tool->unCompress(archive.c_str(), ""));
+        EXPECT_TRUE(contains(c.why)) << joined();
+        EXPECT_TRUE(fs::exists(archive));
+        fs::remove(archive);
+        EXPECT_EQ(sandboxFiles(), before);
+    }
+
+    // At the limits exactly, the same archive unpacks.
+    TamblinTool::setUnpackLimits({3000, 6000, 100});
+    fs::path archive = writable / "fits.zip";
+    ASSERT_TRUE(writeZip(archive, {{"a.bin", noise}, {"dir/b.bin", noise}}));
+    EXPECT_TRUE(tool->unCompress(archive.c_str(), "")) << joined();
+    EXPECT_EQ(readFile(writable / "dir" / "b.bin"), noise);
+}
+
+TEST_F(ToolUnzip, AnEntryHoldingMoreThanItDeclaresStopsTheUnpackAndWhatWasWrittenGoes)
+{
+    // 200 kB of zeros declared as 1 kB, or as nothing: small enough for every limit as declared.
+    // (An entry holding fewer bytes than it declares is a damaged entry to the zip reader.)
+    struct Case
+    {
+        const char* label;
+        uint32_t declared;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"declares 1 kB", 1024, "declares 1024 bytes and holds more"},
+        {"declares nothing", 0, "declares 0 bytes and holds more"},
+    };
+    std::ofstream(writable / "kept.txt") << "there before";
+    const auto before = sandboxFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear();
+        fs::path archive = writable / "lying.zip";
+        ASSERT_TRUE(writeZip(archive, {{"pkg/first.txt", "written before the lying entry"},
+                                       {"pkg/sub/", "", ZipEntry::Kind::Directory},
+                                       {"pkg/sub/liar.bin", std::string(200 * 1024, '\0')},
+                                       {"pkg/after.txt", "never reached"}}));
+        ASSERT_TRUE(declareSize(archive, "pkg/sub/liar.bin", c.declared));
+        EXPECT_FALSE(tool->unCompress(archive.c_str(), ""));
+        EXPECT_TRUE(contains(c.holds)) << joined();
+        EXPECT_TRUE(fs::exists(archive));
+        fs::remove(archive);
+        EXPECT_EQ(sandboxFiles(), before) << joined();
+        EXPECT_EQ(readFile(writable / "kept.txt"), "there before");
     }
 }
 

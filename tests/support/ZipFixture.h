@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 #include <zip.h>
@@ -11,14 +12,20 @@ namespace fenmo2d::test {
 // One entry of a test archive.
 struct ZipEntry
 {
-    std::string name;
-    std::string data;
     enum class Kind
     {
         File,
         Directory,
         Symlink // data is the link's target
-    } kind = Kind::File;
+    };
+    ZipEntry(std::string entryName, std::string entryData, Kind entryKind = Kind::File, std::string entryPassword = {})
+        : name(std::move(entryName)), data(std::move(entryData)), kind(entryKind), password(std::move(entryPassword))
+    {
+    }
+
+    std::string name;
+    std::string data;
+    Kind kind = Kind::File;
     std::string password; // AES-256 when not empty
 };
 

@@ -144,6 +144,13 @@ PublisherGateway::Reply PublisherGateway::Reply::stalled()
     return r;
 }
 
+PublisherGateway::Reply PublisherGateway::Reply::redirect(std::string location)
+{
+    Reply r = text(302, "");
+    r.headers.emplace_back("Location", std::move(location));
+    return r;
+}
+
 PublisherGateway::Reply& PublisherGateway::Reply::chunked()
 {
     withoutLength = true;
@@ -191,6 +198,7 @@ bool PublisherGateway::start(const Options& options)
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = false;
+        _maxKeptRequests = options.maxKeptRequests;
     }
     auto serve = [this](const httplib::Request& in, httplib::Response& out) {
         Request request;
@@ -211,6 +219,8 @@ bool PublisherGateway::start(const Options& options)
             return;
         }
         out.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            out.set_header(name, value);
         const uint64_t total = reply.generatedBytes ? reply.generatedBytes : reply.body.size();
         const int64_t drop = reply.dropAfterBytes;
         auto bytesAt = [body = reply.body, generated = reply.generatedBytes != 0](uint64_t offset, size_t n) {
@@ -247,6 +257,7 @@ bool PublisherGateway::start(const Options& options)
     http.Get(".*", serve);
     http.Post(".*", serve);
     http.set_keep_alive_timeout(1);
+    http.set_payload_max_length(options.maxRequestBodyBytes);
 
     _port = options.port ? (http.bind_to_port(_host, options.port) ? options.port : -1)
                          : http.bind_to_any_port(_host);
@@ -311,7 +322,7 @@ void PublisherGateway::clearScripts()
 std::vector<PublisherGateway::Request> PublisherGateway::requests() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _requests;
+    return std::vector<Request>(_requests.begin(), _requests.end());
 }
 
 size_t PublisherGateway::requestCount(const std::string& path) const
@@ -325,12 +336,13 @@ void PublisherGateway::clearRequests()
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.clear();
+    _received = 0;
 }
 
 bool PublisherGateway::waitForRequests(size_t n, std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(_mutex);
-    return _changed.wait_for(lock, timeout, [&] { return _requests.size() >= n; });
+    return _changed.wait_for(lock, timeout, [&] { return _received >= n; });
 }
 
 void PublisherGateway::handle(const Request& request, Reply& reply)
@@ -340,6 +352,9 @@ void PublisherGateway::handle(const Request& request, Reply& reply)
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _requests.push_back(request);
+        ++_received;
+        while (_requests.size() > _maxKeptRequests)
+            _requests.pop_front();
         auto s = _scripts.find(key(request.method, request.path));
         if (s != _scripts.end() && !s->second.empty()) {
             reply = std::move(s->second.front());

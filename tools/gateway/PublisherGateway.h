@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class PublisherGateway
@@ -54,11 +56,15 @@ class PublisherGateway
         int64_t dropAfterBytes = -1;
         // No answer at all until the gateway stops (for client time-outs).
         bool stall = false;
+        // Extra header lines of the reply.
+        std::vector<std::pair<std::string, std::string>> headers;
 
         static Reply json(std::string body);
         static Reply text(int status, std::string body);
         static Reply generated(uint64_t bytes);
         static Reply stalled();
+        // 302 to the location.
+        static Reply redirect(std::string location);
         Reply& chunked();
         Reply& dropAfter(int64_t bytes);
 
@@ -73,6 +79,10 @@ class PublisherGateway
         // 0 picks a free port.
         int port = 0;
         std::string host = "127.0.0.1";
+        // A request with a longer body is answered 413 without reaching a route.
+        size_t maxRequestBodyBytes = 4u * 1024u * 1024u;
+        // The request log keeps the latest this many requests.
+        size_t maxKeptRequests = 1000;
     };
 
     PublisherGateway();
@@ -101,11 +111,12 @@ class PublisherGateway
     void script(const std::string& method, const std::string& path, Reply reply);
     void clearScripts();
 
-    // Every request received so far, in order of arrival.
+    // The requests received so far (the latest Options::maxKeptRequests), in order of arrival.
     std::vector<Request> requests() const;
     size_t requestCount(const std::string& path) const;
     void clearRequests();
-    // Waits until at least n requests arrived; false after the time-out.
+    // Waits until at least n requests arrived since the start or the last
+    // clearRequests(), kept or not; false after the time-out.
     bool waitForRequests(size_t n, std::chrono::milliseconds timeout) const;
 
   private:
@@ -125,5 +136,7 @@ class PublisherGateway
     bool _stopping = false;
     std::map<std::string, Handler> _routes;             // "METHOD path"
     std::map<std::string, std::vector<Reply>> _scripts; // "METHOD path", oldest first
-    std::vector<Request> _requests;
+    std::deque<Request> _requests;
+    size_t _maxKeptRequests = 0;
+    size_t _received = 0; // since the last clearRequests()
 };

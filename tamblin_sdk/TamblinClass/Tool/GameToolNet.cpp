@@ -6,6 +6,7 @@
 #include "PayloadScramble.h"
 #include "TamblinTool.h"
 #include "base/Clock.h"
+#include "base/Log.h"
 #include "base/ZipUtils.h"
 
 using fenmo2d::ZipUtils;
@@ -71,7 +72,11 @@ std::string GameToolNet::replyText(int kind, const std::vector<char>& body)
                            body.size());
         return "";
     }
-    std::string text = UnGzip(std::string(body.begin(), body.end()));
+    const size_t limit = netActReplyLimits(kind).maxInflatedBytes;
+    std::string text = UnGzip(std::string(body.begin(), body.end()), limit);
+    if (text.empty())
+        fenmo2d::log("GameToolNet: the reply of kind %d (%zu bytes) is damaged or inflates past %zu bytes", kind,
+                     body.size(), limit);
     text.resize(std::strlen(text.c_str()));
     TamblinTool::AdLog("sendHttp_url:网络发送返回: kind %d, %zu bytes inflated to %zu", kind, body.size(),
                        text.size());
@@ -123,10 +128,10 @@ std::string GameToolNet::gzip(const std::string& text)
     return std::string(stream.begin(), stream.end());
 }
 
-std::string GameToolNet::UnGzip(const std::string& text)
+std::string GameToolNet::UnGzip(const std::string& text, size_t maxBytes)
 {
     std::vector<unsigned char> out;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (text.empty() || !ZipUtils::inflateMemory(bytes, text.size(), out)) return "";
+    if (text.empty() || !ZipUtils::inflateMemory(bytes, text.size(), out, maxBytes)) return "";
     return std::string(out.begin(), out.end());
 }

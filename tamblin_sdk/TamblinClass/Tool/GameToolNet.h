@@ -42,12 +42,14 @@ class GameToolNet : public SdkNetClient
     static std::string gzip(const std::string& text);
     static std::vector<unsigned char> zip(const std::string& text);
     // Inflates a gzip or zlib stream (framing read from its header) whole;
-    // empty when it is damaged or would pass the inflate limit.
-    static std::string UnGzip(const std::string& text);
+    // empty when it is damaged or would pass maxBytes.
+    static constexpr size_t kMaxUnGzipBytes = 4u * 1024u * 1024u;
+    static std::string UnGzip(const std::string& text, size_t maxBytes = kMaxUnGzipBytes);
 
   protected:
     // The gzip kinds' replies inflated whole, up to their first zero byte; an
-    // empty text when the stream is damaged.
+    // empty text (logged) when the stream is damaged or inflates past the
+    // kind's limit.
     std::string replyText(int kind, const std::vector<char>& body) override;
     std::string randomKey(int n) override { return randomString(n); }
 

@@ -92,6 +92,16 @@ const NetActEndpoint* netActEndpoint(int kind)
     return endpoint.path ? &endpoint : nullptr;
 }
 
+NetReplyLimits netActReplyLimits(int kind)
+{
+    constexpr size_t kMiB = 1024 * 1024;
+    const NetActEndpoint* endpoint = netActEndpoint(kind);
+    if (endpoint && endpoint->gzipReply) return {1 * kMiB, 4 * kMiB};
+    // A house-ad list and the configuration are the largest replies; the rest are short answers.
+    if (kind == NET_ACT_HOUSE_AD_REQUEST || kind == NET_ACT_SERVER_CONFIG) return {4 * kMiB, 0};
+    return {1 * kMiB, 0};
+}
+
 bool NetGatewayHosts::setHost(NetGateway gateway, const std::string& base)
 {
     if (gateway == NetGateway::COUNT) return false;

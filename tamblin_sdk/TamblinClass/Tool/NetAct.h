@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The request kinds of the SDK. Each kind fixes its gateway, the path and the
@@ -80,6 +81,15 @@ struct NetActEndpoint
 
 // The endpoint of a kind; null for 25 and any value outside 0 to 26.
 const NetActEndpoint* netActEndpoint(int kind);
+
+// The most a kind's reply may hold: the bytes received, and the text the
+// stream of a gzip kind inflates to. A reply past either fails (logged).
+struct NetReplyLimits
+{
+    size_t maxBodyBytes;
+    size_t maxInflatedBytes; // 0 for a kind whose reply is not inflated
+};
+NetReplyLimits netActReplyLimits(int kind);
 
 // The gateway hosts. A host setting is a base URL: "https://name[:port]" (the
 // certificate and host name are checked), or "http://..." where plain HTTP is

@@ -38,7 +38,7 @@ std::string decodeAndInflate(const std::string& base64)
     std::vector<unsigned char> packed;
     if (!fenmo2d::base64Decode(base64, packed) || packed.empty()) return {};
     std::vector<unsigned char> plain;
-    if (!ZipUtils::inflateMemory(packed.data(), packed.size(), plain)) return {};
+    if (!ZipUtils::inflateMemory(packed.data(), packed.size(), plain, kMaxPlainBytes)) return {};
     return std::string(plain.begin(), plain.end());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,9 @@
 // in, shared by its two owners (TamblinTool and GameToolNet), which differ
 // only in the alphabet of the filler characters; and the compact form.
 namespace PayloadScramble {
+
+// The longest text that unscramble and uncompact inflate to; a longer one reads as damaged.
+constexpr size_t kMaxPlainBytes = 4u * 1024u * 1024u;
 
 // Draws one filler character.
 using Filler = std::function<char()>;

@@ -106,6 +106,7 @@ void SdkNetClient::send(int kind, const std::string& text, Callback callback, in
         request->setRequestType(HttpRequest::Type::GET);
     }
     request->setTag(who);
+    request->setMaxResponseBytes(netActReplyLimits(kind).maxBodyBytes);
     request->setUserData(std::max(left, 0));
     request->setResponseCallback(
         [this, kind, text, callback, delaySec, post](HttpClient*, HttpResponse* response) {

@@ -186,20 +186,11 @@ std::string TamblinServerConfig::getParametersForKey(const std::string& name) co
     return value.is_string() ? value.string_value() : std::string();
 }
 
-bool TamblinServerConfig::isOwnPackage(const std::string& package, const char* what)
-{
-    const std::string own = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
-    if (!own.empty() && package == own) return true;
-    fenmo2d::log("TamblinServerConfig: %s to package \"%s\" refused: this game's package is \"%s\"", what,
-                 package.c_str(), own.c_str());
-    return false;
-}
-
 void TamblinServerConfig::checkForceUpdate()
 {
     if (getParametersForKey("IFU") != "1") return;
     const std::string package = getParametersForKey("FUTPN");
-    if (package.empty() || !isOwnPackage(package, "forced update")) return;
+    if (package.empty()) return;
     callVoid(_hooks.forceUpdateGame, "TamblinPlatform::forceUpdateGame", package);
 }
 
@@ -213,11 +204,7 @@ bool TamblinServerConfig::isGameUpdatePrompt()
 void TamblinServerConfig::gameUpdateToStore()
 {
     std::string package = getParametersForKey("GVPN");
-    if (package.empty()) {
-        package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
-    } else if (!isOwnPackage(package, "update prompt")) {
-        return;
-    }
+    if (package.empty()) package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
     callVoid(_hooks.showUpdateGameDialog, "TamblinPlatform::showUpdateGameDialog", package);
 }
 
@@ -235,10 +222,14 @@ void TamblinServerConfig::updateJsonParameters(const std::string& text)
 
 std::string TamblinServerConfig::buildConfigRequest()
 {
+    return configRequestText(call(_hooks.getRandomUUID, "TamblinFile::getRandomUUID", ""));
+}
+
+std::string TamblinServerConfig::configRequestText(const std::string& uid)
+{
     const int appVersion = call(_hooks.getAppVersion, "TamblinPlatform::getAppVersion", 0);
     const int adVersion = call(_hooks.getServerConfigAdVersion, "TamblinFile::getServerConfigAdVersion", 0);
     const std::string package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
-    const std::string uid = call(_hooks.getRandomUUID, "TamblinFile::getRandomUUID", "");
     // Written by hand: the members keep this order and the text has no spaces.
     return "{\"sdkVersion\":" + Json(std::to_string(kSdkVersion)).dump() +
            ",\"appVersion\":" + Json(std::to_string(appVersion)).dump() +
@@ -249,7 +240,8 @@ std::string TamblinServerConfig::buildConfigRequest()
 void TamblinServerConfig::requestConfigFromServer()
 {
     const std::string text = buildConfigRequest();
-    adLog("发送广告配置请求:" + text);
+    // The user id stays out of the logs.
+    adLog("发送广告配置请求:" + configRequestText(kWithheldUid));
     if (!_hooks.urlEncode || !_hooks.sendHttp) {
         fenmo2d::log("UrlEncodeHelper::url_encode and TamblinNet::sendHttp not built yet: the configuration "
                      "request is not sent");
@@ -293,6 +285,13 @@ void TamblinServerConfig::handleConfigReply(const std::string& reply)
     if (hasMember(config, "ad")) {
         if (config["ad"].is_object()) {
             const std::string text = config.dump();
+            if (text.size() > kMaxStoredConfigBytes) {
+                // Neither stored nor its ad version: the gateway serves it again at the next start.
+                fenmo2d::log("TamblinServerConfig: the served configuration of %zu bytes passes the limit of %zu; "
+                             "it is not stored",
+                             text.size(), kMaxStoredConfigBytes);
+                return;
+            }
             setServerConfig(text);
             updateJsonParameters(text);
         } else {

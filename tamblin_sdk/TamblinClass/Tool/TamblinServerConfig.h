@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,10 @@ class TamblinServerConfig
     static constexpr int kSdkVersion = 3;
     // Sampling rates are thousandths; the draw is uniform over 1 to kSampleRange.
     static constexpr int kSampleRange = 1000;
+    // The longest configuration text a reply may store.
+    static constexpr size_t kMaxStoredConfigBytes = 1024 * 1024;
+    // What the request's log line shows in place of the user id.
+    static constexpr const char* kWithheldUid = "(withheld)";
 
     using ReplyCallback = std::function<void(const std::string& reply)>;
 
@@ -98,8 +103,7 @@ class TamblinServerConfig
     void drawSample(const char* rateName, const char* logState, const char* logDraw,
                     const std::function<int()>& getState, const std::function<void(bool)>& setUser);
     void checkForceUpdate();
-    // True when package is this game's own; otherwise logs the refusal.
-    bool isOwnPackage(const std::string& package, const char* what);
+    std::string configRequestText(const std::string& uid);
     void adLog(const std::string& line);
     void log(const std::string& line);
 

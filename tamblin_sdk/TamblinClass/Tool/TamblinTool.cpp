@@ -39,6 +39,12 @@ bool s_logMode = false;
 uint64_t s_randomState = 1;
 TamblinTool* s_instance = nullptr;
 
+TamblinTool::UnpackLimits& unpackLimits()
+{
+    static TamblinTool::UnpackLimits limits;
+    return limits;
+}
+
 std::string& webUrl()
 {
     static std::string url;
@@ -298,6 +304,16 @@ int64_t TamblinTool::getIntervalTimeMsecForStart(const std::string& name)
     return start == 0 ? 0 : Clock::monotonicMs() - start;
 }
 
+void TamblinTool::setUnpackLimits(const UnpackLimits& limits)
+{
+    unpackLimits() = limits;
+}
+
+const TamblinTool::UnpackLimits& TamblinTool::getUnpackLimits()
+{
+    return unpackLimits();
+}
+
 bool TamblinTool::unCompress(const char* archivePath, const std::string& password)
 {
     if (!archivePath) {
@@ -314,15 +330,20 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
     }
     AdLog("start uncompressing");
     const std::string dest = fullPath.substr(0, fullPath.find_last_of('/'));
+    auto refuse = [&fullPath](const std::string& why) {
+        log("TamblinTool: archive %s refused: %s", fullPath.c_str(), why.c_str());
+        return false;
+    };
 
-    // Every name is checked before anything is written: one bad entry refuses the archive.
+    // Every name and size is checked before anything is written: one bad entry refuses the archive.
+    const UnpackLimits& limits = unpackLimits();
     std::vector<ZipReader::EntryInfo> entries;
+    uint64_t declaredTotal = 0;
     for (bool more = zip.goToFirstEntry(); more; more = zip.goToNextEntry()) {
         ZipReader::EntryInfo info;
         if (!zip.currentEntryInfo(info)) {
             AdLog("can not read file info");
-            log("TamblinTool: archive %s refused: an entry cannot be read", fullPath.c_str());
-            return false;
+            return refuse("an entry cannot be read");
         }
         std::string why;
         if (!ZipReader::isSafeEntryName(info.name, &why)) {
@@ -330,14 +351,48 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
             why = "symbolic link";
         } else if (passesThroughLink(dest, info.name)) {
             why = "written through a symbolic link";
+        } else if (info.uncompressedSize > limits.maxEntryBytes) {
+            why = "declares " + std::to_string(info.uncompressedSize) + " bytes, past the entry limit of " +
+                  std::to_string(limits.maxEntryBytes);
         }
-        if (!why.empty()) {
-            log("TamblinTool: archive %s refused: entry \"%s\": %s", fullPath.c_str(), info.name.c_str(),
-                why.c_str());
-            return false;
-        }
+        if (!why.empty()) return refuse("entry \"" + info.name + "\": " + why);
+        declaredTotal += info.uncompressedSize; // each term is below the entry limit: no wrap in practice
+        if (declaredTotal > limits.maxTotalBytes)
+            return refuse("its entries declare more than the limit of " + std::to_string(limits.maxTotalBytes) +
+                          " bytes");
         entries.push_back(std::move(info));
     }
+    struct stat archiveStat;
+    const uint64_t archiveBytes =
+        ::stat(fullPath.c_str(), &archiveStat) == 0 ? static_cast<uint64_t>(archiveStat.st_size) : 0;
+    // declaredTotal > maxRatio * archiveBytes, without the product.
+    if (limits.maxRatio == 0 ? declaredTotal > 0
+                             : (declaredTotal + limits.maxRatio - 1) / limits.maxRatio > archiveBytes)
+        return refuse(std::to_string(declaredTotal) + " bytes from " + std::to_string(archiveBytes) +
+                      " passes the ratio limit of " + std::to_string(limits.maxRatio));
+
+    // What this unpack wrote and the folders it made, removed again when an entry holds other than it declares.
+    std::vector<std::string> written;
+    std::vector<std::string> madeFolders;
+    auto makeFolders = [&](const std::string& relative) {
+        size_t end = 0;
+        while (end < relative.size()) {
+            end = relative.find('/', end);
+            if (end == std::string::npos) end = relative.size();
+            const std::string path = dest + "/" + relative.substr(0, end);
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0) madeFolders.push_back(path);
+            ++end;
+        }
+        return files->createDirectory(dest + "/" + relative);
+    };
+    auto removeWritten = [&] {
+        for (auto it = written.rbegin(); it != written.rend(); ++it)
+            std::remove(it->c_str());
+        for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+            ::rmdir(it->c_str());
+        files->purgeCachedEntries();
+    };
 
     std::vector<char> block(kUnpackBlockSize);
     if (!entries.empty() && !zip.goToFirstEntry()) return false;
@@ -345,14 +400,17 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
         const ZipReader::EntryInfo& info = entries[i];
         const std::string out = dest + "/" + info.name;
         if (info.isDirectory) {
-            if (!files->createDirectory(out)) {
+            std::string folder = info.name;
+            while (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            if (!makeFolders(folder)) {
                 AdLog("can not create directory %s", out.c_str());
                 return false;
             }
         } else {
             // An archive without folder entries still unpacks.
             std::string parent = parentOf(info.name);
-            if (!parent.empty() && !files->createDirectory(dest + "/" + parent)) {
+            if (!parent.empty() && !makeFolders(parent)) {
                 AdLog("can not create directory %s", (dest + "/" + parent).c_str());
                 return false;
             }
@@ -367,6 +425,8 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
                 AdLog("can not open destination file %s", out.c_str());
                 return false;
             }
+            written.push_back(out);
+            uint64_t copied = 0;
             for (;;) {
                 long n = zip.readCurrentEntry(block.data(), block.size());
                 if (n < 0) {
@@ -375,6 +435,8 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
                     return false;
                 }
                 if (n == 0) break;
+                copied += static_cast<uint64_t>(n);
+                if (copied > info.uncompressedSize) break;
                 if (std::fwrite(block.data(), 1, static_cast<size_t>(n), file) != static_cast<size_t>(n)) {
                     AdLog("can not write destination file %s", out.c_str());
                     std::fclose(file);
@@ -382,6 +444,12 @@ bool TamblinTool::unCompress(const char* archivePath, const std::string& passwor
                 }
             }
             std::fclose(file);
+            if (copied != info.uncompressedSize) {
+                removeWritten();
+                return refuse("entry \"" + info.name + "\" declares " + std::to_string(info.uncompressedSize) +
+                              " bytes and holds " + (copied > info.uncompressedSize ? "more" : "fewer") +
+                              "; what was written is removed");
+            }
         }
         zip.closeCurrentEntry();
         if (i + 1 < entries.size() && !zip.goToNextEntry()) {

@@ -76,9 +76,23 @@ class TamblinTool
     void setStartTimeMsec(const std::string& name);
     int64_t getIntervalTimeMsecForStart(const std::string& name);
 
+    // What one unpack may write. The sizes the entries declare are checked
+    // against them before anything is written.
+    struct UnpackLimits
+    {
+        uint64_t maxEntryBytes = 32ull * 1024 * 1024;
+        uint64_t maxTotalBytes = 64ull * 1024 * 1024;
+        // All entries together over the archive's size on disk.
+        uint64_t maxRatio = 100;
+    };
+    static void setUnpackLimits(const UnpackLimits& limits);
+    static const UnpackLimits& getUnpackLimits();
+
     // Unpacks a zip archive into its own folder and deletes it. An archive with
-    // an entry that could be written outside that folder is refused whole
-    // before anything is written.
+    // an entry that could be written outside that folder, or whose declared
+    // sizes pass the unpack limits, is refused whole before anything is
+    // written; an entry that holds more or less than it declares stops the
+    // unpack, and what it wrote is removed.
     bool unCompress(const char* archivePath, const std::string& password);
     // Copies a packaged archive to the writable folder unless it is there, then unCompress.
     bool loadZIP(const std::string& archiveName, const std::string& password);
