@@ -103,12 +103,8 @@ class HouseAdTest : public JavaSideTest
     static std::vector<fenmo2d::test::ZipEntry> files(const std::vector<std::pair<std::string, std::string>>& list)
     {
         std::vector<fenmo2d::test::ZipEntry> entries;
-        for (const auto& [name, data] : list) {
-            fenmo2d::test::ZipEntry entry;
-            entry.name = name;
-            entry.data = data;
-            entries.push_back(std::move(entry));
-        }
+        for (const auto& [name, data] : list)
+            entries.emplace_back(name, data);
         return entries;
     }
 
