@@ -14,6 +14,8 @@
 #include "TamblinClass/Tool/TamblinWiring.h"
 #include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtils.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -84,7 +86,8 @@ void initSdk(GameApplication& app)
 
 void initHouseAds(GameApplication&)
 {
-    notBuilt(9, "house-ad controllers");
+    TamblinIconAdController::getInstance()->init(GameApplication::kMapIconPlacement);
+    TamblinTableViewAdController::getInstance()->init(GameApplication::kGameOverPlacement);
 }
 
 void requestDeviceId(GameApplication&)

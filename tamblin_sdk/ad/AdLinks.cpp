@@ -4,6 +4,9 @@
 #include "ad/AdConditionGameResume.h"
 #include "ad/AdUtils.h"
 #include "ad/AdUtilsBanner.h"
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
+#include "ad/AdAdapter.h"
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
@@ -208,19 +211,29 @@ TamblinDelegate* AdLinks::tamblinDelegate()
 
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)
 {
-    callVoid(hooks().houseAdInit, "TamblinAdController::addAdInit", adKey, adId);
+    if (hooks().houseAdInit)
+        hooks().houseAdInit(adKey, adId);
+    else
+        TamblinAdController::getInstance()->addAdInit(adKey, adId);
 }
 
 bool AdLinks::houseAdHasInterstitial(const std::string& adKey)
 {
-    return callOr(hooks().houseAdHasInterstitial, "TamblinAdController::getTamblinInterstitialAd", false,
-                  adKey);
+    if (hooks().houseAdHasInterstitial) return hooks().houseAdHasInterstitial(adKey);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    return placement && !placement->getValidAdResData().is_null();
 }
 
 bool AdLinks::houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapter)
 {
-    return callOr(hooks().houseAdOpenInterstitial, "OrvAdLayerController::openInterstitialAdLayer", false,
-                  adKey, adapter);
+    if (hooks().houseAdOpenInterstitial) return hooks().houseAdOpenInterstitial(adKey, adapter);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    // Not ready: nothing opens, and the adapter reports the no fill itself.
+    if (!placement || placement->getAdResData(placement->getCurShowAdIndex()).is_null()) return false;
+    OrvAdLayerController::getInstance()->openInterstitialAdLayer(TAMBLIN_AD_TYPE_INTERSTITIAL, placement,
+                                                                 placement->getCurShowAdIndex(),
+                                                                 dynamic_cast<TamblinAdShowCallbacks*>(adapter));
+    return true;
 }
 
 bool AdLinks::isTamblinAdActivate()

@@ -60,13 +60,15 @@ class AdLinks
         // The game's listener given to the SDK's init. Unset: null.
         std::function<TamblinDelegate*()> tamblinDelegate;
 
-        // ---- House ads (TamblinAdController and the house-ad layer) ----
+        // ---- House ads (TamblinAdController and the house-ad layer, called when unset) ----
+        // Registers the key's house-ad placement.
         std::function<void(const std::string& adKey, const std::string& adId)> houseAdInit;
         // Whether an interstitial house ad with valid data is there for the key
-        // (moves that ad's show index to it). Unset: false, a no fill.
+        // (moves that ad's show index to it).
         std::function<bool(const std::string& adKey)> houseAdHasInterstitial;
         // Opens the house-ad interstitial layer for the key's ad at its current
-        // show index, reporting to the adapter. False when nothing opened. Unset: false.
+        // show index, reporting to the adapter (a TamblinAdShowCallbacks). False
+        // when that ad is not ready and nothing opens.
         std::function<bool(const std::string& adKey, AdAdapter* adapter)> houseAdOpenInterstitial;
 
         // ---- The ad facade and the show controllers ----

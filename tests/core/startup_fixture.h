@@ -22,6 +22,8 @@
 #include "LogCapture.h"
 #include "PlayerData.h"
 #include "TamblinClass/Tool/TamblinWiring.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
@@ -149,6 +151,8 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             set(false);
         FC::setDefaultEmptyPic("");
         Globals{}.write();
+        TamblinIconAdController::destroyInstance();
+        TamblinTableViewAdController::destroyInstance();
     }
 
     // Ends the process: every singleton the launch made is dropped. Fails on
@@ -162,6 +166,8 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();
         PlayerData::destroyInstance();
+        TamblinIconAdController::destroyInstance();
+        TamblinTableViewAdController::destroyInstance();
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
         fenmo2d::AutoreleasePool::getInstance()->clear();

@@ -89,7 +89,12 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
         {7, "resume ad page", [] { return ad::AdUtils::shared()->getOnResumePage() == "OnResume"; }},
         // The game's listener reaches the ad controllers.
         {8, "SDK init", [] { return ad::AdLinks::tamblinDelegate() != nullptr; }},
-        {9, "house-ad controllers", notBuilt("startup: step 9 (house-ad controllers) not built yet")},
+        {9, "house-ad controllers",
+         [] {
+             TamblinAd* icon = TamblinIconAdController::getInstance()->getTamblinAd();
+             TamblinAd* table = TamblinTableViewAdController::getInstance()->getTamblin();
+             return icon && icon->getAdPlacementId() == "114" && table && table->getAdPlacementId() == "116";
+         }},
         {10, "device id", notBuilt("startup: step 10 (device id request) not built yet")},
         {11, "view named Plumora",
          [] {

@@ -12,17 +12,7 @@ namespace {
 
 using fenmo2d::JniHelper;
 using sdk_test::JavaSideTest;
-
-// Calls a native method the way the Java side does: its strings are local references of the call.
-class NativeCall
-{
-  public:
-    jstring str(const std::string& text) { return env->NewStringUTF(text.c_str()); }
-    JNIEnv* env = JniHelper::getEnv();
-
-  private:
-    JniHelper::LocalFrame _frame;
-};
+using sdk_test::NativeCall;
 
 bool hasDeviceId()
 {

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -71,13 +74,40 @@ Reply serverConfigReply(const PublisherRouteOptions& options, const Request& req
 }
 
 // Kind 0: the house-ad list of a placement, scrambled.
-Reply houseAdReply(const PublisherRouteOptions& options, const Request& request)
+Reply houseAdReply(const PublisherRouteOptions& options, const PublisherGateway& gateway, const Request& request)
 {
     const Json asked = parsed(PayloadScramble::unscramble(request.param("data")));
-    if (asked.is_discarded() || !asked.is_object() || !asked.value("placementId", Json()).is_string())
+    if (asked.is_discarded() || !asked.is_object() || !asked.value("placementId", Json()).is_string() ||
+        !asked.value("DeviceID", Json()).is_string())
         return refused("bad data");
-    const std::string ads = PayloadScramble::scramble(options.houseAds, [] { return 'q'; });
-    return Reply::json(Json{{"status", 1}, {"data", ads}}.dump());
+    const Json all = parsed(options.houseAds);
+    Json ads = Json::array();
+    if (all.is_array()) {
+        ads = all;
+    } else if (all.is_object()) {
+        const std::string placement = asked["placementId"].get<std::string>();
+        ads = all.contains(placement) ? all[placement] : all.value("*", Json::array());
+    }
+    for (Json& ad : ads) {
+        if (ad.is_object() && ad.value("Path", Json()).is_string()) {
+            const std::string path = ad["Path"].get<std::string>();
+            if (!path.empty() && path[0] == '/') ad["Path"] = gateway.baseUrl() + path;
+        }
+    }
+    const std::string data = PayloadScramble::scramble(ads.dump(), [] { return 'q'; });
+    return Reply::json(Json{{"status", 1}, {"data", data}}.dump());
+}
+
+// A file of the house-ad folder, read when asked for.
+Reply houseAdFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return Reply::text(404, "no such package");
+    Reply reply = Reply::text(200, bytes.str());
+    reply.contentType = "application/zip";
+    return reply;
 }
 
 // "[{...}]" holding one object whose named members are all non-empty strings.
@@ -174,12 +204,23 @@ void addPublisherRoutes(PublisherGateway& gateway, PublisherRouteOptions options
     gateway.route("GET", "/ping", [](const Request&) { return ok(); });
 
     // Ad push gateway: the house-ad list (106), impressions and clicks (105).
-    gateway.route("GET", "/newPush/www/wwwroot/gateway.php", [opts](const Request& r) {
+    const PublisherGateway* self = &gateway;
+    gateway.route("GET", "/newPush/www/wwwroot/gateway.php", [opts, self](const Request& r) {
         const std::string act = r.param("act");
-        if (act == "106") return houseAdReply(*opts, r);
+        if (act == "106") return houseAdReply(*opts, *self, r);
         if (act == "105") return isScrambledJson(r.param("data")) ? ok() : refused("bad data");
         return refused("unknown act");
     });
+    // The house-ad packages: one route per file of the folder.
+    std::error_code ec;
+    if (!opts->houseAdDir.empty()) {
+        for (const auto& file : std::filesystem::directory_iterator(opts->houseAdDir, ec)) {
+            if (!file.is_regular_file(ec)) continue;
+            const std::filesystem::path path = file.path();
+            gateway.route("GET", "/housead/" + path.filename().string(),
+                          [path](const Request&) { return houseAdFile(path); });
+        }
+    }
 
     // Ad-tracking gateway: house-ad click tracking, own-server install source (114), ignore report (112).
     gateway.route("GET", "/adtrack/www/wwwroot/push/tracking.php", [](const Request& r) {

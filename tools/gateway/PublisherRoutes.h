@@ -17,7 +17,10 @@ struct PublisherRouteOptions
     // already has this version gets no configuration.
     std::string serverConfig = "{\"ad\":{},\"parameters\":\"{}\"}";
     int serverConfigVersion = 1;
-    // The house ads of every placement: a JSON array of {"productId", "Path", "adsId"}.
+    // The house ads: a JSON array of {"productId", "Path", "adsId"} for every
+    // placement, or an object from placement id to such an array ("*" for the
+    // others). A "Path" beginning with "/" is a file of this gateway: its base
+    // URL is put before it.
     std::string houseAds = "[]";
     // The server's clock (seconds since 1970); the system clock when empty.
     std::function<int64_t()> now{};
@@ -36,6 +39,8 @@ struct PublisherRouteOptions
     std::string attributionData{};
     // Where the statistics gateway notes the prop and purchase records it takes in; none when null.
     std::shared_ptr<StatisticsRecordLedger> recordLedger{};
+    // The folder whose files GET /housead/<name> serves (house-ad packages); none when empty.
+    std::string houseAdDir = {};
 };
 
 // Installs the default replies of the publisher's gateways, one route per

@@ -128,6 +128,11 @@ void TamblinPlatform::setReceivers(Receivers r)
     receivers() = std::move(r);
 }
 
+TamblinPlatform::Receivers TamblinPlatform::getReceivers()
+{
+    return receivers();
+}
+
 TamblinPlatform* TamblinPlatform::getInstance()
 {
     static TamblinPlatform* instance = new (std::nothrow) TamblinPlatform();

@@ -54,6 +54,8 @@ class TamblinPlatform
         std::function<void()> retainedHandSendRequest;
     };
     static void setReceivers(Receivers receivers);
+    // The receivers set now (a copy), for a caller that sets some of them.
+    static Receivers getReceivers();
 
     static TamblinPlatform* getInstance();
 

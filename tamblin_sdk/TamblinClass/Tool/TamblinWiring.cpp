@@ -1,5 +1,8 @@
 #include "TamblinWiring.h"
 
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "TamblinAppConfig.h"
 #include "TamblinFile.h"
 #include "TamblinNet.h"
@@ -58,6 +61,22 @@ void TamblinWiring::wire()
                                             delaySec);
     };
     TamblinServerConfig::setHooks(std::move(hooks));
+
+    // The Java side's device id starts the house-ad requests; it asks for house-ad readiness.
+    TamblinPlatform::Receivers receivers = TamblinPlatform::getReceivers();
+    receivers.adControllerFirstRequestAdMap = [](const std::string& id) {
+        TamblinAdController::getInstance()->firstRequestAdMap(id);
+    };
+    receivers.iconAdControllerFirstRequestAd = [](const std::string& id) {
+        TamblinIconAdController::getInstance()->firstRequestAd(id);
+    };
+    receivers.tableViewAdControllerFirstRequestAd = [](const std::string& id) {
+        TamblinTableViewAdController::getInstance()->firstRequestAd(id);
+    };
+    receivers.isHasTamblinAd = [](const std::string& position) {
+        return TamblinAdController::getInstance()->isHasAd(position);
+    };
+    TamblinPlatform::setReceivers(std::move(receivers));
 }
 
 void TamblinWiring::startAds(TamblinDelegate* delegate)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+// What the house-ad layers tell the ad units around them, one seam until
+// those land: the banner controller (hide while a house ad is up, show after),
+// the ad facade's flag of an interstitial-type ad on screen, and the own-ad
+// mark of the resume-ad condition (a return from the background then shows
+// no resume interstitial). Unset handlers log that their unit is not built
+// yet. Main thread only.
+class HouseAdLinks
+{
+  public:
+    struct Handlers
+    {
+        std::function<void()> hideBanner;
+        std::function<void()> showBanner;
+        std::function<void(bool showing)> setAdShowing;
+        std::function<void(bool showing)> setOwnAdShowing;
+    };
+    // Replaces every handler; {} restores the "not built yet" lines.
+    static void setHandlers(Handlers handlers);
+
+    static void hideBanner();
+    static void showBanner();
+    static void setAdShowing(bool showing);
+    static void setOwnAdShowing(bool showing);
+};
