@@ -16,6 +16,7 @@
 #include "attribution_fixture.h"
 #include "base/UserDefault.h"
 #include "stats/AdWorthUtils.h"
+#include "stats/TamblinRetained.h"
 
 using adsource::AdSourceData;
 using adsource::AdSourceNetStates;
@@ -128,10 +129,12 @@ TEST_F(AttributionFlowTest, OnTheFirstLaunchEveryOriginIsAskedAndAnEmptyReferrer
     EXPECT_EQ(sourceNotices(), std::vector<std::string>{"google_ref_api|"});
     EXPECT_EQ(retention, (std::vector<std::string>{"resetSendDay", "handSendRequest"}));
 
-    // Without the retention module the forced report leaves its line.
+    // Without receivers the retention module itself takes the forced report: its send day starts over.
     TamblinPlatform::setReceivers({});
+    TamblinRetained::getInstance()->setSendDay();
+    ASSERT_NE(TamblinRetained::getInstance()->getSendDay(), 0);
     answerBroadcast("utm_source=x");
-    EXPECT_TRUE(contains("TamblinRetained::resetSendDay and handSendRequest not built yet"));
+    EXPECT_EQ(TamblinRetained::getInstance()->getSendDay(), 0);
     // The broadcast sets no state and no flag; the referrer API is not asked again.
     utils()->requestAllSource();
     EXPECT_EQ(callCount("callGoogleReferrerApi"), 1);

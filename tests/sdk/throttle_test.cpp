@@ -1,5 +1,6 @@
 #include "ad/AdUtils.h"
 #include "TamblinClass/Tool/ServerSendController.h"
+#include "base/Ref.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -156,6 +157,8 @@ TEST_F(ThrottleTest, TheFirstLaunchComesFromTheStoredCounters)
     throttle->resetAllOnPause();
     EXPECT_TRUE(throttle->isSendCheckOk(kRetained));
     ad::AdUtils::destroyInstance();
+    // The facade's ad units were made autoreleased: the frame's drain frees them.
+    fenmo2d::AutoreleasePool::getInstance()->clear();
 }
 
 } // namespace

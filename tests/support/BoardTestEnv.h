@@ -70,6 +70,10 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::FileUtils::getInstance()->setWritablePath(dir);
         fenmo2d::AudioEngine::setFileNameMapper([this](const std::string& file) {
             played.push_back(file);
+            // Looked up now: a downloaded package's sounds are found only while its folder is searched.
+            if (fenmo2d::FileUtils::getInstance()->fullPathForFilename(file).empty() &&
+                std::find(unfound.begin(), unfound.end(), file) == unfound.end())
+                unfound.push_back(file);
             return file;
         });
         ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
@@ -190,16 +194,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));
     }
 
-    // The sounds played so far that the package does not hold, each once.
-    std::vector<std::string> missingSounds() const
-    {
-        std::vector<std::string> missing;
-        for (const std::string& f : played)
-            if (std::find(missing.begin(), missing.end(), f) == missing.end() &&
-                fenmo2d::FileUtils::getInstance()->fullPathForFilename(f).empty())
-                missing.push_back(f);
-        return missing;
-    }
+    // The sounds played so far that could not be found when they were played, each once.
+    std::vector<std::string> missingSounds() const { return unfound; }
 
     int timesPlayed(const std::string& file) const
     {
@@ -212,6 +208,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     fenmo2d::Scene* scene = nullptr;
     CtlTileMap* board = nullptr;
     std::vector<std::string> played;
+    std::vector<std::string> unfound;
     std::string dir;
 
   private:
