@@ -4,6 +4,7 @@
 #include "ad/AdConditionGameResume.h"
 #include "ad/AdUtils.h"
 #include "ad/AdUtilsBanner.h"
+#include "base/Ref.h"
 #include "sdk_fixture.h"
 
 namespace {
@@ -16,6 +17,7 @@ class HouseAdLinksDefaults : public sdk_test::SdkTest
         HouseAdLinks::setHandlers({});
         ad::AdUtils::destroyInstance();
         ad::AdConditionGameResume::destroyInstance();
+        fenmo2d::AutoreleasePool::getInstance()->clear();
         SdkTest::TearDown();
     }
 };
