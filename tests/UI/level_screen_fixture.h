@@ -23,7 +23,9 @@
 #include "TamblinClass/Tool/TamblinWiring.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
+#include "LyPopupLevel.h"
 #include "PlayerData.h"
+#include "RIdezBtn.h"
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
@@ -138,6 +140,20 @@ class LevelScreenTest : public board_test::BoardTest
         scene = fenmo2d::Director::getInstance()->getRunningScene();
         root = nullptr;
         lyGame = nullptr;
+    }
+
+    // Presses play on the level popup the map opened and lets the loading
+    // overlay run; the new level layer, or null when none came.
+    static LyGame* playFromLevelPopup()
+    {
+        LyPopupLevel* popup = game::_lyPopupLevel;
+        auto* play = popup ? dynamic_cast<RIdezBtn*>(popup->getByName("btnPlay")) : nullptr;
+        if (!play) return nullptr;
+        LyGame* before = game::_lyGame;
+        play->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+        for (int frame = 0; frame < 400 && (!game::_lyGame || game::_lyGame == before); ++frame)
+            step(1.f / 64.f);
+        return game::_lyGame != before ? game::_lyGame : nullptr;
     }
 
     // The goal tip among the layer's children; null once it has gone.
