@@ -15,26 +15,6 @@ using map_test::MapTest;
 class MapAdvance : public MapTest
 {
   protected:
-    // The map as the win popup's way back builds it: level maxLevel - 1 just won
-    // (the hero on it), the map asked to open the popup of maxLevel.
-    void enterAfterWin(int maxLevel, int lives, bool power, int fruits = 0)
-    {
-        game::_powerSystemEnable = power;
-        setPlayer(maxLevel, lives);
-        PlayerData* player = PlayerData::getInstance();
-        player->updatePowerFruitNum(fruits);
-        player->getLevelMes(maxLevel - 1)->complete = true;
-        player->saveLevelMes(maxLevel - 1);
-        game::_heroLevelId = maxLevel - 1;
-        game::_lvId = maxLevel - 1;
-        game::_showNextLvInMap = true;
-        map = dynamic_cast<DavMapLayer*>(MapEntry::buildMapScene(false, maxLevel));
-        ASSERT_NE(map, nullptr);
-        scene->addChild(map);
-        lyMap = map->getLyMap();
-        step(0.f);
-    }
-
     IG_LevelNormal* button(int level) const { return lyMap->getLevelButton(level); }
 
     // The hero's distance from button `level`, in world units.

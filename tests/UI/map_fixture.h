@@ -113,6 +113,26 @@ class MapTest : public level_screen_test::LevelScreenTest
         return map;
     }
 
+    // The map as the win popup's way back builds it: level maxLevel - 1 just won
+    // (the hero on it), the map asked to open the popup of maxLevel.
+    void enterAfterWin(int maxLevel, int lives, bool power, int fruits = 0)
+    {
+        game::_powerSystemEnable = power;
+        setPlayer(maxLevel, lives);
+        PlayerData* player = PlayerData::getInstance();
+        player->updatePowerFruitNum(fruits);
+        player->getLevelMes(maxLevel - 1)->complete = true;
+        player->saveLevelMes(maxLevel - 1);
+        game::_heroLevelId = maxLevel - 1;
+        game::_lvId = maxLevel - 1;
+        game::_showNextLvInMap = true;
+        map = dynamic_cast<DavMapLayer*>(MapEntry::buildMapScene(false, maxLevel));
+        ASSERT_NE(map, nullptr);
+        scene->addChild(map);
+        lyMap = map->getLyMap();
+        step(0.f);
+    }
+
     CustomTableView* table() const { return lyMap ? lyMap->getTableView() : nullptr; }
 
     // Scrolls at once to a content offset and lets a frame pass.
