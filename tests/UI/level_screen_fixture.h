@@ -29,6 +29,7 @@
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
+#include "base/EventKeyboard.h"
 #include "base/UserDefault.h"
 #include "platform/GLView.h"
 
@@ -140,6 +141,16 @@ class LevelScreenTest : public board_test::BoardTest
         scene = fenmo2d::Director::getInstance()->getRunningScene();
         root = nullptr;
         lyGame = nullptr;
+    }
+
+    // The Back key pressed and released, through the dispatcher as the device sends it.
+    static void pressBack()
+    {
+        auto* dispatcher = fenmo2d::Director::getInstance()->getEventDispatcher();
+        fenmo2d::EventKeyboard down(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, true);
+        dispatcher->dispatchEvent(&down);
+        fenmo2d::EventKeyboard up(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, false);
+        dispatcher->dispatchEvent(&up);
     }
 
     // Presses play on the level popup the map opened and lets the loading

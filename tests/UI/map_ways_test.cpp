@@ -10,7 +10,6 @@
 #include "LyPopupLevel.h"
 #include "LyPower.h"
 #include "LySettingsOut.h"
-#include "base/EventKeyboard.h"
 #include "map_fixture.h"
 
 namespace {
@@ -60,15 +59,6 @@ class MapWays : public MapTest
         while (RIdezLayer* popup = topPopup())
             popup->removeFromParent();
         step(0.f);
-    }
-
-    static void pressBack()
-    {
-        auto* dispatcher = fenmo2d::Director::getInstance()->getEventDispatcher();
-        fenmo2d::EventKeyboard down(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, true);
-        dispatcher->dispatchEvent(&down);
-        fenmo2d::EventKeyboard up(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, false);
-        dispatcher->dispatchEvent(&up);
     }
 
     // Presses the way out ("Back" or a button of the popup on top), then Back on
