@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "IG_MapHeart.h"
+#include "LyGameLose.h"
+#include "LyGameWin.h"
 #include "LyBoostHeartShow.h"
 #include "LyExitGame.h"
 #include "LyMark.h"
@@ -78,6 +80,13 @@ class MapWays : public MapTest
             }
             button->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
         }
+        return mapTakesATap();
+    }
+
+    // Back on the popup on top until the map is on top (some popups ignore Back
+    // for a while); true when then a tap on level 1 opens its popup.
+    bool mapTakesATap()
+    {
         for (int round = 0; round < 12; ++round) {
             step(2.f, 0.1f);
             if (!topPopup()) break;
@@ -145,6 +154,67 @@ TEST_F(MapWays, EveryPopupOfTheMapIsLeftByEachOfItsWays)
             map->removeFromParent();
             step(0.f);
             game::_lyPowerEnter = false;
+        }
+    }
+}
+
+// The win and lose popups of a level: each way leads to the map (or to a
+// level popup over it), whose screen then takes a tap.
+TEST_F(MapWays, TheEndPopupsOfALevelLeadToAMapThatTakesATap)
+{
+    auto won = [this] { LyGameWin::open(lyGame, 2); };
+    auto lost = [this] { lyGame->onGameLose(LOSE_CONDITION_NO_MOVES); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> end;
+        std::vector<std::string> ways;
+    };
+    const Case cases[] = {
+        {"win popup", won, {"btnContinue", "btnClose", "Back"}},
+        {"lose popup", lost, {"btnRetry", "btnClose", "Back"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& way : c.ways) {
+            SCOPED_TRACE(std::string(c.name) + " by " + way);
+            game::_powerSystemEnable = false;
+            setPlayer(3, 5);
+            game::_lvId = 2;
+            setLevelLines("moves 20\ngoal red 50");
+            ASSERT_NE(enterLevelScene(), nullptr);
+            step(2.6f);
+            c.end();
+            step(1.f);
+            RIdezLayer* popup = nullptr;
+            for (Node* child : lyGame->getChildren())
+                if (dynamic_cast<LyGameWin*>(child) || dynamic_cast<LyGameLose*>(child))
+                    popup = static_cast<RIdezLayer*>(child);
+            ASSERT_NE(popup, nullptr);
+            if (way == "Back") {
+                pressBack();
+            } else {
+                RIdezBtn* button = findButton(popup, way);
+                ASSERT_NE(button, nullptr);
+                button->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+            }
+            for (int frame = 0; frame < 640 && !(game::_lyMap && game::_davMapLayer &&
+                                                  game::_davMapLayer->getParent() ==
+                                                      fenmo2d::Director::getInstance()->getRunningScene());
+                 ++frame)
+                step(1.f / 64.f);
+            root = nullptr;
+            lyGame = nullptr;
+            scene = fenmo2d::Director::getInstance()->getRunningScene();
+            map = game::_davMapLayer;
+            lyMap = game::_lyMap;
+            ASSERT_NE(lyMap, nullptr) << "the map is not reached";
+            ASSERT_EQ(map->getParent(), scene);
+            EXPECT_TRUE(mapTakesATap());
+            removePopups();
+            map->removeFromParent();
+            step(0.f);
+            map = nullptr;
+            lyMap = nullptr;
         }
     }
 }
