@@ -84,8 +84,8 @@ class MapWays : public MapTest
     }
 
     // Back on the popup on top until the map is on top (some popups ignore Back
-    // for a while); true when then a tap on level 1 opens its popup.
-    bool mapTakesATap()
+    // for a while); true when then a tap on `level` opens its popup.
+    bool mapTakesATap(int level = 1)
     {
         for (int round = 0; round < 12; ++round) {
             step(2.f, 0.1f);
@@ -93,7 +93,7 @@ class MapWays : public MapTest
             pressBack();
         }
         if (topPopup()) return false;
-        touch(labelCentre(1), labelCentre(1), 0);
+        touch(labelCentre(level), labelCentre(level), 0);
         step(0.3f);
         const bool taken = !onScene<LyPopupLevel>().empty();
         for (LyPopupLevel* level : onScene<LyPopupLevel>())
@@ -169,17 +169,20 @@ TEST_F(MapWays, TheEndPopupsOfALevelLeadToAMapThatTakesATap)
         const char* name;
         std::function<void()> end;
         std::vector<std::string> ways;
+        int level = 2, maxLevel = 3; // the level played and the highest reached
     };
     const Case cases[] = {
         {"win popup", won, {"btnContinue", "btnClose", "Back"}},
         {"lose popup", lost, {"btnRetry", "btnClose", "Back"}},
+        {"win popup of a replayed level", won, {"btnContinue", "btnClose", "Back"}, 30, 40},
+        {"win popup of the last level", won, {"btnContinue", "btnClose", "Back"}, 1630, 1630},
     };
     for (const Case& c : cases) {
         for (const std::string& way : c.ways) {
             SCOPED_TRACE(std::string(c.name) + " by " + way);
             game::_powerSystemEnable = false;
-            setPlayer(3, 5);
-            game::_lvId = 2;
+            setPlayer(c.maxLevel, 5);
+            game::_lvId = c.level;
             setLevelLines("moves 20\ngoal red 50");
             ASSERT_NE(enterLevelScene(), nullptr);
             step(2.6f);
@@ -209,7 +212,7 @@ TEST_F(MapWays, TheEndPopupsOfALevelLeadToAMapThatTakesATap)
             lyMap = game::_lyMap;
             ASSERT_NE(lyMap, nullptr) << "the map is not reached";
             ASSERT_EQ(map->getParent(), scene);
-            EXPECT_TRUE(mapTakesATap());
+            EXPECT_TRUE(mapTakesATap(c.level));
             removePopups();
             map->removeFromParent();
             step(0.f);
