@@ -17,6 +17,7 @@
 
 #include "../sdk/platform_fixture.h"
 #include "MainThreadPump.h"
+#include "SdkSingletons.h"
 #include "PublisherGateway.h"
 #include "PublisherRoutes.h"
 #include "TamblinClass/AdSource/AdMobNetWork.h"
@@ -101,36 +102,7 @@ class StatsTest : public sdk_test::JavaSideTest
     }
 
     // Drops the statistics units (their stored state stays).
-    void dropStats()
-    {
-        gtuser2::GTUser::destroyInstance();
-        TamblinRetained::destroyInstance();
-        ServerSendController::destroyInstance();
-        TamblinLevelStatistics::destroyInstance();
-        TamblinAdStatistics::destroyInstance();
-        LevelActionStatistics::destroyInstance();
-        SQLiteManager::destroyInstance();
-        TamblinNet::destroyInstance();
-        GameToolNet::destroyInstance();
-        ad::AdWorthEventUtils::destroyInstance();
-        UnityEventManager::destroyInstance();
-        adsource::AdSourceUtils::destroyInstance();
-        adsource::AdSourceNetStates::destroyInstance();
-        adsource::AdSourceData::destroyInstance();
-        AdMobNetWork::destroyInstance();
-        ad::AdWorthEventDataUtils::destroyInstance();
-        GameTimeDataMonitor::destroyInstance();
-        ad::AdWorthUtils::destroyInstance();
-        ad::AdWorthDataUtils::destroyInstance();
-        ad::AdWorthStatistic::destroyInstance();
-        orvAnalytics::OrvGoogleAnalytics::destroyInstance();
-        ad::AdWorthLogSender::destroyInstance();
-        TamblinSdk::destroyInstance();
-        UserBehaviorData::destroyInstance();
-        ad::AdWorthRequestController::destroyInstance();
-        ad::AdUtils::destroyInstance();
-        TamblinAppConfig::destroyInstance();
-    }
+    void dropStats() { sdk_test::dropSdkSingletons(); }
 
     // A new process of the whole SDK.
     void restartStats()

@@ -155,6 +155,8 @@ void UnityEventManager::SendSessionEventByAuto()
 void UnityEventManager::setNewEventRecordSession(const std::string& record)
 {
     if (record.empty() || !userQualifies()) return;
+    // One record per session time: a second event of that second is the same session.
+    if (std::find(_sessionRecords.begin(), _sessionRecords.end(), record) != _sessionRecords.end()) return;
     _sessionRecords.push_back(record);
     saveUnityEventRecordSession();
 }
@@ -163,6 +165,7 @@ void UnityEventManager::SendSessionEvent(const SessionEvent_st* event, void*)
 {
     if (!canSend("SendSessionEvent", event != nullptr)) return;
     const std::string record = std::to_string(event->time);
+    if (std::find(_sessionSending.begin(), _sessionSending.end(), record) != _sessionSending.end()) return;
     _sessionSending.push_back(record);
     get("SendSessionEvent", FormatSessionUrl(*event), [this, record](bool accepted) {
         if (accepted) deleteRecordAboutSession(record);
