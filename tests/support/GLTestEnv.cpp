@@ -40,6 +40,11 @@ GLViewImpl* GLTestEnv::setUp(const Size& frameSize, Frames frames)
     Director::getInstance()->setFrameClock(std::make_shared<ManualFrameClock>());
     if (frames == Frames::Visited) {
         Director::getInstance()->setDrawHook([](Scene* scene) {
+            // A window someone may watch, and a frame asked for as a file, are drawn.
+            if (!g_view->isOffscreen() || g_view->isCapturePending()) {
+                g_view->drawScene(scene);
+                return;
+            }
             Renderer* r = g_view->getRenderer();
             scene->visit(r, Mat4::IDENTITY, 0);
             r->clean();

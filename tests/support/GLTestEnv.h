@@ -30,7 +30,8 @@ class GLTestEnv
     };
     // The view of that frame size (recreated when the size differs), attached to the director.
     // Software rasterising of every stepped frame is most of a UI test's time, so frames are
-    // only visited unless a test asks for them drawn; images come from drawFrame().
+    // only visited unless a test asks for them drawn, the view is a window, or a frame is to be
+    // captured; images come from drawFrame().
     static GLViewImpl* setUp(const Size& frameSize, Frames frames = Frames::Visited);
     // Director::destroyInstance() and a reset of the frame counters.
     static void tearDown();
