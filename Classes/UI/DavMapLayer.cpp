@@ -13,6 +13,7 @@
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "RIdezBtn.h"
+#include "TamblinMapIconAdLayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
@@ -32,15 +33,14 @@ DavMapLayer* DavMapLayer::create()
 
 DavMapLayer* DavMapLayer::Layer()
 {
-    // The lives widgets and the house-ad icon are plain toolkit layers until their own classes exist.
     auto* layer = dynamic_cast<DavMapLayer*>(
         readScene(kSceneFile, {{"DavMapLayer", DavMapLayerLoader::create()},
                                {"LyMap", LyMapLoader::create()},
                                {"RIdezLayer", RIdezLayerLoader::create()},
                                {"RIdezBtn", RIdezBtnLoader::create()},
-                               {"IG_MapHeart", RIdezLayerLoader::create()},
-                               {"IG_MapPower", RIdezLayerLoader::create()},
-                               {"TamblinMapIconAdLayer", RIdezLayerLoader::create()}}));
+                               {"IG_MapHeart", IG_MapHeartLoader::create()},
+                               {"IG_MapPower", IG_MapPowerLoader::create()},
+                               {"TamblinMapIconAdLayer", TamblinMapIconAdLayerLoader::create()}}));
     if (!layer) fenmo2d::log("DavMapLayer: %s holds no map scene", kSceneFile);
     return layer;
 }
@@ -57,10 +57,10 @@ void DavMapLayer::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
     _btnSetting = bindMember<RIdezBtn>("btnSetting", __func__, __LINE__);
     _lyMap = bindMember<LyMap>("lyMap", __func__, __LINE__);
     _updateVersion = bindMember<RIdezBtn>("IG_UpdateVersion", __func__, __LINE__);
-    _mapHeart = bindMember<RIdezLayer>("IG_MapHeart", __func__, __LINE__);
-    _mapPower = bindMember<RIdezLayer>("IG_MapPower", __func__, __LINE__);
+    _mapHeart = bindMember<IG_MapHeart>("IG_MapHeart", __func__, __LINE__);
+    _mapPower = bindMember<IG_MapPower>("IG_MapPower", __func__, __LINE__);
     _mapFruit = bindMember<RIdezBtn>("IG_MapFruit", __func__, __LINE__);
-    _tamblinAds = bindMember<RIdezLayer>("tamblinAds", __func__, __LINE__);
+    _tamblinAds = bindMember<TamblinMapIconAdLayer>("tamblinAds", __func__, __LINE__);
 
     game::_davMapLayer = this;
     if (_btnSetting) _btnSetting->clickCallback = [this](RIdezBtn* b, int tag) { onSetting(b, tag); };
@@ -117,9 +117,7 @@ void DavMapLayer::startLevelScene()
 
 void DavMapLayer::pollLaunchInterstitial()
 {
-    const bool ready = MapLinks::isLaunchInterstitialReady(!_launchPollNoticed);
-    _launchPollNoticed = true;
-    if (!ready) return;
+    if (!MapLinks::isLaunchInterstitialReady()) return;
     unschedule(kLaunchPollKey);
     game::_gameLunchShowed = true;
     LevelEndLinks::showInterstitial(kInterstitialPage, {});
@@ -150,12 +148,10 @@ void DavMapLayer::onPowerSystem(RIdezBtn* button, int)
     openPowerSystem(false);
 }
 
-void DavMapLayer::openPowerSystem(bool callbackFlag)
+void DavMapLayer::openPowerSystem(bool callbackFlag, bool guide)
 {
     if (game::_lyPowerEnter) return;
-    if (PlayerData::getInstance()->getMaxLevel() >= kPowerAdsFromLevel)
-        LevelEndLinks::showInterstitial(kInterstitialPage, {});
-    MapLinks::openPowerPopup(callbackFlag);
+    MapLinks::openPowerPopup(callbackFlag, guide);
 }
 
 Node* DavMapLayerLoader::createNode(Node*, scenova::SNVReader*)

@@ -7,10 +7,13 @@
 // interstitial and shows it once per run. The Back key does nothing here.
 // Main thread only.
 
+#include "IG_MapHeart.h"
+#include "IG_MapPower.h"
 #include "RIdezLayer.h"
 
 class LyMap;
 class RIdezBtn;
+class TamblinMapIconAdLayer;
 
 class DavMapLayer : public RIdezLayer
 {
@@ -41,10 +44,11 @@ class DavMapLayer : public RIdezLayer
     bool getGotoDavGameLayer() const { return _gotoDavGameLayer; }
     LyMap* getLyMap() const { return _lyMap; }
     // The lives counter, parent of the flying life and fruit markers.
-    fenmo2d::Node* getMapPower() const { return _mapPower; }
-    fenmo2d::Node* getMapHeart() const { return _mapHeart; }
+    IG_MapPower* getMapPower() const { return _mapPower; }
+    IG_MapHeart* getMapHeart() const { return _mapHeart; }
     RIdezBtn* getMapFruit() const { return _mapFruit; }
     RIdezBtn* getUpdateVersionButton() const { return _updateVersion; }
+    TamblinMapIconAdLayer* getTamblinAds() const { return _tamblinAds; }
     // The life-shop button of the heart widget.
     void setMapBtnEnable(bool enable);
 
@@ -52,9 +56,9 @@ class DavMapLayer : public RIdezLayer
     void onPowerSystem(RIdezBtn* button, int tag);
     void onUpdateVersion(RIdezBtn* button, int tag);
 
-    // Opens the power-system popup unless one is on screen; from level 12 the
-    // "Before" interstitial is shown first.
-    static void openPowerSystem(bool callbackFlag);
+    // Opens the power-system popup unless one is on screen (the popup shows
+    // the "Before" interstitial from level 12); `guide` shows its tutorial.
+    static void openPowerSystem(bool callbackFlag, bool guide = false);
 
   protected:
     DavMapLayer() = default;
@@ -66,12 +70,11 @@ class DavMapLayer : public RIdezLayer
     RIdezBtn* _btnSetting = nullptr;
     LyMap* _lyMap = nullptr;
     RIdezBtn* _updateVersion = nullptr;
-    RIdezLayer* _mapHeart = nullptr;
-    RIdezLayer* _mapPower = nullptr;
+    IG_MapHeart* _mapHeart = nullptr;
+    IG_MapPower* _mapPower = nullptr;
     RIdezBtn* _mapFruit = nullptr;
-    RIdezLayer* _tamblinAds = nullptr;
+    TamblinMapIconAdLayer* _tamblinAds = nullptr;
     bool _gotoDavGameLayer = false;
-    bool _launchPollNoticed = false;
 };
 
 class DavMapLayerLoader : public scenova::LayerLoader

@@ -126,7 +126,13 @@ void IG_LevelNormal::onPlay()
             }
             return;
         }
-        flyLife();
+        flyLife(kFlowerOpenKey, [this, level] {
+            showLabel();
+            if (game::_lyMap) {
+                game::_lyMap->setOpenPopupLevel(level);
+                game::_lyMap->openPopupLevel();
+            }
+        });
         return;
     }
 
@@ -137,16 +143,17 @@ void IG_LevelNormal::onPlay()
         openHeartGift();
 }
 
-void IG_LevelNormal::flyLife()
+bool IG_LevelNormal::flyLife(const char* flowerKey, std::function<void()> opened, std::function<void()> refused)
 {
+    if (_btnDisable) return false;
     _btnDisable = true;
     Node* counter = game::_davMapLayer ? game::_davMapLayer->getMapPower() : nullptr;
     auto* flyer = counter ? dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kFlightFile)) : nullptr;
     if (!flyer) {
         fenmo2d::log("IG_LevelNormal: no lives counter or %s for the life's flight; it lands at once",
                      kFlightFile);
-        landLife(nullptr);
-        return;
+        landLife(nullptr, flowerKey, opened, refused);
+        return true;
     }
     counter->addChild(flyer, kFlightZOrder);
     flyer->iPlayAnim("whole");
@@ -157,17 +164,20 @@ void IG_LevelNormal::flyLife()
         fenmo2d::EaseOut::create(fenmo2d::JumpTo::create(kFlightSeconds, target, kFlightJumpHeight, 1),
                                  kFlightEaseRate),
         fenmo2d::DelayTime::create(kFlightLandWait),
-        fenmo2d::CallFunc::create([this, flyer] { landLife(flyer); })));
+        fenmo2d::CallFunc::create([this, flyer, flowerKey, opened = std::move(opened),
+                                   refused = std::move(refused)] { landLife(flyer, flowerKey, opened, refused); })));
+    return true;
 }
 
-void IG_LevelNormal::landLife(Node* flyer)
+void IG_LevelNormal::landLife(Node* flyer, const char* flowerKey, const std::function<void()>& opened,
+                              const std::function<void()>& refused)
 {
     PlayerData* player = PlayerData::getInstance();
-    const int level = _level;
     // Lives may have gone while the life flew (a popup, the countdown): no free opening then.
     if (player->getLife() < 1) {
         _btnDisable = false;
         if (flyer) flyer->setVisible(false);
+        if (refused) refused();
         DavMapLayer::openPowerSystem(true);
         return;
     }
@@ -176,17 +186,13 @@ void IG_LevelNormal::landLife(Node* flyer)
         player->getMaxLevel() <= kSlowFlowerMaxLevel ? "unlock_flower_open" : "unlock_flower_open_quick";
     iPlayAnim(
         open,
-        [this, flyer, level](float) {
+        [this, flyer, opened](float) {
             iPlayAnim("now");
-            showLabel();
-            if (game::_lyMap) {
-                game::_lyMap->setOpenPopupLevel(level);
-                game::_lyMap->openPopupLevel();
-            }
+            if (opened) opened();
             _btnDisable = false;
             if (flyer) flyer->setVisible(false);
         },
-        kFlowerOpenKey);
+        flowerKey);
 }
 
 void IG_LevelNormal::showLabel() const

@@ -5,6 +5,7 @@
 // on it. The map's table view hit-tests the level-number labels and calls
 // onPlay(); the button itself takes no touches. Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "RIdezLayer.h"
@@ -60,15 +61,22 @@ class IG_LevelNormal : public RIdezLayer
     // level was opened with a life.
     static std::string stateTimeline(int level, int giftLevel, int maxLevel, bool powerSystem, bool opened);
 
+    // A life flies from the map's lives counter to this button, which is
+    // disabled meanwhile (false, and nothing happens, when it is disabled
+    // already). On landing a life is spent and the flower opens under
+    // `flowerKey`; then the button plays "now", `opened` runs, the button is
+    // enabled and the flying life hides. With no life left on landing the
+    // power-system popup opens instead and `refused` runs.
+    bool flyLife(const char* flowerKey, std::function<void()> opened, std::function<void()> refused = {});
+    // The level's number label of the map shown, when it has one.
+    void showLabel() const;
+
   protected:
     IG_LevelNormal() = default;
 
   private:
-    // The life flies from the lives counter to this button; then the flower opens.
-    void flyLife();
-    void landLife(fenmo2d::Node* flyer);
-    // The level's number label of the map shown, when it has one.
-    void showLabel() const;
+    void landLife(fenmo2d::Node* flyer, const char* flowerKey, const std::function<void()>& opened,
+                  const std::function<void()>& refused);
     // Power system off, no lives: the heart-gift popup.
     void openHeartGift();
 

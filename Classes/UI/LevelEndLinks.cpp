@@ -4,10 +4,8 @@
 #include "CtlLevelData.h"
 #include "DavLoading.h"
 #include "ad/AdUtils.h"
-#include "ad/AdUtilsBanner.h"
 #include "ad/AdUtilsInterstitial.h"
 #include "ad/AdUtilsVideo.h"
-#include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
@@ -85,12 +83,6 @@ void LevelEndLinks::levelStartStatistics(int levelId)
         fakes().levelStart(levelId);
         return;
     }
-    ad::AdUtils* ads = ad::AdUtils::shared();
-    ads->setAdShowing(false);
-    ads->setAdShowingVideo(false);
-    ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
-    ad::AdUtilsBanner* banner = ads->getBanner();
-    if (banner && !banner->isFacebookRefreshWith120Second()) banner->onLevelStartCheckIsShowOnlyInLevelReady();
     TamblinLevelStatistics::getInstance()->levelStart_statistics(game::_levelType, levelId);
 }
 

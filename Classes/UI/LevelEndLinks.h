@@ -59,9 +59,9 @@ class LevelEndLinks
     static bool hasVideo(const std::string& page);
     static void showVideo(const std::string& page, Callback onReward, Callback onClose);
 
-    // A level starts: the ad layer takes every ad as gone, may ask for floor
-    // prices and moves the banner into or out of its in-level mode; the rest
-    // of the statistics event is not built yet (one line).
+    // A level starts: the level statistics' start event (the ad layer takes
+    // every ad as gone, may ask for floor prices and moves the banner into or
+    // out of its in-level mode; the SDK times the level).
     static void levelStartStatistics(int levelId);
     static void levelFailStatistics(const LevelReport& report);
     static void levelFinishStatistics(const LevelReport& report);

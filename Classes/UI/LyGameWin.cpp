@@ -82,6 +82,8 @@ void LyGameWin::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         _btnEvaluate->setVisible(CtlLevelData::getInstance()->getLvId() >= kRateFromLevel);
         _btnEvaluate->clickCallback = [this](RIdezBtn* b, int tag) { evaluate(b, tag); };
     }
+    // The device's Back reaches the popup (over the level layer, which takes it otherwise).
+    setKeyboardEnabled(true);
 
     CtlGameScore* score = CtlGameScore::getInstance();
     _score = score->getScore();

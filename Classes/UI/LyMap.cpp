@@ -3,24 +3,32 @@
 #include <algorithm>
 #include <new>
 
+#include "2d/ActionEase.h"
+#include "2d/ActionInstant.h"
+#include "2d/ActionInterval.h"
 #include "2d/Label.h"
+#include "2d/ParticleSystemQuad.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
+#include "CtlAudioMgr.h"
 #include "CtlLevelData.h"
 #include "CustomTableCell.h"
 #include "CustomTableView.h"
+#include "DavMapLayer.h"
 #include "GameTables.h"
 #include "IG_LevelNormal.h"
 #include "LyMark.h"
 #include "LySettings.h"
 #include "MapLinks.h"
 #include "PlayerData.h"
+#include "RIdezBtn.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
 #include "game.h"
 
+using fenmo2d::Node;
 using fenmo2d::Size;
 using fenmo2d::Vec2;
 using fenmo2d::extension::ScrollViewSmooth;
@@ -43,9 +51,8 @@ LyMap::LyMap()
     if (!dispatcher) return;
     dispatcher->retain();
     _dispatcher = dispatcher;
-    _unlockListener = dispatcher->addCustomEventListener(kEventStartUnlockLevel, [](fenmo2d::EventCustom*) {
-        fenmo2d::log("LyMap::moveToNextLevel not built yet: the level advance does not go on");
-    });
+    _unlockListener = dispatcher->addCustomEventListener(
+        kEventStartUnlockLevel, [this](fenmo2d::EventCustom*) { onUnlockLevelEvent(); });
 }
 
 LyMap* LyMap::create()
@@ -282,11 +289,266 @@ void LyMap::placeLock()
     SmartScaleHeight(_maplock, Size(kLockDesignWidth, kLockDesignHeight));
 }
 
+// ---- Level advance ----------------------------------------------------------------------------
+
+namespace {
+
+bool isIn(const int* levels, int count, int level)
+{
+    return std::find(levels, levels + count, level) != levels + count;
+}
+
+bool isBoostInGiftLevel(int level)
+{
+    return isIn(BOOST_IN_GIFT_SUIPIAN, boost_in_gift_suipian_len(), level);
+}
+
+int lastBoostOutGiftLevel()
+{
+    return BOOST_OUT_GIFT_SUIPIAN[boost_out_gift_suipian_len() - 1];
+}
+
+} // namespace
+
+bool LyMap::isGiftLevel(int level)
+{
+    return level == lastBoostOutGiftLevel() || isBoostInGiftLevel(level);
+}
+
+std::string LyMap::unlockTimeline(int level)
+{
+    return level < kFirstPowerLevel || !game::_powerSystemEnable ? "unlock" : "unlock_flower";
+}
+
 void LyMap::processUnlockInfo()
 {
-    // Without the advance, the map does what it does after a level not won.
-    fenmo2d::log("LyMap::processUnlockInfo not built yet: no level advance on the map");
-    openPopupLevel();
+    PlayerData* player = PlayerData::getInstance();
+    const int hero = game::_heroLevelId;
+    const bool won = hero >= 1 && hero < game::_game_level_len && player->getLevelMes(hero)->complete;
+    if (!won) {
+        openPopupLevel();
+        return;
+    }
+    const int maxLevel = player->getMaxLevel();
+    if (getLevelButton(maxLevel)) {
+        if (!isGiftLevel(maxLevel)) playOnButton(maxLevel, unlockTimeline(maxLevel));
+        playOnButton(maxLevel - 1, "pass");
+        CtlAudioMgr::getInstance()->playEffect(kUnlockSound);
+        if (IG_LevelNormal* passed = getLevelButton(maxLevel - 1)) {
+            if (auto* stars = fenmo2d::ParticleSystemQuad::create(kPassParticle)) {
+                stars->setAutoRemoveOnFinish(true);
+                passed->addChild(stars);
+            }
+        }
+    }
+    playUnlockAnim(maxLevel);
+}
+
+void LyMap::playUnlockAnim(int level)
+{
+    if (level > game::_game_level_len) {
+        fenmo2d::log("----------------通关----------------");
+        return;
+    }
+    fenmo2d::log("解锁关卡 %d", level);
+    PlayerData* player = PlayerData::getInstance();
+    player->getLevelMes(level)->open = true;
+    player->saveLevelMes(level);
+    const int maxLevel = player->getMaxLevel();
+    if (!isGiftLevel(maxLevel)) playOnButton(maxLevel, unlockTimeline(maxLevel));
+    if (_eleHero && _eleHero->getParent())
+        _eleHero->setPosition(buttonPlace(maxLevel - 1, _eleHero->getParent()));
+    if (isIn(BOOST_COLOR_LEVEL, 5, level) ||
+        isIn(BOOST_OUT_GIFT_SUIPIAN, boost_out_gift_suipian_len(), level))
+        scheduleOnce([this](float) { moveToNextLevel(); }, kMilestoneWalkDelay, kUnlockAnimKey);
+    else
+        moveToNextLevel();
+}
+
+void LyMap::moveToNextLevel()
+{
+    PlayerData* player = PlayerData::getInstance();
+    const int level = player->getMaxLevel();
+    if (level == lastBoostOutGiftLevel())
+        playOnButton(level, "boostout_out");
+    else if (!isBoostInGiftLevel(level))
+        playOnButton(level, unlockTimeline(level));
+    if (_eleHero && _eleHero->getParent())
+        _eleHero->setPosition(buttonPlace(level - 1, _eleHero->getParent()));
+    ++game::_popPlayerMarkCnt;
+
+    if (level < kFruitFromLevel || !game::_powerSystemEnable) {
+        walkHero(level, [this, level] { arriveAt(level, true, true); });
+        return;
+    }
+    flyFruit(level);
+    const float quick = level > kQuickAboveLevel ? kQuickCut : 0.f;
+    if (level == kFirstPowerLevel && game::_heroLevelId == kFirstPowerLevel - 1) {
+        if (IG_LevelNormal* button = getLevelButton(level)) button->setBtnDisable(true);
+        scheduleOnce([this, level](float) { walkHero(level, [this, level] { showPowerTip(level); }, kTipDelay); },
+                     kFirstPowerWalkDelay, kPowerFirstKey);
+    } else if (player->getLife() >= 1) {
+        scheduleOnce(
+            [this, level](float) {
+                walkHero(level, [this, level] {
+                    if (!isGiftLevel(level) && level > kActiveFromLevel) {
+                        flyLifeTo(level, true);
+                        return;
+                    }
+                    if (isBoostInGiftLevel(level)) PlayerData::getInstance()->reduceLife(1);
+                    arriveAt(level, true, true);
+                });
+            },
+            kPowerWalkDelay - quick, kPowerAnimKey);
+    } else if (level > kActiveFromLevel) {
+        walkHero(level, [this, level, quick] {
+            arriveAt(level, false, false);
+            scheduleOnce([](float) { DavMapLayer::openPowerSystem(true); }, kNoLifeDelay - quick, kEnterPowerKey);
+        });
+    } else {
+        scheduleOnce([this, level](float) { walkHero(level, [this, level] { arriveAt(level, true, true); }); },
+                     kNoLifeDelay - quick, kEnterNormalKey);
+    }
+}
+
+fenmo2d::Vec2 LyMap::buttonPlace(int level, fenmo2d::Node* space)
+{
+    if (!space) return Vec2::ZERO;
+    if (IG_LevelNormal* button = getLevelButton(level))
+        return space->convertToNodeSpace(button->convertToWorldSpace(Vec2::ZERO));
+    // No screen shows the button: its place in the map, where the hero stands on it.
+    fenmo2d::Node* map = _eleHero && _eleHero->getParent() ? _eleHero->getParent() : _ndEfx;
+    const Vec2 place = getPositionByLevel(std::max(level, 1)) + Vec2(kButtonDx, kButtonDy);
+    return map ? space->convertToNodeSpace(map->convertToWorldSpace(place)) : place;
+}
+
+void LyMap::playOnButton(int level, const std::string& timeline)
+{
+    if (IG_LevelNormal* button = getLevelButton(level)) button->iPlayAnim(timeline);
+}
+
+void LyMap::showLabelOf(int level)
+{
+    if (fenmo2d::Label* label = getLevelLabel(level)) label->setVisible(true);
+}
+
+void LyMap::walkHero(int level, std::function<void()> arrived, float wait)
+{
+    if (!_eleHero || !_eleHero->getParent()) {
+        if (arrived) arrived();
+        return;
+    }
+    fenmo2d::Node* space = _eleHero->getParent();
+    _eleHero->setPosition(buttonPlace(level - 1, space));
+    _eleHero->stopAllActions();
+    _eleHero->runAction(fenmo2d::Sequence::create(
+        fenmo2d::EaseInOut::create(fenmo2d::MoveTo::create(kWalkSeconds, buttonPlace(level, space)),
+                                   kWalkEaseRate),
+        fenmo2d::DelayTime::create(wait), fenmo2d::CallFunc::create([arrived = std::move(arrived)] {
+            if (arrived) arrived();
+        })));
+}
+
+void LyMap::arriveAt(int level, bool now, bool popup)
+{
+    showLabelOf(level);
+    if (now) playOnButton(level, "now");
+    game::_heroLevelId = level;
+    if (popup) openPopupLevel();
+}
+
+void LyMap::flyFruit(int level)
+{
+    PlayerData* player = PlayerData::getInstance();
+    const int stored = player->getPowerFruitNum();
+    player->updatePowerFruitNum(stored + 1);
+    const int shown = stored >= kFruits ? 1 : stored + 1;
+
+    Node* counter = game::_davMapLayer ? game::_davMapLayer->getMapPower() : nullptr;
+    auto* fruit = counter ? dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kFruitFile)) : nullptr;
+    if (!fruit) {
+        fenmo2d::log("LyMap: no lives counter or %s for the fruit's flight", kFruitFile);
+        return;
+    }
+    counter->addChild(fruit, kFruitZOrder);
+    fruit->setPosition(buttonPlace(level - 1, counter));
+    const Vec2 target = counter->convertToNodeSpace(game::_ig_mapFruit_wldpos);
+    const bool quick = player->getMaxLevel() > kQuickAboveLevel;
+    fruit->iPlayAnim(std::to_string(shown) + (quick ? "_quick" : ""));
+    fruit->runAction(fenmo2d::Sequence::create(
+        fenmo2d::DelayTime::create(quick ? kFruitDelayQuick : kFruitDelay),
+        fenmo2d::EaseIn::create(
+            fenmo2d::JumpTo::create(quick ? kFruitSecondsQuick : kFruitSeconds, target, kFruitJumpHeight, 1),
+            kFruitEaseRate),
+        fenmo2d::CallFunc::create([] {
+            if (RIdezBtn* button = game::_davMapLayer ? game::_davMapLayer->getMapFruit() : nullptr)
+                button->iPlayAnim("shake");
+        }),
+        fenmo2d::DelayTime::create(kFruitHideWait), fenmo2d::Hide::create()));
+}
+
+void LyMap::showPowerTip(int level)
+{
+    showLabelOf(level);
+    game::_heroLevelId = level;
+    auto opened = [this, level] {
+        if (IG_LevelNormal* button = getLevelButton(level)) button->setBtnDisable(false);
+        DavMapLayer::openPowerSystem(true, true);
+    };
+    auto* tip = game::_davMapLayer ? dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kTipFile)) : nullptr;
+    if (!tip) {
+        fenmo2d::log("LyMap: no map scene or %s for the power system's tip", kTipFile);
+        opened();
+        return;
+    }
+    game::_davMapLayer->addChild(tip, kTipZOrder);
+    tip->iPlayAnim(
+        "in",
+        [tip, opened](float) {
+            opened();
+            tip->removeFromParent();
+        },
+        kTipKey);
+}
+
+void LyMap::flyLifeTo(int level, bool advance)
+{
+    auto arrived = [this, level, advance] {
+        if (!advance) return;
+        showLabelOf(level);
+        game::_heroLevelId = level;
+    };
+    IG_LevelNormal* button = getLevelButton(level);
+    if (!button) {
+        // No screen shows the button: the life is spent without its flight.
+        PlayerData* player = PlayerData::getInstance();
+        arrived();
+        if (player->getLife() < 1) {
+            DavMapLayer::openPowerSystem(true);
+            return;
+        }
+        player->reduceLife(1);
+        openPopupLevel();
+        return;
+    }
+    button->flyLife(
+        advance ? kAdvanceFlowerKey : kEventFlowerKey,
+        [this, arrived] {
+            arrived();
+            openPopupLevel();
+        },
+        arrived);
+}
+
+void LyMap::onUnlockLevelEvent()
+{
+    const auto handedOut = std::count_if(_levelButtons.begin(), _levelButtons.end(),
+                                         [](const IG_LevelNormal* button) { return button != nullptr; });
+    fenmo2d::log("----------event recieved %d", static_cast<int>(handedOut));
+    const int maxLevel = PlayerData::getInstance()->getMaxLevel();
+    IG_LevelNormal* button = getLevelButton(maxLevel);
+    if (button && button->getBtnDisable()) return;
+    flyLifeTo(maxLevel, false);
 }
 
 // ---- Table view -------------------------------------------------------------------------------

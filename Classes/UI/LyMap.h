@@ -8,6 +8,7 @@
 // The map is the table view's data source and delegate. Main thread only.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,47 @@ class LyMap : public RIdezLayer,
     static constexpr int kEfxZOrder = 999;
     static constexpr int kButtonSlots = 1631;
 
+    // The level advance after a win.
+    static constexpr const char* kUnlockSound = "sound_level_open.mp3";
+    static constexpr const char* kPassParticle = "efxLevelVectory.plist";
+    static constexpr const char* kFruitFile = "IG_MapFruitfly.scenova";
+    static constexpr const char* kTipFile = "lyMapTip.scenova";
+    static constexpr const char* kUnlockAnimKey = "LyMap_playUnlockAnim";
+    static constexpr const char* kPowerFirstKey = "SCHEDULE_ONCE_POWER_ANIM_FIRST";
+    static constexpr const char* kPowerAnimKey = "SCHEDULE_ONCE_POWER_ANIM";
+    static constexpr const char* kEnterPowerKey = "SCHEDULE_ONCE_ENTER_LYPOWER";
+    static constexpr const char* kEnterNormalKey = "SCHEDULE_ONCE_ENTER_NORMALLEVEL";
+    static constexpr const char* kTipKey = "IPLAYANIM_LYMAPTIP_IN";
+    static constexpr const char* kAdvanceFlowerKey = "IPLAY_ANIM_UNLOCK_FLOWER";
+    static constexpr const char* kEventFlowerKey = "IPLAY_ANIM_UNLOCK_FLOWER_OPEN";
+    // The walk after the unlock on milestone levels; the hero's walk.
+    static constexpr float kMilestoneWalkDelay = 1.5f;
+    static constexpr float kWalkSeconds = 0.5f;
+    static constexpr float kWalkEaseRate = 2.f;
+    // Power system: fruits fly from this level; the first power level and its tip.
+    static constexpr int kFruitFromLevel = 7;
+    static constexpr int kFirstPowerLevel = 11;
+    // Above this level a new level costs a life with the power system.
+    static constexpr int kActiveFromLevel = 10;
+    static constexpr int kFruits = 5;
+    static constexpr float kFirstPowerWalkDelay = 2.2f;
+    static constexpr float kTipDelay = 0.7f;
+    static constexpr float kPowerWalkDelay = 2.f;
+    static constexpr float kNoLifeDelay = 1.8f;
+    // Above this highest level the advance runs quicker by kQuickCut seconds.
+    static constexpr int kQuickAboveLevel = 20;
+    static constexpr float kQuickCut = 0.3f;
+    // The fruit's flight: delay and time (quick and not), jump, its wait before hiding.
+    static constexpr float kFruitDelay = 0.2f;
+    static constexpr float kFruitSeconds = 1.3f;
+    static constexpr float kFruitDelayQuick = 0.1f;
+    static constexpr float kFruitSecondsQuick = 1.1f;
+    static constexpr float kFruitJumpHeight = 100.f;
+    static constexpr float kFruitEaseRate = 3.f;
+    static constexpr float kFruitHideWait = 0.3f;
+    static constexpr int kFruitZOrder = 999;
+    static constexpr int kTipZOrder = 1000;
+
     static LyMap* create();
     // Reads kSceneFile on its own (the map scene reads the map inside its own file).
     static LyMap* Layer();
@@ -117,8 +159,17 @@ class LyMap : public RIdezLayer,
     // popup opens unless the running scene holds a tag-1031 child.
     static void showLevelPopup(int level);
 
-    // The level advance after a win.
+    // Entering the map: after a win on the hero's level the advance to the
+    // highest level reached; otherwise the popup of setOpenPopupLevel's level.
     void processUnlockInfo();
+    // Opens `level` (its record's open flag stored) and starts the advance.
+    void playUnlockAnim(int level);
+    // The hero's walk to the highest level reached, with the power system's steps.
+    void moveToNextLevel();
+    // The unlock timeline of `level`: "unlock", or "unlock_flower" from level 11 with the power system.
+    static std::string unlockTimeline(int level);
+    // 8 and the levels of BOOST_IN_GIFT_SUIPIAN.
+    static bool isGiftLevel(int level);
 
     CustomTableView* getTableView() const { return _tableView; }
     const std::vector<fenmo2d::Label*>& getLevelLabels() const { return _levelLabels; }
@@ -140,6 +191,21 @@ class LyMap : public RIdezLayer,
     void placeLock();
     // The window's height in design units.
     static float windowHeight();
+
+    // The place of level `level`'s button in `space`: the button's origin, or
+    // the level's place in the map when no screen shows the button.
+    fenmo2d::Vec2 buttonPlace(int level, fenmo2d::Node* space);
+    void playOnButton(int level, const std::string& timeline);
+    void showLabelOf(int level);
+    // The hero walks from the place of level - 1 to that of `level`; `wait` later `arrived` runs.
+    void walkHero(int level, std::function<void()> arrived, float wait = 0.f);
+    // The hero stands on `level`: its label, "now" (unless `now` is false), and its popup.
+    void arriveAt(int level, bool now, bool popup);
+    void flyFruit(int level);
+    void showPowerTip(int level);
+    // A life flies to button `level` and opens it; on the map's advance the hero's level moves too.
+    void flyLifeTo(int level, bool advance);
+    void onUnlockLevelEvent();
 
     fenmo2d::Node* _lbNumStringLayer = nullptr;
     RIdezLayer* _eleHero = nullptr;

@@ -63,6 +63,8 @@ class LyPower : public RIdezLayer
 
     void setCallbackFlag(bool on) { _callbackFlag = on; }
     void setGuideEnable(bool on) { _guide = on; }
+    bool getCallbackFlag() const { return _callbackFlag; }
+    bool getGuideEnable() const { return _guide; }
 
     // Sets game::_lyPowerEnter, fits the background and binds the buttons.
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;

@@ -1,12 +1,10 @@
 #include "MapLinks.h"
 
-#include "2d/Scene.h"
-#include "DavGameLayer.h"
-#include "MapEntry.h"
-#include "base/Director.h"
-#include "base/Log.h"
-
-using fenmo2d::log;
+#include "DavMapLayer.h"
+#include "IG_MapHeart.h"
+#include "LevelEndLinks.h"
+#include "LyPopupLevel.h"
+#include "LyPower.h"
 
 MapLinks::Fakes& MapLinks::fakes()
 {
@@ -20,21 +18,16 @@ void MapLinks::openLevelPopup(int level)
         fakes().levelPopup(level);
         return;
     }
-    log("LyPopupLevel::Layer not built yet: level %d starts directly", level);
-    DavGameLayer* root = MapEntry::levelScene(level);
-    fenmo2d::Scene* scene = root ? fenmo2d::Scene::create() : nullptr;
-    if (!scene) return;
-    scene->addChild(root);
-    fenmo2d::Director::getInstance()->replaceScene(scene);
+    LyPopupLevel::open(level);
 }
 
-void MapLinks::openPowerPopup(bool callbackFlag)
+void MapLinks::openPowerPopup(bool callbackFlag, bool guide)
 {
     if (fakes().powerPopup) {
-        fakes().powerPopup(callbackFlag);
+        fakes().powerPopup(callbackFlag, guide);
         return;
     }
-    log("LyPower::Layer not built yet: no power-system popup opens");
+    LyPower::open(callbackFlag, guide);
 }
 
 void MapLinks::setHeartButtonEnabled(fenmo2d::Node* heart, bool enable)
@@ -43,14 +36,11 @@ void MapLinks::setHeartButtonEnabled(fenmo2d::Node* heart, bool enable)
         fakes().heartButton(heart, enable);
         return;
     }
-    log("IG_MapHeart::setBtnEnable(%s) not built yet", enable ? "true" : "false");
+    if (auto* widget = dynamic_cast<IG_MapHeart*>(heart)) widget->setBtnEnable(enable);
 }
 
-bool MapLinks::isLaunchInterstitialReady(bool notice)
+bool MapLinks::isLaunchInterstitialReady()
 {
     if (fakes().launchInterstitialReady) return fakes().launchInterstitialReady();
-    if (notice)
-        log("ad::AdUtilsInterstitial::isReady(\"Before\") not built yet: the launch interstitial is never "
-            "ready");
-    return false;
+    return LevelEndLinks::isInterstitialReady(DavMapLayer::kInterstitialPage);
 }

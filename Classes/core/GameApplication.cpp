@@ -11,8 +11,8 @@
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
-#include "TamblinClass/Tool/TamblinWiring.h"
-#include "ad/AdTimeCountUtils.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
+#include "TamblinClass/Tool/TamblinTool.h"
 #include "ad/AdUtils.h"
 #include "TamblinClass/TamblinAd/TamblinIconAdController.h"
 #include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
@@ -28,13 +28,6 @@
 using namespace fenmo2d;
 
 namespace {
-
-// The steps whose services land with later subsystems (SDK, ads, level data,
-// loading overlay, title screen) say so instead of running.
-void notBuilt(int step, const char* what)
-{
-    log("startup: step %d (%s) not built yet", step, what);
-}
 
 void setEngineSwitches(GameApplication&)
 {
@@ -68,7 +61,7 @@ void readLevelType(GameApplication&)
 
 void sdkLogMode(GameApplication&)
 {
-    notBuilt(6, "SDK log mode");
+    TamblinSdk::getInstance()->setLogMode(false);
 }
 
 void resumeAdPage(GameApplication&)
@@ -76,12 +69,9 @@ void resumeAdPage(GameApplication&)
     ad::AdUtils::shared()->setOnResumePage("OnResume");
 }
 
-// Until the SDK's own init exists: its hooks and its ad mediation part.
 void initSdk(GameApplication& app)
 {
-    TamblinWiring::wire();
-    TamblinWiring::startAds(&app);
-    log("startup: step 8 (SDK init): the SDK's other start-up services not built yet");
+    TamblinSdk::getInstance()->init(&app, game::_levelType, GameApplication::kUserGroup);
 }
 
 void initHouseAds(GameApplication&)
@@ -92,7 +82,7 @@ void initHouseAds(GameApplication&)
 
 void requestDeviceId(GameApplication&)
 {
-    notBuilt(10, "device id request");
+    TamblinSdk::getInstance()->requestDeviceId();
 }
 
 void createView(GameApplication&)
@@ -282,31 +272,31 @@ bool GameApplication::applicationDidFinishLaunching()
 void GameApplication::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
-    ad::AdUtils::shared()->onPause();
-    ad::AdTimeCountUtils::getInstance()->onAppPause();
-    log("startup: SDK background pause of tracking, statistics and play time not built yet");
+    TamblinSdk::getInstance()->applicationDidEnterBackground();
     CtlAudioMgr::getInstance()->pauseMusic();
 }
 
 void GameApplication::applicationWillEnterForeground()
 {
     Director::getInstance()->startAnimation();
-    ad::AdUtils::shared()->onResume();
-    ad::AdTimeCountUtils::getInstance()->onAppResume();
-    log("startup: SDK foreground resume of tracking, statistics and play time not built yet");
+    TamblinSdk::getInstance()->applicationWillEnterForeground();
     CtlAudioMgr::getInstance()->resumeMusic();
 }
 
-// The three callbacks' debug lines go through the SDK's logger once it exists;
-// its log mode is off after the launch, so they would print nothing.
-void GameApplication::tamblinInterstitialAdCallback(std::string) {}
+// The SDK's logger prints these only in its log mode, which the launch switches off.
+void GameApplication::tamblinInterstitialAdCallback(std::string)
+{
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdCallback");
+}
 
 void GameApplication::tamblinInterstitialAdOpen()
 {
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdOpen");
     CtlAudioMgr::getInstance()->pauseMusic();
 }
 
 void GameApplication::tamblinInterstitialAdClose()
 {
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdClose");
     CtlAudioMgr::getInstance()->resumeMusic();
 }

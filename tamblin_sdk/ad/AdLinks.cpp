@@ -6,10 +6,12 @@
 #include "ad/AdUtilsBanner.h"
 #include "TamblinClass/TamblinAd/TamblinAdController.h"
 #include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
 #include "ad/AdAdapter.h"
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
+#include "stats/GTUser.h"
 #include "stats/LevelActionStatistics.h"
 #include "stats/TamblinAdStatistics.h"
 
@@ -21,28 +23,6 @@ AdLinks::Hooks& installed()
 {
     static AdLinks::Hooks hooks;
     return hooks;
-}
-
-void notBuilt(const char* what)
-{
-    fenmo2d::log("%s not built yet", what);
-}
-
-// Runs the hook, or logs the unit as not built and answers the fallback.
-template <class R, class F, class... A>
-R callOr(const F& hook, const char* what, R fallback, const A&... args)
-{
-    if (hook) return hook(args...);
-    notBuilt(what);
-    return fallback;
-}
-
-template <class F, class... A> void callVoid(const F& hook, const char* what, const A&... args)
-{
-    if (hook)
-        hook(args...);
-    else
-        notBuilt(what);
 }
 
 } // namespace
@@ -147,22 +127,34 @@ float AdLinks::getLastFiveLevelAverageTime()
 
 void AdLinks::sendAdPositionShow(const std::string& page)
 {
-    callVoid(hooks().sendAdPositionShow, "TamblinAdStatistics::sendAdPositionShow", page);
+    if (hooks().sendAdPositionShow)
+        hooks().sendAdPositionShow(page);
+    else
+        TamblinAdStatistics::getInstance()->sendAdPositionShow(page);
 }
 
 void AdLinks::shouldDisplayPlacement(const std::string& page)
 {
-    callVoid(hooks().shouldDisplayPlacement, "gtuser2::GTUser::shouldDisplayPlacement", page);
+    if (hooks().shouldDisplayPlacement)
+        hooks().shouldDisplayPlacement(page);
+    else
+        gtuser2::GTUser::getInstance()->shouldDisplayPlacement(page);
 }
 
 void AdLinks::userHasDisplayPlacement(const std::string& page, bool houseAd, const std::string& adKey)
 {
-    callVoid(hooks().userHasDisplayPlacement, "gtuser2::GTUser::hasDisplayPlacement", page, houseAd, adKey);
+    if (hooks().userHasDisplayPlacement)
+        hooks().userHasDisplayPlacement(page, houseAd, adKey);
+    else
+        gtuser2::GTUser::getInstance()->hasDisplayPlacement(page, houseAd, adKey);
 }
 
 void AdLinks::clickPlacement(const std::string& page)
 {
-    callVoid(hooks().clickPlacement, "gtuser2::GTUser::clickPlacement", page);
+    if (hooks().clickPlacement)
+        hooks().clickPlacement(page);
+    else
+        gtuser2::GTUser::getInstance()->clickPlacement(page);
 }
 
 void AdLinks::analyticsAdClicked(const std::string& adId)
@@ -206,7 +198,8 @@ void AdLinks::analyticsInternetOkShouldShowAd(const std::string& adId)
 
 TamblinDelegate* AdLinks::tamblinDelegate()
 {
-    return callOr(hooks().tamblinDelegate, "TamblinSdk::getTamblinDelegate", static_cast<TamblinDelegate*>(nullptr));
+    if (hooks().tamblinDelegate) return hooks().tamblinDelegate();
+    return TamblinSdk::getInstance()->getTamblinDelegate();
 }
 
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)

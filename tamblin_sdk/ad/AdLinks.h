@@ -14,9 +14,7 @@ class AdAdapter;
 // statistics, analytics, the house ads, the SDK's game listener, and the ad
 // facade with its show controllers. A hook that is set answers instead of the
 // unit (tests). An empty hook calls the unit itself (ad value, analytics, the
-// facade and controllers), or, for a unit not built yet, logs
-// "<unit>::<operation> not built yet" and gives the answer written beside it.
-// Main thread only.
+// facade and controllers). Main thread only.
 class AdLinks
 {
   public:
@@ -57,7 +55,7 @@ class AdLinks
         std::function<void(const std::string& adId)> analyticsInternetOkShouldShowAd;
 
         // ---- The SDK (TamblinSdk) ----
-        // The game's listener given to the SDK's init. Unset: null.
+        // The game's listener given to the SDK's init (null before it).
         std::function<TamblinDelegate*()> tamblinDelegate;
 
         // ---- House ads (TamblinAdController and the house-ad layer, called when unset) ----
@@ -88,7 +86,7 @@ class AdLinks
         std::function<void()> markHouseAdShown;
     };
 
-    // Replaces every hook at once; {} goes back to "not built yet" for all.
+    // Replaces every hook at once; {} calls the units again.
     static void setHooks(Hooks hooks);
     static const Hooks& hooks();
 

@@ -1,6 +1,5 @@
 #include "AdMediationLink.h"
 
-#include "NotBuiltNotice.h"
 #include "ad/AdAdapterFactory.h"
 #include "ad/AdBidderFactory.h"
 #include "ad/AdCommonUtils.h"
@@ -10,6 +9,7 @@
 #include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtilsReader.h"
 #include "ad/AdUtilsVideo.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Ref.h"
 
 namespace {
@@ -40,7 +40,6 @@ fenmo2d::Vector<ad::AdPoolItem*> poolItems(int showType)
 void AdMediationLink::set(Links value)
 {
     links() = std::move(value);
-    resetNotBuiltNotices();
 }
 
 std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string& adKey)
@@ -121,32 +120,33 @@ std::string AdMediationLink::getAdshowTypeString(int adType)
 void AdMediationLink::setAdShowing(bool showing)
 {
     if (links().setAdShowing) return links().setAdShowing(showing);
-    noticeNotBuilt("ad::AdUtils::setAdShowing");
+    ad::AdUtils::shared()->setAdShowing(showing);
 }
 
 void AdMediationLink::setAdShowingVideo(bool showing)
 {
     if (links().setAdShowingVideo) return links().setAdShowingVideo(showing);
-    noticeNotBuilt("ad::AdUtils::setAdShowingVideo");
+    ad::AdUtils::shared()->setAdShowingVideo(showing);
 }
 
 void AdMediationLink::floorPriceOnLevelStart(int levelId)
 {
     if (links().floorPriceOnLevelStart) return links().floorPriceOnLevelStart(levelId);
-    noticeNotBuilt("ad::AdWorthRequestController::onLevelStart");
+    ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
 }
 
 bool AdMediationLink::bannerRefreshWith120Second()
 {
     if (links().bannerRefreshWith120Second) return links().bannerRefreshWith120Second();
-    noticeNotBuilt("ad::AdUtilsBanner FacebookRefreshWith120Second");
-    return false;
+    const ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner();
+    return banner && banner->isFacebookRefreshWith120Second();
 }
 
 void AdMediationLink::bannerOnLevelStartCheck()
 {
     if (links().bannerOnLevelStartCheck) return links().bannerOnLevelStartCheck();
-    noticeNotBuilt("ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady");
+    if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner())
+        banner->onLevelStartCheckIsShowOnlyInLevelReady();
 }
 
 void AdMediationLink::adTimeSetLevelStartTime()

@@ -69,14 +69,14 @@ class AdMediationLink
         std::function<int(int adType)> getAdShowTypeByAdType;
         // ad::getAdshowTypeString.
         std::function<std::string(int adType)> getAdshowTypeString;
-        // ad::AdUtils::shared()->setAdShowing / setAdShowingVideo. Default: nothing.
+        // ad::AdUtils::shared()->setAdShowing / setAdShowingVideo.
         std::function<void(bool showing)> setAdShowing;
         std::function<void(bool showing)> setAdShowingVideo;
-        // ad::AdWorthRequestController::getInstance()->onLevelStart(levelId). Default: nothing.
+        // ad::AdWorthRequestController::getInstance()->onLevelStart(levelId).
         std::function<void(int levelId)> floorPriceOnLevelStart;
-        // The banner controller's "FacebookRefreshWith120Second" setting. Default false.
+        // The banner controller's "FacebookRefreshWith120Second" setting (false without a banner controller).
         std::function<bool()> bannerRefreshWith120Second;
-        // ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady. Default: nothing.
+        // ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady.
         std::function<void()> bannerOnLevelStartCheck;
         // ad::AdTimeCountUtils::getInstance()->setLevelStartTime / countLevelStartTime. Unset: the ad time
         // counter itself.

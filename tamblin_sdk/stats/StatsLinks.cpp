@@ -3,7 +3,7 @@
 #include "GTUser.h"
 #include "TamblinClass/AdSource/AdSourceUtils.h"
 #include "TamblinClass/AdSource/UnityEventManager.h"
-#include "NotBuiltNotice.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
 
 namespace {
 
@@ -18,14 +18,12 @@ StatsLinks::Links& links()
 void StatsLinks::set(Links value)
 {
     links() = std::move(value);
-    resetNotBuiltNotices();
 }
 
 int StatsLinks::sdkUserGroup()
 {
     if (links().sdkUserGroup) return links().sdkUserGroup();
-    noticeNotBuilt("TamblinSdk::getInstance()->group");
-    return 0;
+    return TamblinSdk::getInstance()->getGroup();
 }
 
 float StatsLinks::userTotalPaySum()
@@ -43,13 +41,13 @@ bool StatsLinks::isOneDayUserLoginAndPlay(int day)
 void StatsLinks::sdkLevelStart(int levelId)
 {
     if (links().sdkLevelStart) return links().sdkLevelStart(levelId);
-    noticeNotBuilt("TamblinSdk::levelStart");
+    TamblinSdk::getInstance()->levelStart(levelId);
 }
 
 void StatsLinks::sdkLevelEnd(int levelId, int state)
 {
     if (links().sdkLevelEnd) return links().sdkLevelEnd(levelId, state);
-    noticeNotBuilt("TamblinSdk::levelEnd");
+    TamblinSdk::getInstance()->levelEnd(levelId, state);
 }
 
 void StatsLinks::unityScanEventLogSend()

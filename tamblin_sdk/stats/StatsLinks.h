@@ -3,25 +3,22 @@
 #include <functional>
 #include <string>
 
-// The calls of the statistics, value-event and analytics units into SDK units
-// that are built later (the SDK facade) and into install-source attribution,
-// the Unity event queue and the per-user tracking model. A link not set logs
-// "<unit>::<operation> not built yet" (once per operation until the links are
-// set again) and answers its default; the attribution, Unity and tracking
-// links answer from their units unless a test sets them. Main thread only.
+// The calls of the statistics, value-event and analytics units into the SDK
+// facade, install-source attribution, the Unity event queue and the per-user
+// tracking model: test seams; a link not set calls the unit. Main thread only.
 class StatsLinks
 {
   public:
     struct Links
     {
-        // TamblinSdk::getInstance()->group: the user group given to TamblinSdk::init. Default 0.
+        // TamblinSdk::getInstance()->getGroup(): the user group given to TamblinSdk::init.
         std::function<int()> sdkUserGroup;
-        // gtuser2::GTUser::getUserTotalPaySum. Default 0.
+        // gtuser2::GTUser::getUserTotalPaySum.
         std::function<float()> userTotalPaySum;
         // gtuser2::GTUser::isOneDayUserLoginAndPlay(day). Unset: the tracking model's answer.
         std::function<bool(int day)> isOneDayUserLoginAndPlay;
         // TamblinSdk::levelStart(levelId) and TamblinSdk::levelEnd(levelId, state: 1 win, 2 fail,
-        // 3 quit). Default: nothing.
+        // 3 quit).
         std::function<void(int levelId)> sdkLevelStart;
         std::function<void(int levelId, int state)> sdkLevelEnd;
         // UnityEventManager::scanUnityEventLogSend. Unset: the Unity event queue.
@@ -37,7 +34,7 @@ class StatsLinks
         std::function<float()> adSourceCurrentPrice;
     };
 
-    // Replaces every link (an empty Links restores the "not built yet" answers).
+    // Replaces every link (an empty Links calls the units).
     static void set(Links links);
 
     static int sdkUserGroup();

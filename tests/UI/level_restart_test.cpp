@@ -1,7 +1,6 @@
 // The lose popup's retry: the loading overlay leads to the map, which opens
-// the level's popup (until the popup exists, the level starts at once) and so
-// the same level again, read from the game's level set, with a fresh level
-// layer.
+// the level's popup, whose play enters the same level again, read from the
+// game's level set, with a fresh level layer.
 #include "DavGameLayer.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
@@ -42,8 +41,11 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     EXPECT_EQ(runningLevelLayer(), lyGame) << "the overlay covers the level first";
     step(2.f);
     step(0.5f); // the map's 0.2 s before the level's popup
-    LyGame* again = runningLevelLayer();
+    ASSERT_NE(game::_lyPopupLevel, nullptr);
+    EXPECT_EQ(game::_lvId, 2);
+    LyGame* again = playFromLevelPopup();
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(runningLevelLayer(), again);
     EXPECT_NE(again, lyGame);
     EXPECT_EQ(game::_lyGame, again);
     EXPECT_EQ(game::_lvId, 2);
@@ -54,7 +56,6 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     scene = fenmo2d::Director::getInstance()->getRunningScene();
     EXPECT_EQ(label("lbLevel"), "2");
     EXPECT_EQ(label("lbMoveLimit"), std::to_string(CtlLevelData::getInstance()->getMoveLimit()));
-    EXPECT_EQ(count("LyPopupLevel::Layer not built yet: level 2 starts directly"), 1);
 }
 
 } // namespace

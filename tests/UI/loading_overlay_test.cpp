@@ -131,8 +131,8 @@ TEST_F(LoadingOverlay, AnOverlayWithoutTimelinesStillSwitches)
 }
 
 // The level layer's ways out put the overlay on its parent, which leads to the
-// map; retry of level 37 makes the map open level 37's popup (until the popup
-// exists, level 37 starts at once, with one line).
+// map; retry of level 37 makes the map open level 37's popup, whose play
+// enters level 37.
 TEST_F(LoadingOverlay, TheLevelScreensWaysOutGoThroughTheOverlayToTheMap)
 {
     struct Case
@@ -162,13 +162,14 @@ TEST_F(LoadingOverlay, TheLevelScreensWaysOutGoThroughTheOverlayToTheMap)
         followRunningScene();
         if (!c.entered) {
             EXPECT_NE(onScreen<DavMapLayer>(), nullptr);
-            EXPECT_EQ(count("LyPopupLevel::Layer not built yet"), 0);
+            EXPECT_EQ(game::_lyPopupLevel, nullptr);
             lyGame = nullptr;
             continue;
         }
-        EXPECT_EQ(count("LyPopupLevel::Layer not built yet: level " + std::to_string(c.entered) +
-                        " starts directly"),
-                  1);
+        ASSERT_NE(game::_lyPopupLevel, nullptr);
+        EXPECT_EQ(game::_lvId, c.entered);
+        ASSERT_NE(playFromLevelPopup(), nullptr);
+        followRunningScene();
         auto* root = onScreen<DavGameLayer>();
         ASSERT_NE(root, nullptr);
         EXPECT_NE(root, levelRoot);

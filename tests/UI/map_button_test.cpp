@@ -1,6 +1,7 @@
 // The level button: the state it shows and what a tap on it opens, with the
 // lives and power-system rules of the map.
 #include "LyBoostHeartShow.h"
+#include "LyPower.h"
 #include "map_fixture.h"
 
 namespace {
@@ -34,15 +35,7 @@ class MapButton : public MapTest
             if (auto* layer = dynamic_cast<RIdezLayer*>(child); layer && layer->getByName("toast")) ++n;
         return n;
     }
-    int flyingLives() const
-    {
-        int n = 0;
-        for (Node* child : map->getMapPower()->getChildren())
-            n += child->isVisible() ? 1 : 0;
-        return n;
-    }
     int clicks() const { return timesPlayed(IG_LevelNormal::kClickSound); }
-    int lives() const { return PlayerData::getInstance()->getLife(); }
 };
 
 TEST_F(MapButton, TheStateTimelineOfALevel)
@@ -187,6 +180,7 @@ TEST_F(MapButton, TheFirstTapOnAFlowerFliesALifeAndOpensTheFlower)
 
 TEST_F(MapButton, AFlowerWithoutLivesOpensThePowerSystem)
 {
+    MapLinks::fakes().powerPopup = nullptr;
     struct Case
     {
         int maxLevel;
@@ -195,20 +189,20 @@ TEST_F(MapButton, AFlowerWithoutLivesOpensThePowerSystem)
     for (const Case& c : {Case{11, false}, Case{13, true}, Case{14, true}}) {
         IG_LevelNormal* button = buttonOf(c.maxLevel, c.maxLevel, 0, true);
         ASSERT_NE(button, nullptr);
-        powerPopups.clear();
         shownPages.clear();
         button->onPlay();
-        EXPECT_EQ(powerPopups, std::vector<bool>{true}) << c.maxLevel;
+        const std::vector<LyPower*> layers = onScene<LyPower>();
+        ASSERT_EQ(layers.size(), 1u) << c.maxLevel;
+        EXPECT_TRUE(layers[0]->getCallbackFlag());
         EXPECT_EQ(shownPages,
                   c.interstitial ? std::vector<std::string>{"Before"} : std::vector<std::string>{})
             << c.maxLevel;
         // Not while the power system is on screen.
-        game::_lyPowerEnter = true;
         button->onPlay();
-        game::_lyPowerEnter = false;
-        EXPECT_EQ(powerPopups.size(), 1u);
+        EXPECT_EQ(onScene<LyPower>().size(), 1u);
         EXPECT_TRUE(popups.empty());
         EXPECT_EQ(flyingLives(), 0);
+        layers[0]->removeFromParent();
         map->removeFromParent();
         step(0.f);
     }

@@ -3,8 +3,8 @@
 // The map scene of the package on the phone-shaped offscreen view of the
 // level screen tests (design 640 by 1136): DavMapLayer::Layer() read and
 // entered in the running scene as the loading overlay does it, with the
-// screens it opens that the game does not have yet (level popup, power
-// system) and the ad facade replaced by recorders. Touches go through the view's touch
+// screens it opens (level popup, power system) and the ad facade replaced by
+// recorders (a test clears a fake to get the real screen). Touches go through the view's touch
 // input, in design coordinates.
 
 #include <string>
@@ -39,7 +39,8 @@ class MapTest : public level_screen_test::LevelScreenTest
         LevelScreenTest::SetUp();
         saved = {game::_showNextLvInMap,    game::_gameLunchShowed,   game::_lyPowerEnter,
                  game::_popPlayerMarkCnt,   game::_game_level_len,    game::_ig_mapHeart_wldpos,
-                 game::_ig_mapPower_wldpos, game::_ig_mapFruit_wldpos};
+                 game::_ig_mapPower_wldpos, game::_ig_mapFruit_wldpos, game::_heroLevelId};
+        game::_heroLevelId = 0; // no level won on entering: no advance
         game::_showNextLvInMap = false;
         game::_gameLunchShowed = false;
         game::_lyPowerEnter = false;
@@ -48,7 +49,10 @@ class MapTest : public level_screen_test::LevelScreenTest
         MapEntry::resetHooks();
         MapLinks::Fakes& m = MapLinks::fakes();
         m.levelPopup = [this](int level) { popups.push_back(level); };
-        m.powerPopup = [this](bool flag) { powerPopups.push_back(flag); };
+        m.powerPopup = [this](bool flag, bool guide) {
+            powerPopups.push_back(flag);
+            powerGuides.push_back(guide);
+        };
         m.heartButton = [this](Node*, bool enable) { heartButtons.push_back(enable); };
         m.launchInterstitialReady = [this] {
             ++launchPolls;
@@ -78,6 +82,7 @@ class MapTest : public level_screen_test::LevelScreenTest
         game::_ig_mapHeart_wldpos = saved.heartPos;
         game::_ig_mapPower_wldpos = saved.powerPos;
         game::_ig_mapFruit_wldpos = saved.fruitPos;
+        game::_heroLevelId = saved.heroLevel;
     }
 
     // The player's highest level and lives, as a restarted program reads them.
@@ -106,6 +111,26 @@ class MapTest : public level_screen_test::LevelScreenTest
         lyMap = map->getLyMap();
         EXPECT_NE(lyMap, nullptr);
         return map;
+    }
+
+    // The map as the win popup's way back builds it: level maxLevel - 1 just won
+    // (the hero on it), the map asked to open the popup of maxLevel.
+    void enterAfterWin(int maxLevel, int lives, bool power, int fruits = 0)
+    {
+        game::_powerSystemEnable = power;
+        setPlayer(maxLevel, lives);
+        PlayerData* player = PlayerData::getInstance();
+        player->updatePowerFruitNum(fruits);
+        player->getLevelMes(maxLevel - 1)->complete = true;
+        player->saveLevelMes(maxLevel - 1);
+        game::_heroLevelId = maxLevel - 1;
+        game::_lvId = maxLevel - 1;
+        game::_showNextLvInMap = true;
+        map = dynamic_cast<DavMapLayer*>(MapEntry::buildMapScene(false, maxLevel));
+        ASSERT_NE(map, nullptr);
+        scene->addChild(map);
+        lyMap = map->getLyMap();
+        step(0.f);
     }
 
     CustomTableView* table() const { return lyMap ? lyMap->getTableView() : nullptr; }
@@ -157,6 +182,11 @@ class MapTest : public level_screen_test::LevelScreenTest
         step(0.f);
     }
 
+    static int lives() { return PlayerData::getInstance()->getLife(); }
+    // The visible flying lives and fruits in the lives counter.
+    int flyingLives() const { return flyers(false); }
+    int flyingFruits() const { return flyers(true); }
+
     // Registers the Java side's version check with this answer; calls to the update prompt are counted.
     void fakeVersionCheck(bool newest)
     {
@@ -199,6 +229,7 @@ class MapTest : public level_screen_test::LevelScreenTest
     // Recorded openings.
     std::vector<int> popups;
     std::vector<bool> powerPopups;
+    std::vector<bool> powerGuides;
     std::vector<bool> heartButtons;
     std::vector<std::string> shownPages;
     bool launchReady = false;
@@ -206,6 +237,16 @@ class MapTest : public level_screen_test::LevelScreenTest
     int updatePrompts = 0;
 
   private:
+    int flyers(bool fruits) const
+    {
+        int n = 0;
+        for (Node* child : map->getMapPower()->getChildren()) {
+            auto* layer = dynamic_cast<RIdezLayer*>(child);
+            if (layer && layer->isVisible() && (layer->getByName("fruit") != nullptr) == fruits) ++n;
+        }
+        return n;
+    }
+
     struct Saved
     {
         bool showNext;
@@ -214,6 +255,7 @@ class MapTest : public level_screen_test::LevelScreenTest
         int markCnt;
         int levelCount;
         Vec2 heartPos, powerPos, fruitPos;
+        int heroLevel;
     };
     Saved saved{};
 };

@@ -1,5 +1,5 @@
-// The level map as the player sees it at levels 1, 37 and 1,630: golden
-// images at half size, backed by checks of what must be where (the numbers
+// The level map as the player sees it at levels 1, 37 and 1,630 and during
+// the advance after a win: golden images at half size, backed by checks of what must be where (the numbers
 // of the levels reached on the screen over their buttons, the locked levels
 // without a number, the hero over the level to play, the lock at the top).
 #include <filesystem>
@@ -118,6 +118,32 @@ TEST_F(MapGolden, TheLastLevelUnderTheEndOfTheMap)
         EXPECT_EQ(lock->getSprite(sprite)->getOpacity(), 180) << sprite;
     }
     expectGolden("map_level1630");
+}
+
+// Mid-advance on level 30: the fruit on its way to the fruit button, then the
+// life on its way from the lives counter to the closed flower of level 30.
+TEST_F(MapGolden, TheAdvanceWithItsFlights)
+{
+    for (int level = 1; level < 30; ++level)
+        setStars(level, 3);
+    enterAfterWin(30, 3, true, 2);
+    step(0.7f);
+    ASSERT_EQ(flyingFruits(), 1);
+    expectGolden("map_advance_fruit");
+    step(1.6f); // 2.3 s: the hero is on 30 and the life flies
+    ASSERT_EQ(flyingLives(), 1);
+    expectHeroOver(30);
+    step(0.45f);
+    expectGolden("map_advance_life");
+}
+
+TEST_F(MapGolden, TheFirstPowerLevelsTip)
+{
+    MapLinks::fakes().powerPopup = [](bool, bool) {};
+    enterAfterWin(11, 3, true, 0);
+    step(2.2f + 0.5f + 0.7f + 1.f);
+    expectHeroOver(11);
+    expectGolden("map_advance_power_tip");
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "LyPower.h"
 #include "QJAVA.h"
 #include "base/EventDispatcher.h"
-#include "base/EventKeyboard.h"
 #include "platform/JniHelper.h"
 #include "popup_fixture.h"
 
@@ -86,16 +85,6 @@ class MapPopupTest : public popup_test::PopupTest
         for (Node* child : parent->getChildren())
             if (auto* layer = dynamic_cast<RIdezLayer*>(child)) n += layer->getByName("toast") != nullptr;
         return n;
-    }
-
-    // The Back key pressed and released, through the dispatcher as the device sends it.
-    static void pressBack()
-    {
-        auto* dispatcher = fenmo2d::Director::getInstance()->getEventDispatcher();
-        fenmo2d::EventKeyboard down(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, true);
-        dispatcher->dispatchEvent(&down);
-        fenmo2d::EventKeyboard up(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, false);
-        dispatcher->dispatchEvent(&up);
     }
 
     static Vec2 worldOf(Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }

@@ -1,10 +1,15 @@
 // The map scene: its automatic level start, the launch interstitial, the
 // widgets of the power system, its buttons, and the map's opening of a level
 // popup or the rating prompt.
+#include <algorithm>
+
 #include "CtlAudioMgr.h"
 #include "CtlLifeCD.h"
 #include "DavGameLayer.h"
+#include "LyBoostHeartShow.h"
 #include "LyMark.h"
+#include "LyPopupLevel.h"
+#include "LyPower.h"
 #include "LySettingsOut.h"
 #include "map_fixture.h"
 #include "platform/FileUtils.h"
@@ -70,15 +75,24 @@ TEST_F(MapScene, TheLaunchInterstitialShowsOncePerRun)
     EXPECT_EQ(shownPages.size(), 1u);
 }
 
-TEST_F(MapScene, WithoutTheAdFacadeThePollLogsOneLine)
+TEST_F(MapScene, ThePollAsksTheInterstitialControllerForBefore)
 {
     MapLinks::fakes().launchInterstitialReady = nullptr;
+    std::vector<std::string> asked;
+    LevelEndLinks::fakes().interstitialReady = [&asked, this](const std::string& page) {
+        asked.push_back(page);
+        return launchReady;
+    };
     setPlayer(3);
     ASSERT_NE(enterMap(1), nullptr);
-    step(2.f);
-    EXPECT_EQ(count("ad::AdUtilsInterstitial::isReady(\"Before\") not built yet"), 1);
-    EXPECT_FALSE(game::_gameLunchShowed);
-    EXPECT_TRUE(map->isScheduled(DavMapLayer::kLaunchPollKey));
+    step(1.f);
+    ASSERT_GE(asked.size(), 4u);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "Before"), static_cast<long>(asked.size()));
+    EXPECT_TRUE(shownPages.empty());
+    launchReady = true;
+    step(0.25f);
+    EXPECT_EQ(shownPages, std::vector<std::string>{"Before"});
+    EXPECT_FALSE(map->isScheduled(DavMapLayer::kLaunchPollKey));
 }
 
 TEST_F(MapScene, ThePowerSystemDecidesTheWidgetsAndTheLifeCountdown)
@@ -126,29 +140,37 @@ TEST_F(MapScene, TheSettingsButtonOpensOnePopupAtATime)
 
 TEST_F(MapScene, TheFruitButtonOpensThePowerSystem)
 {
+    MapLinks::fakes().powerPopup = nullptr;
     struct Case
     {
         int maxLevel;
         bool powerOpen;
-        std::vector<bool> opened;
+        size_t opened;
         std::vector<std::string> pages;
     };
     const Case cases[] = {
-        {11, false, {false}, {}},
-        {12, false, {false}, {"Before"}},
-        {30, true, {}, {}},
+        {11, false, 1, {}},
+        {12, false, 1, {"Before"}},
+        {30, true, 0, {}},
     };
     for (const Case& c : cases) {
         setPlayer(c.maxLevel);
         ASSERT_NE(enterMap(c.maxLevel), nullptr);
-        powerPopups.clear();
         shownPages.clear();
         game::_lyPowerEnter = c.powerOpen;
         click(map->getMapFruit());
-        game::_lyPowerEnter = false;
-        EXPECT_EQ(powerPopups, c.opened) << c.maxLevel;
+        const std::vector<LyPower*> layers = onScene<LyPower>();
+        EXPECT_EQ(layers.size(), c.opened) << c.maxLevel;
+        for (LyPower* layer : layers)
+            EXPECT_FALSE(layer->getCallbackFlag()) << c.maxLevel;
         EXPECT_EQ(shownPages, c.pages) << c.maxLevel;
         EXPECT_TRUE(map->getMapFruit()->isArmed());
+        // A second tap while the layer is shown opens no other.
+        click(map->getMapFruit());
+        EXPECT_EQ(onScene<LyPower>().size(), c.opened) << c.maxLevel;
+        for (LyPower* layer : layers)
+            layer->removeFromParent();
+        game::_lyPowerEnter = false;
         map->removeFromParent();
         step(0.f);
     }
@@ -293,20 +315,76 @@ TEST_F(MapScene, TheMapEntryBuildsTheMapThatOpensItsLevel)
     EXPECT_EQ(automatic->getLyMap()->getPopupLevel(), 0);
 }
 
-TEST_F(MapScene, UntilTheLevelPopupExistsATapStartsTheLevel)
+TEST_F(MapScene, ATapOnLevelOneOpensItsPopupWhosePlayEntersTheLevelForALife)
 {
     MapLinks::fakes().levelPopup = nullptr;
-    setPlayer(3);
+    game::_powerSystemEnable = false; // hearts: a level costs its life when it starts
+    setPlayer(1, 5);
     ASSERT_NE(enterMap(1), nullptr);
-    lyMap->getLevelButton(2)->onPlay();
-    EXPECT_EQ(count("LyPopupLevel::Layer not built yet: level 2 starts directly"), 1);
-    step(1.f / 60.f);
-    step(1.f / 60.f);
+    touch(labelCentre(1), labelCentre(1), 0);
+    step(0.3f);
+    const std::vector<LyPopupLevel*> opened = onScene<LyPopupLevel>();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(game::_lyPopupLevel, opened[0]);
+    EXPECT_EQ(opened[0]->getTag(), kOnePopupTag);
+    EXPECT_EQ(game::_lvId, 1);
+    EXPECT_EQ(PlayerData::getInstance()->getLife(), 5);
+    // A second tap while it is shown opens no other.
+    touch(labelCentre(1), labelCentre(1), 0);
+    step(0.3f);
+    EXPECT_EQ(onScene<LyPopupLevel>().size(), 1u);
+
+    click(dynamic_cast<RIdezBtn*>(opened[0]->getByName("btnPlay")));
+    for (int frames = 0; !game::_lyGame && frames < 400; ++frames)
+        step(1.f / 64.f);
     map = nullptr;
     lyMap = nullptr;
-    EXPECT_TRUE(levelSceneRuns());
-    EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 2);
     scene = fenmo2d::Director::getInstance()->getRunningScene();
+    ASSERT_NE(game::_lyGame, nullptr);
+    EXPECT_TRUE(levelSceneRuns());
+    EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 1);
+    EXPECT_EQ(game::_lyPopupLevel, nullptr);
+    EXPECT_EQ(PlayerData::getInstance()->getLife(), 4);
+}
+
+TEST_F(MapScene, WithoutLivesATapOpensTheOutOfLivesPopupOrThePowerSystem)
+{
+    MapLinks::fakes().levelPopup = nullptr;
+    MapLinks::fakes().powerPopup = nullptr;
+    fakeNetwork(true);
+    struct Case
+    {
+        bool power;
+        int maxLevel;
+        int tapped;
+        bool heartPopup;
+        bool powerLayer;
+    };
+    const Case cases[] = {
+        {false, 3, 3, true, false}, // hearts: the out-of-lives popup
+        {false, 3, 1, true, false}, // also on a passed level
+        {true, 30, 30, false, true}, // the new level of the power system: the refill layer
+    };
+    for (const Case& c : cases) {
+        game::_powerSystemEnable = c.power;
+        setPlayer(c.maxLevel, 0);
+        ASSERT_NE(enterMap(c.tapped), nullptr);
+        ASSERT_NE(lyMap->getLevelButton(c.tapped), nullptr) << c.tapped;
+        lyMap->getLevelButton(c.tapped)->onPlay();
+        step(0.3f);
+        EXPECT_EQ(onScene<LyBoostHeartShow>().size(), c.heartPopup ? 1u : 0u) << c.tapped;
+        EXPECT_EQ(onScene<LyPower>().size(), c.powerLayer ? 1u : 0u) << c.tapped;
+        EXPECT_TRUE(onScene<LyPopupLevel>().empty()) << c.tapped;
+        for (LyPower* layer : onScene<LyPower>()) {
+            EXPECT_TRUE(layer->getCallbackFlag());
+            layer->removeFromParent();
+        }
+        for (LyBoostHeartShow* popup : onScene<LyBoostHeartShow>())
+            popup->removeFromParent();
+        map->removeFromParent();
+        step(0.f);
+        game::_lyPowerEnter = false;
+    }
 }
 
 TEST_F(MapScene, ASceneFileWithoutItsMembersStillMakesAMap)

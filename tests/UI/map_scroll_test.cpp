@@ -129,7 +129,6 @@ TEST_F(MapScroll, TheHeroStandsOnTheHighestLevelFacingItsWay)
         map->removeFromParent();
         step(0.f);
     }
-    EXPECT_TRUE(contains("LyMap::processUnlockInfo not built yet"));
 }
 
 TEST_F(MapScroll, AScreenReusedForOtherLevelsDropsItsOldButtons)

@@ -1,7 +1,8 @@
 // The map in a real window on a private X display (tests/support/window_gtest.sh
 // runs these with PLUMORA_WINDOW_TEST=1; elsewhere they are skipped): the map
-// shows at level 1, a mouse drag scrolls it, and a click on level 1 reaches
-// the level. The mouse goes through the window's own event queue.
+// shows at level 1, a mouse drag scrolls it, a click on level 1 opens its
+// popup and a click on its play button enters the level for one life. The
+// mouse goes through the window's own event queue.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "DavGameLayer.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "LyPopupLevel.h"
 #include "map_fixture.h"
 #include "platform/GLViewImpl.h"
 
@@ -103,7 +105,8 @@ class MapWindow : public MapTest
 TEST_F(MapWindow, TheMapShowsScrollsAndOpensLevel1)
 {
     ASSERT_FALSE(window()->isOffscreen()) << "no window on this display";
-    MapLinks::fakes().levelPopup = nullptr; // the game's own road: until the popup exists, the level starts
+    MapLinks::fakes().levelPopup = nullptr; // the game's own road
+    game::_powerSystemEnable = false;        // hearts: the level takes its life when it starts
     setPlayer(1);
     ASSERT_NE(enterMap(1), nullptr);
     frames(30);
@@ -130,12 +133,24 @@ TEST_F(MapWindow, TheMapShowsScrollsAndOpensLevel1)
     frames(60);
     EXPECT_FLOAT_EQ(table()->getContentOffset().y, 0.f);
 
-    // A click on level 1's number reaches the level.
+    // A click on level 1's number opens its popup, whose play enters the level.
     const Vec2 label = labelCentre(1);
     push(SDL_MOUSEBUTTONDOWN, toWindow(label));
     frames(2);
     push(SDL_MOUSEBUTTONUP, toWindow(label));
-    frames(3);
+    frames(40);
+    LyPopupLevel* popup = game::_lyPopupLevel;
+    ASSERT_NE(popup, nullptr);
+    shot("level_popup");
+    fenmo2d::Node* play = popup->getByName("btnPlay");
+    ASSERT_NE(play, nullptr);
+    const Vec2 at = play->convertToWorldSpace(Vec2(play->getContentSize().width / 2.f,
+                                                   play->getContentSize().height / 2.f));
+    push(SDL_MOUSEBUTTONDOWN, toWindow(at));
+    frames(2);
+    push(SDL_MOUSEBUTTONUP, toWindow(at));
+    for (int frame = 0; frame < 400 && !game::_lyGame; ++frame)
+        frames(1);
     map = nullptr;
     lyMap = nullptr;
     scene = fenmo2d::Director::getInstance()->getRunningScene();
@@ -144,6 +159,7 @@ TEST_F(MapWindow, TheMapShowsScrollsAndOpensLevel1)
         level = level || dynamic_cast<DavGameLayer*>(child) != nullptr;
     EXPECT_TRUE(level);
     EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 1);
+    EXPECT_EQ(PlayerData::getInstance()->getLife(), 4);
     shot("level_scene");
 }
 

@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "TamblinClass/Tool/TamblinWiring.h"
 #include "housead_fixture.h"
 
 namespace {
@@ -131,7 +130,6 @@ TEST_F(HouseAdControllers, TheMapIconRotatesOverReadyIcons)
 
 TEST_F(HouseAdControllers, TheDeviceIdStartsEachPlacementsFirstRequest)
 {
-    TamblinWiring::wire();
     TamblinAdController::getInstance()->addAdInit("0", "900");
     TamblinIconAdController::getInstance()->init("114");
     TamblinTableViewAdController::getInstance()->init("116");

@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "TamblinClass/Tool/TamblinServerConfig.h"
-#include "TamblinClass/Tool/TamblinWiring.h"
 #include "TamblinClass/Tool/UrlEncodeHelper.h"
 #include "json11.hpp"
 #include "net_fixture.h"
@@ -160,7 +159,6 @@ class NetServerConfigTest : public sdk_test::JavaSideTest
         ASSERT_TRUE(gateway.start());
         addPublisherRoutes(gateway, PublisherRouteOptions{.serverConfig = served, .serverConfigVersion = 8});
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
-        TamblinWiring::wire();
     }
     void TearDown() override
     {
@@ -204,7 +202,6 @@ TEST_F(NetServerConfigTest, KindSevenGoesOutAndANewerConfigurationIsStored)
 
     // The next start reads the stored copy and asks with version 8: no configuration comes.
     restart();
-    TamblinWiring::wire();
     store().setString("TamblinServerConfig57", "{\"ad\":{\"marker\":\"kept\"}}");
     config = TamblinServerConfig::getInstance();
     config->requestConfigFromServer();

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
 #include "TamblinClass/Tool/TamblinDelegate.h"
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"
@@ -56,17 +57,6 @@ TEST_F(JavaSideTest, DeviceIdArrivesThroughTheHouseAdReceiversInOrder)
     restart();
     EXPECT_TRUE(hasDeviceId());
     EXPECT_EQ(TamblinFile::getInstance()->getDeviceId(), "x");
-}
-
-TEST_F(JavaSideTest, UnwiredReceiversStillStoreTheDeviceId)
-{
-    deliverDeviceId("id-1");
-    for (const char* receiver :
-         {"TamblinAdController::firstRequestAdMap", "TamblinIconAdController::firstRequestAd",
-          "TamblinTableViewAdController::firstRequestAd"})
-        EXPECT_EQ(count(std::string(receiver) + " not built yet"), 1) << receiver;
-    EXPECT_TRUE(hasDeviceId());
-    EXPECT_EQ(TamblinFile::getInstance()->getDeviceId(), "id-1");
 }
 
 TEST_F(JavaSideTest, DesktopJavaSideAnswersTheDeviceIdRequestOnTheMainThreadLater)
@@ -131,8 +121,8 @@ TEST_F(JavaSideTest, InterstitialTextReachesTheDelegateWhileOneIsSet)
         Java_a_a_a_platform_nativeTamblinInterstitialAdCallback(call.env, nullptr, call.str(text));
     };
 
+    // Before the SDK's init there is no listener: the text goes nowhere.
     callback("before the SDK");
-    EXPECT_TRUE(contains("TamblinSdk::getTamblinDelegate not built yet"));
 
     TamblinDelegate* current = nullptr;
     TamblinPlatform::Receivers r;
@@ -152,8 +142,9 @@ TEST_F(JavaSideTest, HouseAdReadinessIsAskedOfTheHouseAdController)
         return Java_a_a_a_platform_nativeIsHasTamblinInterstitialAd(call.env, nullptr, call.str(position)) ==
                JNI_TRUE;
     };
+    // Unset, the house-ad controller answers: no house ad is there yet.
     EXPECT_FALSE(ask("Before"));
-    EXPECT_TRUE(contains("TamblinAdController::isHasAd not built yet"));
+    TamblinAdController::destroyInstance();
 
     std::vector<std::string> asked;
     TamblinPlatform::Receivers r;

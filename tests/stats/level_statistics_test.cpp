@@ -29,6 +29,10 @@ class LevelStatisticsTest : public stats_test::StatsTest
         DesktopPlatform::setSetting("country_code", "DE");
         TamblinPlatform::setStringForKey("RandomUUID", kUuid);
         TamblinFile::getInstance()->setFirstLaunchSec(static_cast<int>(kNow) - 3600);
+        // The ad mediation's part of a level start (floor-price requests) stays out of these records.
+        AdMediationLink::Links ad;
+        ad.floorPriceOnLevelStart = [](int) {};
+        AdMediationLink::set(ad);
     }
 
     TamblinLevelStatistics* stats() { return TamblinLevelStatistics::getInstance(); }

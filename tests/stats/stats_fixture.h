@@ -32,7 +32,11 @@
 #include "TamblinClass/Tool/ServerSendController.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
 #include "TamblinClass/Tool/TamblinNet.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
 #include "TamblinClass/Tool/TamblinTool.h"
+#include "TamblinClass/Tool/UserBehaviorData.h"
+#include "ad/AdUtils.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "json11.hpp"
@@ -121,6 +125,10 @@ class StatsTest : public sdk_test::JavaSideTest
         ad::AdWorthStatistic::destroyInstance();
         orvAnalytics::OrvGoogleAnalytics::destroyInstance();
         ad::AdWorthLogSender::destroyInstance();
+        TamblinSdk::destroyInstance();
+        UserBehaviorData::destroyInstance();
+        ad::AdWorthRequestController::destroyInstance();
+        ad::AdUtils::destroyInstance();
         TamblinAppConfig::destroyInstance();
     }
 

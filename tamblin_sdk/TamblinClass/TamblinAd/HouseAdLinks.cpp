@@ -1,6 +1,8 @@
 #include "HouseAdLinks.h"
 
-#include "base/Log.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
 
 namespace {
 
@@ -8,11 +10,6 @@ HouseAdLinks::Handlers& handlers()
 {
     static HouseAdLinks::Handlers h;
     return h;
-}
-
-void notBuilt(const char* what)
-{
-    fenmo2d::log("%s not built yet", what);
 }
 
 } // namespace
@@ -26,16 +23,16 @@ void HouseAdLinks::hideBanner()
 {
     if (const auto& f = handlers().hideBanner)
         f();
-    else
-        notBuilt("ad::AdBannerController::_setHide");
+    else if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner())
+        banner->_setHide();
 }
 
 void HouseAdLinks::showBanner()
 {
     if (const auto& f = handlers().showBanner)
         f();
-    else
-        notBuilt("ad::AdBannerController::_setShow");
+    else if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner())
+        banner->_setShow();
 }
 
 void HouseAdLinks::setAdShowing(bool showing)
@@ -43,7 +40,7 @@ void HouseAdLinks::setAdShowing(bool showing)
     if (const auto& f = handlers().setAdShowing)
         f(showing);
     else
-        notBuilt("ad::AdUtils::setAdShowing");
+        ad::AdUtils::shared()->setAdShowing(showing);
 }
 
 void HouseAdLinks::setOwnAdShowing(bool showing)
@@ -51,5 +48,5 @@ void HouseAdLinks::setOwnAdShowing(bool showing)
     if (const auto& f = handlers().setOwnAdShowing)
         f(showing);
     else
-        notBuilt("ad::AdConditionGameResume::setOwnAdShowing");
+        ad::AdConditionGameResume::shared()->setHouseAdLayerShowing(showing);
 }

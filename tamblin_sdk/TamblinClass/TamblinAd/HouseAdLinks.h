@@ -2,12 +2,11 @@
 
 #include <functional>
 
-// What the house-ad layers tell the ad units around them, one seam until
-// those land: the banner controller (hide while a house ad is up, show after),
-// the ad facade's flag of an interstitial-type ad on screen, and the own-ad
-// mark of the resume-ad condition (a return from the background then shows
-// no resume interstitial). Unset handlers log that their unit is not built
-// yet. Main thread only.
+// What the house-ad layers tell the ad units around them, a test seam: the
+// banner controller (hide while a house ad is up, show after), the ad
+// facade's flag of an interstitial-type ad on screen, and the house-ad mark
+// of the resume-ad condition (a return from the background then shows no
+// resume interstitial). Unset handlers call those units. Main thread only.
 class HouseAdLinks
 {
   public:
@@ -18,7 +17,7 @@ class HouseAdLinks
         std::function<void(bool showing)> setAdShowing;
         std::function<void(bool showing)> setOwnAdShowing;
     };
-    // Replaces every handler; {} restores the "not built yet" lines.
+    // Replaces every handler; {} calls the units again.
     static void setHandlers(Handlers handlers);
 
     static void hideBanner();

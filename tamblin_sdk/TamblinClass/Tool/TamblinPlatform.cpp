@@ -5,8 +5,12 @@
 #include <set>
 #include <utility>
 
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "TamblinDelegate.h"
 #include "TamblinFile.h"
+#include "TamblinSdk.h"
 #include "ad/AdConditionGameResume.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
@@ -84,11 +88,6 @@ template <class... A> std::string callString(const char* method, const std::stri
     return JniHelper::callStaticStringMethod(TamblinPlatform::kJavaClass, method, args...);
 }
 
-void notBuilt(const char* what)
-{
-    log("%s not built yet", what);
-}
-
 // The SDK's mark on a trip to a store page, then the page.
 void openStorePage(const char* method, const std::string& params, const std::string* package)
 {
@@ -100,17 +99,6 @@ void openStorePage(const char* method, const std::string& params, const std::str
         callVoid(method, params, *package);
     else
         callVoid(method, params);
-}
-
-void deliverDeviceId(const std::function<void(const std::string&)>& receiver, const char* name,
-                     const std::string& id)
-{
-    if (receiver) {
-        receiver(id);
-        return;
-    }
-    log("%s not built yet: the device id is stored, no house-ad request is made", name);
-    TamblinFile::getInstance()->setDeviceId(id);
 }
 
 bool isJavaMessageName(const std::string& name)
@@ -126,6 +114,12 @@ bool isJavaMessageName(const std::string& name)
 void TamblinPlatform::setReceivers(Receivers r)
 {
     receivers() = std::move(r);
+}
+
+TamblinDelegate* TamblinPlatform::getTamblinDelegate()
+{
+    if (receivers().tamblinDelegate) return receivers().tamblinDelegate();
+    return TamblinSdk::getInstance()->getTamblinDelegate();
 }
 
 TamblinPlatform::Receivers TamblinPlatform::getReceivers()
@@ -525,32 +519,33 @@ JNIEXPORT void JNICALL Java_a_a_a_platform_nativeTamblinRequesInterstitialAdMapC
     const std::string id = JniHelper::jstring2string(deviceId);
     // Copies: a receiver may replace the receivers.
     const TamblinPlatform::Receivers r = receivers();
-    deliverDeviceId(r.adControllerFirstRequestAdMap, "TamblinAdController::firstRequestAdMap", id);
-    deliverDeviceId(r.iconAdControllerFirstRequestAd, "TamblinIconAdController::firstRequestAd", id);
-    deliverDeviceId(r.tableViewAdControllerFirstRequestAd, "TamblinTableViewAdController::firstRequestAd",
-                    id);
+    if (r.adControllerFirstRequestAdMap)
+        r.adControllerFirstRequestAdMap(id);
+    else
+        TamblinAdController::getInstance()->firstRequestAdMap(id);
+    if (r.iconAdControllerFirstRequestAd)
+        r.iconAdControllerFirstRequestAd(id);
+    else
+        TamblinIconAdController::getInstance()->firstRequestAd(id);
+    if (r.tableViewAdControllerFirstRequestAd)
+        r.tableViewAdControllerFirstRequestAd(id);
+    else
+        TamblinTableViewAdController::getInstance()->firstRequestAd(id);
 }
 
 JNIEXPORT void JNICALL Java_a_a_a_platform_nativeTamblinInterstitialAdCallback(JNIEnv*, jobject, jstring text)
 {
-    const auto source = receivers().tamblinDelegate;
-    if (!source) {
-        notBuilt("TamblinSdk::getTamblinDelegate");
-        return;
-    }
-    if (TamblinDelegate* delegate = source())
+    if (TamblinDelegate* delegate = TamblinPlatform::getTamblinDelegate())
         delegate->tamblinInterstitialAdCallback(JniHelper::jstring2string(text));
 }
 
 JNIEXPORT jboolean JNICALL Java_a_a_a_platform_nativeIsHasTamblinInterstitialAd(JNIEnv*, jobject,
                                                                                 jstring position)
 {
+    const std::string name = JniHelper::jstring2string(position);
     const auto isHasAd = receivers().isHasTamblinAd;
-    if (!isHasAd) {
-        notBuilt("TamblinAdController::isHasAd");
-        return JNI_FALSE;
-    }
-    return isHasAd(JniHelper::jstring2string(position)) ? JNI_TRUE : JNI_FALSE;
+    const bool has = isHasAd ? isHasAd(name) : TamblinAdController::getInstance()->isHasAd(name);
+    return has ? JNI_TRUE : JNI_FALSE;
 }
 
 } // extern "C"

@@ -30,15 +30,10 @@ OrvAdLayerController*& instance()
     return controller;
 }
 
-// The game's delegate (TamblinSdk::getTamblinDelegate), null before the SDK's init.
+// The game's delegate, null before the SDK's init.
 TamblinDelegate* gameDelegate()
 {
-    const auto source = TamblinPlatform::getReceivers().tamblinDelegate;
-    if (!source) {
-        fenmo2d::log("TamblinSdk::getTamblinDelegate not built yet");
-        return nullptr;
-    }
-    return source();
+    return TamblinPlatform::getTamblinDelegate();
 }
 
 // Calls `each` with every text of resource-data entry k (entries of another type are passed over).
