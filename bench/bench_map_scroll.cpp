@@ -20,6 +20,7 @@
 #include <string>
 
 #include "2d/Scene.h"
+#include "BenchStore.h"
 #include "BoardShot.h"
 #include "CustomTableView.h"
 #include "DavMapLayer.h"
@@ -50,10 +51,7 @@ DavMapLayer* mapScene()
     static DavMapLayer* made = []() -> DavMapLayer* {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         fenmo2d::setLogQuiet(true);
-        const std::filesystem::path store = std::filesystem::temp_directory_path() / "bench_map_scroll";
-        std::filesystem::remove_all(store);
-        std::filesystem::create_directories(store);
-        fenmo2d::FileUtils::getInstance()->setWritablePath(store.string() + "/");
+        fenmo2d::FileUtils::getInstance()->setWritablePath(bench_store::folder());
         fenmo2d::Director* director = fenmo2d::Director::getInstance();
         fenmo2d::GLViewImpl* view = fenmo2d::GLViewImpl::create("bench", fenmo2d::Size(640, 1136));
         if (!view) return nullptr;

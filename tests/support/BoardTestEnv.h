@@ -76,7 +76,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
                 unfound.push_back(file);
             return file;
         });
-        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
+        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize(), frames()));
         ASSERT_TRUE(boardshot::prepareGame(packageDir()));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
@@ -127,6 +127,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 
     // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
     virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
+    // What the frames the director steps do: visited only unless a fixture needs them drawn.
+    virtual fenmo2d::test::GLTestEnv::Frames frames() const { return fenmo2d::test::GLTestEnv::Frames::Visited; }
 
     // Frames of dt seconds until `seconds` have passed (one frame of 0 s when 0).
     static void step(float seconds, float dt = 1.f / 64.f)
