@@ -15,6 +15,8 @@
 #include "DesktopAdNetwork.h"
 #include "DesktopPlatform.h"
 #include "GameApplication.h"
+#include "TamblinClass/TamblinAd/TamblinAd.h"
+#include "TamblinClass/Tool/NetAct.h"
 #include "audio/AudioEngine.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -50,6 +52,14 @@ bool parseNumber(const char* text, double* out)
 }
 
 // Reports a command line that cannot be run, with the usage; the exit code.
+// "http://127.0.0.1..." or "http://localhost...": a plain address that never leaves the machine.
+bool isLoopbackHttp(const std::string& url)
+{
+    for (const char* prefix : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"})
+        if (url.rfind(prefix, 0) == 0) return true;
+    return url == "http://127.0.0.1" || url == "http://localhost";
+}
+
 int usageError(const std::string& problem)
 {
     std::fprintf(stderr, "plumora: %s\n%s", problem.c_str(), kUsage);
@@ -154,6 +164,13 @@ int main(int argc, char** argv)
         return usageError("PLUMORA_LOG_LEVEL needs one of error, warning, info, debug");
     setLogLevel(shown);
     DavMainLayer::setPrivacyPolicyUrl(DesktopPlatform::setting("privacy_policy_url"));
+    const std::string gateway = DesktopPlatform::setting("gateway_url");
+    if (!gateway.empty()) {
+        if (!NetGatewayHosts::setAllHosts(gateway))
+            return usageError("PLUMORA_GATEWAY_URL needs an http or https address");
+        // House-ad packages come over https only, unless the gateway is this machine's own.
+        if (isLoopbackHttp(gateway)) TamblinAd::setPlainHttpPackagesAllowed(true);
+    }
     // Set before the launch opens the resource store, which reads through the package.
     const std::string resources = resourcesDir();
     if (!resources.empty()) FileUtils::getInstance()->setPackageBaseDir(resources);

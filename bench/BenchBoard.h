@@ -2,7 +2,7 @@
 
 // What the benchmarks that play on the game's board share: the process's CPU
 // clock and a one-time headless set-up (a 640 x 1136 view, a writable folder
-// of the process's own, the level player's start-up steps over the package).
+// of the process's own, removed at exit, the level player's start-up steps over the package).
 
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchStore.h"
 #include "LevelPlayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -34,12 +35,7 @@ inline void prepareOnce(const char* name)
         fenmo2d::GLView* view = fenmo2d::GLView::createHeadless(name, fenmo2d::Size(640.f, 1136.f));
         fenmo2d::Director::getInstance()->setOpenGLView(view);
         view->setDesignResolutionSize(640.f, 1136.f, fenmo2d::ResolutionPolicy::EXACT_FIT);
-        const std::string store =
-            (std::filesystem::temp_directory_path() / ("plumora-bench-" + std::to_string(getpid())))
-                .string() +
-            "/";
-        std::filesystem::create_directories(store);
-        fenmo2d::FileUtils::getInstance()->setWritablePath(store);
+        fenmo2d::FileUtils::getInstance()->setWritablePath(bench_store::folder());
         return levelplay::LevelPlayer::prepare(PLUMORA_PACKAGE_DIR);
     }();
     if (!ready) std::abort();

@@ -50,7 +50,7 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
 {
     prepareOnce();
     long frames = 0;
-    double spent = 0.0;
+    double spent = 0.0, heaviestSum = 0.0;
     long turns = 0;
     std::unique_ptr<levelplay::LevelPlayer> player;
     for (auto _ : state) {
@@ -63,10 +63,16 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
         if (!player->start()) std::abort();
         state.ResumeTiming();
         const double from = cpuSeconds();
+        double frameFrom = from, heaviest = 0.0;
         player->tap(fenmo2d::Vec2(4.f, 5.f));
-        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames)
+        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames) {
             player->stepFrames(1);
+            const double now = cpuSeconds();
+            heaviest = std::max(heaviest, now - frameFrom);
+            frameFrom = now;
+        }
         spent += cpuSeconds() - from;
+        heaviestSum += heaviest;
     }
     const long idleFrames = std::max(frames, 1L);
     const double idleFrom = cpuSeconds();
@@ -76,6 +82,9 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["of_frame"] = perFrame / kFrameSeconds;
     state.counters["logic_of_frame"] = (perFrame - idlePerFrame) / kFrameSeconds;
+    // The turn's costliest frame (the tap's included), on average.
+    state.counters["heaviest_frame_ms"] = heaviestSum / static_cast<double>(state.iterations()) * 1e3;
+    state.SetLabel("baseline: heaviest frame 2.1-2.5 ms (6.4 ms cold); goal <= 1 ms");
     player.reset();
 }
 BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

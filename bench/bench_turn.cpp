@@ -6,9 +6,13 @@
 // (16.67 ms, so 0.01 is 1 %); for a turn, "logic_of_frame" takes out the idle
 // cost of the frames it spans and "per_frame_of_frame" spreads that over them;
 // for a level, "of_frame" is its CPU time per frame of the clock it took to play.
+// Every timed tap is a turn of a level in play (a new level starts when one
+// ends); "heaviest_frame_ms" is a turn's costliest frame, the tap's included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,12 +44,27 @@ std::unique_ptr<levelplay::LevelPlayer> startLevel(unsigned int seed)
     return player;
 }
 
-// A new level when this one has no move or no group left.
+// A new level when this one has ended (won, lost, in its bonus time) or has no
+// move or no group left: the next tap is a turn of a level in play.
 void keepPlayable(std::unique_ptr<levelplay::LevelPlayer>& player, unsigned int& seed)
 {
-    if (CtlMoveLimit::getInstance()->getMoveLimit() > 1 && !player->tappableGroups().empty()) return;
-    player.reset();
-    player = startLevel(++seed);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (player->checkEnd() == levelplay::EndState::Playing &&
+            CtlMoveLimit::getInstance()->getMoveLimit() > 1 && !player->tappableGroups().empty())
+            return;
+        player.reset();
+        player = startLevel(++seed);
+    }
+    std::abort();
+}
+
+// A tap that took no move was no turn: the figures would time nothing.
+void checkTurnTaken(int movesBefore)
+{
+    if (CtlMoveLimit::getInstance()->getMoveLimit() != movesBefore - 1) {
+        std::fprintf(stderr, "bench_turn: a timed tap took no move\n");
+        std::abort();
+    }
 }
 
 void BM_TapTurn(benchmark::State& state)
@@ -54,19 +73,33 @@ void BM_TapTurn(benchmark::State& state)
     unsigned int seed = 1;
     auto player = startLevel(seed);
     long frames = 0;
-    double spent = 0.0;
+    double spent = 0.0, heaviestSum = 0.0, heaviestOfAll = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         keepPlayable(player, seed);
         const fenmo2d::Vec2 cell = player->tappableGroups().front().front();
+        const int moves = CtlMoveLimit::getInstance()->getMoveLimit();
         state.ResumeTiming();
-        const double from = cpuSeconds();
+        // The tap's own work counts in the frame that follows it.
+        double frameFrom = cpuSeconds();
+        const double from = frameFrom;
+        double heaviest = 0.0;
         player->tap(cell);
-        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames)
+        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames) {
             player->stepFrames(1);
+            const double now = cpuSeconds();
+            heaviest = std::max(heaviest, now - frameFrom);
+            frameFrom = now;
+        }
         spent += cpuSeconds() - from;
+        heaviestSum += heaviest;
+        heaviestOfAll = std::max(heaviestOfAll, heaviest);
+        state.PauseTiming();
+        checkTurnTaken(moves);
+        state.ResumeTiming();
     }
     // The same number of frames on the settled board: what the frames cost without the turn.
+    keepPlayable(player, seed);
     const long idleFrames = std::max(frames, 1L);
     const double idleFrom = cpuSeconds();
     player->stepFrames(static_cast<int>(idleFrames));
@@ -79,6 +112,10 @@ void BM_TapTurn(benchmark::State& state)
     state.counters["logic_of_frame"] = logic / kFrameSeconds;
     // The same spread over the frames the turn spans.
     state.counters["per_frame_of_frame"] = logic / (static_cast<double>(frames) / turns) / kFrameSeconds;
+    // The heaviest frame of a turn (the tap's frame included), on average and the worst of the run.
+    state.counters["heaviest_frame_ms"] = heaviestSum / turns * 1e3;
+    state.counters["worst_frame_ms"] = heaviestOfAll * 1e3;
+    state.SetLabel("before real turns: of_frame 0.12 over 42 frames; goal: heaviest frame <= 1 ms");
 }
 BENCHMARK(BM_TapTurn)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -92,12 +129,14 @@ void BM_CrushPass(benchmark::State& state)
         state.PauseTiming();
         keepPlayable(player, seed);
         const fenmo2d::Vec2 cell = player->tappableGroups().front().front();
+        const int moves = CtlMoveLimit::getInstance()->getMoveLimit();
         state.ResumeTiming();
         const double from = cpuSeconds();
         player->tap(cell);
         spent += cpuSeconds() - from;
         state.PauseTiming();
         player->settle(60.f);
+        checkTurnTaken(moves);
         state.ResumeTiming();
     }
     state.counters["of_frame"] = spent / static_cast<double>(state.iterations()) / kFrameSeconds;

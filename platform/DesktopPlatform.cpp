@@ -51,6 +51,8 @@ constexpr SettingDefault kSettingDefaults[] = {
     {"ad_settings", "", "PLUMORA_AD_SETTINGS"},
     // The title's privacy-policy page; empty opens nothing.
     {"privacy_policy_url", "", "PLUMORA_PRIVACY_POLICY_URL"},
+    // The publisher's servers for every SDK request (the loopback gateway, plumora_gateway); empty sends none.
+    {"gateway_url", "", "PLUMORA_GATEWAY_URL"},
     // The least important log lines the program writes: error, warning, info (empty) or debug.
     {"log_level", "", "PLUMORA_LOG_LEVEL"},
 };

@@ -7,6 +7,7 @@
 #include <sys/utsname.h>
 #include <vector>
 
+#include "DesktopAttribution.h"
 #include "DesktopEventLog.h"
 #include "DesktopPlatform.h"
 #include "DesktopSdkStore.h"
@@ -366,6 +367,7 @@ void DesktopSdkPlatform::registerMethods()
 {
     for (const JavaMethod& m : kJavaMethods)
         JniHelper::registerStaticMethod(m.className, m.methodName, m.signature, m.handler);
+    DesktopAttribution::registerMethods();
     const std::string advertisingId = DesktopPlatform::setting("advertising_id");
     if (!advertisingId.empty()) {
         fenmo2d::UserDefault* settings = fenmo2d::UserDefault::getInstance();

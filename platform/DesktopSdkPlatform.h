@@ -14,6 +14,9 @@
 //   is handed back on the main thread, through the native method the phone's
 //   Java side would call.
 // - Analytics and value events are appended to <writable path>/sdk_events.log.
+// - The attribution class "com/facebook/appevents/b/AdSourceUtils" is
+//   DesktopAttribution (settings install_referrer, install_referrer_broadcast,
+//   facebook_deeplink; no referrer by default).
 //
 // Settings read at call time: app_version, package_name, country_code,
 // device_country_code, android_version, android_api_version, device_name,

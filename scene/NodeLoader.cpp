@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "2d/LayoutSpriteFrame.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "SNVAnimationManager.h"
@@ -107,38 +108,17 @@ void declareExtraProperty(Node* root, const std::string& name)
     list->addObject(fenmo2d::RefString::create(name));
 }
 
-SpriteFrame* cachedFrame(const std::string& name)
-{
-    fenmo2d::SpriteFrameCache* frames = fenmo2d::SpriteFrameCache::getInstance();
-    return frames->hasSpriteFrame(name) ? frames->getSpriteFrameByName(name) : nullptr;
-}
-
 } // namespace
 
 SpriteFrame* wholeTextureFrame(const std::string& path)
 {
-    if (path.empty()) return nullptr;
-    Texture2D* texture = fenmo2d::Director::getInstance()->getTextureCache()->addImage(path);
-    if (!texture) return nullptr;
-    return SpriteFrame::createWithTexture(texture, fenmo2d::Rect(Vec2(0.f, 0.f), texture->getContentSize()));
+    return fenmo2d::wholeTextureFrame(path);
 }
 
 SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, const std::string& frameName)
 {
-    SpriteFrame* frame = nullptr;
-    if (!frameName.empty()) {
-        if (fenmo2d::FenmoConfig::getIgnoreCCBPath() || sheetName.empty()) {
-            frame = cachedFrame(frameName);
-            if (!frame) frame = wholeTextureFrame(reader->getSNVRootPath() + frameName);
-        } else {
-            const std::string sheetPath = reader->getSNVRootPath() + sheetName;
-            if (reader->getLoadedSpriteSheet().insert(sheetPath).second)
-                fenmo2d::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheetPath);
-            frame = cachedFrame(frameName);
-        }
-    }
-    if (!frame) frame = wholeTextureFrame(fenmo2d::FenmoConfig::getDefaultEmptyPic());
-    return frame;
+    return fenmo2d::lookUpLayoutSpriteFrame(reader->getSNVRootPath(), sheetName, frameName,
+                                            reader->getLoadedSpriteSheet());
 }
 
 fenmo2d::Vec2 getAbsolutePosition(float uiScale, const Vec2& point, int corner, int xUnit, int yUnit,
@@ -504,7 +484,7 @@ SpriteFrame* NodeLoader::parsePropTypeTexture2(Node*, Node*, SNVReader* reader,
 {
     const std::string name = reader->readCachedString(value.intvalue());
     if (name.empty()) return nullptr;
-    if (SpriteFrame* frame = cachedFrame(name)) return frame;
+    if (SpriteFrame* frame = fenmo2d::cachedSpriteFrame(name)) return frame;
     return wholeTextureFrame(reader->getSNVRootPath() + name);
 }
 

@@ -4,14 +4,12 @@
 
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
-#include "2d/VXFrameActionSprite.h"
 #include "SNVAnimationManager.h"
 #include "audio/AudioEngine.h"
 #include "base/FenmoConfig.h"
 #include "base/Log.h"
 
 using fenmo2d::Node;
-using fenmo2d::QRTCCParticleSystem;
 using fenmo2d::Vec2;
 
 namespace scenova {
@@ -105,112 +103,6 @@ float SNVRotateYTo::readAngle(const Node* node) const
 void SNVRotateYTo::writeAngle(Node* node, float angle) const
 {
     node->setRotationSkewY(angle);
-}
-
-// ---- Frame index ----
-
-SNVFrameIndexTo* SNVFrameIndexTo::create(float duration, int firstIndex, int lastIndex)
-{
-    return make<SNVFrameIndexTo>(
-        [&](SNVFrameIndexTo* a) { return a->initWithDuration(duration, firstIndex, lastIndex); });
-}
-
-bool SNVFrameIndexTo::initWithDuration(float duration, int firstIndex, int lastIndex)
-{
-    if (!ActionInterval::initWithDuration(duration)) return false;
-    _firstIndex = firstIndex;
-    _lastIndex = lastIndex;
-    return true;
-}
-
-SNVFrameIndexTo* SNVFrameIndexTo::clone() const
-{
-    return create(_duration, _firstIndex, _lastIndex);
-}
-
-void SNVFrameIndexTo::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    _delta = static_cast<float>(_lastIndex - _firstIndex);
-    if (target && !dynamic_cast<fenmo2d::VXFrameActionSprite*>(target))
-        fenmo2d::logWarning("SNVFrameIndexTo: the target is no frame-index sprite; nothing changes");
-}
-
-void SNVFrameIndexTo::update(float time)
-{
-    auto* sprite = dynamic_cast<fenmo2d::VXFrameActionSprite*>(_target);
-    if (!sprite) return;
-    const float index = std::fma(_delta, time, static_cast<float>(_firstIndex));
-    sprite->setFrameIndex(static_cast<int>(index));
-}
-
-// ---- Particle tweens ----
-
-bool SNVParticleTween::initWithDuration(float duration, const Vec2& end)
-{
-    if (!ActionInterval::initWithDuration(duration)) return false;
-    _end = end;
-    return true;
-}
-
-void SNVParticleTween::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    auto* system = dynamic_cast<QRTCCParticleSystem*>(target);
-    if (!system) {
-        if (target) fenmo2d::logWarning("%s: the target is no particle system; nothing changes", tweenName());
-        return;
-    }
-    _start = readPair(system);
-    _delta = Vec2(_end.x - _start.x, _end.y - _start.y);
-}
-
-void SNVParticleTween::update(float time)
-{
-    auto* system = dynamic_cast<QRTCCParticleSystem*>(_target);
-    if (!system) return;
-    writePair(system, Vec2(std::fma(_delta.x, time, _start.x), std::fma(_delta.y, time, _start.y)));
-}
-
-SNVParticlePosVarTo* SNVParticlePosVarTo::create(float duration, const Vec2& end)
-{
-    return make<SNVParticlePosVarTo>(
-        [&](SNVParticlePosVarTo* a) { return a->initWithDuration(duration, end); });
-}
-
-SNVParticlePosVarTo* SNVParticlePosVarTo::clone() const
-{
-    return create(_duration, _end);
-}
-
-Vec2 SNVParticlePosVarTo::readPair(const QRTCCParticleSystem* system) const
-{
-    return system->getPosVar();
-}
-
-void SNVParticlePosVarTo::writePair(QRTCCParticleSystem* system, const Vec2& pair) const
-{
-    system->setPosVar(pair);
-}
-
-SNVGravityTo* SNVGravityTo::create(float duration, const Vec2& end)
-{
-    return make<SNVGravityTo>([&](SNVGravityTo* a) { return a->initWithDuration(duration, end); });
-}
-
-SNVGravityTo* SNVGravityTo::clone() const
-{
-    return create(_duration, _end);
-}
-
-Vec2 SNVGravityTo::readPair(const QRTCCParticleSystem* system) const
-{
-    return system->getGravity();
-}
-
-void SNVGravityTo::writePair(QRTCCParticleSystem* system, const Vec2& pair) const
-{
-    system->setGravity(pair);
 }
 
 // ---- SNVSetSpriteFrame ----
@@ -320,29 +212,6 @@ void SNVSoundEffect::update(float)
 {
     _updateDone = true;
     if (fenmo2d::FenmoConfig::getCCBAudioEnable()) fenmo2d::AudioEngine::play2d(_soundFile, false, 1.0f);
-}
-
-// ---- SNVEaseInstant ----
-
-SNVEaseInstant* SNVEaseInstant::create(fenmo2d::ActionInterval* action)
-{
-    if (!action) return nullptr;
-    return make<SNVEaseInstant>([&](SNVEaseInstant* a) { return a->initWithAction(action); });
-}
-
-SNVEaseInstant* SNVEaseInstant::clone() const
-{
-    return create(_inner);
-}
-
-SNVEaseInstant* SNVEaseInstant::reverse() const
-{
-    return _inner ? create(_inner->reverse()) : nullptr;
-}
-
-void SNVEaseInstant::update(float time)
-{
-    if (_inner) _inner->update(time < 0.f ? 0.f : 1.f);
 }
 
 } // namespace scenova

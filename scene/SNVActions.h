@@ -9,6 +9,7 @@
 
 #include "2d/ActionEase.h"
 #include "2d/ActionInterval.h"
+#include "2d/ActionTimelineTween.h"
 #include "2d/QRTCCParticleSystem.h"
 #include "math/Vec2.h"
 
@@ -80,87 +81,28 @@ class SNVRotateYTo : public SNVRotateBase
 
 // ---- Frame index ----
 
-// Steps a frame-index sprite from one index to another: first + delta * t,
-// truncated toward zero. Other targets are left alone.
-class SNVFrameIndexTo : public fenmo2d::ActionInterval
+// Steps a frame-index sprite from one index to another.
+class SNVFrameIndexTo : public fenmo2d::FrameIndexTween<SNVFrameIndexTo>
 {
   public:
-    static SNVFrameIndexTo* create(float duration, int firstIndex, int lastIndex);
-    bool initWithDuration(float duration, int firstIndex, int lastIndex);
-
-    SNVFrameIndexTo* clone() const override;
-    SNVFrameIndexTo* reverse() const override { return nullptr; }
-    void startWithTarget(fenmo2d::Node* target) override;
-    void update(float time) override;
-
-  private:
-    int _firstIndex = 0;
-    int _lastIndex = 0;
-    float _delta = 0.f;
+    static constexpr const char* kTweenName = "SNVFrameIndexTo";
 };
 
 // ---- Particle tweens ----
 
-// Moves a pair of the particle copy (value and variance, or a vector's x
-// and y) from its value at start to an end pair. Targets that are not a
-// fenmo2d::QRTCCParticleSystem are left alone (logged once at start).
-class SNVParticleTween : public fenmo2d::ActionInterval
-{
-  public:
-    bool initWithDuration(float duration, const fenmo2d::Vec2& end);
-    void startWithTarget(fenmo2d::Node* target) override;
-    void update(float time) override;
-    SNVParticleTween* reverse() const override { return nullptr; }
-
-    const fenmo2d::Vec2& getStartPair() const { return _start; }
-    const fenmo2d::Vec2& getEndPair() const { return _end; }
-
-  protected:
-    virtual const char* tweenName() const = 0;
-    virtual fenmo2d::Vec2 readPair(const fenmo2d::QRTCCParticleSystem* system) const = 0;
-    // Sets the value, then the variance.
-    virtual void writePair(fenmo2d::QRTCCParticleSystem* system, const fenmo2d::Vec2& pair) const = 0;
-
-    fenmo2d::Vec2 _start;
-    fenmo2d::Vec2 _end;
-    fenmo2d::Vec2 _delta;
-};
-
-// One particle tween class per property: the getter and setter of the value
-// and of its variance on the particle copy.
-template <class Self, float (fenmo2d::QRTCCParticleSystem::*GetValue)() const,
-          void (fenmo2d::QRTCCParticleSystem::*SetValue)(float),
-          float (fenmo2d::QRTCCParticleSystem::*GetVariance)() const,
-          void (fenmo2d::QRTCCParticleSystem::*SetVariance)(float)>
-class SNVParticlePairTween : public SNVParticleTween
-{
-  public:
-    static Self* create(float duration, const fenmo2d::Vec2& end)
-    {
-        return fenmo2d::detail::createAction<Self>(
-            [&](Self* a) { return a->initWithDuration(duration, end); });
-    }
-    SNVParticleTween* clone() const override { return create(_duration, _end); }
-
-  protected:
-    fenmo2d::Vec2 readPair(const fenmo2d::QRTCCParticleSystem* system) const override
-    {
-        return {(system->*GetValue)(), (system->*GetVariance)()};
-    }
-    void writePair(fenmo2d::QRTCCParticleSystem* system, const fenmo2d::Vec2& pair) const override
-    {
-        (system->*SetValue)(pair.x);
-        (system->*SetVariance)(pair.y);
-    }
-};
+// Moves a pair of the particle copy (value and variance, or a vector's x and
+// y) from its value at start to an end pair.
+using SNVParticleTween = fenmo2d::ParticleTween<fenmo2d::QRTCCParticleSystem>;
 
 #define SCENOVA_PARTICLE_TWEEN(Name, Get, Set, GetVar, SetVar)                                               \
-    class Name : public SNVParticlePairTween<                                                                \
-                     Name, &fenmo2d::QRTCCParticleSystem::Get, &fenmo2d::QRTCCParticleSystem::Set,           \
-                     &fenmo2d::QRTCCParticleSystem::GetVar, &fenmo2d::QRTCCParticleSystem::SetVar>           \
+    class Name : public fenmo2d::ParticlePairTween<Name, fenmo2d::QRTCCParticleSystem,                       \
+                                                   &fenmo2d::QRTCCParticleSystem::Get,                       \
+                                                   &fenmo2d::QRTCCParticleSystem::Set,                       \
+                                                   &fenmo2d::QRTCCParticleSystem::GetVar,                    \
+                                                   &fenmo2d::QRTCCParticleSystem::SetVar>                    \
     {                                                                                                        \
-      protected:                                                                                             \
-        const char* tweenName() const override { return #Name; }                                             \
+      public:                                                                                                \
+        static constexpr const char* kTweenName = #Name;                                                     \
     };
 
 SCENOVA_PARTICLE_TWEEN(SNVParticleSpeedTo, getSpeed, setSpeed, getSpeedVar, setSpeedVar)
@@ -183,29 +125,22 @@ SCENOVA_PARTICLE_TWEEN(SNVParticleRotatePerSecondTo, getRotatePerSecond, setRota
 #undef SCENOVA_PARTICLE_TWEEN
 
 // The position variance, a vector (x, y).
-class SNVParticlePosVarTo : public SNVParticleTween
+class SNVParticlePosVarTo
+    : public fenmo2d::ParticleVectorTween<SNVParticlePosVarTo, fenmo2d::QRTCCParticleSystem,
+                                          &fenmo2d::QRTCCParticleSystem::getPosVar,
+                                          &fenmo2d::QRTCCParticleSystem::setPosVar>
 {
   public:
-    static SNVParticlePosVarTo* create(float duration, const fenmo2d::Vec2& end);
-    SNVParticlePosVarTo* clone() const override;
-
-  protected:
-    const char* tweenName() const override { return "SNVParticlePosVarTo"; }
-    fenmo2d::Vec2 readPair(const fenmo2d::QRTCCParticleSystem* system) const override;
-    void writePair(fenmo2d::QRTCCParticleSystem* system, const fenmo2d::Vec2& pair) const override;
+    static constexpr const char* kTweenName = "SNVParticlePosVarTo";
 };
 
 // The gravity, a vector (x, y).
-class SNVGravityTo : public SNVParticleTween
+class SNVGravityTo : public fenmo2d::ParticleVectorTween<SNVGravityTo, fenmo2d::QRTCCParticleSystem,
+                                                         &fenmo2d::QRTCCParticleSystem::getGravity,
+                                                         &fenmo2d::QRTCCParticleSystem::setGravity>
 {
   public:
-    static SNVGravityTo* create(float duration, const fenmo2d::Vec2& end);
-    SNVGravityTo* clone() const override;
-
-  protected:
-    const char* tweenName() const override { return "SNVGravityTo"; }
-    fenmo2d::Vec2 readPair(const fenmo2d::QRTCCParticleSystem* system) const override;
-    void writePair(fenmo2d::QRTCCParticleSystem* system, const fenmo2d::Vec2& pair) const override;
+    static constexpr const char* kTweenName = "SNVGravityTo";
 };
 
 // ---- Instant actions ----
@@ -282,18 +217,7 @@ class SNVSoundEffect : public fenmo2d::ActionInstant
 
 // ---- Easing code 0 ----
 
-// Holds the inner action at its end value from the first step on (update(0)
-// only for a negative time). The clone shares the inner action.
-class SNVEaseInstant : public fenmo2d::ActionEase
-{
-  public:
-    // Null for a null inner action.
-    static SNVEaseInstant* create(fenmo2d::ActionInterval* action);
-
-    SNVEaseInstant* clone() const override;
-    // Around the inner action's reverse: null when it has none.
-    SNVEaseInstant* reverse() const override;
-    void update(float time) override;
-};
+// Holds the inner action at its end value from the first step on.
+using SNVEaseInstant = fenmo2d::EaseInstant;
 
 } // namespace scenova

@@ -64,64 +64,6 @@ bool isInstantTrack(const std::string& name)
     return name == "animation" || name == "frame";
 }
 
-// The particle properties keyframes animate; "posVar" and "gravity" are vectors, the rest (value, variance).
-bool isParticleProperty(const std::string& name)
-{
-    static const char* const kNames[] = {"posVar",    "gravity",         "speed",       "life",
-                                         "startSize", "endSize",         "startSpin",   "endSpin",
-                                         "angle",     "tangentialAccel", "radialAccel", "startRadius",
-                                         "endRadius", "rotatePerSecond"};
-    for (const char* known : kNames)
-        if (name == known) return true;
-    return false;
-}
-
-// Sets a particle property on either particle system kind (the same setter names).
-template <class System> void applyParticleProperty(System* system, const std::string& name, const Vec2& pair)
-{
-    if (name == "posVar")
-        system->setPosVar(pair);
-    else if (name == "gravity")
-        system->setGravity(pair);
-    else if (name == "speed") {
-        system->setSpeed(pair.x);
-        system->setSpeedVar(pair.y);
-    } else if (name == "life") {
-        system->setLife(pair.x);
-        system->setLifeVar(pair.y);
-    } else if (name == "startSize") {
-        system->setStartSize(pair.x);
-        system->setStartSizeVar(pair.y);
-    } else if (name == "endSize") {
-        system->setEndSize(pair.x);
-        system->setEndSizeVar(pair.y);
-    } else if (name == "startSpin") {
-        system->setStartSpin(pair.x);
-        system->setStartSpinVar(pair.y);
-    } else if (name == "endSpin") {
-        system->setEndSpin(pair.x);
-        system->setEndSpinVar(pair.y);
-    } else if (name == "angle") {
-        system->setAngle(pair.x);
-        system->setAngleVar(pair.y);
-    } else if (name == "tangentialAccel") {
-        system->setTangentialAccel(pair.x);
-        system->setTangentialAccelVar(pair.y);
-    } else if (name == "radialAccel") {
-        system->setRadialAccel(pair.x);
-        system->setRadialAccelVar(pair.y);
-    } else if (name == "startRadius") {
-        system->setStartRadius(pair.x);
-        system->setStartRadiusVar(pair.y);
-    } else if (name == "endRadius") {
-        system->setEndRadius(pair.x);
-        system->setEndRadiusVar(pair.y);
-    } else if (name == "rotatePerSecond") {
-        system->setRotatePerSecond(pair.x);
-        system->setRotatePerSecondVar(pair.y);
-    }
-}
-
 ActionInterval* particleTween(const std::string& name, float duration, const Vec2& end)
 {
     if (name == "posVar") return SNVParticlePosVarTo::create(duration, end);
@@ -479,11 +421,11 @@ void SNVAnimationManager::setAnimatedProperty(const std::string& name, Node* nod
             skeleton->update(0.f);
             skeleton->clearTrack(0);
         }
-    } else if (isParticleProperty(name)) {
+    } else if (fenmo2d::isParticlePairProperty(name)) {
         if (auto* copy = dynamic_cast<fenmo2d::QRTCCParticleSystem*>(node))
-            applyParticleProperty(copy, name, value.pair());
+            fenmo2d::setParticlePair(copy, name, value.pair());
         else if (auto* system = dynamic_cast<fenmo2d::ParticleSystem*>(node))
-            applyParticleProperty(system, name, value.pair());
+            fenmo2d::setParticlePair(system, name, value.pair());
     } else {
         fenmo2d::log("unsupported property name is %s", name.c_str());
     }

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 source scripts/ccache.sh
 build=${BUILD_DIR:-build-asan}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMORA_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1" \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLUMORA_SANITIZE=ON -DPLUMORA_WERROR=ON -DCMAKE_CXX_FLAGS="-O1" \
   "${cmake_launcher[@]}"
 cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

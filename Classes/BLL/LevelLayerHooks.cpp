@@ -20,6 +20,6 @@ LevelLayerHooks* LevelLayerHooks::current()
 
 LevelLayerHooks* LevelLayerHooks::get(const char* use)
 {
-    if (!s_hooks) fenmo2d::log("%s: level layer not built yet", use);
+    if (!s_hooks) fenmo2d::log("%s: no level layer is open", use);
     return s_hooks;
 }

@@ -88,6 +88,6 @@ class LevelLayerHooks
     // Null removes the installed hooks.
     static void install(LevelLayerHooks* hooks);
     static LevelLayerHooks* current();
-    // The installed hooks; with none, logs "<use>: level layer not built yet" and answers null.
+    // The installed hooks; with none, logs "<use>: no level layer is open" and answers null.
     static LevelLayerHooks* get(const char* use);
 };

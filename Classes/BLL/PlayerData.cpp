@@ -306,8 +306,7 @@ PlayLvMes* PlayerData::getLevelMes(int id)
             mes->complete = doc["complete"].bool_value();
             mes->failCounter = doc["failCounter"].int_value();
         }
-        putString(key, levelRecordText(*mes));
-        commit();
+        // Reading writes nothing: a record never saved re-derives its defaults on the next read.
         it = _levelCache.emplace(cacheKey, std::move(mes)).first;
     }
     if (_maxLevel >= id) it->second->open = true;

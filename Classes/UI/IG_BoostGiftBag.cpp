@@ -19,6 +19,7 @@
 #include "IG_BoostBar.h"
 #include "LyBoostColorShow.h"
 #include "LyGame.h"
+#include "NoNetworkNotice.h"
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "UIUtil.h"
@@ -169,15 +170,7 @@ void IG_BoostGiftBag::onBoostTapped(fenmo2d::Ref*, fenmo2d::extension::Control::
 {
     if (!CtlGameInput::getInstance()->canInput()) return;
     if (!QJAVA::isNetwork()) {
-        auto* notice = dynamic_cast<RIdezLayer*>(RIdezLayer::Layer(kNoNetworkFile));
-        fenmo2d::Director* director = fenmo2d::Director::getInstance();
-        fenmo2d::Scene* scene = director ? director->getRunningScene() : nullptr;
-        if (!notice || !scene) {
-            fenmo2d::log("IG_BoostGiftBag: no network popup (%s)", kNoNetworkFile);
-            return;
-        }
-        scene->addChild(notice);
-        notice->iPlayAnimOnce("init");
+        NoNetworkNotice::show("IG_BoostGiftBag");
         return;
     }
     if (!canOpen()) return;

@@ -28,7 +28,6 @@ class IG_BoostGiftBag : public RIdezLayer
   public:
     static constexpr const char* kSceneFile = "IG_BoostGiftBag1.scenova";
     static constexpr const char* kTapSelector = "onBoostTapped";
-    static constexpr const char* kNoNetworkFile = "lyWIFI.scenova";
     static constexpr const char* kFinishKey = "finishfinish";
     static constexpr const char* kReplayKey = "SCHEDULE_ONCE_LYBOOST_SHOW";
     static constexpr float kReplayDelay = 1.5f;

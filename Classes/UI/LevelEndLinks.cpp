@@ -1,13 +1,35 @@
 #include "LevelEndLinks.h"
 
-#include <set>
-
 #include "2d/Scene.h"
+#include "CtlLevelData.h"
 #include "DavLoading.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsInterstitial.h"
+#include "ad/AdUtilsVideo.h"
 #include "base/Director.h"
 #include "base/Log.h"
+#include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::log;
+
+namespace {
+
+// A loading overlay of that type (and level to open) on `parent`, the running scene when null.
+void putLoading(fenmo2d::Node* parent, ResLoadType type, int openId)
+{
+    if (!parent) parent = fenmo2d::Director::getInstance()->getRunningScene();
+    DavLoading* loading = parent ? DavLoading::Layer() : nullptr;
+    if (!loading) {
+        log("LevelEndLinks: no scene to put the loading overlay on");
+        return;
+    }
+    loading->setResType(type);
+    loading->setOpenId(openId);
+    parent->addChild(loading);
+}
+
+} // namespace
 
 LevelEndLinks::Fakes& LevelEndLinks::fakes()
 {
@@ -18,10 +40,8 @@ LevelEndLinks::Fakes& LevelEndLinks::fakes()
 bool LevelEndLinks::isInterstitialReady(const std::string& page)
 {
     if (fakes().interstitialReady) return fakes().interstitialReady(page);
-    static std::set<std::string> logged;
-    if (logged.insert(page).second)
-        log("ad::AdUtilsInterstitial::isReady(\"%s\") not built yet: no interstitial is ready", page.c_str());
-    return false;
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitial();
+    return interstitials && interstitials->isReady(page);
 }
 
 void LevelEndLinks::showInterstitial(const std::string& page, Callback onClosed)
@@ -30,15 +50,18 @@ void LevelEndLinks::showInterstitial(const std::string& page, Callback onClosed)
         fakes().showInterstitial(page, std::move(onClosed));
         return;
     }
-    log("ad::AdUtilsInterstitial::show(\"%s\") not built yet: the show fails", page.c_str());
-    if (onClosed) onClosed();
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitial();
+    if (interstitials)
+        interstitials->show(page, std::move(onClosed));
+    else if (onClosed)
+        onClosed();
 }
 
 bool LevelEndLinks::hasVideo(const std::string& page)
 {
     if (fakes().hasVideo) return fakes().hasVideo(page);
-    log("ad::AdUtilsVideo::hasVideo(\"%s\") not built yet: no video is ready", page.c_str());
-    return false;
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideo();
+    return videos && videos->hasVideo(page);
 }
 
 void LevelEndLinks::showVideo(const std::string& page, Callback onReward, Callback onClose)
@@ -47,8 +70,20 @@ void LevelEndLinks::showVideo(const std::string& page, Callback onReward, Callba
         fakes().showVideo(page, std::move(onReward), std::move(onClose));
         return;
     }
-    log("ad::AdUtilsVideo::showVideo(\"%s\") not built yet: the show is refused", page.c_str());
-    if (onClose) onClose();
+    ad::AdUtilsVideo* videos = ad::AdUtils::shared()->getVideo();
+    if (videos)
+        videos->showVideo(page, std::move(onReward), std::move(onClose));
+    else if (onClose)
+        onClose();
+}
+
+void LevelEndLinks::levelStartStatistics(int levelId)
+{
+    if (fakes().levelStart) {
+        fakes().levelStart(levelId);
+        return;
+    }
+    TamblinLevelStatistics::getInstance()->levelStart_statistics(game::_levelType, levelId);
 }
 
 void LevelEndLinks::levelFailStatistics(const LevelReport& r)
@@ -57,8 +92,8 @@ void LevelEndLinks::levelFailStatistics(const LevelReport& r)
         fakes().levelFail(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFail_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
-        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFail_statistics(r.levelType, r.levelId, r.skillScore,
+                                                                r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
@@ -67,9 +102,9 @@ void LevelEndLinks::levelFinishStatistics(const LevelReport& r)
         fakes().levelFinish(r);
         return;
     }
-    log("TamblinLevelStatistics::levelFinish_statistics(%d, %d, %d, %d, %d, %d, %d, %zu bytes) not built yet",
-        r.levelType, r.levelId, r.movesUsed, r.score, r.stars, r.skillScore, r.dropRatePercent,
-        r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelFinish_statistics(r.levelType, r.levelId, r.movesUsed, r.score,
+                                                                  r.stars, r.skillScore, r.dropRatePercent,
+                                                                  r.actionRecord);
 }
 
 void LevelEndLinks::levelQuitStatistics(const LevelReport& r)
@@ -78,8 +113,8 @@ void LevelEndLinks::levelQuitStatistics(const LevelReport& r)
         fakes().levelQuit(r);
         return;
     }
-    log("TamblinLevelStatistics::levelQuit_statistics(%d, %d, %d, %d, %zu bytes) not built yet", r.levelType,
-        r.levelId, r.skillScore, r.dropRatePercent, r.actionRecord.size());
+    TamblinLevelStatistics::getInstance()->levelQuit_statistics(r.levelType, r.levelId, r.skillScore,
+                                                                r.dropRatePercent, r.actionRecord);
 }
 
 void LevelEndLinks::loadMap(int openId, fenmo2d::Node* parent)
@@ -88,13 +123,16 @@ void LevelEndLinks::loadMap(int openId, fenmo2d::Node* parent)
         fakes().loadMap(openId);
         return;
     }
-    if (!parent) parent = fenmo2d::Director::getInstance()->getRunningScene();
-    DavLoading* loading = parent ? DavLoading::Layer() : nullptr;
-    if (!loading) {
-        log("LevelEndLinks: no scene to put the loading overlay on");
+    putLoading(parent, RES_LOAD_MAP, openId);
+}
+
+void LevelEndLinks::loadGame(fenmo2d::Node* parent, int level)
+{
+    if (fakes().loadGame) {
+        fakes().loadGame(parent, level);
         return;
     }
-    loading->setResType(RES_LOAD_MAP);
-    loading->setOpenId(openId);
-    parent->addChild(loading);
+    CtlLevelData* holder = CtlLevelData::getInstance();
+    if (holder->getLvId() != level) holder->initLvMesById(level);
+    putLoading(parent, RES_LOAD_GAME, 0);
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-// The calls of the level's end popups and of the settings popups into
-// services the game does not have yet: the ad facade's interstitial and
-// rewarded-video controllers and the level statistics. Each logs one line
-// and does what the game does without its service (no ad is ready, a show
-// fails and calls its completion, nothing is reported), or runs what a
-// test's fake puts in its place. The way to the map goes through the
-// loading overlay. Main thread only.
+// The calls of the game's screens and popups into the SDK: the ad facade's
+// interstitial and rewarded-video controllers and the level statistics. A
+// test's fake runs in place of a call. The ways to the map and into a level
+// go through the loading overlay. Main thread only.
 
 #include <functional>
 #include <string>
@@ -43,22 +40,29 @@ class LevelEndLinks
         std::function<void(const LevelReport&)> levelFail;
         std::function<void(const LevelReport&)> levelFinish;
         std::function<void(const LevelReport&)> levelQuit;
+        std::function<void(int levelId)> levelStart;
         // The loading overlay to the map; openId 0 when the map opens no level's popup.
         std::function<void(int openId)> loadMap;
+        // The loading overlay into a level, added to `parent`.
+        std::function<void(fenmo2d::Node* parent, int level)> loadGame;
     };
     static Fakes& fakes();
     static void resetFakes() { fakes() = Fakes{}; }
 
-    // Interstitials: whether one of the page is ready (none is; logged once a
-    // page, as the title and the map ask every 0.2 s), and a show,
-    // whose completion runs when the ad closes or, as here, fails to show.
+    // Interstitials: whether one of the page is ready, and a show whose
+    // completion runs once, when the ad closes or the show fails or is refused.
     static bool isInterstitialReady(const std::string& page);
     static void showInterstitial(const std::string& page, Callback onClosed);
-    // Rewarded videos: whether one of the page is ready (none is), and a show
-    // (refused here: onClose runs).
+    // Rewarded videos: whether one of the page is ready (when none is, they
+    // load again), and a show: onReward when the video grants it, onClose
+    // once when it is over or refused.
     static bool hasVideo(const std::string& page);
     static void showVideo(const std::string& page, Callback onReward, Callback onClose);
 
+    // A level starts: the level statistics' start event (the ad layer takes
+    // every ad as gone, may ask for floor prices and moves the banner into or
+    // out of its in-level mode; the SDK times the level).
+    static void levelStartStatistics(int levelId);
     static void levelFailStatistics(const LevelReport& report);
     static void levelFinishStatistics(const LevelReport& report);
     // A level left from the settings popup (moves, score and stars at 0).
@@ -68,4 +72,8 @@ class LevelEndLinks
     // the loading overlay of the map put on `parent` (the running scene when
     // null).
     static void loadMap(int openId, fenmo2d::Node* parent = nullptr);
+    // Enters `level` (read into the level holder when another is there)
+    // through the loading overlay of the level put on `parent` (the running
+    // scene when null).
+    static void loadGame(fenmo2d::Node* parent, int level);
 };

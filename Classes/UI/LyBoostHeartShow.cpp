@@ -23,11 +23,21 @@ void IG_HeartGiftBox::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
 {
     RIdezLayer::onNodeLoaded(node, nodeLoader);
     _btnOpenGift = bindMember<RIdezBtn>("btnOpenGift", __func__, __LINE__);
+    // Until an opener registers its action a tap only re-arms the button.
+    if (_btnOpenGift) _btnOpenGift->clickCallback = [](RIdezBtn* button, int) { button->ResetButton(); };
 }
 
 void IG_HeartGiftBox::registerCallBack(std::function<void(RIdezBtn*, int)> callback)
 {
-    if (_btnOpenGift) _btnOpenGift->clickCallback = std::move(callback);
+    if (!_btnOpenGift) return;
+    _btnOpenGift->clickCallback = std::move(callback);
+    _btnOpenGift->ResetButton();
+}
+
+void IG_HeartGiftBox::tap()
+{
+    if (_btnOpenGift)
+        _btnOpenGift->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
 }
 
 LyBoostHeartShow* LyBoostHeartShow::create()
@@ -57,12 +67,19 @@ void LyBoostHeartShow::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
     RIdezLayer::onNodeLoaded(node, nodeLoader);
     _heartGiftBox = bindMember<IG_HeartGiftBox>("heartGiftBox", __func__, __LINE__);
     _giftHand = bindMember<Node>("nd_shouzhi_gift", __func__, __LINE__);
+    setKeyboardEnabled(true);
 }
 
 void LyBoostHeartShow::onEnter()
 {
     RIdezLayer::onEnter();
     LevelEndLinks::showInterstitial("Before", {});
+}
+
+void LyBoostHeartShow::onKeyBack()
+{
+    if (isBackKeyPressed() || !_heartGiftBox) return;
+    _heartGiftBox->tap();
 }
 
 Node* IG_HeartGiftBoxLoader::createNode(Node*, scenova::SNVReader*)

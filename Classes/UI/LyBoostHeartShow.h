@@ -5,7 +5,7 @@
 // (typically adds a life, hides the hand, opens the box and leaves), then
 // adds it to the running scene, where it shows the "Before" interstitial.
 // It stays until the opener's action removes or hides it; it has no close
-// button and ignores the back key. Main thread only.
+// button: the Back key taps the box. Main thread only.
 
 #include <functional>
 
@@ -19,9 +19,12 @@ class IG_HeartGiftBox : public RIdezLayer
   public:
     static IG_HeartGiftBox* create();
 
+    // A tap before any callback is registered does nothing and leaves the box usable.
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
     // Moves the callback into the box's button: a tap on the box runs it (once).
     virtual void registerCallBack(std::function<void(RIdezBtn*, int)> callback);
+    // A tap on the box, as the player's.
+    void tap();
 
     RIdezBtn* getOpenButton() const { return _btnOpenGift; }
 
@@ -44,6 +47,8 @@ class LyBoostHeartShow : public RIdezLayer
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
     // Shows the "Before" interstitial, whatever the opener.
     void onEnter() override;
+    // The way on: the box tapped, once.
+    void onKeyBack() override;
 
     IG_HeartGiftBox* getHeartGiftBox() const { return _heartGiftBox; }
     fenmo2d::Node* getGiftHand() const { return _giftHand; }

@@ -43,17 +43,12 @@
 #include "base/EventListenerCustom.h"
 #include "base/Log.h"
 #include "game.h"
+#include "stats/TamblinLevelStatistics.h"
 
 using fenmo2d::Node;
 using fenmo2d::Vec2;
 
 namespace {
-
-// The line of a call site whose subsystem is not built yet.
-void notBuilt(const char* what)
-{
-    fenmo2d::log("LyGame: %s not built yet", what);
-}
 
 Vec2 worldPosition(Node* node)
 {
@@ -197,7 +192,7 @@ void LyGame::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         if (_lbMoveLimit) _lbMoveLimit->setString(std::to_string(limit));
     }
 
-    notBuilt("level-start statistics");
+    LevelEndLinks::levelStartStatistics(game::_lvId);
     player->updateTotalGameTimes();
     CtlUserActRec::getInstance()->levelStart();
     if (game::_levelType == 1 || game::_levelType == 3)

@@ -15,6 +15,7 @@
 #include "LyGame.h"
 #include "PlayerData.h"
 #include "RIdezBtn.h"
+#include "TamblinGameOverIconAdLayer.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
@@ -68,8 +69,8 @@ LyGameLose* LyGameLose::Layer()
         readScene(kSceneFile, {{"LyGameLose", LyGameLoseLoader::create()},
                                {"RIdezLayer", RIdezLayerLoader::create()},
                                {"RIdezBtn", RIdezBtnLoader::create()},
-                               // The house-ad list runs itself once it exists.
-                               {"TamblinGameOverIconAdLayer", RIdezLayerLoader::create()}}));
+                               // The house-ad list fills itself as it enters.
+                               {"TamblinGameOverIconAdLayer", TamblinGameOverIconAdLayerLoader::create()}}));
     if (!popup) fenmo2d::log("LyGameLose: %s holds no lose popup", kSceneFile);
     return popup;
 }

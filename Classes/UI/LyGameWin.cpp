@@ -14,6 +14,7 @@
 #include "PlayerData.h"
 #include "QJAVA.h"
 #include "RIdezBtn.h"
+#include "TamblinGameOverIconAdLayer.h"
 #include "base/Log.h"
 #include "game.h"
 
@@ -36,8 +37,8 @@ LyGameWin* LyGameWin::Layer()
         readScene(kSceneFile, {{"LyGameWin", LyGameWinLoader::create()},
                                {"RIdezLayer", RIdezLayerLoader::create()},
                                {"RIdezBtn", RIdezBtnLoader::create()},
-                               // The house-ad list runs itself once it exists.
-                               {"TamblinGameOverIconAdLayer", RIdezLayerLoader::create()}}));
+                               // The house-ad list fills itself as it enters.
+                               {"TamblinGameOverIconAdLayer", TamblinGameOverIconAdLayerLoader::create()}}));
     if (!popup) fenmo2d::log("LyGameWin: %s holds no win popup", kSceneFile);
     return popup;
 }
@@ -81,6 +82,8 @@ void LyGameWin::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         _btnEvaluate->setVisible(CtlLevelData::getInstance()->getLvId() >= kRateFromLevel);
         _btnEvaluate->clickCallback = [this](RIdezBtn* b, int tag) { evaluate(b, tag); };
     }
+    // The device's Back reaches the popup (over the level layer, which takes it otherwise).
+    setKeyboardEnabled(true);
 
     CtlGameScore* score = CtlGameScore::getInstance();
     _score = score->getScore();

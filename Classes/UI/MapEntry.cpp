@@ -2,6 +2,8 @@
 
 #include "CtlLevelData.h"
 #include "DavGameLayer.h"
+#include "DavMapLayer.h"
+#include "LyMap.h"
 #include "base/Log.h"
 #include "game.h"
 
@@ -16,9 +18,11 @@ MapEntry::Hooks& MapEntry::hooks()
 fenmo2d::Node* MapEntry::buildMapScene(bool autoStart, int openId)
 {
     if (hooks().buildMapScene) return hooks().buildMapScene(autoStart, openId);
-    const int level = openId > 0 ? openId : 1;
-    log("DavMapLayer::Layer not built yet: level %d starts in the map's place", level);
-    return levelScene(level);
+    DavMapLayer* map = DavMapLayer::Layer();
+    if (!map) return nullptr;
+    map->setGotoDavGameLayer(autoStart);
+    if (LyMap* lyMap = map->getLyMap()) lyMap->setOpenPopupLevel(openId);
+    return map;
 }
 
 void MapEntry::ratingClosed()
@@ -27,7 +31,7 @@ void MapEntry::ratingClosed()
         hooks().ratingClosed();
         return;
     }
-    log("LyMap::openPopupLevel not built yet");
+    if (game::_lyMap) game::_lyMap->ratingClosed();
 }
 
 DavGameLayer* MapEntry::levelScene(int level)

@@ -1,10 +1,10 @@
 #pragma once
 
 // The calls of the title, the loading overlay, the first-launch pages and the
-// rating prompt into the map scene, which the game does not have yet. Until
-// it exists the map scene is stood in for by a level scene: the level whose
-// popup the map was to open, else level 1, with one log line. The map points
-// these hooks at itself when it lands. Main thread only.
+// rating prompt into the map scene: a new map scene root (DavMapLayer) and the
+// map's reaction to a closed rating prompt. Tests put stand-ins in the hooks;
+// levelScene() is the level scene a stand-in may enter instead of the map.
+// Main thread only.
 
 #include <functional>
 
@@ -18,9 +18,9 @@ class MapEntry
   public:
     struct Hooks
     {
-        // The root of a new map scene, not yet in a scene: with its automatic
-        // level start on or off, and the level whose popup it opens (0: none).
-        // Null when it cannot be built.
+        // In place of the map scene: the root of a new scene, not yet in a
+        // scene, with its automatic level start on or off, and the level whose
+        // popup it opens (0: none). Null when it cannot be built.
         std::function<fenmo2d::Node*(bool autoStart, int openId)> buildMapScene;
         // A rating prompt that the map opened has closed: the map opens the
         // level popup it was about to open.

@@ -11,6 +11,11 @@
 #include "GameTables.h"
 #include "OrvUtil.h"
 #include "PlayerData.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
+#include "TamblinClass/Tool/TamblinTool.h"
+#include "ad/AdUtils.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "base/Clock.h"
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -23,13 +28,6 @@
 using namespace fenmo2d;
 
 namespace {
-
-// The steps whose services land with later subsystems (SDK, ads, level data,
-// loading overlay, title screen) say so instead of running.
-void notBuilt(int step, const char* what)
-{
-    log("startup: step %d (%s) not built yet", step, what);
-}
 
 void setEngineSwitches(GameApplication&)
 {
@@ -63,27 +61,28 @@ void readLevelType(GameApplication&)
 
 void sdkLogMode(GameApplication&)
 {
-    notBuilt(6, "SDK log mode");
+    TamblinSdk::getInstance()->setLogMode(false);
 }
 
 void resumeAdPage(GameApplication&)
 {
-    notBuilt(7, "resume ad page");
+    ad::AdUtils::shared()->setOnResumePage("OnResume");
 }
 
-void initSdk(GameApplication&)
+void initSdk(GameApplication& app)
 {
-    notBuilt(8, "SDK init");
+    TamblinSdk::getInstance()->init(&app, game::_levelType, GameApplication::kUserGroup);
 }
 
 void initHouseAds(GameApplication&)
 {
-    notBuilt(9, "house-ad controllers");
+    TamblinIconAdController::getInstance()->init(GameApplication::kMapIconPlacement);
+    TamblinTableViewAdController::getInstance()->init(GameApplication::kGameOverPlacement);
 }
 
 void requestDeviceId(GameApplication&)
 {
-    notBuilt(10, "device id request");
+    TamblinSdk::getInstance()->requestDeviceId();
 }
 
 void createView(GameApplication&)
@@ -273,27 +272,31 @@ bool GameApplication::applicationDidFinishLaunching()
 void GameApplication::applicationDidEnterBackground()
 {
     Director::getInstance()->stopAnimation();
-    log("startup: SDK background pause not built yet");
+    TamblinSdk::getInstance()->applicationDidEnterBackground();
     CtlAudioMgr::getInstance()->pauseMusic();
 }
 
 void GameApplication::applicationWillEnterForeground()
 {
     Director::getInstance()->startAnimation();
-    log("startup: SDK foreground resume not built yet");
+    TamblinSdk::getInstance()->applicationWillEnterForeground();
     CtlAudioMgr::getInstance()->resumeMusic();
 }
 
-// The three callbacks' debug lines go through the SDK's logger once it exists;
-// its log mode is off after the launch, so they would print nothing.
-void GameApplication::tamblinInterstitialAdCallback(std::string) {}
+// The SDK's logger prints these only in its log mode, which the launch switches off.
+void GameApplication::tamblinInterstitialAdCallback(std::string)
+{
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdCallback");
+}
 
 void GameApplication::tamblinInterstitialAdOpen()
 {
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdOpen");
     CtlAudioMgr::getInstance()->pauseMusic();
 }
 
 void GameApplication::tamblinInterstitialAdClose()
 {
+    TamblinTool::Log("tamblinTest_tamblinInterstitialAdClose");
     CtlAudioMgr::getInstance()->resumeMusic();
 }

@@ -14,6 +14,11 @@ class GameApplication : public fenmo2d::Application, public TamblinDelegate
   public:
     static constexpr const char* kViewName = "Plumora";
     static constexpr const char* kDefaultEmptyPic = "empty_for_crash.png";
+    // The house-ad placements of the map icon and of the game-over icon list.
+    static constexpr const char* kMapIconPlacement = "114";
+    static constexpr const char* kGameOverPlacement = "116";
+    // The user group the SDK is started with.
+    static constexpr int kUserGroup = 0;
     // Design size in points; one side follows the screen (see the design-resolution step).
     static constexpr float kDesignWidth = 640.f;
     static constexpr float kDesignHeight = 1136.f;

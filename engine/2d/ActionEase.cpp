@@ -212,4 +212,25 @@ void EaseBezierAction::update(float time)
     if (_inner) _inner->update(tweenfunc::bezieratFunction(_p0, _p1, _p2, _p3, time));
 }
 
+EaseInstant* EaseInstant::create(ActionInterval* action)
+{
+    if (!action) return nullptr;
+    return detail::createAction<EaseInstant>([&](EaseInstant* a) { return a->initWithAction(action); });
+}
+
+EaseInstant* EaseInstant::clone() const
+{
+    return create(_inner);
+}
+
+EaseInstant* EaseInstant::reverse() const
+{
+    return _inner ? create(_inner->reverse()) : nullptr;
+}
+
+void EaseInstant::update(float time)
+{
+    if (_inner) _inner->update(time < 0.f ? 0.f : 1.f);
+}
+
 } // namespace fenmo2d

@@ -152,4 +152,20 @@ class EaseBezierAction : public ActionEase
     float _p0 = 0.f, _p1 = 1.f / 3.f, _p2 = 2.f / 3.f, _p3 = 1.f;
 };
 
+// Holds the inner action at its end value from the first step on (update(0)
+// only for a negative time): a timeline keyframe whose easing is "instant".
+// The clone shares the inner action.
+class EaseInstant : public ActionEase
+{
+  public:
+    // Null for a null inner action.
+    static EaseInstant* create(ActionInterval* action);
+    EaseInstant() = default;
+
+    EaseInstant* clone() const override;
+    // Around the inner action's reverse: null when it has none.
+    EaseInstant* reverse() const override;
+    void update(float time) override;
+};
+
 } // namespace fenmo2d

@@ -319,6 +319,24 @@ void FileUtils::addSearchPath(const std::string& path, bool front)
     rebuildSearchPaths();
 }
 
+void FileUtils::setSearchPathNames(const std::string& path, std::set<std::string> names)
+{
+    std::string full;
+    if (path.empty() || !resolveName(withSlash(isAbsolutePath(path) ? path : kPackageRootName + path), full)) return;
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _searchPathNames[full] = std::move(names);
+    _fullPathCache.clear();
+}
+
+void FileUtils::clearSearchPathNames(const std::string& path)
+{
+    std::string full;
+    if (path.empty() || !resolveName(withSlash(isAbsolutePath(path) ? path : kPackageRootName + path), full)) return;
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    _searchPathNames.erase(full);
+    _fullPathCache.clear();
+}
+
 std::string FileUtils::getDefaultResourceRootPath() const
 {
     return kPackageRootName;
@@ -507,6 +525,9 @@ std::string FileUtils::lookUp(const std::string& rawName, bool notify)
         std::string folder = slash == std::string::npos ? std::string() : filename.substr(0, slash + 1);
         std::string file = slash == std::string::npos ? filename : filename.substr(slash + 1);
         for (const auto& searchPath : _searchPaths) {
+            if (auto limited = _searchPathNames.find(searchPath);
+                limited != _searchPathNames.end() && !limited->second.count(filename))
+                continue;
             std::string dir = searchPath + folder;
             std::string candidate = _rewrite ? _rewrite(dir, file) : dir + file;
             if (!candidate.empty() && isRegularFile(diskPath(candidate))) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -56,6 +57,11 @@ class FileUtils
     // Replaces the search paths; relative entries are taken under the package root.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
+    // Limits the search path `path` to these names (relative names as looked
+    // up): a lookup of any other name passes it by. A later call replaces the
+    // set; clearSearchPathNames lifts the limit.
+    void setSearchPathNames(const std::string& path, std::set<std::string> names);
+    void clearSearchPathNames(const std::string& path);
     // The package-root search path, always "assets/".
     std::string getDefaultResourceRootPath() const;
     // Places the package from its root folder on disk, which must end in "assets/":
@@ -155,6 +161,8 @@ class FileUtils
     std::unordered_map<std::string, std::string> _fullPathCache;
     std::set<std::string> _notifiedMissing;
     std::set<std::string> _refusedNames;
+    // Search paths (full, with their '/') limited to a set of names.
+    std::map<std::string, std::set<std::string>> _searchPathNames;
     SearchPathRewrite _rewrite;
     ReadFilter _readFilter;
     ReadCache _readCache;

@@ -248,7 +248,11 @@ void GLViewImpl::end()
 
 void GLViewImpl::swapBuffers()
 {
-    if (_window && _context) SDL_GL_SwapWindow(_window);
+    if (!_window || !_context) return;
+    SDL_GL_SwapWindow(_window);
+    // An offscreen surface's swap submits nothing: without a flush the driver keeps
+    // every frame's commands and buffers, and its memory grows without end.
+    if (_offscreen) glFlush();
 }
 
 void GLViewImpl::pollEvents()

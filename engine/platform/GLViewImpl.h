@@ -70,6 +70,7 @@ class GLViewImpl : public GLView
     void drawScene(Scene* scene);
     // Writes the next drawn frame to a PNG at `path` (before the swap).
     void captureNextFrame(const std::string& path) { _capturePath = path; }
+    bool isCapturePending() const { return !_capturePath.empty(); }
     // Handles one SDL event as pollEvents would.
     void handleEvent(const SDL_Event& event);
 

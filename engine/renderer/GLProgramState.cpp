@@ -10,11 +10,13 @@
 namespace fenmo2d {
 
 namespace {
-// Shared states by program; each entry holds one reference.
+// Shared states by program; each entry holds one reference. The table is never destroyed: a
+// program that ends without purging it keeps its states reachable instead of freeing the table
+// under them at exit.
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates()
 {
-    static std::unordered_map<GLProgram*, GLProgramState*> states;
-    return states;
+    static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+    return *states;
 }
 } // namespace
 

@@ -43,4 +43,10 @@ void AdAdapterTamblin::show(AdIntersitialShowListener* listener)
     AdLinks::markHouseAdShown();
 }
 
+void AdAdapterTamblin::sdkCallbackOnAdShowFailed(const std::string& why)
+{
+    TamblinTool::AdLog("AdAdapterTamblin::%s %s", _adKey.c_str(), why.c_str());
+    if (_interstitialListener) _interstitialListener->onIntersitialAdShowFailed(why);
+}
+
 } // namespace ad

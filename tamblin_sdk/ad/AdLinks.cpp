@@ -1,9 +1,19 @@
 #include "AdLinks.h"
 
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
+#include "ad/AdAdapter.h"
 #include "base/Log.h"
 #include "stats/AdWorthLogSender.h"
 #include "stats/AdWorthUtils.h"
+#include "stats/GTUser.h"
+#include "stats/LevelActionStatistics.h"
+#include "stats/TamblinAdStatistics.h"
 
 namespace ad {
 
@@ -13,28 +23,6 @@ AdLinks::Hooks& installed()
 {
     static AdLinks::Hooks hooks;
     return hooks;
-}
-
-void notBuilt(const char* what)
-{
-    fenmo2d::log("%s not built yet", what);
-}
-
-// Runs the hook, or logs the unit as not built and answers the fallback.
-template <class R, class F, class... A>
-R callOr(const F& hook, const char* what, R fallback, const A&... args)
-{
-    if (hook) return hook(args...);
-    notBuilt(what);
-    return fallback;
-}
-
-template <class F, class... A> void callVoid(const F& hook, const char* what, const A&... args)
-{
-    if (hook)
-        hook(args...);
-    else
-        notBuilt(what);
 }
 
 } // namespace
@@ -107,15 +95,66 @@ void AdLinks::logAdClicked(const std::string& adId)
         AdWorthLogSender::getInstance()->onAdClicked(adId);
 }
 
+void AdLinks::logAdShouldShowBanner()
+{
+    if (hooks().logAdShouldShowBanner)
+        hooks().logAdShouldShowBanner();
+    else
+        AdWorthLogSender::getInstance()->onAdShouldShow_Banner();
+}
+
+void AdLinks::logAdShouldShowInterstitial()
+{
+    if (hooks().logAdShouldShowInterstitial)
+        hooks().logAdShouldShowInterstitial();
+    else
+        AdWorthLogSender::getInstance()->onAdShouldShow_Interstitial();
+}
+
 void AdLinks::sendAdVipUser()
 {
-    callVoid(hooks().sendAdVipUser, "TamblinAdStatistics::sendAdVipUser");
+    if (hooks().sendAdVipUser)
+        hooks().sendAdVipUser();
+    else
+        TamblinAdStatistics::getInstance()->sendAdVipUser();
 }
 
 float AdLinks::getLastFiveLevelAverageTime()
 {
-    return callOr(hooks().getLastFiveLevelAverageTime, "LevelActionStatistics::getLastFiveLevelAverageTime",
-                  50.f);
+    if (hooks().getLastFiveLevelAverageTime) return hooks().getLastFiveLevelAverageTime();
+    return LevelActionStatistics::getInstance()->getLastFiveLevelAverageTime();
+}
+
+void AdLinks::sendAdPositionShow(const std::string& page)
+{
+    if (hooks().sendAdPositionShow)
+        hooks().sendAdPositionShow(page);
+    else
+        TamblinAdStatistics::getInstance()->sendAdPositionShow(page);
+}
+
+void AdLinks::shouldDisplayPlacement(const std::string& page)
+{
+    if (hooks().shouldDisplayPlacement)
+        hooks().shouldDisplayPlacement(page);
+    else
+        gtuser2::GTUser::getInstance()->shouldDisplayPlacement(page);
+}
+
+void AdLinks::userHasDisplayPlacement(const std::string& page, bool houseAd, const std::string& adKey)
+{
+    if (hooks().userHasDisplayPlacement)
+        hooks().userHasDisplayPlacement(page, houseAd, adKey);
+    else
+        gtuser2::GTUser::getInstance()->hasDisplayPlacement(page, houseAd, adKey);
+}
+
+void AdLinks::clickPlacement(const std::string& page)
+{
+    if (hooks().clickPlacement)
+        hooks().clickPlacement(page);
+    else
+        gtuser2::GTUser::getInstance()->clickPlacement(page);
 }
 
 void AdLinks::analyticsAdClicked(const std::string& adId)
@@ -141,67 +180,121 @@ void AdLinks::analyticsFacebookBannerBid(int oldTime, int lastLevelTime)
         orvAnalytics::OrvGoogleAnalytics::getInstance()->onFacebookBannerBid(oldTime, lastLevelTime);
 }
 
+void AdLinks::analyticsAdShouldShow(int kind, const std::string& timing, int level)
+{
+    if (hooks().analyticsAdShouldShow)
+        hooks().analyticsAdShouldShow(kind, timing, level);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onAdShouldShow(kind, timing, level);
+}
+
+void AdLinks::analyticsInternetOkShouldShowAd(const std::string& adId)
+{
+    if (hooks().analyticsInternetOkShouldShowAd)
+        hooks().analyticsInternetOkShouldShowAd(adId);
+    else
+        orvAnalytics::OrvGoogleAnalytics::getInstance()->onInternetOKShouldShowAd(adId);
+}
+
+TamblinDelegate* AdLinks::tamblinDelegate()
+{
+    if (hooks().tamblinDelegate) return hooks().tamblinDelegate();
+    return TamblinSdk::getInstance()->getTamblinDelegate();
+}
+
 void AdLinks::houseAdInit(const std::string& adKey, const std::string& adId)
 {
-    callVoid(hooks().houseAdInit, "TamblinAdController::addAdInit", adKey, adId);
+    if (hooks().houseAdInit)
+        hooks().houseAdInit(adKey, adId);
+    else
+        TamblinAdController::getInstance()->addAdInit(adKey, adId);
 }
 
 bool AdLinks::houseAdHasInterstitial(const std::string& adKey)
 {
-    return callOr(hooks().houseAdHasInterstitial, "TamblinAdController::getTamblinInterstitialAd", false,
-                  adKey);
+    if (hooks().houseAdHasInterstitial) return hooks().houseAdHasInterstitial(adKey);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    return placement && !placement->getValidAdResData().is_null();
 }
 
 bool AdLinks::houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapter)
 {
-    return callOr(hooks().houseAdOpenInterstitial, "OrvAdLayerController::openInterstitialAdLayer", false,
-                  adKey, adapter);
+    if (hooks().houseAdOpenInterstitial) return hooks().houseAdOpenInterstitial(adKey, adapter);
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd(adKey);
+    // Not ready: nothing opens, and the adapter reports the no fill itself.
+    if (!placement || placement->getAdResData(placement->getCurShowAdIndex()).is_null()) return false;
+    OrvAdLayerController::getInstance()->openInterstitialAdLayer(TAMBLIN_AD_TYPE_INTERSTITIAL, placement,
+                                                                 placement->getCurShowAdIndex(),
+                                                                 dynamic_cast<TamblinAdShowCallbacks*>(adapter));
+    return true;
 }
 
 bool AdLinks::isTamblinAdActivate()
 {
-    return callOr(hooks().isTamblinAdActivate, "ad::AdUtils::isTamblinAdActivate", true);
+    if (hooks().isTamblinAdActivate) return hooks().isTamblinAdActivate();
+    return AdUtils::shared()->isTamblinAdActivate();
 }
 
 bool AdLinks::isInterstitialAdActivate()
 {
-    return callOr(hooks().isInterstitialAdActivate, "ad::AdUtils::isInterstitialAdActivate", true);
+    if (hooks().isInterstitialAdActivate) return hooks().isInterstitialAdActivate();
+    return AdUtils::shared()->isInterstitialAdActivate();
 }
 
 void AdLinks::setAppOpenAdsShowing(bool showing)
 {
-    callVoid(hooks().setAppOpenAdsShowing, "ad::AdUtils::setAppOpenAdsShowing", showing);
+    if (hooks().setAppOpenAdsShowing)
+        hooks().setAppOpenAdsShowing(showing);
+    else
+        AdUtils::shared()->setAppOpenAdsShowing(showing);
 }
 
 int AdLinks::getShowGap()
 {
-    return callOr(hooks().getShowGap, "ad::AdUtils::showGap", 5);
+    if (hooks().getShowGap) return hooks().getShowGap();
+    return AdUtils::shared()->getShowGap();
 }
 
 void AdLinks::bannerShowAfterClose()
 {
-    callVoid(hooks().bannerShowAfterClose, "ad::AdUtilsBanner::_setShow");
+    if (hooks().bannerShowAfterClose) {
+        hooks().bannerShowAfterClose();
+        return;
+    }
+    AdUtilsBanner* banner = AdUtils::shared()->getBanner();
+    if (banner && !(banner->isGameVisible() && banner->isSdkVisible())) banner->_setShow();
 }
 
 bool AdLinks::isFacebookRefreshWith120Second()
 {
-    return callOr(hooks().isFacebookRefreshWith120Second, "ad::AdUtilsBanner::isFacebookRefreshWith120Second",
-                  false);
+    if (hooks().isFacebookRefreshWith120Second) return hooks().isFacebookRefreshWith120Second();
+    AdUtilsBanner* banner = AdUtils::shared()->getBanner();
+    return banner && banner->isFacebookRefreshWith120Second();
 }
 
 void AdLinks::bannerReadyToShow()
 {
-    callVoid(hooks().bannerReadyToShow, "ad::AdUtilsBanner::onBannerAdReadyToShow");
+    if (hooks().bannerReadyToShow) {
+        hooks().bannerReadyToShow();
+        return;
+    }
+    if (AdUtilsBanner* banner = AdUtils::shared()->getBanner()) banner->onBannerAdReadyToShow();
 }
 
 void AdLinks::resumeBySdk()
 {
-    callVoid(hooks().resumeBySdk, "ad::AdConditionGameResume::resumeBySdk");
+    if (hooks().resumeBySdk)
+        hooks().resumeBySdk();
+    else
+        AdConditionGameResume::shared()->resumeBySdk();
 }
 
 void AdLinks::markHouseAdShown()
 {
-    callVoid(hooks().markHouseAdShown, "ad::AdConditionGameResume::house-ad layer showing");
+    if (hooks().markHouseAdShown)
+        hooks().markHouseAdShown();
+    else
+        AdConditionGameResume::shared()->setHouseAdLayerShowing(true);
 }
 
 } // namespace ad

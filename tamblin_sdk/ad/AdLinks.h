@@ -3,17 +3,18 @@
 #include <functional>
 #include <string>
 
+class TamblinDelegate;
+
 namespace ad {
 
 class AdAdapter;
 
-// What the ad mediation's adapters, bidders, auctions and pages ask of units
-// built apart from them: ad value reporting, statistics, analytics, the house
-// ads, and the ad facade with its show controllers. A hook that is set
-// answers instead of the unit (tests). An empty hook calls the unit itself
-// (ad value and analytics), or, for a unit not built yet, logs
-// "<unit>::<operation> not built yet" and gives the answer written beside it.
-// Main thread only.
+// What the ad mediation's adapters, bidders, auctions, pages and show
+// controllers ask of units built apart from them: ad value reporting,
+// statistics, analytics, the house ads, the SDK's game listener, and the ad
+// facade with its show controllers. A hook that is set answers instead of the
+// unit (tests). An empty hook calls the unit itself (ad value, analytics, the
+// facade and controllers). Main thread only.
 class AdLinks
 {
   public:
@@ -30,38 +31,53 @@ class AdLinks
         std::function<void(const std::string& adId, bool flag, const std::string& message)> logAdLoadFailed;
         std::function<void(const std::string& adId)> logAdShow;
         std::function<void(const std::string& adId)> logAdClicked;
+        std::function<void()> logAdShouldShowBanner;
+        std::function<void()> logAdShouldShowInterstitial;
 
         // ---- Statistics (TamblinAdStatistics, LevelActionStatistics) ----
         std::function<void()> sendAdVipUser;
-        // Unset: 50, the average with no level played.
         std::function<float()> getLastFiveLevelAverageTime;
+        std::function<void(const std::string& page)> sendAdPositionShow;
+
+        // ---- Per-user tracking (gtuser2::GTUser) ----
+        std::function<void(const std::string& page)> shouldDisplayPlacement;
+        std::function<void(const std::string& page, bool houseAd, const std::string& adKey)>
+            userHasDisplayPlacement;
+        std::function<void(const std::string& page)> clickPlacement;
 
         // ---- Analytics (orvAnalytics::OrvGoogleAnalytics) ----
         std::function<void(const std::string& adId)> analyticsAdClicked;
         // The analytics name of an ad type ("" for a type without one).
         std::function<std::string(int adType)> adTypeName;
         std::function<void(int oldTime, int lastLevelTime)> analyticsFacebookBannerBid;
+        // kind: 1 banner, 2 interstitial, 3 video.
+        std::function<void(int kind, const std::string& timing, int level)> analyticsAdShouldShow;
+        std::function<void(const std::string& adId)> analyticsInternetOkShouldShowAd;
 
-        // ---- House ads (TamblinAdController and the house-ad layer) ----
+        // ---- The SDK (TamblinSdk) ----
+        // The game's listener given to the SDK's init (null before it).
+        std::function<TamblinDelegate*()> tamblinDelegate;
+
+        // ---- House ads (TamblinAdController and the house-ad layer, called when unset) ----
+        // Registers the key's house-ad placement.
         std::function<void(const std::string& adKey, const std::string& adId)> houseAdInit;
         // Whether an interstitial house ad with valid data is there for the key
-        // (moves that ad's show index to it). Unset: false, a no fill.
+        // (moves that ad's show index to it).
         std::function<bool(const std::string& adKey)> houseAdHasInterstitial;
         // Opens the house-ad interstitial layer for the key's ad at its current
-        // show index, reporting to the adapter. False when nothing opened. Unset: false.
+        // show index, reporting to the adapter (a TamblinAdShowCallbacks). False
+        // when that ad is not ready and nothing opens.
         std::function<bool(const std::string& adKey, AdAdapter* adapter)> houseAdOpenInterstitial;
 
         // ---- The ad facade and the show controllers ----
-        // Unset: true.
         std::function<bool()> isTamblinAdActivate;
-        // Unset: true.
         std::function<bool()> isInterstitialAdActivate;
         std::function<void(bool showing)> setAppOpenAdsShowing;
-        // "global" "showGap" in seconds. Unset: 5.
+        // "global" "showGap" in seconds.
         std::function<int()> getShowGap;
         // The banner controller's "_setShow" after a close, unless its banner is visible and marked to show.
         std::function<void()> bannerShowAfterClose;
-        // The banner controller's Facebook 120-second refresh switch. Unset: false.
+        // The banner controller's Facebook 120-second refresh switch.
         std::function<bool()> isFacebookRefreshWith120Second;
         // The banner controller's onBannerAdReadyToShow.
         std::function<void()> bannerReadyToShow;
@@ -70,7 +86,7 @@ class AdLinks
         std::function<void()> markHouseAdShown;
     };
 
-    // Replaces every hook at once; {} goes back to "not built yet" for all.
+    // Replaces every hook at once; {} calls the units again.
     static void setHooks(Hooks hooks);
     static const Hooks& hooks();
 
@@ -82,11 +98,20 @@ class AdLinks
     static void logAdLoadFailed(const std::string& adId, bool flag, const std::string& message);
     static void logAdShow(const std::string& adId);
     static void logAdClicked(const std::string& adId);
+    static void logAdShouldShowBanner();
+    static void logAdShouldShowInterstitial();
     static void sendAdVipUser();
     static float getLastFiveLevelAverageTime();
+    static void sendAdPositionShow(const std::string& page);
+    static void shouldDisplayPlacement(const std::string& page);
+    static void userHasDisplayPlacement(const std::string& page, bool houseAd, const std::string& adKey);
+    static void clickPlacement(const std::string& page);
     static void analyticsAdClicked(const std::string& adId);
     static std::string adTypeName(int adType);
     static void analyticsFacebookBannerBid(int oldTime, int lastLevelTime);
+    static void analyticsAdShouldShow(int kind, const std::string& timing, int level);
+    static void analyticsInternetOkShouldShowAd(const std::string& adId);
+    static TamblinDelegate* tamblinDelegate();
     static void houseAdInit(const std::string& adKey, const std::string& adId);
     static bool houseAdHasInterstitial(const std::string& adKey);
     static bool houseAdOpenInterstitial(const std::string& adKey, AdAdapter* adapter);

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "TamblinClass/Tool/TamblinServerConfig.h"
+#include "ad/AdAdapterFactory.h"
+#include "ad/AdBidder.h"
 #include "base/Log.h"
 
 namespace ad {
@@ -68,6 +70,24 @@ void AdRegistry::read(AdShowType kind, const json11::Json& section)
 void AdRegistry::startPreloading()
 {
     if (_preloader) _preloader->firstPreloadAllPool();
+}
+
+void AdRegistry::countShow(const AdBiddable& choice)
+{
+    for (const auto& entry : _pools)
+        entry.second->setPriceFailureCount(entry.second->getPriceFailureCount() + 1);
+    if (choice.isBidder || !choice.adapter) return;
+    if (AdPool* own = _pools.at(choice.adapter->getPlatformKey())) own->setPriceFailureCount(0);
+}
+
+void AdRegistry::forgetListener(const void* listener) const
+{
+    for (AdBidder* bidder : _bidders)
+        bidder->forgetListener(listener);
+    AdAdapterFactory* factory = AdAdapterFactory::existingInstance();
+    if (!factory) return;
+    for (AdPoolItem* item : _items)
+        if (AdAdapter* adapter = factory->getAdapter(item->getAdKey())) adapter->forgetListener(listener);
 }
 
 } // namespace ad

@@ -28,6 +28,11 @@ class AdRegistry : public fenmo2d::Ref
     void read(AdShowType kind, const json11::Json& section);
     // The first full reload of the kind's pools, 5 s from now.
     void startPreloading();
+    // An ad of the kind is shown: every pool counts one more show from elsewhere, except the
+    // pool of a pool unit's platform, which starts again from 0.
+    void countShow(const AdBiddable& choice);
+    // Drops every pointer the kind's adapters and bidders hold to a listener going away.
+    void forgetListener(const void* listener) const;
 
     AdShowType getKind() const { return _kind; }
     const fenmo2d::Vector<AdPoolItem*>& getAllPoolMap() const { return _items; }

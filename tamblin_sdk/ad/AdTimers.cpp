@@ -60,4 +60,19 @@ bool AdTimers::isArmed(const std::string& key) const
     return _scheduler && _scheduler->isScheduled(key, const_cast<void*>(_owner));
 }
 
+void AdTimers::pauseAll()
+{
+    if (fenmo2d::Scheduler* scheduler = current()) scheduler->pauseTarget(const_cast<void*>(_owner));
+}
+
+void AdTimers::resumeAll()
+{
+    if (fenmo2d::Scheduler* scheduler = current()) scheduler->resumeTarget(const_cast<void*>(_owner));
+}
+
+bool AdTimers::isPaused() const
+{
+    return _scheduler && _scheduler->isTargetPaused(const_cast<void*>(_owner));
+}
+
 } // namespace ad

@@ -28,6 +28,10 @@ class AdTimers
     // Disarms every timer of the owner and lets go of the scheduler.
     void disarmAll();
     bool isArmed(const std::string& key) const;
+    // Holds the owner's timers until resumeAll (the engine's target pause: nothing while none is armed).
+    void pauseAll();
+    void resumeAll();
+    bool isPaused() const;
 
   private:
     fenmo2d::Scheduler* current();

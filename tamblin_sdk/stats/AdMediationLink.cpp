@@ -1,10 +1,15 @@
 #include "AdMediationLink.h"
 
-#include "NotBuiltNotice.h"
 #include "ad/AdAdapterFactory.h"
 #include "ad/AdBidderFactory.h"
 #include "ad/AdCommonUtils.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdUtilsInterstitial.h"
+#include "ad/AdTimeCountUtils.h"
 #include "ad/AdUtilsReader.h"
+#include "ad/AdUtilsVideo.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Ref.h"
 
 namespace {
@@ -15,15 +20,18 @@ AdMediationLink::Links& links()
     return value;
 }
 
-const char* poolOwner(int showType)
+// The items of the show kind's controller, highest priority first.
+fenmo2d::Vector<ad::AdPoolItem*> poolItems(int showType)
 {
+    ad::AdUtils* facade = ad::AdUtils::shared();
     switch (showType) {
     case AdMediationLink::kShowBanner:
-        return "ad::AdUtilsBanner::getAllPoolMap";
+        return facade->getBanner() ? facade->getBanner()->getAllPoolMap() : fenmo2d::Vector<ad::AdPoolItem*>();
     case AdMediationLink::kShowVideo:
-        return "ad::AdUtilsVideo::getAllPoolMap";
+        return facade->getVideo() ? facade->getVideo()->getAllPoolMap() : fenmo2d::Vector<ad::AdPoolItem*>();
     default:
-        return "ad::AdUtilsInterstitial::getAllPoolMap";
+        return facade->getInterstitial() ? facade->getInterstitial()->getAllPoolMap()
+                                         : fenmo2d::Vector<ad::AdPoolItem*>();
     }
 }
 
@@ -32,7 +40,6 @@ const char* poolOwner(int showType)
 void AdMediationLink::set(Links value)
 {
     links() = std::move(value);
-    resetNotBuiltNotices();
 }
 
 std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string& adKey)
@@ -51,8 +58,10 @@ std::optional<AdMediationLink::Bidder> AdMediationLink::bidder(const std::string
 std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 {
     if (!links().poolMapCopy || !links().poolMapKeys) {
-        noticeNotBuilt(poolOwner(showType));
-        return {};
+        std::vector<std::string> keys;
+        for (ad::AdPoolItem* item : poolItems(showType))
+            keys.push_back(item->getAdKey());
+        return keys;
     }
     fenmo2d::Ref* copy = links().poolMapCopy(showType);
     if (!copy) return {};
@@ -64,9 +73,10 @@ std::vector<std::string> AdMediationLink::poolAdKeys(int showType)
 std::string AdMediationLink::currentShowingPageName(int showType)
 {
     if (links().currentShowingPageName) return links().currentShowingPageName(showType);
-    noticeNotBuilt(showType == kShowVideo ? "ad::AdUtilsVideo::getCurrentShowingPageName"
-                                          : "ad::AdUtilsInterstitial::getCurrentShowingPageName");
-    return "Unknown";
+    ad::AdUtils* facade = ad::AdUtils::shared();
+    if (showType == kShowVideo)
+        return facade->getVideo() ? facade->getVideo()->getCurrentShowingPageName() : "Unknown";
+    return facade->getInterstitial() ? facade->getInterstitial()->getCurrentShowingPageName() : "Unknown";
 }
 
 std::optional<std::string> AdMediationLink::adapterExtraText(const std::string& adKey)
@@ -105,4 +115,48 @@ std::string AdMediationLink::getAdshowTypeString(int adType)
 {
     if (links().getAdshowTypeString) return links().getAdshowTypeString(adType);
     return ad::getAdshowTypeString(static_cast<ad::AdType>(adType));
+}
+
+void AdMediationLink::setAdShowing(bool showing)
+{
+    if (links().setAdShowing) return links().setAdShowing(showing);
+    ad::AdUtils::shared()->setAdShowing(showing);
+}
+
+void AdMediationLink::setAdShowingVideo(bool showing)
+{
+    if (links().setAdShowingVideo) return links().setAdShowingVideo(showing);
+    ad::AdUtils::shared()->setAdShowingVideo(showing);
+}
+
+void AdMediationLink::floorPriceOnLevelStart(int levelId)
+{
+    if (links().floorPriceOnLevelStart) return links().floorPriceOnLevelStart(levelId);
+    ad::AdWorthRequestController::getInstance()->onLevelStart(levelId);
+}
+
+bool AdMediationLink::bannerRefreshWith120Second()
+{
+    if (links().bannerRefreshWith120Second) return links().bannerRefreshWith120Second();
+    const ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner();
+    return banner && banner->isFacebookRefreshWith120Second();
+}
+
+void AdMediationLink::bannerOnLevelStartCheck()
+{
+    if (links().bannerOnLevelStartCheck) return links().bannerOnLevelStartCheck();
+    if (ad::AdUtilsBanner* banner = ad::AdUtils::shared()->getBanner())
+        banner->onLevelStartCheckIsShowOnlyInLevelReady();
+}
+
+void AdMediationLink::adTimeSetLevelStartTime()
+{
+    if (links().adTimeSetLevelStartTime) return links().adTimeSetLevelStartTime();
+    ad::AdTimeCountUtils::getInstance()->setLevelStartTime();
+}
+
+void AdMediationLink::adTimeCountLevelStartTime()
+{
+    if (links().adTimeCountLevelStartTime) return links().adTimeCountLevelStartTime();
+    ad::AdTimeCountUtils::getInstance()->countLevelStartTime();
 }

@@ -14,10 +14,8 @@ class Ref;
 
 // What the ad-worth units read of the ad mediation: bidders, pools, showing
 // pages, adapters, the configured units and the ad-type helpers. Each call
-// goes through one link; a link not set asks the ad mediation itself, or, for
-// the show controllers not built yet, logs "<unit>::<operation> not built
-// yet" (once per operation until the links are set again) and answers the
-// default given with it. Main thread only.
+// goes through one link; a link not set asks the ad mediation itself. Main
+// thread only.
 class AdMediationLink
 {
   public:
@@ -53,11 +51,11 @@ class AdMediationLink
         // ad::AdBidderFactory::getInstance()->getBidder(adKey); nullopt when none.
         std::function<std::optional<Bidder>(const std::string& adKey)> bidder;
         // ad::AdUtilsInterstitial / AdUtilsBanner / AdUtilsVideo::getAllPoolMap by show kind: a
-        // retained copy that the caller releases. Default: null (no units).
+        // retained copy that the caller releases. Set together with poolMapKeys.
         std::function<fenmo2d::Ref*(int showType)> poolMapCopy;
         // The ad keys of such a copy, in pool order.
         std::function<std::vector<std::string>(fenmo2d::Ref* copy)> poolMapKeys;
-        // ad::AdUtilsInterstitial / AdUtilsVideo::getCurrentShowingPageName by show kind. Default "Unknown".
+        // ad::AdUtilsInterstitial / AdUtilsVideo::getCurrentShowingPageName by show kind.
         std::function<std::string(int showType)> currentShowingPageName;
         // The extra text of ad::AdAdapterFactory::getInstance()->getAdapter(adKey); nullopt when
         // no adapter is registered.
@@ -71,9 +69,22 @@ class AdMediationLink
         std::function<int(int adType)> getAdShowTypeByAdType;
         // ad::getAdshowTypeString.
         std::function<std::string(int adType)> getAdshowTypeString;
+        // ad::AdUtils::shared()->setAdShowing / setAdShowingVideo.
+        std::function<void(bool showing)> setAdShowing;
+        std::function<void(bool showing)> setAdShowingVideo;
+        // ad::AdWorthRequestController::getInstance()->onLevelStart(levelId).
+        std::function<void(int levelId)> floorPriceOnLevelStart;
+        // The banner controller's "FacebookRefreshWith120Second" setting (false without a banner controller).
+        std::function<bool()> bannerRefreshWith120Second;
+        // ad::AdUtilsBanner::onLevelStartCheckIsShowOnlyInLevelReady.
+        std::function<void()> bannerOnLevelStartCheck;
+        // ad::AdTimeCountUtils::getInstance()->setLevelStartTime / countLevelStartTime. Unset: the ad time
+        // counter itself.
+        std::function<void()> adTimeSetLevelStartTime;
+        std::function<void()> adTimeCountLevelStartTime;
     };
 
-    // Replaces every link (an empty Links restores the "not built yet" answers).
+    // Replaces every link (an empty Links asks the ad mediation again).
     static void set(Links links);
 
     static std::optional<Bidder> bidder(const std::string& adKey);
@@ -85,4 +96,11 @@ class AdMediationLink
     static bool isAdTypeFacebookAd(int adType);
     static int getAdShowTypeByAdType(int adType);
     static std::string getAdshowTypeString(int adType);
+    static void setAdShowing(bool showing);
+    static void setAdShowingVideo(bool showing);
+    static void floorPriceOnLevelStart(int levelId);
+    static bool bannerRefreshWith120Second();
+    static void bannerOnLevelStartCheck();
+    static void adTimeSetLevelStartTime();
+    static void adTimeCountLevelStartTime();
 };

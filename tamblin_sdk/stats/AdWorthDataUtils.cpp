@@ -5,7 +5,7 @@
 #include "AdWorthEventDataUtils.h"
 #include "CompactJson.h"
 #include "NumberCasts.h"
-#include "StatsLinks.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 
@@ -82,7 +82,8 @@ void AdWorthDataUtils::addUserTotalAdWorthForAdType(const std::string& adKey, fl
     userTotalAdWorth += worth;
     store->setFloatForKey(kKeyTotalWorth, userTotalAdWorth);
     AdWorthEventDataUtils::getInstance()->addUserOldTotalAdWorthNum(worth);
-    StatsLinks::unityPurchaseEventCountEcpm(worth);
+    if (UnityEventManager* unity = UnityEventManager::GetUnityEventManager())
+        unity->UnityPurchaseEventCountEcpm(worth);
 
     adKeyShowMap[adKey] += 1;
     Json::object showsByKey;

@@ -261,4 +261,30 @@ std::map<int, int> AdWorthStatistic::statisticMap()
     return codes;
 }
 
+
+int AdWorthStatistic::worthX1000(float worth)
+{
+    return clampToInt(static_cast<double>(worth * 1000.0f));
+}
+
+std::vector<int> AdWorthStatistic::summaryValues()
+{
+    const std::string tamblin = "tamblin", admob = "admob", facebook = "facebook";
+    std::vector<int> v{adShow(tamblin), worthX1000(adWorth(tamblin)), adShow_Max(1, admob), adShow_Max(2, admob),
+                       adShow_Max(1, facebook), adShow_Max(2, facebook)};
+    const std::pair<int, const std::string*> networked[] = {
+        {1, &facebook}, {2, &facebook}, {0, &admob}, {1, &admob}, {2, &admob}};
+    for (const auto& [showType, network] : networked) {
+        v.push_back(adShow(showType, *network));
+        v.push_back(worthX1000(adWorth(showType, *network)));
+    }
+    for (int showType = 0; showType < 3; ++showType) {
+        v.push_back(adShow(showType));
+        v.push_back(worthX1000(adWorth(showType)));
+    }
+    v.push_back(adShow_All());
+    v.push_back(worthX1000(adWorth_All()));
+    return v;
+}
+
 } // namespace ad

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "AdMediationLink.h"
 #include "base/Ref.h"
@@ -79,6 +80,15 @@ class AdWorthStatistic : public fenmo2d::Ref
     int getAdTypeByAdKey(const std::string& adKey);
     // Code to value: shows under code + 10000, worth times 1000 under code + 20000.
     std::map<int, int> statisticMap();
+    // The 24 summary values that the tracking record (custom ints 18 to 41) and the retention report
+    // (places 37 to 60) carry, in this order: house-ad shows and worth; the greatest-priority unit's
+    // shows of admob and facebook interstitials and videos; shows and worth of facebook interstitials,
+    // facebook videos, admob banners, admob interstitials, admob videos, all banners, all interstitials
+    // and all videos; the user's total shows and worth. Worths times 1000, truncated.
+    std::vector<int> summaryValues();
+    static constexpr size_t kSummaryValues = 24;
+    // A worth times 1000 in float, truncated toward zero.
+    static int worthX1000(float worth);
 
     const AdIdInfoMap& getAdIdInfoMap() const { return adIdInfoMap; }
 

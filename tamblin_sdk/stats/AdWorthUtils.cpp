@@ -10,7 +10,7 @@
 #include "CompactJson.h"
 #include "HttpRequestSet.h"
 #include "NumberCasts.h"
-#include "StatsLinks.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
 #include "TamblinClass/Tool/TamblinFile.h"
@@ -122,7 +122,8 @@ bool AdWorthUtils::_isAppVersonUpdate()
 void AdWorthUtils::_readCountry()
 {
     UserDefault* store = UserDefault::getInstance();
-    const std::string candidates[] = {StatsLinks::adSourceCountryCode(),
+    const adsource::AdSourceUtils* source = adsource::AdSourceUtils::getInstance();
+    const std::string candidates[] = {source ? source->getCountryCode() : std::string(),
                                       store->getStringForKey(kKeyCountryIp, ""),
                                       store->getStringForKey(kKeyCountryCache2, ""),
                                       store->getStringForKey(kKeyCountryCache3, "")};

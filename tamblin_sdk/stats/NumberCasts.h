@@ -31,3 +31,12 @@ inline float narrowToFloat(double value)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
 }
+
+// value += n, held to the int range (stored counters come from outside and may sit at a limit).
+inline void addClamped(int& value, long long n)
+{
+    const long long sum = static_cast<long long>(value) + n;
+    value = sum > std::numeric_limits<int>::max()   ? std::numeric_limits<int>::max()
+            : sum < std::numeric_limits<int>::min() ? std::numeric_limits<int>::min()
+                                                    : static_cast<int>(sum);
+}

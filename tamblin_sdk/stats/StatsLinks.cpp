@@ -1,6 +1,9 @@
 #include "StatsLinks.h"
 
-#include "NotBuiltNotice.h"
+#include "GTUser.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
 
 namespace {
 
@@ -15,42 +18,85 @@ StatsLinks::Links& links()
 void StatsLinks::set(Links value)
 {
     links() = std::move(value);
-    resetNotBuiltNotices();
 }
 
 int StatsLinks::sdkUserGroup()
 {
     if (links().sdkUserGroup) return links().sdkUserGroup();
-    noticeNotBuilt("TamblinSdk::getInstance()->group");
-    return 0;
-}
-
-std::string StatsLinks::adSourceCountryCode()
-{
-    if (links().adSourceCountryCode) return links().adSourceCountryCode();
-    noticeNotBuilt("adsource::AdSourceUtils::getCountryCode");
-    return {};
+    return TamblinSdk::getInstance()->getGroup();
 }
 
 float StatsLinks::userTotalPaySum()
 {
     if (links().userTotalPaySum) return links().userTotalPaySum();
-    noticeNotBuilt("gtuser2::GTUser::getUserTotalPaySum");
-    return 0.f;
+    return gtuser2::GTUser::getInstance()->getUserTotalPaySum();
 }
 
 bool StatsLinks::isOneDayUserLoginAndPlay(int day)
 {
     if (links().isOneDayUserLoginAndPlay) return links().isOneDayUserLoginAndPlay(day);
-    noticeNotBuilt("gtuser2::GTUser::isOneDayUserLoginAndPlay");
-    return false;
+    return gtuser2::GTUser::getInstance()->isOneDayUserLoginAndPlay(day);
 }
 
-void StatsLinks::unityPurchaseEventCountEcpm(float worth)
+void StatsLinks::sdkLevelStart(int levelId)
 {
-    if (links().unityPurchaseEventCountEcpm) {
-        links().unityPurchaseEventCountEcpm(worth);
-        return;
-    }
-    noticeNotBuilt("UnityEventManager::UnityPurchaseEventCountEcpm");
+    if (links().sdkLevelStart) return links().sdkLevelStart(levelId);
+    TamblinSdk::getInstance()->levelStart(levelId);
+}
+
+void StatsLinks::sdkLevelEnd(int levelId, int state)
+{
+    if (links().sdkLevelEnd) return links().sdkLevelEnd(levelId, state);
+    TamblinSdk::getInstance()->levelEnd(levelId, state);
+}
+
+void StatsLinks::unityScanEventLogSend()
+{
+    if (links().unityScanEventLogSend) return links().unityScanEventLogSend();
+    UnityEventManager::GetUnityEventManager()->scanUnityEventLogSend();
+}
+
+void StatsLinks::adSourceRequestAllSource()
+{
+    if (links().adSourceRequestAllSource) return links().adSourceRequestAllSource();
+    adsource::AdSourceUtils::getInstance()->requestAllSource();
+}
+
+namespace {
+
+std::string adSourceText(const std::function<std::string()>& link,
+                         std::string (adsource::AdSourceUtils::*answer)() const)
+{
+    if (link) return link();
+    return (adsource::AdSourceUtils::getInstance()->*answer)();
+}
+
+} // namespace
+
+std::string StatsLinks::adSourceCurrentChannel()
+{
+    return adSourceText(links().adSourceCurrentChannel, &adsource::AdSourceUtils::getCurrentChannel);
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelFrom()
+{
+    return adSourceText(links().adSourceCurrentSubChannelFrom,
+                        &adsource::AdSourceUtils::getCurrentSubChannelFrom);
+}
+
+std::string StatsLinks::adSourceCurrentSubChannelCreative()
+{
+    return adSourceText(links().adSourceCurrentSubChannelCreative,
+                        &adsource::AdSourceUtils::getCurrentSubChannelCreative);
+}
+
+std::string StatsLinks::adSourceCurrentCountry()
+{
+    return adSourceText(links().adSourceCurrentCountry, &adsource::AdSourceUtils::getCurrentCountry);
+}
+
+float StatsLinks::adSourceCurrentPrice()
+{
+    if (links().adSourceCurrentPrice) return links().adSourceCurrentPrice();
+    return adsource::AdSourceUtils::getInstance()->getCurrentPrice();
 }

@@ -33,6 +33,9 @@ class GoalsFlight : public GoalsTest
         return changes;
     }
 
+    // The count of a "goal <kind> <count>" line.
+    static int goalCount(const std::string& goal) { return std::stoi(goal.substr(goal.rfind(' ') + 1)); }
+
     Vec2 goalInScoreLayer(int index) const
     {
         return layer.score->convertToNodeSpace(goals()->getGoalPosition(index));
@@ -55,6 +58,7 @@ TEST_F(GoalsFlight, FlightsLandAfterTheirDurations)
         {"one from the top row", "goal red 5", CANDY_TYPE_NORMAL, 0, {0}, {0.9f}},
         {"one from the bottom row", "goal red 5", CANDY_TYPE_NORMAL, 0, {9}, {1.35f}},
         {"three from one row", "goal red 5", CANDY_TYPE_NORMAL, 0, {4, 4, 4}, {1.1f, 1.16f, 1.22f}},
+        {"five from one row", "goal red 9", CANDY_TYPE_NORMAL, 0, {4, 4, 4, 4, 4}, {1.1f, 1.16f, 1.22f, 1.28f, 1.34f}},
         {"a piggy", "goal piggy 5", CANDY_TYPE_PIGGY, 0, {2}, {1.6f}},
         {"a swapping piggy", "goal swap_piggy 5", CANDY_TYPE_PIGGY, 0x10, {0}, {1.5f}},
         {"a ufo waits 0.3 s first", "goal ufo 5", CANDY_TYPE_UFO, 1, {0}, {1.2f}},
@@ -68,8 +72,9 @@ TEST_F(GoalsFlight, FlightsLandAfterTheirDurations)
         const auto changes = labelChanges(0, 2.f);
         ASSERT_EQ(changes.size(), c.landings.size());
         for (size_t i = 0; i < changes.size(); ++i) {
-            EXPECT_EQ(changes[i].first, std::to_string(5 - int(i) - 1));
-            EXPECT_NEAR(changes[i].second, c.landings[i], 0.02f) << i;
+            EXPECT_EQ(changes[i].first, std::to_string(goalCount(c.goal) - int(i) - 1));
+            // A landing shows within two frames of its time.
+            EXPECT_NEAR(changes[i].second, c.landings[i], 2.f * kDt) << i;
         }
     }
 }

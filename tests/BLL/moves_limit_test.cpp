@@ -150,7 +150,7 @@ TEST_F(MoveLimitTest, WithoutTheLevelLayerTheCountStillFalls)
     moves->reduceMoveNum(); // 10: the warning and the display have nowhere to go
     EXPECT_EQ(moves->getMoveLimit(), 10);
     EXPECT_EQ(moves->getUseMoveLimit(), 1);
-    EXPECT_EQ(count("level layer not built yet"), 2);
+    EXPECT_EQ(count("no level layer is open"), 2);
     EXPECT_TRUE(layer.calls.empty());
 }
 

@@ -62,21 +62,25 @@ TEST_F(PlayerDataTest, FreshInstallationReadsDefaultsAndWritesNothing)
     EXPECT_EQ(restart()->getLife(), 1) << "without the power system a new installation has one life";
 }
 
-TEST_F(PlayerDataTest, FirstLookAtALevelStoresItsRecord)
+TEST_F(PlayerDataTest, ALevelRecordIsStoredWhenSavedNeverWhenRead)
 {
     PlayerData* pd = PlayerData::getInstance();
+    fenmo2d::UserDefault* ud = fenmo2d::UserDefault::getInstance();
+    const unsigned flushes = ud->getFlushCount();
+    const auto before = onDisk();
     PlayLvMes* one = pd->getLevelMes(1);
     EXPECT_EQ(one->id, 1);
     EXPECT_TRUE(one->open);
     EXPECT_EQ(one->star, 0);
-    EXPECT_EQ(onDisk()["STORAGE_KEY_GAME_LEVEL1"],
-              R"({"complete": false, "failCounter": 0, "id": 1, "open": true, "score": 0, "star": 0})");
-
     PlayLvMes* two = pd->getLevelMes(2);
     EXPECT_FALSE(two->open);
-    EXPECT_EQ(onDisk()["STORAGE_KEY_GAME_LEVEL2"],
-              R"({"complete": false, "failCounter": 0, "id": 2, "open": false, "score": 0, "star": 0})");
     EXPECT_EQ(pd->getLevelMes(2), two) << "served from the cache";
+    // A scroll over the whole map reads every record: nothing reaches the disk.
+    for (int id = 1; id <= 1630; ++id)
+        pd->getLevelMes(id);
+    EXPECT_EQ(ud->getFlushCount(), flushes);
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_EQ(ud->getStringForKey("STORAGE_KEY_GAME_LEVEL2", "<none>"), "<none>");
 
     two->star = 3;
     two->score = 12345;
@@ -85,10 +89,18 @@ TEST_F(PlayerDataTest, FirstLookAtALevelStoresItsRecord)
     pd->saveLevelMes(2);
     EXPECT_EQ(onDisk()["STORAGE_KEY_GAME_LEVEL2"],
               R"({"complete": true, "failCounter": 2, "id": 2, "open": false, "score": 12345, "star": 3})");
+    pd->saveLevelMes(1);
+    EXPECT_EQ(onDisk()["STORAGE_KEY_GAME_LEVEL1"],
+              R"({"complete": false, "failCounter": 0, "id": 1, "open": true, "score": 0, "star": 0})");
 
-    const auto before = onDisk();
-    pd->saveLevelMes(7);
-    EXPECT_EQ(onDisk(), before) << "a level never loaded is not saved";
+    const auto saved = onDisk();
+    pd->saveLevelMes(1700);
+    EXPECT_EQ(onDisk(), saved) << "a level never loaded is not saved";
+    // A restarted program reads the defaults of the unsaved records again.
+    PlayLvMes* three = restart()->getLevelMes(3);
+    EXPECT_FALSE(three->open);
+    EXPECT_EQ(three->star, 0);
+    EXPECT_EQ(PlayerData::getInstance()->getLevelMes(2)->star, 3);
 }
 
 TEST_F(PlayerDataTest, CompleteLevelStaysCompleteAcrossRestarts)
@@ -145,12 +157,15 @@ TEST_F(PlayerDataTest, StoredLevelRecordsReadLeniently)
         EXPECT_EQ(mes->complete, e.complete) << c.text;
         EXPECT_EQ(mes->failCounter, e.failCounter) << c.text;
         EXPECT_EQ(logged("record of level 4 is not JSON"), c.loggedAsDamaged) << c.text;
-        // The record is stored back in its own form at once, without the open of step 3.
+        // Reading keeps the stored text, damaged or not; a save writes the record in its own form.
+        EXPECT_EQ(onDisk()["STORAGE_KEY_GAME_LEVEL4"], c.text);
+        PlayerData::getInstance()->saveLevelMes(4);
         std::string err;
         const auto stored = json11::Json::parse(onDisk()["STORAGE_KEY_GAME_LEVEL4"].get<std::string>(), err);
         EXPECT_TRUE(err.empty()) << c.text;
         EXPECT_EQ(stored["id"].int_value(), 4) << c.text;
         EXPECT_EQ(stored["star"].int_value(), e.star) << c.text;
+        EXPECT_EQ(stored["open"].bool_value(), e.open) << c.text;
         EXPECT_EQ(stored.object_items().size(), 6u) << c.text;
     }
 }

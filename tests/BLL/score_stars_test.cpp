@@ -233,7 +233,7 @@ TEST_F(ScoreStarTest, PopUpsOfNothingOrWithoutALayer)
     score->popScoreEfx(160, fenmo2d::Vec2(10, 10), 2);
     EXPECT_EQ(score->getScore(), 280);
     EXPECT_EQ(pool->scoreLabelCount(), stock - 1);
-    EXPECT_TRUE(contains("level layer not built yet"));
+    EXPECT_TRUE(contains("no level layer is open"));
 }
 
 } // namespace

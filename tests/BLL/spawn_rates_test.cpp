@@ -382,4 +382,16 @@ TEST_F(SpawnDraw, ACollectableComesFirstWhenItsSpawnerAsks)
     EXPECT_EQ(seen["1:1:1"], 100);
 }
 
+TEST_F(SpawnDraw, ACollectableComesOnlyAtACellWhoseRulesHoldOne)
+{
+    // The spawner asks at every spawn, but this cell's only rule brings red candies.
+    ASSERT_TRUE(startRules("rule 1\n  Nr 100\n", "goal drop_3 5\nsetting collectable min 9 max 9 interval 0\n"));
+    ASSERT_NE(at(8, 9), nullptr);
+    EXPECT_EQ(at(8, 9)->getType(), CANDY_TYPE_NORMAL);
+    ASSERT_NE(CtlCandyFilbert::getInstance()->checkNeedCreateFilbert(), -1) << "a collectable is asked for";
+    auto seen = draw(20);
+    EXPECT_EQ(seen["1:1:1"], 20);
+    EXPECT_EQ(CtlCandyFilbert::getInstance()->getPending().size(), 5u) << "none was made";
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-// The lose popup's retry with nothing in the loading overlay's place: the
-// overlay leads through the map's stand-in into the same level again, read
-// from the game's level set, with a fresh level layer.
+// The lose popup's retry: the loading overlay leads to the map, which opens
+// the level's popup, whose play enters the same level again, read from the
+// game's level set, with a fresh level layer.
 #include "DavGameLayer.h"
 #include "LevelEndLinks.h"
 #include "LyGameLose.h"
@@ -40,8 +40,12 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     step(0.6f);
     EXPECT_EQ(runningLevelLayer(), lyGame) << "the overlay covers the level first";
     step(2.f);
-    LyGame* again = runningLevelLayer();
+    step(0.5f); // the map's 0.2 s before the level's popup
+    ASSERT_NE(game::_lyPopupLevel, nullptr);
+    EXPECT_EQ(game::_lvId, 2);
+    LyGame* again = playFromLevelPopup();
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(runningLevelLayer(), again);
     EXPECT_NE(again, lyGame);
     EXPECT_EQ(game::_lyGame, again);
     EXPECT_EQ(game::_lvId, 2);
@@ -52,7 +56,6 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     scene = fenmo2d::Director::getInstance()->getRunningScene();
     EXPECT_EQ(label("lbLevel"), "2");
     EXPECT_EQ(label("lbMoveLimit"), std::to_string(CtlLevelData::getInstance()->getMoveLimit()));
-    EXPECT_EQ(count("DavMapLayer::Layer not built yet: level 2 starts in the map's place"), 1);
 }
 
 } // namespace

@@ -20,12 +20,16 @@
 #include "DavGameLayer.h"
 #include "GameCandy.h"
 #include "LevelEndLinks.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
 #include "LyGame.h"
 #include "LyGameTip.h"
+#include "LyPopupLevel.h"
 #include "PlayerData.h"
+#include "RIdezBtn.h"
 #include "SNVAnimationManager.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
+#include "base/EventKeyboard.h"
 #include "base/UserDefault.h"
 #include "platform/GLView.h"
 
@@ -83,6 +87,7 @@ class LevelScreenTest : public board_test::BoardTest
         CtlWinCondition::getInstance()->setIsBonusTimeDoing(false);
         CtlPlayerSkill::destroyInstance();
         LevelEndLinks::resetFakes();
+        TamblinWiring::unwire(); // the ad singletons that real ad calls made
         game::_lvId = saved.lvId;
         game::_levelType = saved.levelType;
         game::_powerSystemEnable = saved.powerSystem;
@@ -136,6 +141,30 @@ class LevelScreenTest : public board_test::BoardTest
         scene = fenmo2d::Director::getInstance()->getRunningScene();
         root = nullptr;
         lyGame = nullptr;
+    }
+
+    // The Back key pressed and released, through the dispatcher as the device sends it.
+    static void pressBack()
+    {
+        auto* dispatcher = fenmo2d::Director::getInstance()->getEventDispatcher();
+        fenmo2d::EventKeyboard down(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, true);
+        dispatcher->dispatchEvent(&down);
+        fenmo2d::EventKeyboard up(fenmo2d::EventKeyboard::KeyCode::KEY_BACK, false);
+        dispatcher->dispatchEvent(&up);
+    }
+
+    // Presses play on the level popup the map opened and lets the loading
+    // overlay run; the new level layer, or null when none came.
+    static LyGame* playFromLevelPopup()
+    {
+        LyPopupLevel* popup = game::_lyPopupLevel;
+        auto* play = popup ? dynamic_cast<RIdezBtn*>(popup->getByName("btnPlay")) : nullptr;
+        if (!play) return nullptr;
+        LyGame* before = game::_lyGame;
+        play->OnClickCCBButton(nullptr, fenmo2d::extension::Control::EventType::TOUCH_UP_INSIDE);
+        for (int frame = 0; frame < 400 && (!game::_lyGame || game::_lyGame == before); ++frame)
+            step(1.f / 64.f);
+        return game::_lyGame != before ? game::_lyGame : nullptr;
     }
 
     // The goal tip among the layer's children; null once it has gone.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "DavLoading.h"
+#include "DavMapLayer.h"
 #include "OrvUtil.h"
 #include "menu_fixture.h"
 #include "platform/FileUtils.h"
@@ -129,9 +130,9 @@ TEST_F(LoadingOverlay, AnOverlayWithoutTimelinesStillSwitches)
     followRunningScene();
 }
 
-// The level layer's ways out put the overlay on its parent; retry of level 37
-// makes the map open level 37's popup. Without the map, its stand-in enters
-// that level, or level 1, with one line.
+// The level layer's ways out put the overlay on its parent, which leads to the
+// map; retry of level 37 makes the map open level 37's popup, whose play
+// enters level 37.
 TEST_F(LoadingOverlay, TheLevelScreensWaysOutGoThroughTheOverlayToTheMap)
 {
     struct Case
@@ -140,11 +141,11 @@ TEST_F(LoadingOverlay, TheLevelScreensWaysOutGoThroughTheOverlayToTheMap)
         int retryLevel; // 0: back to the map
         int entered;
     };
-    const Case cases[] = {{"back to the map", 0, 1}, {"retry of level 37", 37, 37}};
+    const Case cases[] = {{"back to the map", 0, 0}, {"retry of level 37", 37, 37}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear();
-        MapEntry::resetHooks(); // the stand-in of the map
+        MapEntry::resetHooks(); // the game's map
         ASSERT_NE(playLevel(c.retryLevel ? c.retryLevel : 5), nullptr);
         Node* levelRoot = lyGame->getParent();
         if (c.retryLevel)
@@ -156,9 +157,19 @@ TEST_F(LoadingOverlay, TheLevelScreensWaysOutGoThroughTheOverlayToTheMap)
         EXPECT_EQ(overlays[0]->getResType(), RES_LOAD_MAP);
         EXPECT_EQ(overlays[0]->getOpenId(), c.retryLevel);
         step(2.f);
-        EXPECT_EQ(count("DavMapLayer::Layer not built yet: level " + std::to_string(c.entered) +
-                        " starts in the map's place"),
-                  1);
+        followRunningScene();
+        step(0.5f);
+        followRunningScene();
+        if (!c.entered) {
+            EXPECT_NE(onScreen<DavMapLayer>(), nullptr);
+            EXPECT_EQ(game::_lyPopupLevel, nullptr);
+            lyGame = nullptr;
+            continue;
+        }
+        ASSERT_NE(game::_lyPopupLevel, nullptr);
+        EXPECT_EQ(game::_lvId, c.entered);
+        ASSERT_NE(playFromLevelPopup(), nullptr);
+        followRunningScene();
         auto* root = onScreen<DavGameLayer>();
         ASSERT_NE(root, nullptr);
         EXPECT_NE(root, levelRoot);

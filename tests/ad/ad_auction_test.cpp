@@ -4,6 +4,8 @@
 #include "ad/AdAuction.h"
 #include "ad/AdBidder.h"
 #include "ad/AdBidderFactory.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
 #include "ad_fixture.h"
 
 namespace {
@@ -175,10 +177,11 @@ TEST_F(AuctionTest, ABannerAuctionWithNoCandidatesStillTellsTheBannerController)
     EXPECT_EQ(links.calls.back(), "bannerReadyToShow");
     EXPECT_FALSE(a->isRunning());
     EXPECT_EQ(javaCount("bidNotify"), 0);
-    // And without the banner controller built, its notice is logged.
+    // Without hooks the facade's banner controller hears it: with no page it shows nothing and starts its timer.
     ad::AdLinks::setHooks({});
     a->doAuction();
-    EXPECT_TRUE(contains("ad::AdUtilsBanner::onBannerAdReadyToShow not built yet"));
+    EXPECT_TRUE(ad::AdUtils::shared()->getBanner()->isTimerScheduled());
+    EXPECT_EQ(javaCount("show"), 0);
 }
 
 TEST_F(AuctionTest, AnAuctionGoneWhileItsWonBidLoadsIsNotCalled)

@@ -2,6 +2,8 @@
 // its request timeout; the house-ad adapter, answered within the call by the
 // house-ad controller.
 #include "ad/AdAdapterBanner.h"
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/layer/OrvAdLayerController.h"
 #include "ad/AdAdapterTamblin.h"
 #include "ad_fixture.h"
 
@@ -159,6 +161,12 @@ TEST_F(BannerTest, ABannerLoadWithoutAnAnswerTimesOut)
 class HouseAdTest : public AdTest
 {
   protected:
+    void TearDown() override
+    {
+        OrvAdLayerController::destroyInstance();
+        TamblinAdController::destroyInstance();
+        AdTest::TearDown();
+    }
     AdAdapterTamblin* house()
     {
         return dynamic_cast<AdAdapterTamblin*>(adapter(ad::AdType_Native_Tamblin, "115", "tamblin"));
@@ -219,18 +227,22 @@ TEST_F(HouseAdTest, TheShowsOfAHouseAd)
     EXPECT_EQ(links.count("houseAdOpenInterstitial"), 0);
 }
 
-TEST_F(HouseAdTest, UntilTheHouseAdControllerIsBuiltItAnswersNoFill)
+TEST_F(HouseAdTest, WithoutHooksTheHouseAdControllerRegistersAndAnswers)
 {
     ad::AdLinks::setHooks({});
     RecordingListener listener;
     AdAdapterTamblin* a = house();
-    EXPECT_TRUE(contains("TamblinAdController::addAdInit not built yet"));
-    clear();
+    ASSERT_NE(a, nullptr);
+    // Set-up registered the key's placement with the controller.
+    TamblinInterstitialAd* placement = TamblinAdController::getInstance()->getTamblinInterstitialAd("115");
+    ASSERT_NE(placement, nullptr);
+    EXPECT_EQ(placement->getAdPlacementId(), "115");
+    // No house ad stored: a no fill, and a show opens nothing.
     a->preload(&listener);
     EXPECT_EQ(listener.calls, std::vector<std::string>{"onLoadFail 115"});
-    EXPECT_EQ(count("TamblinAdController::getTamblinInterstitialAd not built yet"), 1);
     a->show(&listener);
     EXPECT_EQ(listener.calls.back(), "onIntersitialAdShowFailed Tamblin No Fill");
+    EXPECT_TRUE(OrvAdLayerController::getInstance()->getResData().is_null());
 }
 
 } // namespace

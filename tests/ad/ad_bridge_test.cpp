@@ -8,6 +8,7 @@
 #include "ad/AdBidderFactory.h"
 #include "ad/AdJniHelper.h"
 #include "ad/AdPlatformUtils.h"
+#include "ad/AdConditionGameResume.h"
 #include "ad_fixture.h"
 
 namespace {
@@ -261,8 +262,9 @@ TEST_F(BridgeTest, APauseCausedByAnAdMarksTheTripAsTheSdks)
     fromJava([](JNIEnv* e) { Java_com_facebook_appevents_a_AdJniHelper_nativeOnPauseGameByAd(e, nullptr); });
     EXPECT_EQ(links.calls, std::vector<std::string>{"resumeBySdk"});
     ad::AdLinks::setHooks({});
+    ASSERT_TRUE(ad::AdConditionGameResume::shared()->isUserPause());
     fromJava([](JNIEnv* e) { Java_com_facebook_appevents_a_AdJniHelper_nativeOnPauseGameByAd(e, nullptr); });
-    EXPECT_TRUE(contains("ad::AdConditionGameResume::resumeBySdk not built yet"));
+    EXPECT_FALSE(ad::AdConditionGameResume::shared()->isUserPause());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TamblinClass/Tool/TamblinDelegate.h"
 #include "ad/AdAdapter.h"
 #include "ad/AdLinks.h"
 
@@ -25,9 +26,12 @@ struct FakeLinks
     bool interstitialHouseAdsActive = true;
     int showGap = 5;
     bool facebookRefresh120 = false;
+    TamblinDelegate* delegate = nullptr;
     std::vector<std::string> calls;
 
     ad::AdLinks::Hooks hooks();
+    // The same, with the facade and the show controllers answering for themselves.
+    ad::AdLinks::Hooks hooksWithRealFacade();
     int count(const std::string& prefix) const;
 };
 
@@ -81,6 +85,39 @@ inline ad::AdLinks::Hooks FakeLinks::hooks()
     h.bannerReadyToShow = [this] { calls.push_back("bannerReadyToShow"); };
     h.resumeBySdk = [this] { calls.push_back("resumeBySdk"); };
     h.markHouseAdShown = [this] { calls.push_back("markHouseAdShown"); };
+    h.logAdShouldShowBanner = [this] { calls.push_back("logAdShouldShowBanner"); };
+    h.logAdShouldShowInterstitial = [this] { calls.push_back("logAdShouldShowInterstitial"); };
+    h.sendAdPositionShow = [this](const std::string& page) { calls.push_back("sendAdPositionShow " + page); };
+    h.shouldDisplayPlacement = [this](const std::string& page) {
+        calls.push_back("shouldDisplayPlacement " + page);
+    };
+    h.userHasDisplayPlacement = [this](const std::string& page, bool houseAd, const std::string& key) {
+        calls.push_back("userHasDisplayPlacement " + page + " " + (houseAd ? "house" : "network") + " " + key);
+    };
+    h.clickPlacement = [this](const std::string& page) { calls.push_back("clickPlacement " + page); };
+    h.analyticsAdShouldShow = [this](int kind, const std::string& timing, int level) {
+        calls.push_back("analyticsAdShouldShow " + std::to_string(kind) + " " + timing + " " +
+                        std::to_string(level));
+    };
+    h.analyticsInternetOkShouldShowAd = [this](const std::string& id) {
+        calls.push_back("analyticsInternetOkShouldShowAd " + id);
+    };
+    h.tamblinDelegate = [this] { return delegate; };
+    return h;
+}
+
+inline ad::AdLinks::Hooks FakeLinks::hooksWithRealFacade()
+{
+    ad::AdLinks::Hooks h = hooks();
+    h.isTamblinAdActivate = nullptr;
+    h.isInterstitialAdActivate = nullptr;
+    h.setAppOpenAdsShowing = nullptr;
+    h.getShowGap = nullptr;
+    h.bannerShowAfterClose = nullptr;
+    h.isFacebookRefreshWith120Second = nullptr;
+    h.bannerReadyToShow = nullptr;
+    h.resumeBySdk = nullptr;
+    h.markHouseAdShown = nullptr;
     return h;
 }
 

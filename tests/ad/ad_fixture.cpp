@@ -2,8 +2,14 @@
 
 #include <cmath>
 
+#include "TamblinClass/Tool/SQLiteManager.h"
 #include "TamblinClass/Tool/TamblinServerConfig.h"
 #include "ad/AdAdapter.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdUtils.h"
+#include "stats/AdWorthStatistic.h"
+#include "stats/LevelActionStatistics.h"
+#include "stats/TamblinAdStatistics.h"
 
 namespace ad_test {
 
@@ -36,10 +42,17 @@ void AdTest::SetUp()
 
 void AdTest::TearDown()
 {
+    ad::AdUtils::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdWorthStatistic::destroyInstance();
     ad::AdBidderFactory::destroyInstance();
     ad::AdAdapterFactory::destroyInstance();
     ad::AdGlobalData::destroyInstance();
     ad::AdTimeCountUtils::destroyInstance();
+    // What the ad layer reached of the statistics.
+    TamblinAdStatistics::destroyInstance();
+    LevelActionStatistics::destroyInstance();
+    SQLiteManager::destroyInstance();
     ad::AdLinks::setHooks({});
     TamblinServerConfig::destroyInstance();
     TamblinServerConfig::setHooks({});

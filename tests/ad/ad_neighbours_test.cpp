@@ -7,7 +7,9 @@
 
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
 #include "ad/AdBidder.h"
+#include "TamblinClass/Tool/TamblinFile.h"
 #include "ad/AdBidderFactory.h"
+#include "ad/AdUtils.h"
 #include "ad_fixture.h"
 #include "stats/AdMediationLink.h"
 #include "stats/AdWorthLogSender.h"
@@ -71,9 +73,14 @@ TEST_F(NeighboursTest, TheAdWorthSideReadsTheMediation)
     EXPECT_EQ(units.at("rv_unity").network, "unity");
     EXPECT_EQ(units.at("rv_unity").priority, 4);
     EXPECT_FALSE(contains("not built yet")) << joined();
-    // The show controllers are not built yet.
+    // The show controllers' units, highest priority first, and their showing pages.
     EXPECT_TRUE(AdMediationLink::poolAdKeys(1).empty());
-    EXPECT_TRUE(contains("ad::AdUtilsInterstitial::getAllPoolMap not built yet"));
+    ad::AdUtils::shared()->initWithAdObject(adObject);
+    EXPECT_EQ(AdMediationLink::poolAdKeys(1), (std::vector<std::string>{"int_a_high", "int_fb", "115", "int_a_low"}));
+    EXPECT_EQ(AdMediationLink::poolAdKeys(0), std::vector<std::string>{"ban_admob"});
+    EXPECT_EQ(AdMediationLink::poolAdKeys(2), (std::vector<std::string>{"int_a_high", "rv_unity"}));
+    EXPECT_EQ(AdMediationLink::currentShowingPageName(1), "Unknown");
+    EXPECT_EQ(AdMediationLink::currentShowingPageName(2), "Unknown");
 }
 
 TEST_F(NeighboursTest, TheAdLayerReportsToTheAdWorthLogAndAnalytics)
@@ -94,8 +101,9 @@ TEST_F(NeighboursTest, TheAdLayerReportsToTheAdWorthLogAndAnalytics)
     EXPECT_EQ(ad::AdLinks::adTypeName(100), "AdType_Interstitial_Admob");
     EXPECT_EQ(ad::AdLinks::adTypeName(206), "AdType_Native_Tamblin");
     EXPECT_EQ(ad::AdLinks::adTypeName(500), "");
-    // The statistics units are not built yet.
-    EXPECT_TRUE(contains("TamblinAdStatistics::sendAdVipUser not built yet"));
+    // The click reached the ad statistics (its VIP report waits for the tenth click).
+    EXPECT_FALSE(contains("TamblinAdStatistics::sendAdVipUser not built yet"));
+    EXPECT_FALSE(TamblinFile::getInstance()->getAdVipUserSend());
     EXPECT_FALSE(contains("ad::AdWorthLogSender")) << joined();
     EXPECT_FALSE(contains("orvAnalytics::OrvGoogleAnalytics::onAdClicked not built yet"));
 }

@@ -141,11 +141,11 @@ TEST_F(ShowCheckTest, WhatEachPageKindBuildsInItsOrder)
     ASSERT_EQ(chainFor(Page::Interstitial, "{}")->size(), 1u);
 }
 
-TEST_F(ShowCheckTest, WithoutTheFacadeTheGlobalGapIsFiveSeconds)
+TEST_F(ShowCheckTest, WithoutHooksTheGlobalGapIsTheFacadesFiveSeconds)
 {
     ad::AdLinks::setHooks({});
     AdCheckChain* chain = chainFor(Page::Interstitial, "{}");
-    EXPECT_TRUE(contains("ad::AdUtils::showGap not built yet"));
+    EXPECT_FALSE(contains("not built yet"));
     closedAgo(4);
     EXPECT_FALSE(chain->check());
     closedAgo(5);

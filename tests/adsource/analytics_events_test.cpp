@@ -48,7 +48,6 @@ TEST_F(AnalyticsTest, FreshInstallRegistersWithTheCommonKeysAndTheIndexGoesOnAcr
     EXPECT_EQ(p["local_time"].string_value(), "2023-11-14 22:13:20");
     EXPECT_EQ(p["user_id"].string_value(), TamblinFile::getInstance()->getRandomUUID());
     EXPECT_EQ(p["user_id"].string_value().size(), 50u);
-    EXPECT_TRUE(contains("TamblinSdk::getInstance()->group not built yet"));
 
     // The analytics user id is the SDK's random user id (the event log withholds it).
     EXPECT_EQ(DesktopSdkPlatform::appState().analyticsUserId, p["user_id"].string_value());

@@ -516,6 +516,125 @@ void run(float seconds)
         director->stepFrame(seconds / frames);
 }
 
+TEST_F(PackageScenes, MapPopupScenesHaveTheirMembersAndTimelines)
+{
+    const Member cell = {
+        "", Kind::StandIn, {}, "CellGoal", {{"spGoal", Kind::Sprite}, {"lbGoal", Kind::Label}}};
+    auto goal = [&](const char* name) {
+        Member m = cell;
+        m.name = name;
+        return m;
+    };
+    const Member box = {"giftbox",
+                        Kind::StandIn,
+                        {{"waitopen"}, {"open"}},
+                        "IG_BoostGiftBox",
+                        {{"btnOpenGift", Kind::Button},
+                         {"boost_gift1", Kind::Sprite},
+                         {"boost_gift1_top", Kind::Sprite},
+                         {"boost_gift2", Kind::Sprite},
+                         {"boost_gift2_top", Kind::Sprite},
+                         {"boost_gift_lbNum1", Kind::Label},
+                         {"boost_gift_lbNum2", Kind::Label},
+                         {"boostNd1"},
+                         {"boostNd2"}}};
+    const Member egg = {"egg", Kind::StandIn, {{"waitopen"}, {"1"}, {"3"}}, "IG_BoostGiftEgg", {box}};
+    std::vector<Member> power = {{"btnClose", Kind::Button},
+                                 {"btnPowerSpeed", Kind::Button},
+                                 {"spTimeProgress", Kind::Sprite},
+                                 {"lbSpeed", Kind::Label},
+                                 {"lbPowerNum", Kind::Label},
+                                 {"powerBornNode"},
+                                 {"powerBornPos", Kind::Sprite},
+                                 {"powerTargetPos", Kind::Sprite},
+                                 {"fruitTargetPos"},
+                                 {"guideNodeSpeed"},
+                                 {"guideNodeClose"},
+                                 {"adsNode"},
+                                 {"imgBg"},
+                                 {"boxNode"}};
+    for (int k = 1; k <= 5; ++k) {
+        power.push_back({"fruit" + std::to_string(k), Kind::Sprite});
+        power.push_back({"fruitTargetPos" + std::to_string(k)});
+    }
+    checkCases({
+        {"lyPopupLevel.scenova",
+         "LyPopupLevel",
+         {{"nd_shouzhi_gift"},
+          {"nd_shouzhi_play"},
+          hand("shouzhi_gift"),
+          hand("shouzhi_play"),
+          {"nd_target"},
+          goal("lyGoal1"),
+          goal("lyGoal2"),
+          goal("lyGoal3"),
+          goal("lyGoal4"),
+          {"star1", Kind::Widget},
+          {"star2", Kind::Widget},
+          {"star3", Kind::Widget},
+          {"lbLevel", Kind::Label},
+          {"btnX", Kind::Button},
+          {"btnPlay", Kind::Button},
+          {"nd_mormal"},
+          {"nd_egg"},
+          egg},
+         {{"in1"}, {"in2"}, {"out"}}},
+        {"IG_MapHeart.scenova",
+         "IG_MapHeart",
+         {{"btnLifeShop", Kind::Node},
+          {"lbLife", Kind::Label},
+          {"lbLifeCD", Kind::Label},
+          {"imgPlus", Kind::Sprite},
+          {"imgPlusFull", Kind::Sprite},
+          {"sp_lbBg", Kind::Sprite}},
+         {},
+         {"onLifeShop"}},
+        {"IG_MapPower.scenova", "IG_MapPower", {{"lbLife", Kind::Label}, {"sp_lbBg", Kind::Sprite}}, {}},
+        {"lyPower.scenova", "LyPower", power, {{"in1"}}},
+    });
+    RIdezLayer* heart = readScene("IG_MapHeart.scenova", {"IG_MapHeart"});
+    ASSERT_NE(heart, nullptr);
+    EXPECT_NE(dynamic_cast<Control*>(heart->getByName("btnLifeShop")), nullptr);
+    // The booster pictures the gift box shows.
+    for (const char* file :
+         {"Boost_Single.scenova", "Boost_Hor.scenova", "Boost_Ver.scenova", "Boost_Change.scenova"})
+        EXPECT_NE(RIdezLayer::Layer(file), nullptr) << file;
+    EXPECT_NE(fenmo2d::SpriteFrameCache::getInstance()->getSpriteFrameByName("power_23_01.png"), nullptr);
+}
+
+TEST_F(PackageScenes, MapWidgetPreviews)
+{
+    const fenmo2d::Color4B sky(96, 170, 220, 255);
+    auto* bar = fenmo2d::Node::create();
+    RIdezLayer* heart = readScene("IG_MapHeart.scenova", {"IG_MapHeart"});
+    RIdezLayer* heartFull = readScene("IG_MapHeart.scenova", {"IG_MapHeart"});
+    RIdezLayer* power = readScene("IG_MapPower.scenova", {"IG_MapPower"});
+    ASSERT_TRUE(heart && heartFull && power);
+    heart->getLabel("lbLife")->setString("3");
+    heart->getLabel("lbLifeCD")->setString("12:48");
+    heartFull->getSprite("imgPlus")->setVisible(false);
+    heartFull->getSprite("imgPlusFull")->setVisible(true);
+    heart->setPosition(fenmo2d::Vec2(140, 1060));
+    heartFull->setPosition(fenmo2d::Vec2(140, 980));
+    power->setPosition(fenmo2d::Vec2(500, 1060));
+    for (Node* widget : {static_cast<Node*>(heart), static_cast<Node*>(heartFull), static_cast<Node*>(power)})
+        bar->addChild(widget);
+    const fenmo2d::RgbaImage image = draw(bar, 0.2f, sky);
+    writePreview(image, "map_lives_widgets");
+    EXPECT_GT(differingPixels(image, sky), 20000);
+
+    // The out-of-lives popup after its "out": the box stays for its flight.
+    RIdezLayer* gift = readScene("lyBoostHeartShow.scenova", {"LyBoostHeartShow", "IG_HeartGiftBox"});
+    ASSERT_NE(gift, nullptr);
+    gift->getCoreLayer("heartGiftBox")->iPlayAnim("open");
+    draw(gift, 1.1f, sky);
+    gift->iPlayAnim("out");
+    const fenmo2d::RgbaImage out = draw(gift, 0.5f, sky);
+    writePreview(out, "heart_gift_after_out");
+    EXPECT_TRUE(shown(gift->getByName("heartGiftBox")));
+    EXPECT_GT(differingPixels(out, sky), 8000);
+}
+
 TEST_F(PackageScenes, WinPopupShowsAsManyStarsAsItsEntry)
 {
     for (int stars = 1; stars <= 3; ++stars) {

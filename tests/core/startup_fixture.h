@@ -18,9 +18,17 @@
 #include "CtlAudioMgr.h"
 #include "CtlGamePool.h"
 #include "GLTestEnv.h"
+#include "DesktopPlatform.h"
+#include "DesktopSdkPlatform.h"
 #include "GameApplication.h"
 #include "LogCapture.h"
 #include "PlayerData.h"
+#include "TamblinClass/Tool/IDFATool.h"
+#include "TamblinClass/Tool/TamblinFile.h"
+#include "TamblinClass/Tool/TamblinUserData.h"
+#include "TamblinClass/Tool/TamblinWiring.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
@@ -31,6 +39,7 @@
 #include "base/UserDefault.h"
 #include "game.h"
 #include "platform/FileUtils.h"
+#include "platform/JniHelper.h"
 
 namespace startup_test {
 
@@ -137,6 +146,11 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         files->setWritablePath(dir);
         files->setPackageBaseDir(PLUMORA_PACKAGE_DIR);
         fenmo2d::Clock::setWallClock([] { return kWallClock; });
+        // The desktop's Java side answers the SDK, as in the program.
+        fenmo2d::JniHelper::clearRegistry();
+        DesktopSdkPlatform::reset();
+        DesktopPlatform::resetSettings();
+        DesktopPlatform::registerDefaults();
 
         auto* store = fenmo2d::UserDefault::getInstance();
         store->setIntegerForKey("NewTestLevelType", stored.levelType);
@@ -148,6 +162,8 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
             set(false);
         FC::setDefaultEmptyPic("");
         Globals{}.write();
+        TamblinIconAdController::destroyInstance();
+        TamblinTableViewAdController::destroyInstance();
     }
 
     // Ends the process: every singleton the launch made is dropped. Fails on
@@ -156,10 +172,19 @@ class StartupTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     {
         EXPECT_EQ(unexpectedMissing(lines), std::vector<std::string>{}) << "missing resources";
         CtlGamePool::destroyInstance();
+        TamblinWiring::unwire();
+        IDFATool::destroyInstance();
+        TamblinUserData::destroyInstance();
+        TamblinFile::destroyInstance();
+        DesktopSdkPlatform::reset();
+        DesktopPlatform::resetSettings();
+        fenmo2d::JniHelper::clearRegistry();
         CtlAudioMgr::destroyInstance();
         fenmo2d::SimpleAudioEngine::end();
         fenmo2d::AudioEngine::end();
         PlayerData::destroyInstance();
+        TamblinIconAdController::destroyInstance();
+        TamblinTableViewAdController::destroyInstance();
         fenmo2d::UserDefault::destroyInstance();
         BigFile::resetForTesting();
         fenmo2d::AutoreleasePool::getInstance()->clear();

@@ -15,8 +15,12 @@
 #include "DavLoading.h"
 #include "DavMainLayer.h"
 #include "GameTables.h"
+#include "TamblinClass/Tool/TamblinPlatform.h"
+#include "ad/AdLinks.h"
+#include "ad/AdUtils.h"
 #include "platform/GLView.h"
 #include "platform/GLViewImpl.h"
+#include "platform/JniHelper.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/Renderer.h"
 #include "startup_fixture.h"
@@ -65,7 +69,12 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
     CtlLevelData::getInstance()->freeMemory(); // no level in the holder before the launch
     Director::getInstance()->setAnimationInterval(0.5f);
     const std::string writable = dir;
-    auto notBuilt = [this](const char* line) { return [this, line] { return logged(line); }; };
+    auto javaCalled = [](const std::string& call) {
+        const std::string line = std::string(TamblinPlatform::kJavaClass) + "." + call;
+        for (const std::string& made : fenmo2d::JniHelper::callLog())
+            if (made == line) return true;
+        return false;
+    };
 
     struct Case
     {
@@ -83,11 +92,21 @@ TEST_F(StartupLaunch, EachStepTakesEffectAtItsPlaceInTheLaunch)
         {2, "default picture", [] { return FC::getDefaultEmptyPic() == "empty_for_crash.png"; }},
         {3, "resource store open", [] { return BigFile::inited; }},
         {5, "stored level type", [] { return game::_levelType == 2; }},
-        {6, "SDK log mode", notBuilt("startup: step 6 (SDK log mode) not built yet")},
-        {7, "resume ad page", notBuilt("startup: step 7 (resume ad page) not built yet")},
-        {8, "SDK init", notBuilt("startup: step 8 (SDK init) not built yet")},
-        {9, "house-ad controllers", notBuilt("startup: step 9 (house-ad controllers) not built yet")},
-        {10, "device id", notBuilt("startup: step 10 (device id request) not built yet")},
+        {6, "SDK log mode off on both sides", [javaCalled] { return javaCalled("setLogMode(Z)V(false)"); }},
+        {7, "resume ad page", [] { return ad::AdUtils::shared()->getOnResumePage() == "OnResume"; }},
+        // The game's listener reaches the ad controllers.
+        {8, "SDK init",
+         [javaCalled] {
+             return ad::AdLinks::tamblinDelegate() != nullptr && javaCalled("setGameLaunchFinished()V()");
+         }},
+        {9, "house-ad controllers",
+         [] {
+             TamblinAd* icon = TamblinIconAdController::getInstance()->getTamblinAd();
+             TamblinAd* table = TamblinTableViewAdController::getInstance()->getTamblin();
+             return icon && icon->getAdPlacementId() == "114" && table && table->getAdPlacementId() == "116";
+         }},
+        {10, "device id asked of the Java side",
+         [] { return DesktopSdkPlatform::appState().deviceIdRequests == 1; }},
         {11, "view named Plumora",
          [] {
              auto* view = Director::getInstance()->getOpenGLView();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "TamblinClass/Tool/TamblinPlatform.h"
 #include "platform/GLView.h"
+#include "platform/JniHelper.h"
 #include "startup_fixture.h"
 
 using fenmo2d::AudioEngine;
@@ -23,12 +25,18 @@ class StartupLifecycle : public startup_test::StartupTest
     {
         StartupTest::SetUp();
         fenmo2d::test::GLTestEnv::setUp(fenmo2d::Size(360, 640));
-        // The SDK's not-built line marks the middle of each handler: what has happened by then.
-        fenmo2d::setLogSink([this](const std::string& line) {
-            lines.push_back(line);
-            if (line.find("startup: SDK") != std::string::npos)
-                atSdk.push_back({Director::getInstance()->isAnimationStopped(), musicState()});
-        });
+        // The SDK's analytics pause and resume events mark the middle of each handler: what has
+        // happened by then.
+        fenmo2d::JniHelper::registerStaticMethod(
+            TamblinPlatform::kJavaClass, "SendGoogleAnalyticsEventLog",
+            "(Ljava/lang/String;Ljava/lang/String;)V", [this](const std::vector<fenmo2d::JniValue>& args) {
+                const std::string name = args.at(0).asString();
+                if (name == "ANA_kAppOnPause" || name == "ANA_kAppOnResume") {
+                    sdkEvents.push_back(name);
+                    atSdk.push_back({Director::getInstance()->isAnimationStopped(), musicState()});
+                }
+                return fenmo2d::JniValue();
+            });
         CtlAudioMgr::getInstance()->playMusic(kMusic);
     }
 
@@ -45,6 +53,7 @@ class StartupLifecycle : public startup_test::StartupTest
         State music;
     };
     std::vector<Moment> atSdk;
+    std::vector<std::string> sdkEvents;
     GameApplication app;
 };
 
@@ -68,19 +77,19 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
     {
         const char* what;
         std::function<void()> call;
-        const char* sdkLine; // null: the handler has no SDK call
-        Moment atSdk;        // when the SDK line is logged
+        const char* sdkEvent; // null: the handler has no SDK call
+        Moment atSdk;         // when the SDK's event is sent
         Moment after;
     };
     const std::vector<Case> cases = {
         {"background",
          [this] { app.applicationDidEnterBackground(); },
-         "startup: SDK background pause not built yet",
+         "ANA_kAppOnPause",
          {true, State::PLAYING},
          {true, State::PAUSED}},
         {"foreground",
          [this] { app.applicationWillEnterForeground(); },
-         "startup: SDK foreground resume not built yet",
+         "ANA_kAppOnResume",
          {false, State::PAUSED},
          {false, State::PLAYING}},
         {"ad opens",
@@ -108,7 +117,7 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
              app.applicationDidEnterBackground();
              delegate->tamblinInterstitialAdOpen();
          },
-         "startup: SDK background pause not built yet",
+         "ANA_kAppOnPause",
          {true, State::PLAYING},
          {true, State::PAUSED}},
         {"ad closes, then foreground",
@@ -116,17 +125,17 @@ TEST_F(StartupLifecycle, BackgroundForegroundAndFullScreenAds)
              delegate->tamblinInterstitialAdClose();
              app.applicationWillEnterForeground();
          },
-         "startup: SDK foreground resume not built yet",
+         "ANA_kAppOnResume",
          {false, State::PLAYING},
          {false, State::PLAYING}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         atSdk.clear();
-        lines.clear();
+        sdkEvents.clear();
         c.call();
-        if (c.sdkLine) {
-            EXPECT_TRUE(logged(c.sdkLine));
+        if (c.sdkEvent) {
+            EXPECT_EQ(sdkEvents, std::vector<std::string>{c.sdkEvent});
             ASSERT_EQ(atSdk.size(), 1u);
             EXPECT_EQ(atSdk[0].animationStopped, c.atSdk.animationStopped);
             EXPECT_EQ(atSdk[0].music, c.atSdk.music);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GoldenImage.h"
@@ -538,6 +539,33 @@ TEST_F(ResgenRun, SoundsAreWavDataOfTheirNotesLength)
     EXPECT_EQ(rate, 22050u);
     EXPECT_EQ(dataBytes, 2u * (2205 + 1103 + 2205)); // 16-bit mono, each note rounded to whole samples
     EXPECT_EQ(bytes.size(), 44u + dataBytes);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures may also come from pictures/NAME.json; a file name is written by one description only.
+TEST_F(ResgenRun, PictureFoldersAddPicturesWithoutRepeats)
+{
+    const std::string one = "{\"pictures\": [{\"file\": \"a.png\", \"size\": [4, 4], \"shape\": \"solid\", "
+                            "\"color\": [1, 2, 3]}]}";
+    const std::string two = "{\"pictures\": [{\"file\": \"b.jpg\", \"size\": [6, 2], \"shape\": \"solid\", "
+                            "\"color\": [9, 8, 7]}]}";
+    ASSERT_EQ(run({{"pictures.json", one}, {"pictures/map.json", two}}, 0), 0) << output;
+    for (const auto& [file, width, height] : {std::tuple{"a.png", 4, 4}, std::tuple{"b.jpg", 6, 2}}) {
+        const fenmo2d::RgbaImage image = fenmo2d::test::readPng(out + file);
+        EXPECT_EQ(image.width, width) << file;
+        EXPECT_EQ(image.height, height) << file;
+    }
+    // The same file from two descriptions, and a bad entry in a folder's description, are named.
+    EXPECT_EQ(run({{"pictures.json", one}, {"pictures/map.json", one}}, 1), 1);
+    EXPECT_NE(output.find("pictures/map.json: picture 0: file \"a.png\" repeats"), std::string::npos)
+        << output;
+    EXPECT_EQ(run({{"pictures/b.json", two}, {"pictures/a.json", two}}, 2), 1);
+    EXPECT_NE(output.find("pictures/b.json: picture 0: file \"b.jpg\" repeats"), std::string::npos) << output;
+    EXPECT_EQ(run({{"pictures/map.json", "{\"pictures\": 3}"}}, 3), 1);
+    EXPECT_NE(output.find("pictures/map.json: \"pictures\" must be a list"), std::string::npos) << output;
 }
 
 } // namespace

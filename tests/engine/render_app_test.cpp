@@ -65,7 +65,7 @@ class TestApp : public Application
     bool applicationDidFinishLaunching() override
     {
         if (!launchResult) return false;
-        GLTestEnv::setUp(Size(40, 30));
+        GLTestEnv::setUp(Size(40, 30), GLTestEnv::Frames::Drawn);
         texture = fenmo2d::test::createSolidTexture(Color4B(255, 255, 255, 255));
         Scene* scene = Scene::create();
         auto* node = QuadNode::create(texture, Color4B(255, 0, 0, 128));

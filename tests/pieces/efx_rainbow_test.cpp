@@ -204,6 +204,23 @@ TEST_F(RainbowTest, ALoneColourBombWithNoPieceOfItsColourEndsAndTheNextTapIsTake
     ASSERT_TRUE(settle());
 }
 
+TEST_F(RainbowTest, ALockedColourBombTappedHoldsNoLaterTap)
+{
+    // The lock takes the tap: no effect starts, so the pass itself lets go of the hold on taps.
+    Grid tiles = filled("o");
+    tiles[5] = "o o o o oL o o o o";
+    ASSERT_TRUE(startWith(withTargets({{cell(4, 5), "Rr"}, {cell(0, 9), "Ny"}, {cell(1, 9), "Ny"}}), tiles));
+    tapAt(4, 5);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(effects().empty());
+    EXPECT_FALSE(CtlGameLoop::getInstance()->getHasWaitForDead());
+    const int moves = CtlMoveLimit::getInstance()->getMoveLimit();
+    tapAt(0, 9);
+    EXPECT_EQ(CtlCandyMerge::getInstance()->getGroupSize(), 2) << "the next tap is accepted";
+    EXPECT_EQ(CtlMoveLimit::getInstance()->getMoveLimit(), moves - 1);
+    ASSERT_TRUE(settle());
+}
+
 TEST_F(RainbowTest, ATargetThatLostItsPieceIsDroppedAndTheEffectGoesOn)
 {
     ASSERT_TRUE(startWith(withTargets({{cell(4, 5), "Rr"}})));

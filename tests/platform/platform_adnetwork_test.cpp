@@ -30,6 +30,7 @@
 #include "ad/AdLinks.h"
 #include "base/Clock.h"
 #include "base/Director.h"
+#include "base/UserDefault.h"
 #include "platform/FileUtils.h"
 #include "platform/GLViewImpl.h"
 #include "platform/JniHelper.h"
@@ -83,6 +84,7 @@ class DesktopAdNetworkTest : public ::testing::Test, protected fenmo2d::test::Lo
         fenmo2d::JniHelper::clearRegistry();
         GLTestEnv::tearDown();
         fenmo2d::Clock::resetToSystem();
+        fenmo2d::UserDefault::destroyInstance();
         fenmo2d::FileUtils::destroyInstance();
     }
 

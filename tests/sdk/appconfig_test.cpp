@@ -168,14 +168,15 @@ TEST_F(AppConfigTest, AttributionVersionFromTheFileOrNotYetKnown)
     TamblinAppConfig::setAppVersionSource([] { return 99; });
     EXPECT_EQ(TamblinAppConfig::getInstance()->getAdSourceStartAppVersion(), 42);
 
-    // Without a key and without a version code nothing is fixed; the next run that has one fixes it.
+    // Without a key and without a version code (the Java side answers 0) nothing is fixed; the next run
+    // that has one fixes it.
     std::filesystem::remove_all(dir + "writable");
     std::filesystem::create_directories(dir + "writable");
     writeAsset("app.txt", "");
-    TamblinAppConfig::setAppVersionSource(nullptr);
+    TamblinAppConfig::setAppVersionSource([] { return 0; });
     dropProcess();
     EXPECT_EQ(TamblinAppConfig::getInstance()->getAdSourceStartAppVersion(), -1);
-    EXPECT_TRUE(contains("TamblinPlatform::getAppVersion not built yet"));
+    EXPECT_TRUE(contains("TamblinAppConfig: the app version code is not known yet"));
     EXPECT_EQ(fenmo2d::UserDefault::getInstance()->getIntegerForKey(
                   TamblinAppConfig::kKeyAdSourceFirstSaveVersion, -1),
               -1);

@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "TamblinClass/Tool/TamblinServerConfig.h"
-#include "TamblinClass/Tool/TamblinWiring.h"
 #include "TamblinClass/Tool/UrlEncodeHelper.h"
 #include "json11.hpp"
 #include "net_fixture.h"
@@ -106,7 +105,10 @@ TEST_F(NetTest, TheGatewayAnswersEveryKindAsTheServersDo)
              EXPECT_EQ(value["data"][8].string_value(), "1712345678");
          }},
         {NET_ACT_S2S_IGNORE_USER, "&data=[{\"cn\":\"c\",\"ia\":\"a1\",\"pn\":\"p\"}]&test=1", ok, nullptr},
-        {NET_ACT_AD_SOURCE_LOGS, "&data=[{\"i\":[1,\"u1\"],\"p\":\"p\"}]&test=1", ok, nullptr},
+        // The attribution snapshot holds 30 entries.
+        {NET_ACT_AD_SOURCE_LOGS, "&data=[{\"i\":[1,\"u1\",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"
+                                 ",0,0,0,0,0,0,0,0],\"p\":\"p\"}]&test=1",
+         ok, nullptr},
         {NET_ACT_GT_USER_DATA, GameToolNet::encrypt(tracking),
          "{\"data\":{\"info\":\"success\"},\"status\":1}", nullptr},
         {NET_ACT_GT_PROPS, GameToolNet::encrypt("{\"pck\":\"p\",\"props\":[]}"),
@@ -128,6 +130,8 @@ TEST_F(NetTest, TheGatewayAnswersEveryKindAsTheServersDo)
         {NET_ACT_GT_USER_DATA, "x", "NETWORK_FAIL", nullptr},
         {NET_ACT_GT_PROPS, "x", refused, nullptr},
         {NET_ACT_S2S_SOURCE, "&data=oops", refused, nullptr},
+        {NET_ACT_AD_SOURCE_LOGS, "&data=[{\"i\":[1,\"u1\"],\"p\":\"p\"}]&test=1", refused, nullptr},
+        {NET_ACT_S2S_IGNORE_USER, "&data=[{\"ia\":\"a1\",\"pn\":\"p\"}]&test=1", refused, nullptr},
     };
     for (const auto& c : cases) {
         auto heard = std::make_shared<Heard>();
@@ -155,7 +159,6 @@ class NetServerConfigTest : public sdk_test::JavaSideTest
         ASSERT_TRUE(gateway.start());
         addPublisherRoutes(gateway, PublisherRouteOptions{.serverConfig = served, .serverConfigVersion = 8});
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
-        TamblinWiring::wire();
     }
     void TearDown() override
     {
@@ -199,7 +202,6 @@ TEST_F(NetServerConfigTest, KindSevenGoesOutAndANewerConfigurationIsStored)
 
     // The next start reads the stored copy and asks with version 8: no configuration comes.
     restart();
-    TamblinWiring::wire();
     store().setString("TamblinServerConfig57", "{\"ad\":{\"marker\":\"kept\"}}");
     config = TamblinServerConfig::getInstance();
     config->requestConfigFromServer();

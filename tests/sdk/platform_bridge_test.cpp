@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "json11.hpp"
+#include "ad/AdConditionGameResume.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -514,12 +515,15 @@ TEST_F(JavaSideTest, StorePagesMarkTheTripBeforeTheJavaSideOpensThem)
     P::sendMail("a", "b", "c");
     EXPECT_EQ(order, std::vector<std::string>{"resumeBySdk"});
 
-    // Not wired: the store page still opens.
+    // Without a receiver the ad layer's resume condition takes the mark, and the page opens.
     TamblinPlatform::setReceivers({});
     DesktopPlatform::registerDefaults();
     lines.clear();
+    ad::AdConditionGameResume::destroyInstance();
+    ASSERT_TRUE(ad::AdConditionGameResume::shared()->isUserPause());
     P::showMarketForTamblin("com.b");
-    EXPECT_TRUE(contains("ad::AdConditionGameResume::resumeBySdk not built yet")) << joined();
+    EXPECT_FALSE(ad::AdConditionGameResume::shared()->isUserPause());
+    ad::AdConditionGameResume::destroyInstance();
     EXPECT_TRUE(contains("store page of the house-ad product com.b")) << joined();
 }
 

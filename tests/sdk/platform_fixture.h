@@ -26,6 +26,17 @@
 
 namespace sdk_test {
 
+// Calls a native method the way the Java side does: its strings are local references of the call.
+class NativeCall
+{
+  public:
+    jstring str(const std::string& text) { return env->NewStringUTF(text.c_str()); }
+    JNIEnv* env = fenmo2d::JniHelper::getEnv();
+
+  private:
+    fenmo2d::JniHelper::LocalFrame _frame;
+};
+
 class JavaSideTest : public SdkProcessTest
 {
   protected:

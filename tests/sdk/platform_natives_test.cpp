@@ -1,27 +1,19 @@
 #include <string>
 #include <vector>
 
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
 #include "TamblinClass/Tool/TamblinDelegate.h"
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "platform_fixture.h"
+#include "stats/TamblinRetained.h"
 
 namespace {
 
 using fenmo2d::JniHelper;
 using sdk_test::JavaSideTest;
-
-// Calls a native method the way the Java side does: its strings are local references of the call.
-class NativeCall
-{
-  public:
-    jstring str(const std::string& text) { return env->NewStringUTF(text.c_str()); }
-    JNIEnv* env = JniHelper::getEnv();
-
-  private:
-    JniHelper::LocalFrame _frame;
-};
+using sdk_test::NativeCall;
 
 bool hasDeviceId()
 {
@@ -65,17 +57,6 @@ TEST_F(JavaSideTest, DeviceIdArrivesThroughTheHouseAdReceiversInOrder)
     restart();
     EXPECT_TRUE(hasDeviceId());
     EXPECT_EQ(TamblinFile::getInstance()->getDeviceId(), "x");
-}
-
-TEST_F(JavaSideTest, UnwiredReceiversStillStoreTheDeviceId)
-{
-    deliverDeviceId("id-1");
-    for (const char* receiver :
-         {"TamblinAdController::firstRequestAdMap", "TamblinIconAdController::firstRequestAd",
-          "TamblinTableViewAdController::firstRequestAd"})
-        EXPECT_EQ(count(std::string(receiver) + " not built yet"), 1) << receiver;
-    EXPECT_TRUE(hasDeviceId());
-    EXPECT_EQ(TamblinFile::getInstance()->getDeviceId(), "id-1");
 }
 
 TEST_F(JavaSideTest, DesktopJavaSideAnswersTheDeviceIdRequestOnTheMainThreadLater)
@@ -140,8 +121,8 @@ TEST_F(JavaSideTest, InterstitialTextReachesTheDelegateWhileOneIsSet)
         Java_a_a_a_platform_nativeTamblinInterstitialAdCallback(call.env, nullptr, call.str(text));
     };
 
+    // Before the SDK's init there is no listener: the text goes nowhere.
     callback("before the SDK");
-    EXPECT_TRUE(contains("TamblinSdk::getTamblinDelegate not built yet"));
 
     TamblinDelegate* current = nullptr;
     TamblinPlatform::Receivers r;
@@ -161,8 +142,9 @@ TEST_F(JavaSideTest, HouseAdReadinessIsAskedOfTheHouseAdController)
         return Java_a_a_a_platform_nativeIsHasTamblinInterstitialAd(call.env, nullptr, call.str(position)) ==
                JNI_TRUE;
     };
+    // Unset, the house-ad controller answers: no house ad is there yet.
     EXPECT_FALSE(ask("Before"));
-    EXPECT_TRUE(contains("TamblinAdController::isHasAd not built yet"));
+    TamblinAdController::destroyInstance();
 
     std::vector<std::string> asked;
     TamblinPlatform::Receivers r;
@@ -179,10 +161,15 @@ TEST_F(JavaSideTest, HouseAdReadinessIsAskedOfTheHouseAdController)
 TEST_F(JavaSideTest, RetentionForwardersReachTheRetentionModule)
 {
     std::vector<std::string> calls;
+    TamblinRetained* retained = TamblinRetained::getInstance();
+    retained->setSendDay();
     TamblinPlatform::setReturnLevelType(2);
-    TamblinPlatform::handSendReturnRequest();
-    EXPECT_TRUE(contains("TamblinRetained::setLevelType not built yet"));
-    EXPECT_TRUE(contains("TamblinRetained::resetSendDay and handSendRequest not built yet"));
+    EXPECT_EQ(retained->getLevelType(), 2);
+    EXPECT_EQ(retained->getSendDay(), 0) << "a new level type resets the send day";
+    retained->setSendDay();
+    TamblinPlatform::resetReturnSendDay();
+    EXPECT_EQ(retained->getSendDay(), 0);
+    TamblinRetained::destroyInstance();
 
     TamblinPlatform::Receivers r;
     r.retainedSetLevelType = [&](int type) { calls.push_back("setLevelType " + std::to_string(type)); };

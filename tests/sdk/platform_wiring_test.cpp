@@ -2,7 +2,6 @@
 
 #include "TamblinClass/Tool/TamblinAppConfig.h"
 #include "TamblinClass/Tool/TamblinServerConfig.h"
-#include "TamblinClass/Tool/TamblinWiring.h"
 #include "json11.hpp"
 #include "platform_fixture.h"
 
@@ -18,7 +17,6 @@ class WiringTest : public JavaSideTest
         JavaSideTest::SetUp();
         DesktopPlatform::setSetting("app_version", "57");
         DesktopPlatform::setSetting("network", "on");
-        TamblinWiring::wire();
     }
 
     static std::string configWith(const std::string& parameters)
@@ -47,7 +45,6 @@ TEST_F(WiringTest, ServerConfigurationKeepsItsCopyAndDrawsInTheJavaSideStore)
     // The next start takes the stored copy of this version, and keeps the draws.
     writeAsset("ad.json", configWith("{\"LSR\": \"0\"}"));
     restart();
-    TamblinWiring::wire();
     config = TamblinServerConfig::getInstance();
     EXPECT_EQ(config->getParametersForKey("GV"), "60");
     EXPECT_EQ(TamblinFile::getInstance()->getLevelStatisticsUserState(), 1);

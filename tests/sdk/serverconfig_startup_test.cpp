@@ -223,23 +223,4 @@ TEST_F(ServerConfigTest, UpdatePromptBelowTheServerVersionToTheNamedPackage)
     }
 }
 
-TEST_F(ServerConfigTest, UnwiredUnitsAreNamedAndNothingIsStoredOrSent)
-{
-    writeAsset("ad.json", configWith("{\"IFU\": \"1\", \"FUTPN\": \"com.plumora.candy\"}"));
-    TamblinServerConfig::setHooks({});
-    TamblinServerConfig* config = TamblinServerConfig::getInstance();
-    // The packaged configuration is still read.
-    EXPECT_EQ(markerOf(config->getJsonServerConfig()), "packaged");
-    for (const char* unit : {"TamblinFile::getServerConfig", "TamblinFile::setServerConfig",
-                             "TamblinFile::getLevelStatisticsUserState", "TamblinTool::randomInt",
-                             "TamblinPlatform::forceUpdateGame", "TamblinTool::AdLog"})
-        EXPECT_TRUE(contains(std::string(unit) + " not built yet")) << unit;
-    clear();
-    config->requestConfigFromServer();
-    EXPECT_TRUE(contains("TamblinNet::sendHttp not built yet"));
-    config->handleConfigReply("{\"data\": {\"adJson\": \"S:x\", \"adVersion\": \"3\"}}");
-    EXPECT_TRUE(contains("TamblinTool::decrypt not built yet"));
-    EXPECT_FALSE(contains("TamblinFile::setServerConfigAdVersion")) << "stopped at the undecodable text";
-}
-
 } // namespace

@@ -52,8 +52,7 @@ TEST_F(JavaSideTest, UserDataKeepsThisRunsLoginAndPlayTimeInMemory)
     EXPECT_EQ(data->getCurLoginGameTimeSec(), -1);
     EXPECT_EQ(data->getCurPlayGameTimeSec(), 0);
 
-    EXPECT_EQ(data->getCurEnterLevelTimeSec(), 0);
-    EXPECT_TRUE(contains("TamblinLevelStatistics::getCurEnterLevelTimeSec not built yet"));
+    EXPECT_EQ(data->getCurEnterLevelTimeSec(), -1) << "the level statistics: no level open";
     TamblinUserData::setCurEnterLevelTimeSource([] { return int64_t{1'700'000'000}; });
     EXPECT_EQ(data->getCurEnterLevelTimeSec(), 1'700'000'000);
 }

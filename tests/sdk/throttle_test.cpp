@@ -1,4 +1,6 @@
+#include "ad/AdUtils.h"
 #include "TamblinClass/Tool/ServerSendController.h"
+#include "base/Ref.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -143,14 +145,20 @@ TEST_F(ThrottleTest, TheFirstLaunchComesFromTheStoredCounters)
     setNow(now + 50 * 86400 + 599);
     EXPECT_FALSE(throttle->isSendCheckOk(kRetained));
 
-    // Without the ad facade an interstitial never counts as showing.
+    // Without a source the ad facade answers: an interstitial on screen keeps the spacing.
     ServerSendController::setAdShowingSource(nullptr);
     ServerSendController::destroyInstance();
     throttle = ServerSendController::getInstance();
     throttle->onSendSuccess(kRetained);
+    ad::AdUtils::shared()->setAdShowing(true);
     throttle->resetAllOnPause();
-    EXPECT_TRUE(contains("ad::AdUtils::getAdShowing not built yet"));
+    EXPECT_FALSE(throttle->isSendCheckOk(kRetained));
+    ad::AdUtils::shared()->setAdShowing(false);
+    throttle->resetAllOnPause();
     EXPECT_TRUE(throttle->isSendCheckOk(kRetained));
+    ad::AdUtils::destroyInstance();
+    // The facade's ad units were made autoreleased: the frame's drain frees them.
+    fenmo2d::AutoreleasePool::getInstance()->clear();
 }
 
 } // namespace

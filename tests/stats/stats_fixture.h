@@ -17,13 +17,27 @@
 
 #include "../sdk/platform_fixture.h"
 #include "MainThreadPump.h"
+#include "SdkSingletons.h"
 #include "PublisherGateway.h"
 #include "PublisherRoutes.h"
 #include "TamblinClass/AdSource/AdMobNetWork.h"
+#include "TamblinClass/AdSource/AdSource.h"
+#include "TamblinClass/AdSource/AdSourceData.h"
+#include "TamblinClass/AdSource/AdSourceNetStates.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
 #include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "TamblinClass/Tool/GameToolNet.h"
 #include "TamblinClass/Tool/NetAct.h"
+#include "TamblinClass/Tool/SQLiteManager.h"
+#include "TamblinClass/Tool/ServerSendController.h"
 #include "TamblinClass/Tool/TamblinAppConfig.h"
+#include "TamblinClass/Tool/TamblinNet.h"
+#include "TamblinClass/Tool/TamblinSdk.h"
 #include "TamblinClass/Tool/TamblinTool.h"
+#include "TamblinClass/Tool/UserBehaviorData.h"
+#include "ad/AdUtils.h"
+#include "ad/AdWorthRequestController.h"
 #include "base/Director.h"
 #include "base/Scheduler.h"
 #include "json11.hpp"
@@ -37,8 +51,13 @@
 #include "stats/AdWorthStatistic.h"
 #include "stats/AdWorthUtils.h"
 #include "stats/CompactJson.h"
+#include "stats/GTUser.h"
 #include "stats/GameTimeDataMonitor.h"
+#include "stats/LevelActionStatistics.h"
 #include "stats/StatsLinks.h"
+#include "stats/TamblinAdStatistics.h"
+#include "stats/TamblinLevelStatistics.h"
+#include "stats/TamblinRetained.h"
 
 namespace stats_test {
 
@@ -83,19 +102,7 @@ class StatsTest : public sdk_test::JavaSideTest
     }
 
     // Drops the statistics units (their stored state stays).
-    void dropStats()
-    {
-        ad::AdWorthEventUtils::destroyInstance();
-        AdMobNetWork::destroyInstance();
-        ad::AdWorthEventDataUtils::destroyInstance();
-        GameTimeDataMonitor::destroyInstance();
-        ad::AdWorthUtils::destroyInstance();
-        ad::AdWorthDataUtils::destroyInstance();
-        ad::AdWorthStatistic::destroyInstance();
-        orvAnalytics::OrvGoogleAnalytics::destroyInstance();
-        ad::AdWorthLogSender::destroyInstance();
-        TamblinAppConfig::destroyInstance();
-    }
+    void dropStats() { sdk_test::dropSdkSingletons(); }
 
     // A new process of the whole SDK.
     void restartStats()
@@ -104,9 +111,20 @@ class StatsTest : public sdk_test::JavaSideTest
         restart();
     }
 
+    // Stores a current install source of that country (origin 0), read by the
+    // attribution coordinator made next.
+    static void setSourceCountry(const std::string& code)
+    {
+        adsource::AdSource* source = adsource::AdSource::create();
+        source->init(adsource::AD_SOURCE_FROM_TYPE_FACEBOOK_API, "facebook", "", "", code, "", "", 0.f);
+        adsource::AdSourceData::getInstance()->saveMaxPrioritySource(source);
+        adsource::AdSourceUtils::destroyInstance();
+    }
+
     // The loopback gateway serves every host the units use.
     void startGateway(PublisherRouteOptions routes = {})
     {
+        if (!routes.recordLedger) routes.recordLedger = ledger;
         ASSERT_TRUE(gateway.start(PublisherGateway::Options{}));
         addPublisherRoutes(gateway, std::move(routes));
         NetGatewayHosts::setAllHosts(gateway.baseUrl());
@@ -197,6 +215,8 @@ class StatsTest : public sdk_test::JavaSideTest
 
     double wall = 1700000000.0;
     PublisherGateway gateway;
+    // The prop and purchase records the gateway took in.
+    std::shared_ptr<StatisticsRecordLedger> ledger = std::make_shared<StatisticsRecordLedger>();
 };
 
 } // namespace stats_test

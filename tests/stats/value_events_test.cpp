@@ -246,8 +246,8 @@ TEST_F(ValueKindsTest, CountryWorthReturnLoginDaysAndTheFirstDayTests)
         store()->setStringForKey(GameTimeDataMonitor::kKeyDayVector, "[" + std::to_string(c.dayZeroSeconds) + "]");
         const std::string code = c.country;
         const int logged = c.loggedDays;
+        setSourceCountry(code);
         StatsLinks::Links links;
-        links.adSourceCountryCode = [code] { return code; };
         links.isOneDayUserLoginAndPlay = [logged](int day) { return day < logged; };
         StatsLinks::set(std::move(links));
         start();

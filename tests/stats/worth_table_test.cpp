@@ -32,13 +32,6 @@ class WorthTableTest : public stats_test::StatsTest
     AdWorthUtils* utils() { return AdWorthUtils::getInstance(); }
     UserDefault* store() { return UserDefault::getInstance(); }
 
-    static void setSourceCountry(const std::string& code)
-    {
-        StatsLinks::Links links;
-        links.adSourceCountryCode = [code] { return code; };
-        StatsLinks::set(std::move(links));
-    }
-
     std::string storedTable() { return store()->getStringForKey(AdWorthUtils::kKeySavedTable, "<none>"); }
 
     stats_test::FakeMediation mediation;

@@ -70,9 +70,13 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         fenmo2d::FileUtils::getInstance()->setWritablePath(dir);
         fenmo2d::AudioEngine::setFileNameMapper([this](const std::string& file) {
             played.push_back(file);
+            // Looked up now: a downloaded package's sounds are found only while its folder is searched.
+            if (fenmo2d::FileUtils::getInstance()->fullPathForFilename(file).empty() &&
+                std::find(unfound.begin(), unfound.end(), file) == unfound.end())
+                unfound.push_back(file);
             return file;
         });
-        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize()));
+        ASSERT_TRUE(fenmo2d::test::GLTestEnv::setUp(frameSize(), frames()));
         ASSERT_TRUE(boardshot::prepareGame(packageDir()));
         fenmo2d::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             boardshot::kImageWidth, boardshot::kImageHeight, fenmo2d::ResolutionPolicy::EXACT_FIT);
@@ -123,6 +127,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
 
     // The view's frame: kFrameWidth by kFrameHeight unless a fixture needs another shape.
     virtual fenmo2d::Size frameSize() const { return fenmo2d::Size(kFrameWidth, kFrameHeight); }
+    // What the frames the director steps do: visited only unless a fixture needs them drawn.
+    virtual fenmo2d::test::GLTestEnv::Frames frames() const { return fenmo2d::test::GLTestEnv::Frames::Visited; }
 
     // Frames of dt seconds until `seconds` have passed (one frame of 0 s when 0).
     static void step(float seconds, float dt = 1.f / 64.f)
@@ -190,16 +196,8 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
         return fenmo2d::Vec2(static_cast<float>(x), static_cast<float>(y));
     }
 
-    // The sounds played so far that the package does not hold, each once.
-    std::vector<std::string> missingSounds() const
-    {
-        std::vector<std::string> missing;
-        for (const std::string& f : played)
-            if (std::find(missing.begin(), missing.end(), f) == missing.end() &&
-                fenmo2d::FileUtils::getInstance()->fullPathForFilename(f).empty())
-                missing.push_back(f);
-        return missing;
-    }
+    // The sounds played so far that could not be found when they were played, each once.
+    std::vector<std::string> missingSounds() const { return unfound; }
 
     int timesPlayed(const std::string& file) const
     {
@@ -212,6 +210,7 @@ class BoardTest : public ::testing::Test, protected fenmo2d::test::LogCapture
     fenmo2d::Scene* scene = nullptr;
     CtlTileMap* board = nullptr;
     std::vector<std::string> played;
+    std::vector<std::string> unfound;
     std::string dir;
 
   private:

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/GLViewImpl.h"
+#include "2d/Scene.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/RenderStats.h"
@@ -26,7 +27,7 @@ class GLViewEnvironment : public ::testing::Environment
     ::testing::AddGlobalTestEnvironment(new GLViewEnvironment);
 } // namespace
 
-GLViewImpl* GLTestEnv::setUp(const Size& frameSize)
+GLViewImpl* GLTestEnv::setUp(const Size& frameSize, Frames frames)
 {
     if (g_view && g_view->getFrameSize() != frameSize) shutdown();
     if (!g_view) {
@@ -37,6 +38,18 @@ GLViewImpl* GLTestEnv::setUp(const Size& frameSize)
         g_view->attachToDirector();
     }
     Director::getInstance()->setFrameClock(std::make_shared<ManualFrameClock>());
+    if (frames == Frames::Visited) {
+        Director::getInstance()->setDrawHook([](Scene* scene) {
+            // A window someone may watch, and a frame asked for as a file, are drawn.
+            if (!g_view->isOffscreen() || g_view->isCapturePending()) {
+                g_view->drawScene(scene);
+                return;
+            }
+            Renderer* r = g_view->getRenderer();
+            scene->visit(r, Mat4::IDENTITY, 0);
+            r->clean();
+        });
+    }
     g_view->setDesignResolutionSize(frameSize.width, frameSize.height, ResolutionPolicy::EXACT_FIT);
     g_view->getRenderer()->setClearColor(Color4F(0.f, 0.f, 0.f, 1.f));
     glDisable(GL_SCISSOR_TEST);

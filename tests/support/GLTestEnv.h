@@ -22,8 +22,17 @@ namespace fenmo2d::test {
 class GLTestEnv
 {
   public:
+    // What a frame the director steps does with the running scene.
+    enum class Frames
+    {
+        Visited, // visited (transforms, draw commands built and dropped), not rasterised
+        Drawn,   // drawn into the view as the program draws it
+    };
     // The view of that frame size (recreated when the size differs), attached to the director.
-    static GLViewImpl* setUp(const Size& frameSize);
+    // Software rasterising of every stepped frame is most of a UI test's time, so frames are
+    // only visited unless a test asks for them drawn, the view is a window, or a frame is to be
+    // captured; images come from drawFrame().
+    static GLViewImpl* setUp(const Size& frameSize, Frames frames = Frames::Visited);
     // Director::destroyInstance() and a reset of the frame counters.
     static void tearDown();
     static GLViewImpl* view();

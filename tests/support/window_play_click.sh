@@ -2,8 +2,8 @@
 # Runs the program in a real X window on a private Xvfb display over a store
 # whose highest level is 2 (so it opens on the title), clicks the title's play
 # button with the X pointer, and passes when the click led through the loading
-# overlay into level 1. Exits 77 (the test is skipped) when Xvfb or xdotool is
-# not installed.
+# overlay into the level map. Exits 77 (the test is skipped) when Xvfb or
+# xdotool is not installed.
 #   window_play_click.sh PROGRAM OUT_DIR
 prog=$1
 out=$2
@@ -20,18 +20,10 @@ rm -rf "$out"
 mkdir -p "$out/data/plumora"
 printf '{"STORAGE_KEY_MAXLEVEL": 2}\n' >"$out/data/plumora/UserDefault.json"
 
-displays=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$displays" 2>/dev/null &
-xvfb=$!
+source "$here/private_display.sh"
 game=
-trap '[ -n "$game" ] && kill "$game" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -f "$displays"' EXIT
-for _ in $(seq 100); do
-    [ -s "$displays" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$displays")
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_private_display' EXIT
+start_private_display 800x800
 
 XDG_DATA_HOME="$out/data" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 \
     "$prog" --seconds 14 --screenshot "$out/after_play.png" >"$out/log.txt" 2>&1 &
@@ -57,7 +49,7 @@ game=
 grep -E '^(GLViewImpl|Application|plumora):' "$out/log.txt"
 [ $rc -eq 0 ] || { tail -n 40 "$out/log.txt"; echo "exit code $rc"; exit 1; }
 grep -q 'on the x11 driver' "$out/log.txt" || { echo "no window was opened"; exit 1; }
-grep -q "level 1 starts in the map's place" "$out/log.txt" || { tail -n 40 "$out/log.txt"; echo "the click on play did not reach level 1"; exit 1; }
+grep -q -- "-----size h:" "$out/log.txt" || { tail -n 40 "$out/log.txt"; echo "the click on play did not reach the map"; exit 1; }
 grep -q 'function:' "$out/log.txt" && { grep 'function:' "$out/log.txt"; echo "a screen misses a member"; exit 1; }
-[ -s "$out/after_play.png" ] || { echo "no screenshot of level 1"; exit 1; }
-echo "play clicked at $x,$y in a ${WIDTH}x${HEIGHT} window: level 1 entered"
+[ -s "$out/after_play.png" ] || { echo "no screenshot of the map"; exit 1; }
+echo "play clicked at $x,$y in a ${WIDTH}x${HEIGHT} window: the map entered"

@@ -3,7 +3,7 @@
 # (WINDOW_SECONDS when set) with --screenshot, and passes when the program
 # exits with 0 and the window's last frame was written.
 # Exits 77 (the test is skipped) when Xvfb is not installed.
-#   window_screenshot.sh PROGRAM SHOT.png
+#   window_screenshot.sh PROGRAM SHOT.png [PROGRAM OPTIONS...]
 prog=$1
 shot=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,22 +18,11 @@ fi
 rm -f "$shot"
 mkdir -p "$(dirname "$shot")"
 
-# Xvfb picks a free display and writes its number to the pipe.
-displays=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displays" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$displays"' EXIT
-for _ in $(seq 100); do
-    [ -s "$displays" ] && break
-    sleep 0.1
-done
-display=$(head -n1 "$displays")
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"
-    exit 1
-fi
+source "$here/private_display.sh"
+trap stop_private_display EXIT
+start_private_display 800x600
 
-out=$(DISPLAY=":$display" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds "${WINDOW_SECONDS:-1}" --screenshot "$shot" 2>&1)
+out=$(WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 "$prog" --seconds "${WINDOW_SECONDS:-1}" --screenshot "$shot" "${@:3}" 2>&1)
 rc=$?
 printf '%s\n' "$out" | grep -E '^(GLViewImpl|Application|plumora|adshow):'
 [ $rc -eq 0 ] || { printf '%s\n' "$out" | tail -n 40; echo "exit code $rc"; exit 1; }

@@ -8,6 +8,11 @@
 #include "CtlTileMap.h"
 #include "GameApplication.h"
 #include "OrvUtil.h"
+#include "TamblinClass/Tool/GameToolNet.h"
+#include "TamblinClass/Tool/TamblinFile.h"
+#include "TamblinClass/Tool/TamblinLanguage.h"
+#include "TamblinClass/Tool/TamblinNet.h"
+#include "TamblinClass/Tool/TamblinTool.h"
 #include "base/Director.h"
 #include "base/Log.h"
 #include "game.h"
@@ -55,6 +60,13 @@ bool prepareGame(const std::string& packageDir)
     for (const GameApplication::LaunchStep& step : GameApplication::launchSteps())
         for (int wanted : kSteps)
             if (step.number == wanted) step.run(app);
+    // The SDK's tools seed the generator from the time when they are first made,
+    // as the start-up makes them: made here, a later seed holds for the game.
+    TamblinTool::getInstance();
+    TamblinFile::getInstance();
+    TamblinNet::getInstance();
+    TamblinLanguage::getInstance();
+    GameToolNet::getInstance();
     return Director::getInstance()->getOpenGLView() != nullptr;
 }
 

@@ -1,10 +1,12 @@
 // plumora_gateway: serves the publisher routes on this machine so that the
 // desktop game can use it as its publisher host.
 //
-//   plumora_gateway [--port N] [--tls] [--config FILE [--ad-version N]]
+//   plumora_gateway [--port N] [--tls] [--config FILE [--ad-version N]] [--house-ads DIR]
 //
 // --config serves the configuration in FILE (a JSON object with "ad" and
 // "parameters") as ad version N (default 1) to the configuration request.
+// --house-ads serves the house-ad packages of DIR under /housead/ and lists
+// those of DIR/houseads.json to every house-ad list request.
 //
 // Prints the base URL, then serves until interrupted (SIGINT or SIGTERM).
 
@@ -40,8 +42,19 @@ int main(int argc, char** argv)
             routes.serverConfig = text.str();
         } else if (std::strcmp(argv[i], "--ad-version") == 0 && i + 1 < argc) {
             routes.serverConfigVersion = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--house-ads") == 0 && i + 1 < argc) {
+            routes.houseAdDir = argv[++i];
+            std::ifstream in(routes.houseAdDir + "/houseads.json", std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot read %s/houseads.json\n", argv[0], argv[i]);
+                return 2;
+            }
+            routes.houseAds = text.str();
         } else {
-            std::fprintf(stderr, "usage: %s [--port N] [--tls] [--config FILE [--ad-version N]]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N] [--tls] [--config FILE [--ad-version N]] [--house-ads DIR]\n",
+                         argv[0]);
             return 2;
         }
     }

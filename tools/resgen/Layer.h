@@ -104,7 +104,7 @@ struct StyleLibrary
 };
 
 // Limits of the layer descriptions.
-constexpr int kMaxLayers = 256;   // per picture, after styles are expanded
+constexpr int kMaxLayers = 1024;  // per picture, after styles are expanded (a map screen's road is ~300)
 constexpr int kMaxStyleDepth = 8; // styles using styles
 constexpr int kMaxStops = 16;
 constexpr int kMaxPolygonPoints = 64;

@@ -341,7 +341,8 @@ bool SheetMaker::make(const std::string& descPath, const StyleLibrary& shared, c
 }
 
 bool makePictures(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
-                  const std::string& previewDir, std::string* error)
+                  const std::string& previewDir, const std::string& previewName,
+                  std::set<std::string>* written, std::string* error)
 {
     std::string text, why;
     nlohmann::json doc;
@@ -359,7 +360,6 @@ bool makePictures(const std::string& descPath, const StyleLibrary& shared, const
         return false;
     }
     Preview preview;
-    std::set<std::string> written;
     for (size_t i = 0; i < list->size(); ++i) {
         const auto& entry = (*list)[i];
         const std::string where = descPath + ": picture " + std::to_string(i) + ": ";
@@ -381,7 +381,7 @@ bool makePictures(const std::string& descPath, const StyleLibrary& shared, const
                 *error = where + "file \"" + f + "\" is not a plain file name";
                 return false;
             }
-            if (!written.insert(f).second) {
+            if (!written->insert(f).second) {
                 *error = where + "file \"" + f + "\" repeats";
                 return false;
             }
@@ -408,5 +408,6 @@ bool makePictures(const std::string& descPath, const StyleLibrary& shared, const
             if (!picture.writePng(outDir + "/" + f, error)) return false;
         if (!previewDir.empty()) preview.add(file, picture, 0, 0, picture.width(), picture.height());
     }
-    return previewDir.empty() || preview.write("pictures", previewDir + "/pictures_preview.png", error);
+    return previewDir.empty() ||
+           preview.write(previewName, previewDir + "/" + previewName + "_preview.png", error);
 }

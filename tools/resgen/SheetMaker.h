@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,11 @@ class SheetMaker
 // Single pictures: {"pictures": [{"file": "x.png", "size": [w, h], "layers": [...]}, ...]}; an entry may
 // give "aliases" (more file names with the same content) and the list prefix rules as sheets do. An entry
 // with "cornerSet" instead of art is a board-frame picture (EdgeSet.h). With a preview folder also
-// pictures_preview.png there.
+// <previewName>_preview.png there. `written` collects the files written so far: a file that another
+// description already wrote is an error too.
 bool makePictures(const std::string& descPath, const StyleLibrary& shared, const std::string& outDir,
-                  const std::string& previewDir, std::string* error);
+                  const std::string& previewDir, const std::string& previewName,
+                  std::set<std::string>* written, std::string* error);
 
 // The "palette" and "styles" of every *.json in the folder, in name order.
 bool loadStyles(const std::string& dir, StyleLibrary* library, std::string* error);

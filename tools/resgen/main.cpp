@@ -1,7 +1,7 @@
 // resgen: writes the generated part of the game's package.
 //   resgen SOURCE_DIR ASSETS_DIR [--preview PREVIEW_DIR]
 // SOURCE_DIR/styles/*.json -> palette and styles shared by every description,
-// SOURCE_DIR/pictures.json -> single pictures, SOURCE_DIR/sheets/NAME.json ->
+// SOURCE_DIR/pictures.json and SOURCE_DIR/pictures/*.json -> single pictures, SOURCE_DIR/sheets/NAME.json ->
 // NAME.png and NAME.plist, SOURCE_DIR/sounds.json -> sound effects. A part
 // whose description is absent is skipped. With --preview, a contact sheet of
 // every sheet and of the single pictures is written into PREVIEW_DIR too.
@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "SheetMaker.h"
@@ -49,10 +51,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "resgen: %s\n", error.c_str());
         return 1;
     }
-    if (fs::exists(src / "pictures.json", ec) &&
-        !makePictures((src / "pictures.json").string(), styles, out, preview, &error)) {
-        std::fprintf(stderr, "resgen: %s\n", error.c_str());
-        return 1;
+    // The single pictures: pictures.json, then every pictures/NAME.json in name order (preview NAME).
+    std::vector<std::pair<fs::path, std::string>> pictureFiles;
+    if (fs::exists(src / "pictures.json", ec)) pictureFiles.emplace_back(src / "pictures.json", "pictures");
+    std::vector<fs::path> morePictures;
+    if (fs::is_directory(src / "pictures", ec)) {
+        for (const auto& entry : fs::directory_iterator(src / "pictures", ec))
+            if (entry.path().extension() == ".json") morePictures.push_back(entry.path());
+    }
+    std::sort(morePictures.begin(), morePictures.end());
+    for (const fs::path& p : morePictures)
+        pictureFiles.emplace_back(p, p.stem().string());
+    std::set<std::string> pictures;
+    for (const auto& [path, previewName] : pictureFiles) {
+        if (!makePictures(path.string(), styles, out, preview, previewName, &pictures, &error)) {
+            std::fprintf(stderr, "resgen: %s\n", error.c_str());
+            return 1;
+        }
     }
     std::vector<fs::path> sheets;
     if (fs::is_directory(src / "sheets", ec)) {

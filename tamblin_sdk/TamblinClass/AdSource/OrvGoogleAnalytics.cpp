@@ -8,6 +8,7 @@
 #include <new>
 
 #include "TamblinClass/Tool/DeviceIdUtils.h"
+#include "TamblinClass/Tool/StringFileUtils.h"
 #include "TamblinClass/Tool/TamblinFile.h"
 #include "TamblinClass/Tool/TamblinPlatform.h"
 #include "TamblinClass/Tool/TamblinTool.h"
@@ -123,16 +124,6 @@ constexpr AdTypeName kAdTypeNames[] = {
 int scaledPrice(float price)
 {
     return clampToInt(static_cast<double>(price) * 1000.0);
-}
-
-// The first bytes of a text, at most maxBytes, ending on a UTF-8 character boundary.
-std::string utf8Prefix(const std::string& text, size_t maxBytes)
-{
-    if (text.size() <= maxBytes) return text;
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return text.substr(0, cut);
 }
 
 // A float argument as a JSON number: the float widened to double.

@@ -55,6 +55,8 @@ enum class NetGateway
     LOG_SERVER,
     TIME_SERVICE,
     CONVERSION,
+    // The Unity Ads secondary-conversion endpoint.
+    UNITY_ADS,
     COUNT
 };
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "TamblinFile.h"
+#include "ad/AdUtils.h"
 #include "base/Clock.h"
-#include "base/Log.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void ServerSendController::resetAllOnPause()
     if (_adShowing) {
         adShowing = _adShowing();
     } else {
-        fenmo2d::log("ad::AdUtils::getAdShowing not built yet: no interstitial counts as showing");
+        adShowing = ad::AdUtils::shared()->getAdShowing();
     }
     if (adShowing) return;
     for (auto& entry : _lastSuccess)

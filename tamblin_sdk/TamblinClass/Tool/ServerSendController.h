@@ -26,9 +26,8 @@ class ServerSendController
     static constexpr int64_t kShortSpacingSec = 300;
     static constexpr int64_t kLongSpacingSec = 600;
 
-    // True while an interstitial is on screen (the ad facade's answer). Takes
-    // effect for the next instance made; unset, no interstitial counts as
-    // showing, logged as not built yet.
+    // True while an interstitial is on screen. Takes effect for the next
+    // instance made; unset, the ad facade answers.
     using AdShowingSource = std::function<bool()>;
     static void setAdShowingSource(AdShowingSource source);
 

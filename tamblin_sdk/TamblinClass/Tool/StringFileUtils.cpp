@@ -98,6 +98,15 @@ std::string deleteSubString(const std::string& text, const std::string& part)
     return out;
 }
 
+std::string utf8Prefix(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.substr(0, cut);
+}
+
 int write_string_to_file_append(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::app | std::ios::binary);

@@ -32,6 +32,9 @@ std::string replaceString(const std::string& text, const std::string& pattern,
                           const std::string& replacement);
 // Removes part until none is left, including occurrences that earlier removals bring together.
 std::string deleteSubString(const std::string& text, const std::string& part);
+// The first bytes of a text, at most maxBytes, ending on a UTF-8 character
+// boundary (a character that the limit would split is left out whole).
+std::string utf8Prefix(const std::string& text, size_t maxBytes);
 
 // Appends the text and a newline to the file (created when missing); always 0.
 int write_string_to_file_append(const std::string& path, const std::string& text);

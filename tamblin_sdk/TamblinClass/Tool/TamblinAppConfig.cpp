@@ -1,5 +1,7 @@
 #include "TamblinAppConfig.h"
 
+#include "TamblinPlatform.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -14,6 +16,7 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "TamblinPlatform.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
@@ -108,12 +111,12 @@ int TamblinAppConfig::getAdSourceStartAppVersion()
     }
     int version = intValue(kSectionUnnamed, "adSourceStartAppVersion", -1);
     if (version == -1) {
-        if (!appVersionSource()) {
+        version = appVersionSource() ? appVersionSource()() : TamblinPlatform::getAppVersion();
+        if (version <= 0) {
             // Without a version code nothing is fixed yet: a later run that has one settles it.
-            fenmo2d::log("TamblinPlatform::getAppVersion not built yet");
+            fenmo2d::log("TamblinAppConfig: the app version code is not known yet");
             return -1;
         }
-        version = appVersionSource()();
     }
     _adSourceStartAppVersion = version;
     store->setIntegerForKey(kKeyAdSourceFirstSaveVersion, version);

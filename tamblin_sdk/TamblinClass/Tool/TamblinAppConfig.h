@@ -20,8 +20,7 @@ class TamblinAppConfig
     static constexpr size_t kMaxNumberLength = 63;
     static constexpr float kDefaultBannerRefreshTime = 50.0f;
 
-    // The app's current version code. Until the Java bridge is wired, an unset
-    // source logs "TamblinPlatform::getAppVersion not built yet".
+    // The app's current version code, a test seam; unset: TamblinPlatform::getAppVersion.
     using AppVersionSource = std::function<int()>;
     static void setAppVersionSource(AppVersionSource source);
 

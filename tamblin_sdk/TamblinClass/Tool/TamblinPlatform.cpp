@@ -5,11 +5,17 @@
 #include <set>
 #include <utility>
 
+#include "TamblinClass/TamblinAd/TamblinAdController.h"
+#include "TamblinClass/TamblinAd/TamblinIconAdController.h"
+#include "TamblinClass/TamblinAd/TamblinTableViewAdController.h"
 #include "TamblinDelegate.h"
 #include "TamblinFile.h"
+#include "TamblinSdk.h"
+#include "ad/AdConditionGameResume.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Log.h"
+#include "stats/TamblinRetained.h"
 
 using fenmo2d::JniHelper;
 using fenmo2d::log;
@@ -82,33 +88,17 @@ template <class... A> std::string callString(const char* method, const std::stri
     return JniHelper::callStaticStringMethod(TamblinPlatform::kJavaClass, method, args...);
 }
 
-void notBuilt(const char* what)
-{
-    log("%s not built yet", what);
-}
-
 // The SDK's mark on a trip to a store page, then the page.
 void openStorePage(const char* method, const std::string& params, const std::string* package)
 {
     if (receivers().resumeBySdk)
         receivers().resumeBySdk();
     else
-        notBuilt("ad::AdConditionGameResume::resumeBySdk");
+        ad::AdConditionGameResume::shared()->resumeBySdk();
     if (package)
         callVoid(method, params, *package);
     else
         callVoid(method, params);
-}
-
-void deliverDeviceId(const std::function<void(const std::string&)>& receiver, const char* name,
-                     const std::string& id)
-{
-    if (receiver) {
-        receiver(id);
-        return;
-    }
-    log("%s not built yet: the device id is stored, no house-ad request is made", name);
-    TamblinFile::getInstance()->setDeviceId(id);
 }
 
 bool isJavaMessageName(const std::string& name)
@@ -124,6 +114,17 @@ bool isJavaMessageName(const std::string& name)
 void TamblinPlatform::setReceivers(Receivers r)
 {
     receivers() = std::move(r);
+}
+
+TamblinDelegate* TamblinPlatform::getTamblinDelegate()
+{
+    if (receivers().tamblinDelegate) return receivers().tamblinDelegate();
+    return TamblinSdk::getInstance()->getTamblinDelegate();
+}
+
+TamblinPlatform::Receivers TamblinPlatform::getReceivers()
+{
+    return receivers();
 }
 
 TamblinPlatform* TamblinPlatform::getInstance()
@@ -365,7 +366,7 @@ void TamblinPlatform::setReturnLevelType(int levelType)
     if (receivers().retainedSetLevelType)
         receivers().retainedSetLevelType(levelType);
     else
-        notBuilt("TamblinRetained::setLevelType");
+        TamblinRetained::getInstance()->setLevelType(levelType);
 }
 
 void TamblinPlatform::resetReturnSendDay()
@@ -373,17 +374,18 @@ void TamblinPlatform::resetReturnSendDay()
     if (receivers().retainedResetSendDay)
         receivers().retainedResetSendDay();
     else
-        notBuilt("TamblinRetained::resetSendDay");
+        TamblinRetained::getInstance()->resetSendDay();
 }
 
 void TamblinPlatform::handSendReturnRequest()
 {
-    if (!receivers().retainedResetSendDay || !receivers().retainedHandSendRequest) {
-        notBuilt("TamblinRetained::resetSendDay and handSendRequest");
+    if (receivers().retainedResetSendDay && receivers().retainedHandSendRequest) {
+        receivers().retainedResetSendDay();
+        receivers().retainedHandSendRequest();
         return;
     }
-    receivers().retainedResetSendDay();
-    receivers().retainedHandSendRequest();
+    TamblinRetained::getInstance()->resetSendDay();
+    TamblinRetained::getInstance()->handSendRequest();
 }
 
 // ---- analytics and value events ----
@@ -517,32 +519,33 @@ JNIEXPORT void JNICALL Java_a_a_a_platform_nativeTamblinRequesInterstitialAdMapC
     const std::string id = JniHelper::jstring2string(deviceId);
     // Copies: a receiver may replace the receivers.
     const TamblinPlatform::Receivers r = receivers();
-    deliverDeviceId(r.adControllerFirstRequestAdMap, "TamblinAdController::firstRequestAdMap", id);
-    deliverDeviceId(r.iconAdControllerFirstRequestAd, "TamblinIconAdController::firstRequestAd", id);
-    deliverDeviceId(r.tableViewAdControllerFirstRequestAd, "TamblinTableViewAdController::firstRequestAd",
-                    id);
+    if (r.adControllerFirstRequestAdMap)
+        r.adControllerFirstRequestAdMap(id);
+    else
+        TamblinAdController::getInstance()->firstRequestAdMap(id);
+    if (r.iconAdControllerFirstRequestAd)
+        r.iconAdControllerFirstRequestAd(id);
+    else
+        TamblinIconAdController::getInstance()->firstRequestAd(id);
+    if (r.tableViewAdControllerFirstRequestAd)
+        r.tableViewAdControllerFirstRequestAd(id);
+    else
+        TamblinTableViewAdController::getInstance()->firstRequestAd(id);
 }
 
 JNIEXPORT void JNICALL Java_a_a_a_platform_nativeTamblinInterstitialAdCallback(JNIEnv*, jobject, jstring text)
 {
-    const auto source = receivers().tamblinDelegate;
-    if (!source) {
-        notBuilt("TamblinSdk::getTamblinDelegate");
-        return;
-    }
-    if (TamblinDelegate* delegate = source())
+    if (TamblinDelegate* delegate = TamblinPlatform::getTamblinDelegate())
         delegate->tamblinInterstitialAdCallback(JniHelper::jstring2string(text));
 }
 
 JNIEXPORT jboolean JNICALL Java_a_a_a_platform_nativeIsHasTamblinInterstitialAd(JNIEnv*, jobject,
                                                                                 jstring position)
 {
+    const std::string name = JniHelper::jstring2string(position);
     const auto isHasAd = receivers().isHasTamblinAd;
-    if (!isHasAd) {
-        notBuilt("TamblinAdController::isHasAd");
-        return JNI_FALSE;
-    }
-    return isHasAd(JniHelper::jstring2string(position)) ? JNI_TRUE : JNI_FALSE;
+    const bool has = isHasAd ? isHasAd(name) : TamblinAdController::getInstance()->isHasAd(name);
+    return has ? JNI_TRUE : JNI_FALSE;
 }
 
 } // extern "C"

@@ -31,28 +31,33 @@ class TamblinPlatform
     static constexpr const char* kJavaMessageNames[] = {"NetworkOnChange", "resetSendDay", "handSendRequest",
                                                         "resetSendDayAndhandSendRequest"};
 
-    // What the bridge hands on to units of the SDK that are built later. An
-    // empty receiver logs "<unit>::<operation> not built yet"; the three
-    // device-id receivers then still store the id (TamblinFile::setDeviceId),
-    // their part of the loop that needs no house ads.
+    // Test seams in place of the units the bridge hands on to: a receiver left
+    // empty calls the unit itself.
     struct Receivers
     {
-        // ad::AdConditionGameResume::resumeBySdk, before a store page opens.
+        // Before a store page opens; unset: ad::AdConditionGameResume::resumeBySdk.
         std::function<void()> resumeBySdk;
-        // The house-ad controllers' first requests, in this order, with the device id.
+        // The house-ad controllers' first requests, in this order, with the device
+        // id (TamblinAdController::firstRequestAdMap, then the icon and table-view
+        // controllers' firstRequestAd).
         std::function<void(const std::string& deviceId)> adControllerFirstRequestAdMap;
         std::function<void(const std::string& deviceId)> iconAdControllerFirstRequestAd;
         std::function<void(const std::string& deviceId)> tableViewAdControllerFirstRequestAd;
-        // TamblinSdk::getTamblinDelegate (null before the SDK's init).
+        // In place of TamblinSdk::getTamblinDelegate (null before the SDK's init).
         std::function<TamblinDelegate*()> tamblinDelegate;
-        // TamblinAdController::isHasAd.
+        // In place of TamblinAdController::isHasAd.
         std::function<bool(const std::string& position)> isHasTamblinAd;
-        // The retention module: setLevelType, resetSendDay, and resetSendDay then handSendRequest.
+        // In place of the retention module (TamblinRetained, which serves when these are empty):
+        // setLevelType, resetSendDay, and resetSendDay then handSendRequest.
         std::function<void(int levelType)> retainedSetLevelType;
         std::function<void()> retainedResetSendDay;
         std::function<void()> retainedHandSendRequest;
     };
     static void setReceivers(Receivers receivers);
+    // The receivers set now (a copy), for a caller that sets some of them.
+    static Receivers getReceivers();
+    // The game's listener: the receiver's when set, else the SDK's.
+    static TamblinDelegate* getTamblinDelegate();
 
     static TamblinPlatform* getInstance();
 

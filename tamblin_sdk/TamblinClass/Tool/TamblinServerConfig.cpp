@@ -5,9 +5,14 @@
 #include <climits>
 #include <cstdint>
 #include <new>
-#include <type_traits>
 #include <utility>
 
+#include "NetAct.h"
+#include "TamblinFile.h"
+#include "TamblinNet.h"
+#include "TamblinPlatform.h"
+#include "TamblinTool.h"
+#include "UrlEncodeHelper.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -23,23 +28,59 @@ TamblinServerConfig::Hooks& pendingHooks()
     return hooks;
 }
 
-// A hook of a unit that is not wired yet reads as the fallback.
-template <class R, class... P, class... A>
-R call(const std::function<R(P...)>& hook, const char* name, std::type_identity_t<R> fallback, A&&... args)
+template <class F> void orUnit(F& hook, F unit)
 {
-    if (hook) return hook(std::forward<A>(args)...);
-    fenmo2d::log("%s not built yet", name);
-    return fallback;
+    if (!hook) hook = std::move(unit);
 }
 
-template <class... P, class... A>
-void callVoid(const std::function<void(P...)>& hook, const char* name, A&&... args)
+// The hooks a test left empty call the SDK's own units.
+TamblinServerConfig::Hooks withUnits(TamblinServerConfig::Hooks h)
 {
-    if (hook) {
-        hook(std::forward<A>(args)...);
-        return;
-    }
-    fenmo2d::log("%s not built yet", name);
+    orUnit(h.getAppVersion, std::function<int()>(&TamblinPlatform::getAppVersion));
+    orUnit(h.getPackageName, std::function<std::string()>(&TamblinPlatform::getPackageName));
+    orUnit(h.isNetworkAvailable, std::function<bool()>(&TamblinPlatform::isNetworkAvailable));
+    orUnit(h.forceUpdateGame, std::function<void(const std::string&)>(&TamblinPlatform::forceUpdateGame));
+    orUnit(h.showUpdateGameDialog,
+           std::function<void(const std::string&)>(&TamblinPlatform::showUpdateGameDialog));
+    orUnit(h.getServerConfig,
+           std::function<std::string()>([] { return TamblinFile::getInstance()->getServerConfig(); }));
+    orUnit(h.setServerConfig, std::function<void(const std::string&)>([](const std::string& text) {
+               TamblinFile::getInstance()->setServerConfig(text);
+           }));
+    orUnit(h.getServerConfigAdVersion,
+           std::function<int()>([] { return TamblinFile::getInstance()->getServerConfigAdVersion(); }));
+    orUnit(h.setServerConfigAdVersion, std::function<void(int)>([](int version) {
+               TamblinFile::getInstance()->setServerConfigAdVersion(version);
+           }));
+    orUnit(h.getLevelStatisticsUserState,
+           std::function<int()>([] { return TamblinFile::getInstance()->getLevelStatisticsUserState(); }));
+    orUnit(h.setLevelStatisticsUser, std::function<void(bool)>([](bool user) {
+               TamblinFile::getInstance()->setLevelStatisticsUser(user);
+           }));
+    orUnit(h.getGTStatisticsUserState,
+           std::function<int()>([] { return TamblinFile::getInstance()->getGTStatisticsUserState(); }));
+    orUnit(h.setGTStatisticsUser, std::function<void(bool)>([](bool user) {
+               TamblinFile::getInstance()->setGTStatisticsUser(user);
+           }));
+    orUnit(h.getRandomUUID,
+           std::function<std::string()>([] { return TamblinFile::getInstance()->getRandomUUID(); }));
+    orUnit(h.randomInt, std::function<int(int, int)>([](int min, int max) {
+               return TamblinTool::getInstance()->randomInt(min, max);
+           }));
+    orUnit(h.decrypt, std::function<std::string(const std::string&)>(
+                          [](const std::string& text) { return TamblinTool::getInstance()->decrypt(text); }));
+    orUnit(h.adLog, std::function<void(const std::string&)>(
+                        [](const std::string& line) { TamblinTool::AdLog("%s", line.c_str()); }));
+    orUnit(h.log, std::function<void(const std::string&)>(
+                      [](const std::string& line) { TamblinTool::Log("%s", line.c_str()); }));
+    orUnit(h.urlEncode, std::function<std::string(const std::string&)>(&UrlEncodeHelper::url_encode));
+    using Send = std::function<void(int, const std::string&, TamblinServerConfig::ReplyCallback, int, int)>;
+    orUnit(h.sendHttp, Send([](int kind, const std::string& text, TamblinServerConfig::ReplyCallback callback,
+                               int retries, int delaySec) {
+               TamblinNet::getInstance()->sendHttp(static_cast<NET_ACT>(kind), text, std::move(callback),
+                                                   retries, delaySec);
+           }));
+    return h;
 }
 
 bool hasMember(const Json& value, const std::string& name)
@@ -86,36 +127,29 @@ void TamblinServerConfig::destroyInstance()
     s_instance = nullptr;
 }
 
-TamblinServerConfig::TamblinServerConfig() : _hooks(pendingHooks()), _config(""), _parameters(nullptr) {}
+TamblinServerConfig::TamblinServerConfig()
+    : _hooks(withUnits(pendingHooks())), _config(""), _parameters(nullptr)
+{
+}
 
 void TamblinServerConfig::adLog(const std::string& line)
 {
-    if (_hooks.adLog) {
-        _hooks.adLog(line);
-        return;
-    }
-    if (!_adLogNoticed) fenmo2d::log("TamblinTool::AdLog not built yet: SDK debug lines are dropped");
-    _adLogNoticed = true;
+    _hooks.adLog(line);
 }
 
 void TamblinServerConfig::log(const std::string& line)
 {
-    if (_hooks.log) {
-        _hooks.log(line);
-        return;
-    }
-    if (!_logNoticed) fenmo2d::log("TamblinTool::Log not built yet: SDK debug lines are dropped");
-    _logNoticed = true;
+    _hooks.log(line);
 }
 
 std::string TamblinServerConfig::getServerConfig()
 {
-    return call(_hooks.getServerConfig, "TamblinFile::getServerConfig", "");
+    return _hooks.getServerConfig();
 }
 
 void TamblinServerConfig::setServerConfig(const std::string& text)
 {
-    callVoid(_hooks.setServerConfig, "TamblinFile::setServerConfig", text);
+    _hooks.setServerConfig(text);
 }
 
 void TamblinServerConfig::init()
@@ -142,19 +176,13 @@ void TamblinServerConfig::init()
     readParameters(_config);
 
     drawSample(
-        "LSR", "关卡统计用户状态:", "随机关卡统计用户状态:",
-        [this] {
-            return call(_hooks.getLevelStatisticsUserState, "TamblinFile::getLevelStatisticsUserState", -1);
-        },
-        [this](bool user) {
-            callVoid(_hooks.setLevelStatisticsUser, "TamblinFile::setLevelStatisticsUser", user);
-        });
+        "LSR",
+        "关卡统计用户状态:", "随机关卡统计用户状态:", [this] { return _hooks.getLevelStatisticsUserState(); },
+        [this](bool user) { _hooks.setLevelStatisticsUser(user); });
     drawSample(
-        "GTSR", "GT统计用户状态:", "随机GT统计用户状态:",
-        [this] { return call(_hooks.getGTStatisticsUserState, "TamblinFile::getGTStatisticsUserState", -1); },
-        [this](bool user) {
-            callVoid(_hooks.setGTStatisticsUser, "TamblinFile::setGTStatisticsUser", user);
-        });
+        "GTSR",
+        "GT统计用户状态:", "随机GT统计用户状态:", [this] { return _hooks.getGTStatisticsUserState(); },
+        [this](bool user) { _hooks.setGTStatisticsUser(user); });
     checkForceUpdate();
 }
 
@@ -175,7 +203,7 @@ void TamblinServerConfig::drawSample(const char* rateName, const char* logState,
     if (state != -1) return;
     const int rate = decimalValue(getParametersForKey(rateName));
     // Without the generator the draw is the top of the range: only a rate of 1000 samples the user in.
-    const int draw = call(_hooks.randomInt, "TamblinTool::randomInt", kSampleRange, 1, kSampleRange);
+    const int draw = _hooks.randomInt(1, kSampleRange);
     adLog(logDraw + std::to_string(rate) + "," + std::to_string(draw));
     setUser(rate >= draw);
 }
@@ -191,21 +219,21 @@ void TamblinServerConfig::checkForceUpdate()
     if (getParametersForKey("IFU") != "1") return;
     const std::string package = getParametersForKey("FUTPN");
     if (package.empty()) return;
-    callVoid(_hooks.forceUpdateGame, "TamblinPlatform::forceUpdateGame", package);
+    _hooks.forceUpdateGame(package);
 }
 
 bool TamblinServerConfig::isGameUpdatePrompt()
 {
-    const int version = call(_hooks.getAppVersion, "TamblinPlatform::getAppVersion", 0);
+    const int version = _hooks.getAppVersion();
     if (version >= decimalValue(getParametersForKey("GV"))) return false;
-    return call(_hooks.isNetworkAvailable, "TamblinPlatform::isNetworkAvailable", false);
+    return _hooks.isNetworkAvailable();
 }
 
 void TamblinServerConfig::gameUpdateToStore()
 {
     std::string package = getParametersForKey("GVPN");
-    if (package.empty()) package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
-    callVoid(_hooks.showUpdateGameDialog, "TamblinPlatform::showUpdateGameDialog", package);
+    if (package.empty()) package = _hooks.getPackageName();
+    _hooks.showUpdateGameDialog(package);
 }
 
 void TamblinServerConfig::updateJsonParameters(const std::string& text)
@@ -222,14 +250,14 @@ void TamblinServerConfig::updateJsonParameters(const std::string& text)
 
 std::string TamblinServerConfig::buildConfigRequest()
 {
-    return configRequestText(call(_hooks.getRandomUUID, "TamblinFile::getRandomUUID", ""));
+    return configRequestText(_hooks.getRandomUUID());
 }
 
 std::string TamblinServerConfig::configRequestText(const std::string& uid)
 {
-    const int appVersion = call(_hooks.getAppVersion, "TamblinPlatform::getAppVersion", 0);
-    const int adVersion = call(_hooks.getServerConfigAdVersion, "TamblinFile::getServerConfigAdVersion", 0);
-    const std::string package = call(_hooks.getPackageName, "TamblinPlatform::getPackageName", "");
+    const int appVersion = _hooks.getAppVersion();
+    const int adVersion = _hooks.getServerConfigAdVersion();
+    const std::string package = _hooks.getPackageName();
     // Written by hand: the members keep this order and the text has no spaces.
     return "{\"sdkVersion\":" + Json(std::to_string(kSdkVersion)).dump() +
            ",\"appVersion\":" + Json(std::to_string(appVersion)).dump() +
@@ -242,11 +270,6 @@ void TamblinServerConfig::requestConfigFromServer()
     const std::string text = buildConfigRequest();
     // The user id stays out of the logs.
     adLog("发送广告配置请求:" + configRequestText(kWithheldUid));
-    if (!_hooks.urlEncode || !_hooks.sendHttp) {
-        fenmo2d::log("UrlEncodeHelper::url_encode and TamblinNet::sendHttp not built yet: the configuration "
-                     "request is not sent");
-        return;
-    }
     // The reply finds the instance alive when it comes (tests drop instances).
     _hooks.sendHttp(
         kRequestKind, _hooks.urlEncode(text),
@@ -275,7 +298,7 @@ void TamblinServerConfig::handleConfigReply(const std::string& reply)
         return;
     }
     // A member of the wrong type reads as an empty text, which unscrambles to nothing.
-    const std::string plain = call(_hooks.decrypt, "TamblinTool::decrypt", "", data["adJson"].string_value());
+    const std::string plain = _hooks.decrypt(data["adJson"].string_value());
     adLog("data.adJson = " + plain);
     const Json config = Json::parse(plain, error);
     if (!error.empty()) {
@@ -300,7 +323,6 @@ void TamblinServerConfig::handleConfigReply(const std::string& reply)
         }
     }
     if (hasMember(data, "adVersion")) {
-        callVoid(_hooks.setServerConfigAdVersion, "TamblinFile::setServerConfigAdVersion",
-                 decimalValue(data["adVersion"].string_value()));
+        _hooks.setServerConfigAdVersion(decimalValue(data["adVersion"].string_value()));
     }
 }

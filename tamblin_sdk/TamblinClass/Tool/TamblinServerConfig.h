@@ -31,9 +31,8 @@ class TamblinServerConfig
     using ReplyCallback = std::function<void(const std::string& reply)>;
 
     // What the configuration needs of the Java bridge, the stored counters, the
-    // SDK tool and the SDK's HTTP client. A hook left empty is a unit not wired
-    // yet: its call logs "<unit>::<operation> not built yet" and reads as
-    // empty, 0, false or -1 (a sampling state not drawn).
+    // SDK tool and the SDK's HTTP client: test seams; a hook left empty calls
+    // the unit itself.
     struct Hooks
     {
         // Java bridge.
@@ -111,6 +110,4 @@ class TamblinServerConfig
     json11::Json _config;
     json11::Json _parameters;
     // The missing debug logs are named once per instance.
-    bool _adLogNoticed = false;
-    bool _logNoticed = false;
 };

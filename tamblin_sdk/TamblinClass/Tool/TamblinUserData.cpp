@@ -8,6 +8,7 @@
 #include "TamblinPlatform.h"
 #include "TamblinTool.h"
 #include "base/Log.h"
+#include "stats/TamblinLevelStatistics.h"
 
 namespace {
 
@@ -136,9 +137,6 @@ std::string TamblinUserData::getCurrentLanguageCode()
 
 int64_t TamblinUserData::getCurEnterLevelTimeSec()
 {
-    if (!enterLevelTimeSource()) {
-        fenmo2d::log("TamblinLevelStatistics::getCurEnterLevelTimeSec not built yet");
-        return 0;
-    }
-    return enterLevelTimeSource()();
+    if (enterLevelTimeSource()) return enterLevelTimeSource()();
+    return TamblinLevelStatistics::getInstance()->getCurEnterLevelTimeSec();
 }

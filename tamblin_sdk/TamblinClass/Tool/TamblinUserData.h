@@ -10,9 +10,8 @@
 class TamblinUserData
 {
   public:
-    // The level statistics' time of entering the current level. Until that
-    // unit is wired, an unset source logs "TamblinLevelStatistics::getCurEnterLevelTimeSec
-    // not built yet" and reads as 0.
+    // The level statistics' time of entering the current level (-1 while no
+    // level is open); a source set here answers in its place.
     using EnterLevelTimeSource = std::function<int64_t()>;
     static void setCurEnterLevelTimeSource(EnterLevelTimeSource source);
 

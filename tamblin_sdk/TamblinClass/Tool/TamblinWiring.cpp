@@ -1,49 +1,92 @@
 #include "TamblinWiring.h"
 
+#include "GameToolNet.h"
+#include "SQLiteManager.h"
+#include "ServerSendController.h"
 #include "TamblinAppConfig.h"
-#include "TamblinFile.h"
+#include "TamblinClass/AdSource/AdMobNetWork.h"
+#include "TamblinClass/AdSource/AdSourceData.h"
+#include "TamblinClass/AdSource/AdSourceNetStates.h"
+#include "TamblinClass/AdSource/AdSourceUtils.h"
+#include "TamblinClass/AdSource/OrvGoogleAnalytics.h"
+#include "TamblinClass/AdSource/UnityEventManager.h"
+#include "TamblinLanguage.h"
 #include "TamblinNet.h"
 #include "TamblinPlatform.h"
+#include "TamblinSdk.h"
 #include "TamblinServerConfig.h"
-#include "TamblinTool.h"
-#include "UrlEncodeHelper.h"
+#include "UserBehaviorData.h"
+#include "ad/AdAdapterFactory.h"
+#include "ad/AdBidderFactory.h"
+#include "ad/AdConditionGameResume.h"
+#include "ad/AdGlobalData.h"
+#include "ad/AdLinks.h"
+#include "ad/AdTimeCountUtils.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdWorthRequestController.h"
+#include "stats/AdWorthDataUtils.h"
+#include "stats/AdWorthEventDataUtils.h"
+#include "stats/AdWorthEventUtils.h"
+#include "stats/AdWorthLogSender.h"
+#include "stats/AdWorthStatistic.h"
+#include "stats/AdWorthUtils.h"
+#include "stats/GTUser.h"
+#include "stats/GameTimeDataMonitor.h"
+#include "stats/LevelActionStatistics.h"
+#include "stats/TamblinAdStatistics.h"
+#include "stats/TamblinLevelStatistics.h"
+#include "stats/TamblinRetained.h"
 
-void TamblinWiring::wire()
+void TamblinWiring::startAds()
 {
-    TamblinAppConfig::setAppVersionSource(&TamblinPlatform::getAppVersion);
+    TamblinAppConfig* app = TamblinAppConfig::getInstance();
+    ad::AdUtils* ads = ad::AdUtils::shared();
+    if (ads->getBanner())
+        ads->getBanner()->setFacebookRefreshWith120Second(
+            app->isSectionOpenBool("FacebookBid", "FacebookRefreshWith120Second"));
+    ads->init();
+    if (app->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
+}
 
-    TamblinServerConfig::Hooks hooks;
-    hooks.getAppVersion = &TamblinPlatform::getAppVersion;
-    hooks.getPackageName = &TamblinPlatform::getPackageName;
-    hooks.isNetworkAvailable = &TamblinPlatform::isNetworkAvailable;
-    hooks.forceUpdateGame = &TamblinPlatform::forceUpdateGame;
-    hooks.showUpdateGameDialog = &TamblinPlatform::showUpdateGameDialog;
-    hooks.getServerConfig = [] { return TamblinFile::getInstance()->getServerConfig(); };
-    hooks.setServerConfig = [](const std::string& text) {
-        TamblinFile::getInstance()->setServerConfig(text);
-    };
-    hooks.getServerConfigAdVersion = [] { return TamblinFile::getInstance()->getServerConfigAdVersion(); };
-    hooks.setServerConfigAdVersion = [](int version) {
-        TamblinFile::getInstance()->setServerConfigAdVersion(version);
-    };
-    hooks.getLevelStatisticsUserState = [] {
-        return TamblinFile::getInstance()->getLevelStatisticsUserState();
-    };
-    hooks.setLevelStatisticsUser = [](bool user) {
-        TamblinFile::getInstance()->setLevelStatisticsUser(user);
-    };
-    hooks.getGTStatisticsUserState = [] { return TamblinFile::getInstance()->getGTStatisticsUserState(); };
-    hooks.setGTStatisticsUser = [](bool user) { TamblinFile::getInstance()->setGTStatisticsUser(user); };
-    hooks.getRandomUUID = [] { return TamblinFile::getInstance()->getRandomUUID(); };
-    hooks.randomInt = [](int min, int max) { return TamblinTool::getInstance()->randomInt(min, max); };
-    hooks.decrypt = [](const std::string& text) { return TamblinTool::getInstance()->decrypt(text); };
-    hooks.adLog = [](const std::string& line) { TamblinTool::AdLog("%s", line.c_str()); };
-    hooks.log = [](const std::string& line) { TamblinTool::Log("%s", line.c_str()); };
-    hooks.urlEncode = &UrlEncodeHelper::url_encode;
-    hooks.sendHttp = [](int kind, const std::string& text, TamblinServerConfig::ReplyCallback callback,
-                        int retries, int delaySec) {
-        TamblinNet::getInstance()->sendHttp(static_cast<NET_ACT>(kind), text, std::move(callback), retries,
-                                            delaySec);
-    };
-    TamblinServerConfig::setHooks(std::move(hooks));
+void TamblinWiring::unwire()
+{
+    TamblinAppConfig::setAppVersionSource(nullptr);
+    TamblinServerConfig::setHooks({});
+    ad::AdLinks::setHooks({});
+    TamblinPlatform::setReceivers({});
+    TamblinSdk::destroyInstance();
+    UserBehaviorData::destroyInstance();
+    gtuser2::GTUser::destroyInstance();
+    TamblinRetained::destroyInstance();
+    ServerSendController::destroyInstance();
+    TamblinLevelStatistics::destroyInstance();
+    TamblinAdStatistics::destroyInstance();
+    LevelActionStatistics::destroyInstance();
+    SQLiteManager::destroyInstance();
+    TamblinNet::destroyInstance();
+    GameToolNet::destroyInstance();
+    ad::AdWorthEventUtils::destroyInstance();
+    UnityEventManager::destroyInstance();
+    adsource::AdSourceUtils::destroyInstance();
+    adsource::AdSourceNetStates::destroyInstance();
+    adsource::AdSourceData::destroyInstance();
+    AdMobNetWork::destroyInstance();
+    ad::AdWorthEventDataUtils::destroyInstance();
+    GameTimeDataMonitor::destroyInstance();
+    ad::AdWorthDataUtils::destroyInstance();
+    orvAnalytics::OrvGoogleAnalytics::destroyInstance();
+    TamblinLanguage::destroyInstance();
+    ad::AdWorthRequestController::destroyInstance();
+    ad::AdUtils::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdTimeCountUtils::destroyInstance();
+    ad::AdWorthLogSender::destroyInstance();
+    ad::AdWorthUtils::destroyInstance();
+    ad::AdWorthStatistic::destroyInstance();
+    ad::AdGlobalData::destroyInstance();
+    ad::AdBidderFactory::destroyInstance();
+    ad::AdAdapterFactory::destroyInstance();
+    TamblinServerConfig::destroyInstance();
+    TamblinAppConfig::destroyInstance();
 }

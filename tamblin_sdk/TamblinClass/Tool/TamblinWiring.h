@@ -1,11 +1,15 @@
 #pragma once
 
-// Connects the SDK's units to the hooks of the units built before them: the
-// server configuration's Java-bridge, stored-counter, tool, URL-encoding and
-// HTTP-client hooks and the app configuration's version source. The SDK's start-up calls wire() once,
-// before it makes the app and server configurations.
+// The ad mediation's part of the SDK's start-up (TamblinSdk::init), and the
+// undoing of the SDK's start for tests.
 class TamblinWiring
 {
   public:
-    static void wire();
+    // After the ad time counters and the ad-value tables exist: the banner's
+    // refresh switch from "app.txt", the mediation itself and, with isUseAdSdk
+    // on, the eCPM table request.
+    static void startAds();
+    // Tests only: drops what the start made, as a new process would find
+    // things (no test hooks, no configuration, no SDK or ad singleton).
+    static void unwire();
 };

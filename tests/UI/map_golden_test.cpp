@@ -1,0 +1,149 @@
+// The level map as the player sees it at levels 1, 37 and 1,630 and during
+// the advance after a win: golden images at half size, backed by checks of what must be where (the numbers
+// of the levels reached on the screen over their buttons, the locked levels
+// without a number, the hero over the level to play, the lock at the top).
+#include <filesystem>
+
+#include "2d/Sprite.h"
+#include "GLTestEnv.h"
+#include "GoldenImage.h"
+#include "map_fixture.h"
+#include "renderer/Renderer.h"
+
+namespace {
+
+using fenmo2d::Node;
+using fenmo2d::Rect;
+using fenmo2d::Vec2;
+using fenmo2d::test::GLTestEnv;
+using map_test::MapTest;
+
+class MapGolden : public MapTest
+{
+  protected:
+    fenmo2d::RgbaImage draw()
+    {
+        const fenmo2d::RgbaImage image = GLTestEnv::drawFrame([&](fenmo2d::Renderer* r) {
+            scene->visit(r, fenmo2d::Mat4::IDENTITY, fenmo2d::FLAGS_TRANSFORM_DIRTY);
+        });
+        const std::string out = std::string(PLUMORA_TEST_OUT) + "/map/";
+        std::filesystem::create_directories(out);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        fenmo2d::Screenshot::writePng(out + info->name() + ".png", image);
+        return image;
+    }
+    void expectGolden(const char* name)
+    {
+        const fenmo2d::test::GoldenResult golden =
+            fenmo2d::test::compareWithGolden(fenmo2d::test::halfSize(draw()), name, {3, 80});
+        EXPECT_TRUE(golden.ok) << golden.message;
+    }
+    static bool onScreen(const Vec2& p)
+    {
+        return Rect(0.f, 0.f, kDesignWidth, kDesignHeight).containsPoint(p);
+    }
+    static bool shown(Node* node)
+    {
+        for (Node* n = node; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return node != nullptr;
+    }
+    // The levels from `first` to `last`: those reached show their number over their button on the screen,
+    // the others show no number.
+    void expectNumbers(int first, int last)
+    {
+        const int maxLevel = PlayerData::getInstance()->getMaxLevel();
+        for (int level = first; level <= last; ++level) {
+            IG_LevelNormal* button = lyMap->getLevelButton(level);
+            ASSERT_NE(button, nullptr) << level;
+            const Vec2 at = button->convertToWorldSpace(Vec2::ZERO);
+            EXPECT_TRUE(onScreen(at)) << level;
+            if (level > maxLevel) {
+                EXPECT_EQ(lyMap->getLevelLabel(level), nullptr) << level;
+                continue;
+            }
+            EXPECT_TRUE(shown(lyMap->getLevelLabel(level))) << level;
+            EXPECT_LT(labelCentre(level).distance(at + Vec2(2.f, -10.f)), 0.5f) << level;
+        }
+    }
+    void expectHeroOver(int level)
+    {
+        const Vec2 hero = lyMap->getHero()->convertToWorldSpace(Vec2::ZERO);
+        EXPECT_LT(hero.distance(lyMap->getLevelButton(level)->convertToWorldSpace(Vec2::ZERO)), 0.5f);
+        EXPECT_TRUE(onScreen(hero + Vec2(0.f, 120.f)));
+    }
+};
+
+TEST_F(MapGolden, TheFirstLevel)
+{
+    setPlayer(1, 5);
+    ASSERT_NE(enterMap(1), nullptr);
+    step(1.f);
+    expectNumbers(1, 7);
+    expectHeroOver(1);
+    EXPECT_EQ(running(lyMap->getLevelButton(1)), "now");
+    for (int level = 2; level <= 7; ++level)
+        EXPECT_TRUE(shown(lyMap->getLevelButton(level)->getByName("faceLock"))) << level;
+    expectGolden("map_level1");
+}
+
+TEST_F(MapGolden, Level37WithTheFlowersAhead)
+{
+    setPlayer(37, 5, true);
+    for (int level = 1; level < 37; ++level)
+        setStars(level, 1 + level % 3);
+    ASSERT_NE(enterMap(37), nullptr);
+    step(1.f);
+    expectNumbers(32, 40);
+    expectHeroOver(37);
+    for (int level = 38; level <= 40; ++level)
+        EXPECT_TRUE(shown(lyMap->getLevelButton(level)->getByName("bud"))) << level;
+    EXPECT_TRUE(shown(lyMap->getLevelButton(36)->getByName("sp_star1")));
+    EXPECT_FALSE(shown(lyMap->getLevelButton(36)->getByName("sp_star2")));
+    expectGolden("map_level37");
+}
+
+TEST_F(MapGolden, TheLastLevelUnderTheEndOfTheMap)
+{
+    setPlayer(1630, 5, true);
+    ASSERT_NE(enterMap(1630), nullptr);
+    step(1.f);
+    expectNumbers(1624, 1630);
+    expectHeroOver(1630);
+    // The map's top end is the top of the screen, the lock and the end picture over it.
+    RIdezLayer* lock = lyMap->getLock();
+    EXPECT_NEAR(lock->convertToWorldSpace(Vec2::ZERO).y, kDesignHeight, 0.5f);
+    for (const char* sprite : {"sp_maplock", "sp_maplock2"}) {
+        EXPECT_TRUE(shown(lock->getByName(sprite))) << sprite;
+        EXPECT_EQ(lock->getSprite(sprite)->getOpacity(), 180) << sprite;
+    }
+    expectGolden("map_level1630");
+}
+
+// Mid-advance on level 30: the fruit on its way to the fruit button, then the
+// life on its way from the lives counter to the closed flower of level 30.
+TEST_F(MapGolden, TheAdvanceWithItsFlights)
+{
+    for (int level = 1; level < 30; ++level)
+        setStars(level, 3);
+    enterAfterWin(30, 3, true, 2);
+    step(0.7f);
+    ASSERT_EQ(flyingFruits(), 1);
+    expectGolden("map_advance_fruit");
+    step(1.6f); // 2.3 s: the hero is on 30 and the life flies
+    ASSERT_EQ(flyingLives(), 1);
+    expectHeroOver(30);
+    step(0.45f);
+    expectGolden("map_advance_life");
+}
+
+TEST_F(MapGolden, TheFirstPowerLevelsTip)
+{
+    MapLinks::fakes().powerPopup = [](bool, bool) {};
+    enterAfterWin(11, 3, true, 0);
+    step(2.2f + 0.5f + 0.7f + 1.f);
+    expectHeroOver(11);
+    expectGolden("map_advance_power_tip");
+}
+
+} // namespace
