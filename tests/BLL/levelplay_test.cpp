@@ -170,26 +170,35 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     const levelplay::Result r = play(1, 1, levelplay::largestGroup());
     EXPECT_EQ(r.end, EndState::Won);
     EXPECT_EQ(r.taps, 3);
-    EXPECT_EQ(r.winPopupStars, 3);
-    EXPECT_EQ(hashOf(lastBoard), 13411887714047373596ull) << lastBoard;
+    // A win in 3 of 20 moves on the 56 cells of the board leaves 17 moves to the win bonus
+    // (17 x 350 + 39 x (30 x 39 + 20)) and the bonus time (17 x 250): 56,610 points besides the
+    // play's own. The plain win the targets follow leaves fewer moves, so more cells to the bonus:
+    // this quick one stays under the second target.
+    EXPECT_GE(r.score, 56610);
+    EXPECT_LT(r.score, 65435);
+    EXPECT_EQ(r.winPopupStars, 1);
+    EXPECT_EQ(hashOf(lastBoard), 1307809181321622365ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
 {
+    // Level 1183, played first on the fresh store with this seed, runs out of groups: eager taps
+    // meet the waiting deals and the flights. Many of the player's taps fall on moving boards and
+    // are refused. (What the store holds changes the game: the case was found by playing each
+    // candidate as the first level of a fresh test.)
+    {
+        const levelplay::Result r = play(1183, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+        EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
+            << levelplay::endStateName(r.end);
+        EXPECT_GE(r.reshuffles, 1);
+        EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+    }
     for (int level = 1; level <= 12; ++level) {
         SCOPED_TRACE(level);
         const levelplay::Result r = play(level, kSetSeed + level, levelplay::randomGroup(level), true);
         EXPECT_NE(r.end, EndState::Stuck);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     }
-    // Level 1482 runs out of groups with this seed: eager taps meet the waiting deals and the flights
-    // (found with `levelplay --quiet --eager --rule random --seed 1630`). Many of the player's taps
-    // fall on moving boards and are refused.
-    const levelplay::Result r = play(1482, kSetSeed, levelplay::randomGroup(kSetSeed), true);
-    EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
-        << levelplay::endStateName(r.end);
-    EXPECT_GE(r.reshuffles, 1);
-    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
 }
 
 TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
@@ -225,10 +234,10 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 624 with seed 2 also runs out of groups once (found as above).
+    // Level 624 with seed 2 also runs out of groups once (found as above) before it is won.
     std::ostringstream out;
     const levelplay::Result r = play(624, 2, levelplay::idleHint(), false, &out);
-    EXPECT_EQ(r.end, EndState::OutOfMoves);
+    EXPECT_EQ(r.end, EndState::Won);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);
     EXPECT_EQ(r.hints, r.taps) << "one hint before every tap";

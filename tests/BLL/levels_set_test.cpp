@@ -111,7 +111,7 @@ TEST(GameLevels, EveryLevelOfBothSetsIsSound)
             }
             EXPECT_GE(l.winConditions.size(), 1u);
             EXPECT_LE(l.winConditions.size(), 4u);
-            EXPECT_LE(l.scoreTargets[2], 65000.0f);
+            EXPECT_LE(l.scoreTargets[2], 65535.0f);
         }
     }
 }
@@ -319,6 +319,12 @@ TEST(GameLevels, DifficultyRisesOverTheSet)
         if (c.firstLevel > 1) {
             EXPECT_LT(difficultyOf(c.firstLevel, plan), difficultyOf(c.firstLevel - 1, plan)) << c.firstLevel;
         }
+    // Every tenth level is harder than its neighbours, the one after it easier than the one before.
+    for (int id = 10; id < kSetSize; id += 10) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(difficultyOf(id, plan), difficultyOf(id - 1, plan) + 0.05);
+        EXPECT_LT(difficultyOf(id + 1, plan), difficultyOf(id - 1, plan));
+    }
     // The redesigned levels of the type-4 set are gentler; the others alike.
     EXPECT_LT(difficultyOf(120, levelgen::kNew150Set), difficultyOf(120, plan));
     EXPECT_EQ(difficultyOf(151, levelgen::kNew150Set), difficultyOf(151, plan));

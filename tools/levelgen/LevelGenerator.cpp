@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "CtlGameScore.h"
+#include "CtlWinCondition.h"
 #include "GameTables.h"
 #include "LevelCheck.h"
 #include "LevelSource.h"
@@ -1103,18 +1105,20 @@ void finish(Draft& dr, int fixedLimit)
     const int planned = static_cast<int>(std::ceil(expected * slack));
     const int moves = std::clamp(planned, minMoves, kMaxMoves);
     dr.plannedLimit = lv.timeLevel ? static_cast<int>(std::lround(planned * kSecondsPerMove)) : planned;
-    if (lv.timeLevel)
-        lv.moveLimit = std::clamp(dr.plannedLimit, kMinSeconds, kMaxSeconds);
-    else
-        lv.moveLimit = moves;
-    if (fixedLimit > 0) lv.moveLimit = fixedLimit;
+    const int limit = lv.timeLevel ? std::clamp(dr.plannedLimit, kMinSeconds, kMaxSeconds) : moves;
+    lv.moveLimit = fixedLimit > 0 ? fixedLimit : limit;
 
-    // Stars by the play score expected when the goals are met (within the moves given).
-    const double play =
-        std::max(std::min(expected, static_cast<double>(moves)), 4.0) * kScorePerMove[dr.palette.size()];
+    // Stars by the score of a plain win: the goals met within the moves given, the rest of the
+    // limit left to the win bonus and the bonus time.
+    const double used = std::max(std::min(expected, static_cast<double>(moves)), 4.0);
+    const int left = std::max(0, lv.timeLevel ? limit - static_cast<int>(std::lround(used * kSecondsPerMove))
+                                              : limit - static_cast<int>(std::ceil(used)));
+    const int cells = static_cast<int>(std::count(std::begin(dr.exists), std::end(dr.exists), true));
+    const double win = used * kScorePerMove[dr.palette.size()] + CtlGameScore::winBonus(left, cells) +
+                       static_cast<double>(left) * CtlWinCondition::kBonusMovePoints;
     int previous = 0;
     for (int i = 0; i < 3; ++i) {
-        int t = static_cast<int>(std::lround(play * kStarShares[i] / kStarRound)) * kStarRound;
+        int t = static_cast<int>(std::lround(win * kStarShares[i] / kStarRound)) * kStarRound;
         t = std::clamp(t, previous + kStarRound, kMaxStarScore - (2 - i) * kStarRound);
         lv.scoreTargets.push_back(static_cast<float>(t));
         previous = t;
@@ -1130,6 +1134,7 @@ double difficultyOf(int level, const SetPlan& set)
     double d = k.start + k.rise * (1.0 - std::exp(-(level - 1) / k.scale));
     d += k.episodeRamp * ((level - 1) % k.episode) / (k.episode - 1);
     if (level % 10 == 0) d += k.tenthLevelBump;
+    if (level % 10 == 1) d -= k.afterTenthEase;
     if (level < kMixedFrom && chapterOf(level).firstLevel == level) d -= k.chapterStartEase;
     if (level <= set.redesignedUpTo) d *= set.redesignEase;
     return std::clamp(d, 0.0, 1.0);

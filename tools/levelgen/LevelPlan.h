@@ -81,8 +81,8 @@ inline constexpr TaughtLevel kTaughtLevels[] = {{1, 4, 1}, {3, 5, 3}, {7, 7, 2},
 inline constexpr double kTaughtSpecialMoves = 8.0;
 
 // Difficulty in 0..1 by level: a rising trend that flattens out, a ramp over
-// each episode, a harder level at the end of every ten, and an easier first
-// level in each chapter.
+// each episode, a harder level at the end of every ten and an easier one after
+// it, and an easier first level in each chapter.
 struct DifficultyKnobs
 {
     double start = 0.05;
@@ -91,9 +91,30 @@ struct DifficultyKnobs
     int episode = 20;
     double episodeRamp = 0.12;
     double tenthLevelBump = 0.08;
+    double afterTenthEase = 0.06;
     double chapterStartEase = 0.15;
 };
 inline constexpr DifficultyKnobs kDifficulty;
+
+// The curve the set is tuned toward, as the goal-aware rule of the headless
+// player measures it over several seeds (scripts/level_report.sh reads these
+// lines and checks each band): shares of plays won, of moves used by won
+// plays, and of won plays with three stars.
+struct DifficultyTarget
+{
+    int firstLevels = 20;
+    double firstLevelsWon = 0.95;      // at least, on levels 1..firstLevels
+    double hundredStep = 0.10;         // at most, between neighbouring hundreds
+    double lastHundredWonLow = 0.45;   // the last hundred levels
+    double lastHundredWonHigh = 0.55;
+    double levelWonLow = 0.10;         // every level, at least
+    int movesUsedFrom = 31;            // moves used by won plays, from this level on
+    double movesUsedLow = 0.60;
+    double movesUsedHigh = 0.85;
+    double threeStarsLow = 0.20;       // of won plays
+    double threeStarsHigh = 0.40;
+};
+inline constexpr DifficultyTarget kTarget;
 
 // Candy colours by level and difficulty.
 inline constexpr int kThreeColoursUpTo = 5;
@@ -153,11 +174,15 @@ struct EffortKnobs
 };
 inline constexpr EffortKnobs kEffort;
 
-// Star scores from the play score expected at the goals (the win bonus comes on top).
+// Star scores from the score of a plain win: the play score expected at the goals, the
+// win bonus for the moves (or seconds) the plan leaves and the bonus time's points for
+// them. A plain win reaches one star, a clearly better play three. The file holds star
+// scores up to 65535; where a plain win scores more, the targets stand at that ceiling
+// and every win has three stars.
 inline constexpr int kScorePerMove[7] = {0, 0, 0, 1300, 900, 650, 500}; // by colour count
-inline constexpr double kStarShares[3] = {0.6, 0.95, 1.35};
+inline constexpr double kStarShares[3] = {0.8, 1.15, 1.35};
 inline constexpr int kStarRound = 100;
-inline constexpr int kMaxStarScore = 65000;
+inline constexpr int kMaxStarScore = 65535;
 
 // Spawning: weight of the normal candies' group and of the extra pieces' group.
 inline constexpr int kNormalSpawnWeight = 100;
