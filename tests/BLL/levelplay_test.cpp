@@ -268,6 +268,12 @@ TEST_F(LevelPlay, TheGoalRuleTapsTheGroupTheGoalsNeed)
          {},
          {{cell(6, 3), "F1"}},
          {{6, 8}, {6, 9}}},
+        // Three lone specials: only the one below the ginger reaches it.
+        {"a ginger above a striped one",
+         "goal ginger 1",
+         {},
+         {{cell(4, 4), "Gp"}, {cell(0, 8), "Vp"}, {cell(4, 8), "Vp"}, {cell(7, 8), "Vp"}},
+         {{4, 8}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,10 +285,10 @@ TEST_F(LevelPlay, TheGoalRuleTapsTheGroupTheGoalsNeed)
             put(pieces, x, 0, "Nr");
         for (const auto& [at, token] : c.tiles)
             put(tiles, static_cast<int>(at.x), static_cast<int>(at.y), token);
-        for (const auto& [at, token] : c.pieces)
-            put(pieces, static_cast<int>(at.x), static_cast<int>(at.y), token);
         for (const auto& [x, y] : c.yellows)
             put(pieces, x, y, "Ny");
+        for (const auto& [at, token] : c.pieces)
+            put(pieces, static_cast<int>(at.x), static_cast<int>(at.y), token);
         levelplay::Options options;
         options.levelSource = source(tiles, pieces, c.goal + "\n");
         player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());

@@ -522,9 +522,9 @@ void gingers(Draft& dr)
     for (int cell : dr.bottomCells())
         if (std::abs(cell % kLevelColumns - kLevelColumns / 2) <= 2) dr.addAttr(cell, TILE_ATTR_GINGER_BORN);
     dr.lv.gingerMes.maxNum = 1;
-    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(8, 20)) / 100.0f;
+    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(6, 12)) / 100.0f;
     // Only special candies reach a ginger: the spawns bring striped ones up its column.
-    dr.spawnExtra(kStripedVer, dr.colour(), 0, 30);
+    dr.spawnExtra(kStripedVer, dr.colour(), 0, 60);
     // Gentler levels start without a ginger: the first one is born on the bottom row.
     if (dr.d > 0.45)
         for (int cell : dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false))

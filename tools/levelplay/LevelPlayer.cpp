@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
@@ -124,11 +126,25 @@ class GoalAware : public TapStrategy
         };
         // The lowest row of each column that holds a falling collectable.
         std::map<int, int> collectableRow;
+        std::vector<std::pair<int, int>> gingers;
         for (int y = board->getMapMinY(); y <= board->getMapMaxY(); ++y)
             for (int x = board->getMapMinX(); x <= board->getMapMaxX(); ++x) {
                 GameCandy* piece = board->getCandy(CtlTileMap::cellAt(x, y));
                 if (piece && piece->getType() == CANDY_TYPE_FILBERT) collectableRow[x] = y;
+                if (piece && piece->getType() == CANDY_TYPE_GINGER) gingers.push_back({x, y});
             }
+        // A special set off where its blast meets a walking piece: that piece loses the level if it
+        // climbs to the top, and nothing else destroys it.
+        auto hitsGinger = [&](GameCandy* piece, int x, int y) {
+            if (!piece) return false;
+            const CANDY_TYPE type = piece->getType();
+            return std::any_of(gingers.begin(), gingers.end(), [&](const std::pair<int, int>& g) {
+                if (type == CANDY_TYPE_HOR) return g.second == y;
+                if (type == CANDY_TYPE_VER) return g.first == x;
+                if (type == CANDY_TYPE_BOMB) return std::abs(g.first - x) <= 1 && std::abs(g.second - y) <= 1;
+                return false;
+            });
+        };
         auto pieceWorth = [&](GameCandy* piece) {
             switch (static_cast<int>(piece->getType())) {
             case 10:
@@ -172,6 +188,7 @@ class GoalAware : public TapStrategy
                 GameCandy* piece = board->getCandy(cell);
                 if (piece && piece->getType() == CANDY_TYPE_NORMAL && open.count(static_cast<int>(piece->getColor()) - 1))
                     worth += 2.0;
+                if (hitsGinger(piece, x, y)) worth += 25.0;
                 if (GameTile* tile = board->getTile(cell)) {
                     if (tile->getPaperNum() > 0) worth += wanted({7}) ? 4.0 : 0.5;
                     if (tile->isLock()) worth += wanted({16}) ? 4.0 : 1.0;
