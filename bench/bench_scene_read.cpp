@@ -194,7 +194,7 @@ void BM_ReadSceneFromMemory(benchmark::State& state)
         readOnce(state, nullptr);
     const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
     state.counters["of_parse"] = perRead / parseSeconds();
-    state.SetLabel("baseline: of_parse 1.4-1.5; goal <= 1.2");
+    state.SetLabel("baseline: of_parse 1.29-1.36 (1.4-1.5 before kept files); goal <= 1.2");
     Director::destroyInstance();
 }
 BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
