@@ -137,6 +137,22 @@ TEST_F(MapGolden, TheAdvanceWithItsFlights)
     expectGolden("map_advance_life");
 }
 
+// Mid-walk after level 2 was won without the power system: level 2 passed
+// under its star burst, level 3 unlocking, the hero half-way between them.
+TEST_F(MapGolden, TheWalkToTheNextLevel)
+{
+    setStars(1, 3);
+    setStars(2, 2);
+    enterAfterWin(3, 5, false);
+    step(0.25f);
+    const Vec2 hero = lyMap->getHero()->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 from = lyMap->getLevelButton(2)->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 to = lyMap->getLevelButton(3)->convertToWorldSpace(Vec2::ZERO);
+    EXPECT_GT(hero.distance(from), 0.2f * from.distance(to));
+    EXPECT_GT(hero.distance(to), 0.2f * from.distance(to));
+    expectGolden("map_advance_walk");
+}
+
 TEST_F(MapGolden, TheFirstPowerLevelsTip)
 {
     MapLinks::fakes().powerPopup = [](bool, bool) {};
