@@ -7,6 +7,7 @@
 #include "2d/Sprite.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "LySettingsOut.h"
 #include "map_fixture.h"
 #include "renderer/Renderer.h"
 
@@ -135,6 +136,27 @@ TEST_F(MapGolden, TheAdvanceWithItsFlights)
     expectHeroOver(30);
     step(0.45f);
     expectGolden("map_advance_life");
+}
+
+// The map's settings popup over the map, as its button opens it: over the
+// map's own buttons, which a tap does not reach meanwhile.
+TEST_F(MapGolden, TheSettingsOverTheMap)
+{
+    setPlayer(5, 5);
+    ASSERT_NE(enterMap(5), nullptr);
+    step(1.f);
+    click(dynamic_cast<RIdezBtn*>(map->getByName("btnSetting")));
+    step(0.6f);
+    std::vector<LySettingsOut*> open;
+    for (Node* child : scene->getChildren())
+        if (auto* popup = dynamic_cast<LySettingsOut*>(child)) open.push_back(popup);
+    ASSERT_EQ(open.size(), 1u);
+    for (const char* member : {"btnClose", "btnSwitchMusic", "btnSwitchSound", "btnMark", "btnExit"})
+        EXPECT_TRUE(shown(open[0]->getByName(member))) << member;
+    touch(labelCentre(5), labelCentre(5), 0);
+    step(0.3f);
+    EXPECT_TRUE(popups.empty()) << "the map took a tap under the popup";
+    expectGolden("map_settings");
 }
 
 // Mid-walk after level 2 was won without the power system: level 2 passed
