@@ -100,6 +100,20 @@ class MapWindow : public map_test::MapTest
         push(SDL_MOUSEBUTTONUP, toWindow(at));
         frames(2);
     }
+    // The Escape key pressed and released in the window (the desktop's Back).
+    void pressEscape() const
+    {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = SDL_GetWindowID(window()->getWindow());
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = SDLK_ESCAPE;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            frames(2);
+        }
+    }
     // The centre of a node in the design space.
     static Vec2 centreOf(const fenmo2d::Node* node)
     {

@@ -2,7 +2,8 @@
 // mouse: the title's play leads to the map, level 1's popup into the level,
 // which the level player wins with its taps; Continue leads through the
 // loading overlay to the map, which walks to level 2 and opens its popup; a
-// restarted program shows level 2 open and level 1 with its stars. Continue
+// restarted program shows level 2 open and level 1 with its stars, and
+// Escape closes its popup again. Continue
 // after winning the last level, and a replayed level, leads to a map that
 // takes a click.
 #include <memory>
@@ -195,6 +196,10 @@ TEST_F(MapWindowRoad, Level1WonLeadsToLevel2OnTheMapAcrossARestart)
     EXPECT_TRUE(mapTakesAClick(2));
     EXPECT_EQ(game::_lvId, 2);
     shot("road_restarted_level2_popup");
+    // Escape closes the popup; the map takes a click again.
+    pressEscape();
+    EXPECT_TRUE(framesUntil([] { return game::_lyPopupLevel == nullptr; }, 180));
+    EXPECT_TRUE(mapTakesAClick(2));
 }
 
 TEST_F(MapWindowRoad, ContinueAfterTheLastLevelOrAReplayLeadsToAMapThatTakesAClick)
