@@ -533,6 +533,20 @@ bool parseNumber(const char* text, double* out)
     return true;
 }
 
+// The run's exit code: 0 with the success line, else 1 with what was seen.
+int verdict(bool ok, const std::vector<std::string>& seen, const char* what, const char* success)
+{
+    if (ok) {
+        log("adshow: %s", success);
+        return 0;
+    }
+    std::string all;
+    for (const std::string& s : seen)
+        all += " [" + s + "]";
+    log("adshow: %s did not go as expected:%s", what, all.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -599,16 +613,8 @@ int main(int argc, char** argv)
         const bool resumed = got.size() == expected.size() + 1 &&
                              got.back().rfind("the level goes on with", 0) == 0;
         if (resumed) got.resize(expected.size());
-        const bool ok = code == 0 && resumed && got == expected;
-        if (!ok) {
-            std::string all;
-            for (const std::string& s : g_continue.seen)
-                all += " [" + s + "]";
-            log("adshow: the continue did not go as expected:%s", all.c_str());
-        } else {
-            log("adshow: level 1 lost, the rewarded video played and the level went on with its extra moves");
-        }
-        return ok ? 0 : 1;
+        return verdict(code == 0 && resumed && got == expected, g_continue.seen, "the continue",
+                       "level 1 lost, the rewarded video played and the level went on with its extra moves");
     }
     if (g_giftScenario) {
         const std::vector<std::string> expected = {"the game hears the ad open (Before)",
@@ -622,29 +628,13 @@ int main(int argc, char** argv)
                                                    "ad closed by its button",
                                                    "the game hears the ad close",
                                                    "the gift box shows its boosters"};
-        const bool ok = code == 0 && g_gift.seen == expected;
-        if (!ok) {
-            std::string all;
-            for (const std::string& s : g_gift.seen)
-                all += " [" + s + "]";
-            log("adshow: the gift box did not go as expected:%s", all.c_str());
-        } else {
-            log("adshow: the gift box showed the interstitial LuckOut, then its boosters");
-        }
-        return ok ? 0 : 1;
+        return verdict(code == 0 && g_gift.seen == expected, g_gift.seen, "the gift box",
+                       "the gift box showed the interstitial LuckOut, then its boosters");
     }
     // The order of the reports that matter (loads are left out).
     std::vector<std::string> order;
     for (const std::string& s : g_script.seen)
         if (s.rfind("loaded", 0) != 0) order.push_back(s);
-    const bool ok = code == 0 && order == kExpected;
-    if (!ok) {
-        std::string got;
-        for (const std::string& s : order)
-            got += " [" + s + "]";
-        log("adshow: the ads did not go as expected:%s", got.c_str());
-    } else {
-        log("adshow: interstitial shown and closed by its button, rewarded video shown and rewarded");
-    }
-    return ok ? 0 : 1;
+    return verdict(code == 0 && order == kExpected, order, "the ads",
+                   "interstitial shown and closed by its button, rewarded video shown and rewarded");
 }
