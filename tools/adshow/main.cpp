@@ -10,7 +10,9 @@
 // With --scenario gift a player who has reached the gift level (level 8, set
 // in the store) closes the title's launch interstitial, sees the banner at
 // the bottom of the map (shot PATH_map.png), opens level 8's popup, taps its
-// gift box once the box's interstitial "LuckOut" may show, closes that ad
+// gift box once the box's interstitial "LuckOut" may show (the stored
+// configuration is the package's with that page's gap after the last
+// interstitial cut to a few seconds, as a served one may), closes that ad
 // (shot PATH_ad.png) and sees the boosters the box reveals (PATH); the run
 // ends there.
 //   adshow [--headless] [--seconds S] [--screenshot PATH] [--scenario continue|gift]
@@ -42,6 +44,7 @@
 #include "LyGame.h"
 #include "LyGameLose.h"
 #include "ad/AdUtils.h"
+#include "json11.hpp"
 #include "ad/AdUtilsVideo.h"
 #include "game.h"
 #include "DesktopAdNetwork.h"
@@ -334,6 +337,33 @@ class GiftScript
         while (player->getMaxLevel() < kGiftLevel)
             player->updateMaxLevel();
         TamblinFile::getInstance()->setMaxLevel(kGiftLevel);
+        serveShortLuckOutGap();
+    }
+    // Seconds the box's page waits after the launch interstitial: the package's
+    // minute would hold the run that long.
+    static constexpr int kLuckOutGapSec = 6;
+    static void serveShortLuckOutGap()
+    {
+        const std::string text = FileUtils::getInstance()->getStringFromFile("ad.json");
+        std::string error;
+        const json11::Json config = json11::Json::parse(text, error);
+        if (!error.empty()) {
+            log("adshow: the package's ad.json does not parse: %s", error.c_str());
+            return;
+        }
+        auto root = config.object_items();
+        auto ad = root["ad"].object_items();
+        auto interstitials = ad["interstitials"].object_items();
+        auto pages = interstitials["pages"].object_items();
+        auto page = pages[IG_BoostGiftBox::kInterstitialPage].object_items();
+        auto ctrl = page["ctrl"].object_items();
+        ctrl["msg"] = kLuckOutGapSec;
+        page["ctrl"] = ctrl;
+        pages[IG_BoostGiftBox::kInterstitialPage] = page;
+        interstitials["pages"] = pages;
+        ad["interstitials"] = interstitials;
+        root["ad"] = ad;
+        TamblinFile::getInstance()->setServerConfig(json11::Json(root).dump());
     }
     void tick()
     {
