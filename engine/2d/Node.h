@@ -123,7 +123,11 @@ class Node : public Ref
     const Vector<Node*>& getChildren() const { return _children; }
     ssize_t getChildrenCount() const { return static_cast<ssize_t>(_children.size()); }
     virtual Node* getParent() const { return _parent; }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    virtual void setParent(Node* parent)
+    {
+        _parent = parent;
+        ++s_transformEpoch;
+    }
     // Removing with clean-up stops the child's actions and timers (recursively).
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -220,6 +224,8 @@ class Node : public Ref
     Node();
     // Recomputes _transform from the geometry when dirty.
     void updateTransformIfDirty() const;
+    // The local transform changed: recompute it, and every cached world transform.
+    void markTransformDirty();
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     void insertChild(Node* child, int z);
     // The common step of the addChild overloads (not virtual, so overrides are not re-entered).
@@ -272,6 +278,12 @@ class Node : public Ref
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
     mutable Mat4 _inverse;
+    // getNodeToWorldTransform()'s last result, good while s_transformEpoch
+    // equals _worldEpoch. Any node's move, or any re-parenting, advances the
+    // epoch: the caches of one frame's settled tree are shared by its nodes.
+    mutable Mat4 _worldTransform, _worldInverse;
+    mutable uint64_t _worldEpoch = 0, _worldInverseEpoch = 0;
+    static uint64_t s_transformEpoch;
 
     GLProgramState* _glProgramState = nullptr;
     ActionManager* _actionManager = nullptr;
