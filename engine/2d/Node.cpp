@@ -728,22 +728,26 @@ Mat4 Node::getParentToNodeTransform() const
 
 Mat4 Node::getNodeToWorldTransform() const
 {
-    if (_worldEpoch == s_transformEpoch) return _worldTransform;
+    if (!_worldCache) _worldCache = std::make_unique<WorldCache>();
+    WorldCache& c = *_worldCache;
+    if (c.worldEpoch == s_transformEpoch) return c.world;
     // Root first, as visit() composes: siblings share their parent's result.
     if (_parent)
-        _worldTransform = _parent->getNodeToWorldTransform() * getNodeToParentTransform();
+        c.world = _parent->getNodeToWorldTransform() * getNodeToParentTransform();
     else
-        _worldTransform = getNodeToParentTransform();
-    _worldEpoch = s_transformEpoch;
-    return _worldTransform;
+        c.world = getNodeToParentTransform();
+    c.worldEpoch = s_transformEpoch;
+    return c.world;
 }
 
 Mat4 Node::getWorldToNodeTransform() const
 {
-    if (_worldInverseEpoch == s_transformEpoch) return _worldInverse;
-    _worldInverse = getNodeToWorldTransform().getInversed();
-    _worldInverseEpoch = s_transformEpoch;
-    return _worldInverse;
+    const Mat4 world = getNodeToWorldTransform(); // makes the cache
+    WorldCache& c = *_worldCache;
+    if (c.inverseEpoch == s_transformEpoch) return c.inverse;
+    c.inverse = world.getInversed();
+    c.inverseEpoch = s_transformEpoch;
+    return c.inverse;
 }
 
 AffineTransform Node::getNodeToWorldAffineTransform() const

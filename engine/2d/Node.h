@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/RefVector.h"
@@ -278,11 +279,16 @@ class Node : public Ref
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
     mutable Mat4 _inverse;
-    // getNodeToWorldTransform()'s last result, good while s_transformEpoch
-    // equals _worldEpoch. Any node's move, or any re-parenting, advances the
+    // getNodeToWorldTransform()'s last result and its inverse, each good while
+    // s_transformEpoch equals its epoch. Any node's move, or any re-parenting, advances the
     // epoch: the caches of one frame's settled tree are shared by its nodes.
-    mutable Mat4 _worldTransform, _worldInverse;
-    mutable uint64_t _worldEpoch = 0, _worldInverseEpoch = 0;
+    struct WorldCache
+    {
+        Mat4 world, inverse;
+        uint64_t worldEpoch = 0, inverseEpoch = 0;
+    };
+    // Made on first use: most nodes never ask, and the frame walks them all.
+    mutable std::unique_ptr<WorldCache> _worldCache;
     static uint64_t s_transformEpoch;
 
     GLProgramState* _glProgramState = nullptr;
