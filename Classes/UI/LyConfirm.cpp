@@ -52,6 +52,7 @@ void LyConfirm::onNodeLoaded(Node* node, scenova::NodeLoader* nodeLoader)
         _btnOk->clickCallback = [this](RIdezBtn* b, int tag) { onConfirm(b, tag); };
         _btnOk->ResetButton();
     }
+    setKeyboardEnabled(true);
 }
 
 RIdezLayer* LyConfirm::getHeart(int i) const
@@ -128,6 +129,13 @@ void LyConfirm::onCancel(RIdezBtn*, int)
         if (RIdezLayer* breaking = _hearts[lives]) breaking->iPlayAnim("whole");
     iPlayAnim(
         "out", [this](float) { removeFromParent(); }, kOutKey);
+}
+
+// Back stays in the level, as cancel does; a second Back during "out" is ignored.
+void LyConfirm::onKeyBack()
+{
+    if (isBackKeyPressed() || !isVisible()) return;
+    onCancel(nullptr, 0);
 }
 
 Node* LyConfirmLoader::createNode(Node*, scenova::SNVReader*)

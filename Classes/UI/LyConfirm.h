@@ -4,8 +4,8 @@
 // when that costs a life (the power system off: every level start took one
 // that only a win gives back). It shows the five hearts: the lives left
 // whole, the one the level took breaking, the rest broken. Confirm carries
-// out the kind set by the opener (1 retry, 2 back to the map); cancel makes
-// the breaking heart whole again and removes the popup. The popup never
+// out the kind set by the opener (1 retry, 2 back to the map); cancel (or
+// Back) makes the breaking heart whole again and removes the popup. The popup never
 // changes the lives itself. Main thread only.
 
 #include <array>
@@ -45,6 +45,7 @@ class LyConfirm : public RIdezLayer
 
     void onConfirm(RIdezBtn* button, int tag);
     void onCancel(RIdezBtn* button, int tag);
+    void onKeyBack() override;
     void onRetryCallback();
     void onBackToMapCallback();
 

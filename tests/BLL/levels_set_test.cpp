@@ -354,7 +354,7 @@ TEST_F(GameLevelsAgain, TheTuningLimitChangesOnlyTheLimitAndTheNotesDescribeEach
     while (std::getline(lines, line)) {
         ++id;
         SCOPED_TRACE(line);
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof(name), "/%04d.level", id);
         const Bytes a = readBytes(plain + name);
         const Bytes b = readBytes(limited + name);

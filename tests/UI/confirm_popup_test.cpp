@@ -1,6 +1,6 @@
 // The confirm popup on the level scene: the hearts by the lives left (the
-// breaking one with its sound on the board 0.8 s later), cancel making the
-// breaking heart whole again and removing the popup, and confirm carrying
+// breaking one with its sound on the board 0.8 s later), cancel or Back
+// making the breaking heart whole again and removing the popup, and confirm carrying
 // out its kind (retry with or without lives and network, back to the map,
 // nothing for an unknown kind).
 #include "QJAVA.h"
@@ -78,26 +78,33 @@ TEST_F(ConfirmPopup, TheHeartsShowTheLivesLeftAndTheOneTheLevelTook)
     }
 }
 
-TEST_F(ConfirmPopup, CancelMakesTheBreakingHeartWholeAndRemovesThePopup)
+TEST_F(ConfirmPopup, CancelOrBackMakesTheBreakingHeartWholeAndRemovesThePopup)
 {
     ASSERT_NE(playLevel(6), nullptr);
-    for (int lives : {3, 5, 0}) {
-        SCOPED_TRACE(lives);
-        LyConfirm* popup = open(lives);
-        const std::vector<std::string> before = hearts(popup);
-        popup->retain();
-        click(popup, "btnCancel");
-        std::vector<std::string> expected = before;
-        if (lives < 5) expected[lives] = "whole";
-        EXPECT_EQ(hearts(popup), expected);
-        EXPECT_EQ(running(popup), "out");
-        step(popup->iAnimTime("out") + 0.05f);
-        EXPECT_EQ(popup->getParent(), nullptr);
-        popup->release();
-        EXPECT_TRUE(mapOpened.empty());
-        // The popup never changes the lives itself.
-        EXPECT_EQ(PlayerData::getInstance()->getLife(), lives);
-    }
+    for (const char* way : {"btnCancel", "Back"})
+        for (int lives : {3, 5, 0}) {
+            SCOPED_TRACE(std::string(way) + " with lives " + std::to_string(lives));
+            LyConfirm* popup = open(lives);
+            int confirmed = 0;
+            popup->setOnConfirmed([&confirmed] { ++confirmed; });
+            const std::vector<std::string> before = hearts(popup);
+            popup->retain();
+            if (std::string(way) == "Back")
+                pressBack();
+            else
+                click(popup, way);
+            std::vector<std::string> expected = before;
+            if (lives < 5) expected[lives] = "whole";
+            EXPECT_EQ(hearts(popup), expected);
+            EXPECT_EQ(running(popup), "out");
+            step(popup->iAnimTime("out") + 0.05f);
+            EXPECT_EQ(popup->getParent(), nullptr);
+            popup->release();
+            EXPECT_TRUE(mapOpened.empty());
+            EXPECT_EQ(confirmed, 0);
+            // The popup never changes the lives itself.
+            EXPECT_EQ(PlayerData::getInstance()->getLife(), lives);
+        }
 }
 
 TEST_F(ConfirmPopup, ConfirmCarriesOutItsKind)

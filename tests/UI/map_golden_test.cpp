@@ -7,6 +7,7 @@
 #include "2d/Sprite.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
+#include "LySettingsOut.h"
 #include "map_fixture.h"
 #include "renderer/Renderer.h"
 
@@ -135,6 +136,43 @@ TEST_F(MapGolden, TheAdvanceWithItsFlights)
     expectHeroOver(30);
     step(0.45f);
     expectGolden("map_advance_life");
+}
+
+// The map's settings popup over the map, as its button opens it: over the
+// map's own buttons, which a tap does not reach meanwhile.
+TEST_F(MapGolden, TheSettingsOverTheMap)
+{
+    setPlayer(5, 5);
+    ASSERT_NE(enterMap(5), nullptr);
+    step(1.f);
+    click(dynamic_cast<RIdezBtn*>(map->getByName("btnSetting")));
+    step(0.6f);
+    std::vector<LySettingsOut*> open;
+    for (Node* child : scene->getChildren())
+        if (auto* popup = dynamic_cast<LySettingsOut*>(child)) open.push_back(popup);
+    ASSERT_EQ(open.size(), 1u);
+    for (const char* member : {"btnClose", "btnSwitchMusic", "btnSwitchSound", "btnMark", "btnExit"})
+        EXPECT_TRUE(shown(open[0]->getByName(member))) << member;
+    touch(labelCentre(5), labelCentre(5), 0);
+    step(0.3f);
+    EXPECT_TRUE(popups.empty()) << "the map took a tap under the popup";
+    expectGolden("map_settings");
+}
+
+// Mid-walk after level 2 was won without the power system: level 2 passed
+// under its star burst, level 3 unlocking, the hero half-way between them.
+TEST_F(MapGolden, TheWalkToTheNextLevel)
+{
+    setStars(1, 3);
+    setStars(2, 2);
+    enterAfterWin(3, 5, false);
+    step(0.25f);
+    const Vec2 hero = lyMap->getHero()->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 from = lyMap->getLevelButton(2)->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 to = lyMap->getLevelButton(3)->convertToWorldSpace(Vec2::ZERO);
+    EXPECT_GT(hero.distance(from), 0.2f * from.distance(to));
+    EXPECT_GT(hero.distance(to), 0.2f * from.distance(to));
+    expectGolden("map_advance_walk");
 }
 
 TEST_F(MapGolden, TheFirstPowerLevelsTip)
