@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <cstring>
 #include <filesystem>
@@ -124,8 +126,20 @@ Launch launch(const std::string& home)
     result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.exitSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!result.ok) result.failure = "the game did not draw its first frame and exit cleanly";
+    if (!result.ok) {
+        // The end of what it wrote says why.
+        const size_t tail = output.size() > 2000 ? output.size() - 2000 : 0;
+        result.failure = "the game did not draw its first frame and exit cleanly; it wrote:\n" + output.substr(tail);
+    }
     return result;
+}
+
+// Like the other benchmarks, a run that cannot measure stops the program (the
+// smoke test then fails).
+[[noreturn]] void fail(const std::string& why)
+{
+    std::fprintf(stderr, "bench_startup: %s\n", why.c_str());
+    std::abort();
 }
 
 std::string freshHome(const char* name)
@@ -140,9 +154,9 @@ std::string freshHome(const char* name)
 void run(benchmark::State& state, bool returning)
 {
     std::string home = freshHome(returning ? "returning" : "fresh");
-    if (returning && !launch(home).ok) {
-        state.SkipWithError("the first launch failed");
-        return;
+    if (returning) {
+        const Launch first = launch(home);
+        if (!first.ok) fail(first.failure);
     }
     double exitTotal = 0.0, cpuTotal = 0.0;
     for (auto _ : state) {
@@ -152,10 +166,7 @@ void run(benchmark::State& state, bool returning)
             state.ResumeTiming();
         }
         const Launch l = launch(home);
-        if (!l.ok) {
-            state.SkipWithError(l.failure.c_str());
-            return;
-        }
+        if (!l.ok) fail(l.failure);
         state.SetIterationTime(l.firstFrameSeconds);
         exitTotal += l.exitSeconds;
         cpuTotal += l.cpuSeconds;
