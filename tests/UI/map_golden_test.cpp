@@ -1,14 +1,27 @@
-// The level map as the player sees it at levels 1, 37 and 1,630 and during
-// the advance after a win: golden images at half size, backed by checks of what must be where (the numbers
+// The level map as the player sees it at levels 1, 37 and 1,630, during
+// the advance after a win, and with the desktop test network's banner at its
+// bottom: golden images at half size, backed by checks of what must be where (the numbers
 // of the levels reached on the screen over their buttons, the locked levels
-// without a number, the hero over the level to play, the lock at the top).
+// without a number, the hero over the level to play, the lock at the top, the
+// banner strip along the bottom edge over the map).
 #include <filesystem>
 
+#include "../ad/ad_fake_links.h"
 #include "2d/Sprite.h"
+#include "DesktopAdNetwork.h"
+#include "DesktopAdOverlay.h"
+#include "DesktopPlatform.h"
+#include "DesktopSdkPlatform.h"
 #include "GLTestEnv.h"
 #include "GoldenImage.h"
 #include "LySettingsOut.h"
+#include "TamblinClass/Tool/TamblinFile.h"
+#include "TamblinClass/Tool/TamblinServerConfig.h"
+#include "ad/AdUtils.h"
+#include "ad/AdUtilsBanner.h"
+#include "json11.hpp"
 #include "map_fixture.h"
+#include "platform/FileUtils.h"
 #include "renderer/Renderer.h"
 
 namespace {
@@ -182,6 +195,72 @@ TEST_F(MapGolden, TheFirstPowerLevelsTip)
     step(2.2f + 0.5f + 0.7f + 1.f);
     expectHeroOver(11);
     expectGolden("map_advance_power_tip");
+}
+
+// The map of a player past level 2 with the ads of the package's own ad
+// configuration, answered by the desktop's test ad network: the banner page's
+// first auction ends and its strip shows along the bottom, over the map.
+class MapBannerGolden : public MapGolden
+{
+  protected:
+    void SetUp() override
+    {
+        MapGolden::SetUp();
+        DesktopPlatform::resetSettings();
+        DesktopPlatform::setSetting("ad_load_seconds", "0.5");
+        DesktopPlatform::registerDefaults();
+        ad::AdLinks::setHooks(links.hooksWithRealFacade());
+    }
+    void TearDown() override
+    {
+        ad::AdLinks::setHooks({});
+        DesktopAdNetwork::reset();
+        MapGolden::TearDown();
+        TamblinFile::destroyInstance();
+        DesktopSdkPlatform::reset();
+        DesktopPlatform::resetSettings();
+    }
+    // The "ad" object of the configuration the package carries.
+    static json11::Json packagedAdObject()
+    {
+        std::string error;
+        const json11::Json config = json11::Json::parse(
+            fenmo2d::FileUtils::getInstance()->getStringFromFile(TamblinServerConfig::kAssetFile), error);
+        EXPECT_TRUE(error.empty()) << error;
+        return config["ad"];
+    }
+    ad_test::FakeLinks links;
+};
+
+TEST_F(MapBannerGolden, TheTestNetworksBannerAtTheBottom)
+{
+    setPlayer(5);
+    TamblinFile::getInstance()->setMaxLevel(5);
+    ASSERT_NE(enterMap(5), nullptr);
+    ad::AdUtils::shared()->initWithAdObject(packagedAdObject());
+    ad::AdUtilsBanner* banners = ad::AdUtils::shared()->getBanner();
+    ASSERT_NE(banners, nullptr);
+    // The first loads start 5 s after the start, the auction ends once they answered.
+    for (int i = 0; i < 150 && !banners->getCurrentBanner(); ++i)
+        step(0.1f);
+    ad::AdAdapter* shown = banners->getCurrentBanner();
+    ASSERT_NE(shown, nullptr) << "no banner within 15 s";
+    step(1.f);
+    DesktopAdOverlay* strip = DesktopAdNetwork::banner(shown->getAdKey());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->getParent(), fenmo2d::Director::getInstance()->getRunningScene());
+    // Over everything the map has, across the full width of the bottom edge.
+    for (Node* child : strip->getParent()->getChildren()) {
+        if (child == strip) continue;
+        EXPECT_LT(child->getLocalZOrder(), strip->getLocalZOrder());
+    }
+    const Rect r = strip->adWorldRect();
+    EXPECT_FLOAT_EQ(r.getMinY(), 0.f);
+    EXPECT_FLOAT_EQ(r.size.width, kDesignWidth);
+    EXPECT_FLOAT_EQ(r.size.height, DesktopAdOverlay::kBannerHeight);
+    expectHeroOver(5);
+    expectGolden("map_banner");
 }
 
 } // namespace

@@ -316,6 +316,8 @@ TEST_F(StartupLaunch, FirstSceneFollowsTheHighestLevelAndIsDrawn)
             colours.insert(uint32_t(image.pixels[i]) << 16 | uint32_t(image.pixels[i + 1]) << 8 | image.pixels[i + 2]);
         EXPECT_GT(colours.size(), 50u);
         EXPECT_FALSE(logged("function:")) << "a member of the first screen is missing";
+        // Every call of the launch and of level 1's start reaches a built unit.
+        EXPECT_FALSE(logged("not built yet"));
     }
 }
 

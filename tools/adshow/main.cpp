@@ -7,22 +7,44 @@
 // the lose popup's video button, closes the video after its reward, and ends
 // when the level goes on with the extra moves; the game hears the ad open and
 // close (its music pauses under it).
-//   adshow [--headless] [--seconds S] [--screenshot PATH] [--scenario continue]
-// Exits 0 when every step came in order (shown, closed; shown, rewarded, or
-// the continue's steps) and the music was paused under each ad. Resources:
+// With --scenario gift a player who has reached the gift level (level 8, set
+// in the store) closes the title's launch interstitial, sees the banner at
+// the bottom of the map (shot PATH_map.png), opens level 8's popup, taps its
+// gift box once the box's interstitial "LuckOut" may show (the stored
+// configuration is the package's with that page's gap after the last
+// interstitial cut to a few seconds, as a served one may), closes that ad
+// (shot PATH_ad.png) and sees the boosters the box reveals (PATH); the run
+// ends there.
+//   adshow [--headless] [--seconds S] [--screenshot PATH] [--scenario continue|gift]
+// Exits 0 when every step came in order (shown, closed; shown, rewarded, with
+// the music paused under each ad; or the scenario's steps). Resources:
 // $PLUMORA_RESOURCES, else the package the build assembled.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CtlAudioMgr.h"
+#include "DavMainLayer.h"
+#include "DavMapLayer.h"
+#include "IG_BoostGiftBox.h"
+#include "LevelEndLinks.h"
+#include "LyMap.h"
+#include "LyPopupLevel.h"
+#include "PlayerData.h"
+#include "TamblinClass/Tool/TamblinFile.h"
+#include "ad/AdUtilsBanner.h"
+#include "ad/AdUtilsInterstitial.h"
+#include "2d/Label.h"
+#include "platform/GLViewImpl.h"
 #include "CtlGameInput.h"
 #include "CtlGameLose.h"
 #include "CtlMoveLimit.h"
 #include "LyGame.h"
 #include "LyGameLose.h"
 #include "ad/AdUtils.h"
+#include "json11.hpp"
 #include "ad/AdUtilsVideo.h"
 #include "game.h"
 #include "DesktopAdNetwork.h"
@@ -138,14 +160,28 @@ Vec2 worldCentre(Node* node)
     return parent ? parent->convertToWorldSpace(centre) : centre;
 }
 
-// The first node of the name under root, depth first.
-Node* findByName(Node* root, const std::string& name)
+// The first node of the class under root, depth first.
+template <class T>
+T* findNode(Node* root)
 {
     if (!root) return nullptr;
-    if (root->getName() == name) return root;
+    if (auto* found = dynamic_cast<T*>(root)) return found;
     for (Node* child : root->getChildren())
-        if (Node* found = findByName(child, name)) return found;
+        if (T* found = findNode<T>(child)) return found;
     return nullptr;
+}
+
+// The title's play button, when the title is on screen.
+Node* titlePlayButton()
+{
+    DavMainLayer* title = findNode<DavMainLayer>(Director::getInstance()->getRunningScene());
+    return title ? title->getByName("btnPlayGuest") : nullptr;
+}
+
+// Taps the centre of a full-window ad's close button.
+void tapClose(DesktopAdOverlay* ad)
+{
+    tapAt(ad->closeButtonWorldRect().origin + Vec2(DesktopAdOverlay::kCloseSide / 2, DesktopAdOverlay::kCloseSide / 2));
 }
 
 // The player's continue after a loss, step by step on a 0.1 s tick.
@@ -171,7 +207,7 @@ class ContinueScript
                 return;
             }
             if (_clock - _lastTap < 1.0) return;
-            Node* play = findByName(Director::getInstance()->getRunningScene(), "btnPlayGuest");
+            Node* play = titlePlayButton();
             if (!play) return;
             _lastTap = _clock;
             tapAt(worldCentre(play));
@@ -218,7 +254,7 @@ class ContinueScript
             if (!ad || ad->kind() != DesktopAdOverlay::Kind::Video) return;
             if (!ad->isCloseButtonShown()) return;
             note("video closed by its button");
-            tapAt(ad->closeButtonWorldRect().origin + Vec2(DesktopAdOverlay::kCloseSide / 2, DesktopAdOverlay::kCloseSide / 2));
+            tapClose(ad);
             _step = Step::Resume;
             return;
         }
@@ -254,8 +290,233 @@ class ContinueScript
 
 ContinueScript g_continue;
 bool g_continueScenario = false;
+// The path of the run's last frame; the gift scenario also writes its steps next to it.
+std::string g_shotPath;
+
+// The shot of a step beside the last frame's: "shot.png" gives "shot_<step>.png".
+std::string stepShotPath(const std::string& step)
+{
+    if (g_shotPath.empty()) return {};
+    const size_t dot = g_shotPath.rfind(".png");
+    return (dot == std::string::npos ? g_shotPath : g_shotPath.substr(0, dot)) + "_" + step + ".png";
+}
+
+// Writes the next frame to the path (nothing without a window or a path).
+void capture(const std::string& path)
+{
+    auto* view = dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+    if (view && !path.empty()) view->captureNextFrame(path);
+}
+
+bool capturePending()
+{
+    auto* view = dynamic_cast<GLViewImpl*>(Director::getInstance()->getOpenGLView());
+    return view && view->isCapturePending();
+}
+
+// The gift box of a returning player (highest level 8, the gift level): the
+// launch interstitial on the title closed by its button, the map with the
+// banner at its bottom, level 8's popup, a tap on the gift box once its
+// interstitial "LuckOut" may show (the interstitials' gap after the launch
+// ad), the ad closed by its button, then the boosters the box reveals.
+class GiftScript
+{
+  public:
+    static constexpr int kGiftLevel = 8;
+    std::vector<std::string> seen;
+
+    void note(const std::string& what)
+    {
+        log("adshow: %s", what.c_str());
+        seen.push_back(what);
+    }
+    // The store of a player who has reached the gift level (the game's and the SDK's record).
+    static void seedPlayer()
+    {
+        PlayerData* player = PlayerData::getInstance();
+        while (player->getMaxLevel() < kGiftLevel)
+            player->updateMaxLevel();
+        TamblinFile::getInstance()->setMaxLevel(kGiftLevel);
+        serveShortLuckOutGap();
+    }
+    // Seconds the box's page waits after the launch interstitial: the package's
+    // minute would hold the run that long.
+    static constexpr int kLuckOutGapSec = 6;
+    static void serveShortLuckOutGap()
+    {
+        const std::string text = FileUtils::getInstance()->getStringFromFile("ad.json");
+        std::string error;
+        const json11::Json config = json11::Json::parse(text, error);
+        if (!error.empty()) {
+            log("adshow: the package's ad.json does not parse: %s", error.c_str());
+            return;
+        }
+        auto root = config.object_items();
+        auto ad = root["ad"].object_items();
+        auto interstitials = ad["interstitials"].object_items();
+        auto pages = interstitials["pages"].object_items();
+        auto page = pages[IG_BoostGiftBox::kInterstitialPage].object_items();
+        auto ctrl = page["ctrl"].object_items();
+        ctrl["msg"] = kLuckOutGapSec;
+        page["ctrl"] = ctrl;
+        pages[IG_BoostGiftBox::kInterstitialPage] = page;
+        interstitials["pages"] = pages;
+        ad["interstitials"] = interstitials;
+        root["ad"] = ad;
+        TamblinFile::getInstance()->setServerConfig(json11::Json(root).dump());
+    }
+    void tick()
+    {
+        _clock += 0.1;
+        switch (_step) {
+        case Step::Title: {
+            DesktopAdOverlay* ad = DesktopAdNetwork::fullScreenAd();
+            if (ad) {
+                if (!ad->isCloseButtonShown() || _clock - _lastTap < 1.0) return;
+                _lastTap = _clock;
+                note("ad closed by its button");
+                tapClose(ad);
+                return;
+            }
+            if (game::_davMapLayer) {
+                note("map entered");
+                _step = Step::Map;
+                _since = _clock;
+                return;
+            }
+            // The launch interstitial first, then the play button.
+            if (!game::_gameLunchShowed || _clock - _lastTap < 1.0) return;
+            Node* play = titlePlayButton();
+            if (!play) return;
+            _lastTap = _clock;
+            tapAt(worldCentre(play));
+            return;
+        }
+        case Step::Map: {
+            if (_clock - _since < 1.5 || !bannerAtBottom()) return;
+            note("the banner shows at the bottom of the map");
+            capture(stepShotPath("map"));
+            _step = Step::Level;
+            return;
+        }
+        case Step::Level: {
+            if (capturePending()) return;
+            if (game::_lyPopupLevel) {
+                note("level " + std::to_string(kGiftLevel) + "'s popup opened");
+                _step = Step::Gift;
+                _since = _clock;
+                return;
+            }
+            if (_clock - _lastTap < 1.0 || !game::_davMapLayer || !game::_davMapLayer->getLyMap()) return;
+            fenmo2d::Label* label = game::_davMapLayer->getLyMap()->getLevelLabel(kGiftLevel);
+            if (!label) return;
+            _lastTap = _clock;
+            tapAt(label->convertToWorldSpace(
+                Vec2(label->getContentSize().width / 2.f, label->getContentSize().height / 2.f)));
+            return;
+        }
+        case Step::Gift: {
+            LyPopupLevel* popup = game::_lyPopupLevel;
+            // Its entry over, and asked once a second whether the box's interstitial may show.
+            if (!popup || _clock - _since < 2.0 || _clock - _lastAsk < 1.0) return;
+            _lastAsk = _clock;
+            if (!LevelEndLinks::isInterstitialReady(IG_BoostGiftBox::kInterstitialPage)) return;
+            IG_BoostGiftBox* gift = findNode<IG_BoostGiftBox>(popup);
+            Node* box = gift ? gift->getByName("btnOpenGift") : nullptr;
+            if (!box) return;
+            note("gift box tapped");
+            tapAt(worldCentre(box));
+            _step = Step::Ad;
+            return;
+        }
+        case Step::Ad: {
+            DesktopAdOverlay* ad = DesktopAdNetwork::fullScreenAd();
+            if (!ad || ad->kind() != DesktopAdOverlay::Kind::Interstitial || !ad->isCloseButtonShown()) return;
+            if (!_adShot) {
+                _adShot = true;
+                capture(stepShotPath("ad"));
+                return;
+            }
+            if (capturePending()) return;
+            note("ad closed by its button");
+            tapClose(ad);
+            _step = Step::Boosters;
+            _since = _clock;
+            return;
+        }
+        case Step::Boosters: {
+            if (DesktopAdNetwork::fullScreenAd()) return;
+            // The box's opening timeline played out.
+            if (_clock - _since < 2.0) return;
+            const std::vector<s_boost_cfg>& gift = game::_boostCandyFreeArray;
+            IG_BoostGiftBox* box = findNode<IG_BoostGiftBox>(game::_lyPopupLevel);
+            int labels = 0;
+            if (box)
+                for (const char* name : {"boost_gift_lbNum1", "boost_gift_lbNum2"}) {
+                    Node* label = box->getByName(name);
+                    labels += label && label->isVisible() ? 1 : 0;
+                }
+            if (gift.empty() || labels != static_cast<int>(std::min<size_t>(gift.size(), IG_BoostGiftBox::kCountLabels)))
+                note("the gift box shows no boosters");
+            else
+                note("the gift box shows its boosters");
+            std::string drawn;
+            for (const s_boost_cfg& b : gift)
+                drawn += " " + std::to_string(b.boostId) + "x" + std::to_string(b.cnt);
+            log("adshow: boosters for the next level:%s", drawn.c_str());
+            capture(g_shotPath);
+            _step = Step::Done;
+            return;
+        }
+        case Step::Done:
+            if (!capturePending()) Director::getInstance()->end();
+            return;
+        }
+    }
+
+  private:
+    enum class Step
+    {
+        Title,
+        Map,
+        Level,
+        Gift,
+        Ad,
+        Boosters,
+        Done
+    };
+
+    // The banner the SDK shows: the test network's strip, visible, in the running scene, along its bottom.
+    static bool bannerAtBottom()
+    {
+        ad::AdUtilsBanner* banners = ad::AdUtils::shared()->getBanner();
+        ad::AdAdapter* current = banners ? banners->getCurrentBanner() : nullptr;
+        DesktopAdOverlay* strip = current ? DesktopAdNetwork::banner(current->getAdKey()) : nullptr;
+        if (!strip || !strip->isVisible() || strip->getParent() != Director::getInstance()->getRunningScene())
+            return false;
+        const Rect box = strip->getBoundingBox();
+        return box.getMinY() == 0.f && box.size.height == DesktopAdOverlay::kBannerHeight;
+    }
+
+    Step _step = Step::Title;
+    double _clock = 0.0;
+    double _lastTap = -1.0;
+    double _lastAsk = -1.0;
+    double _since = 0.0;
+    bool _adShot = false;
+};
+
+GiftScript g_gift;
+bool g_giftScenario = false;
 
 Script g_script;
+
+// The page of the interstitial on screen.
+std::string showingPage()
+{
+    ad::AdUtilsInterstitial* interstitials = ad::AdUtils::shared()->getInterstitial();
+    return interstitials ? interstitials->getCurrentShowingPageName() : "no controller";
+}
 
 class AdShowApplication : public GameApplication
 {
@@ -269,6 +530,10 @@ class AdShowApplication : public GameApplication
             scheduler->schedule([](float) { g_continue.tick(); }, this, 0.1f, false, "adshow_tick");
             return true;
         }
+        if (g_giftScenario) {
+            scheduler->schedule([](float) { g_gift.tick(); }, this, 0.1f, false, "adshow_tick");
+            return true;
+        }
         scheduler->schedule([](float) { g_script.start(); }, this, 0.f, 0, 0.5f, false, "adshow_start");
         scheduler->schedule([](float) { g_script.tick(); }, this, 0.1f, false, "adshow_tick");
         return true;
@@ -277,11 +542,13 @@ class AdShowApplication : public GameApplication
     void tamblinInterstitialAdOpen() override
     {
         if (g_continueScenario) g_continue.note("the game hears the ad open");
+        if (g_giftScenario) g_gift.note("the game hears the ad open (" + showingPage() + ")");
         GameApplication::tamblinInterstitialAdOpen();
     }
     void tamblinInterstitialAdClose() override
     {
         if (g_continueScenario) g_continue.note("the game hears the ad close");
+        if (g_giftScenario) g_gift.note("the game hears the ad close");
         GameApplication::tamblinInterstitialAdClose();
     }
 };
@@ -294,6 +561,20 @@ bool parseNumber(const char* text, double* out)
     if (end == text || *end != '\0' || v < 0.0) return false;
     *out = v;
     return true;
+}
+
+// The run's exit code: 0 with the success line, else 1 with what was seen.
+int verdict(bool ok, const std::vector<std::string>& seen, const char* what, const char* success)
+{
+    if (ok) {
+        log("adshow: %s", success);
+        return 0;
+    }
+    std::string all;
+    for (const std::string& s : seen)
+        all += " [" + s + "]";
+    log("adshow: %s did not go as expected:%s", what, all.c_str());
+    return 1;
 }
 
 } // namespace
@@ -312,9 +593,13 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(argv[i], "--screenshot") == 0 && value) {
             options.screenshotPath = value;
+            g_shotPath = value;
             ++i;
         } else if (std::strcmp(argv[i], "--scenario") == 0 && value && std::strcmp(value, "continue") == 0) {
             g_continueScenario = true;
+            ++i;
+        } else if (std::strcmp(argv[i], "--scenario") == 0 && value && std::strcmp(value, "gift") == 0) {
+            g_giftScenario = true;
             ++i;
         } else {
             log("adshow: unknown option %s (ignored)", argv[i]);
@@ -329,7 +614,7 @@ int main(int argc, char** argv)
         if (DesktopPlatform::setting(key).empty()) DesktopPlatform::setSetting(key, value);
     }
     // The game's own listener pauses the music under the ads of its pages.
-    if (!g_continueScenario) DesktopAdNetwork::setCoverListener([](bool covered) {
+    if (!g_continueScenario && !g_giftScenario) DesktopAdNetwork::setCoverListener([](bool covered) {
         g_script.note(covered ? "cover" : "uncover");
         if (covered)
             CtlAudioMgr::getInstance()->pauseMusic();
@@ -338,6 +623,8 @@ int main(int argc, char** argv)
     });
     const char* env = std::getenv("PLUMORA_RESOURCES");
     FileUtils::getInstance()->setPackageBaseDir(env && *env ? env : PLUMORA_RESOURCES_DIR);
+
+    if (g_giftScenario) GiftScript::seedPlayer();
 
     int code = 0;
     {
@@ -356,29 +643,28 @@ int main(int argc, char** argv)
         const bool resumed = got.size() == expected.size() + 1 &&
                              got.back().rfind("the level goes on with", 0) == 0;
         if (resumed) got.resize(expected.size());
-        const bool ok = code == 0 && resumed && got == expected;
-        if (!ok) {
-            std::string all;
-            for (const std::string& s : g_continue.seen)
-                all += " [" + s + "]";
-            log("adshow: the continue did not go as expected:%s", all.c_str());
-        } else {
-            log("adshow: level 1 lost, the rewarded video played and the level went on with its extra moves");
-        }
-        return ok ? 0 : 1;
+        return verdict(code == 0 && resumed && got == expected, g_continue.seen, "the continue",
+                       "level 1 lost, the rewarded video played and the level went on with its extra moves");
+    }
+    if (g_giftScenario) {
+        const std::vector<std::string> expected = {"the game hears the ad open (Before)",
+                                                   "ad closed by its button",
+                                                   "the game hears the ad close",
+                                                   "map entered",
+                                                   "the banner shows at the bottom of the map",
+                                                   "level 8's popup opened",
+                                                   "gift box tapped",
+                                                   "the game hears the ad open (LuckOut)",
+                                                   "ad closed by its button",
+                                                   "the game hears the ad close",
+                                                   "the gift box shows its boosters"};
+        return verdict(code == 0 && g_gift.seen == expected, g_gift.seen, "the gift box",
+                       "the gift box showed the interstitial LuckOut, then its boosters");
     }
     // The order of the reports that matter (loads are left out).
     std::vector<std::string> order;
     for (const std::string& s : g_script.seen)
         if (s.rfind("loaded", 0) != 0) order.push_back(s);
-    const bool ok = code == 0 && order == kExpected;
-    if (!ok) {
-        std::string got;
-        for (const std::string& s : order)
-            got += " [" + s + "]";
-        log("adshow: the ads did not go as expected:%s", got.c_str());
-    } else {
-        log("adshow: interstitial shown and closed by its button, rewarded video shown and rewarded");
-    }
-    return ok ? 0 : 1;
+    return verdict(code == 0 && order == kExpected, order, "the ads",
+                   "interstitial shown and closed by its button, rewarded video shown and rewarded");
 }
