@@ -98,6 +98,32 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     return texture;
 }
 
+namespace {
+// Every cache's prefetch decoders (main thread only); joined at exit at the latest.
+struct PrefetchThreads
+{
+    std::vector<std::thread> threads;
+    ~PrefetchThreads()
+    {
+        for (auto& thread : threads)
+            thread.join();
+    }
+};
+
+std::vector<std::thread>& prefetchThreads()
+{
+    static PrefetchThreads all;
+    return all.threads;
+}
+} // namespace
+
+void TextureCache::joinPrefetchDecoders()
+{
+    for (auto& thread : prefetchThreads())
+        thread.join();
+    prefetchThreads().clear();
+}
+
 void TextureCache::DecodeBatch::work()
 {
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
@@ -160,7 +186,7 @@ void TextureCache::prefetchImages(const std::vector<std::string>& paths)
         batch->jobs.push_back(job);
         _prefetched[full] = {batch, job};
     }
-    if (!batch->jobs.empty()) startDecoders(batch, batch->jobs.size(), &_decoders);
+    if (!batch->jobs.empty()) startDecoders(batch, batch->jobs.size(), &prefetchThreads());
 }
 
 std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
@@ -327,9 +353,7 @@ void TextureCache::waitForQuit()
     }
     _wake.notify_all();
     if (_worker.joinable()) _worker.join();
-    for (auto& decoder : _decoders)
-        decoder.join();
-    _decoders.clear();
+    joinPrefetchDecoders();
     for (auto& entry : _prefetched)
         FENMO_SAFE_RELEASE_NULL(entry.second.second->image);
     _prefetched.clear();

@@ -51,6 +51,11 @@ class TextureCache : public Ref
     // the same full path) waits for that decode instead of decoding again.
     // Pictures never asked for are dropped with the cache.
     void prefetchImages(const std::vector<std::string>& paths);
+    // Waits until every cache's prefetch decoders have ended. Call it before
+    // anything that may fork without exec'ing at once (SDL's video start may
+    // spawn a D-Bus helper that way): a thread holding the allocator's lock at
+    // the fork would leave the child stuck.
+    static void joinPrefetchDecoders();
     // Most worker threads one addImages() or prefetchImages() decodes on.
     static constexpr unsigned int MAX_DECODE_THREADS = 4;
     // Reads and decodes the picture on the worker thread and calls back on the
@@ -146,7 +151,6 @@ class TextureCache : public Ref
     Scheduler* _scheduler = nullptr; // retained while the worker runs
     // Prefetched decodes by full path, and their batches (main thread only).
     std::map<std::string, std::pair<std::shared_ptr<DecodeBatch>, std::shared_ptr<DecodeJob>>> _prefetched;
-    std::vector<std::thread> _decoders;
     // Lets completions queued in the scheduler notice that the cache is gone.
     std::shared_ptr<TextureCache*> _alive;
 };
