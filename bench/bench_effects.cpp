@@ -84,7 +84,9 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
     state.counters["logic_of_frame"] = (perFrame - idlePerFrame) / kFrameSeconds;
     // The turn's costliest frame (the tap's included), on average.
     state.counters["heaviest_frame_ms"] = heaviestSum / static_cast<double>(state.iterations()) * 1e3;
-    state.SetLabel("baseline: heaviest frame 2.1-2.5 ms (6.4 ms cold); goal <= 1 ms");
+    // The turn from the tap until the board settles, in process CPU time.
+    state.counters["turn_ms"] = spent / static_cast<double>(state.iterations()) * 1e3;
+    state.SetLabel("baseline: heaviest frame 2.3-2.5 ms, turn_ms 80-87 (6.4 ms cold); goal <= 1 ms");
     player.reset();
 }
 BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

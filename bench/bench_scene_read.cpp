@@ -1,9 +1,19 @@
 // Reads a scene of a few hundred nodes with timelines from memory, beside the
-// time the protobuf parse of the same bytes takes alone.
+// time the protobuf parse of the same bytes takes alone ("of_parse": the read's
+// time over the parse's, both in CPU time), and from a file read once before
+// (the kept parsed file: only the nodes are built). Each read includes what a
+// game read pays too: a fresh loader library and reader, and freeing the tree.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <google/protobuf/arena.h>
 
 #include "2d/Node.h"
 #include "NodeLoaderLibrary.h"
@@ -12,6 +22,7 @@
 #include "base/Data.h"
 #include "base/Director.h"
 #include "base/Ref.h"
+#include "platform/FileUtils.h"
 
 using namespace fenmo2d;
 using scenova::SNVReader;
@@ -111,32 +122,105 @@ const std::string& sceneBytes()
     return bytes;
 }
 
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void parseOnce(const std::string& bytes)
+{
+    ScenovaInfo::OrvFile file;
+    benchmark::DoNotOptimize(file.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+// CPU seconds of one parse of the scene, on the heap as a plain message.
+double parseSeconds()
+{
+    constexpr int kParses = 300;
+    const std::string& bytes = sceneBytes();
+    parseOnce(bytes);
+    const double from = cpuSeconds();
+    for (int i = 0; i < kParses; ++i)
+        parseOnce(bytes);
+    return (cpuSeconds() - from) / kParses;
+}
+
 void BM_ProtobufParseOnly(benchmark::State& state)
 {
     const std::string& bytes = sceneBytes();
-    for (auto _ : state) {
-        ScenovaInfo::OrvFile file;
-        benchmark::DoNotOptimize(file.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
-    }
+    for (auto _ : state)
+        parseOnce(bytes);
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_ProtobufParseOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadSceneFromMemory(benchmark::State& state)
+// The same parse on an arena, as the reader parses.
+void BM_ProtobufParseOnArena(benchmark::State& state)
 {
     const std::string& bytes = sceneBytes();
-    Director::getInstance();
     for (auto _ : state) {
+        google::protobuf::Arena arena;
+        auto* file = google::protobuf::Arena::CreateMessage<ScenovaInfo::OrvFile>(&arena);
+        benchmark::DoNotOptimize(file->ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    }
+}
+BENCHMARK(BM_ProtobufParseOnArena)->Unit(benchmark::kMicrosecond);
+
+Node* readOnce(benchmark::State& state, const char* fileName)
+{
+    auto* reader = new SNVReader(scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
+    Node* root = nullptr;
+    if (fileName) {
+        root = reader->readNodeGraphFromFile(fileName, nullptr, Size(640, 1136));
+    } else {
+        const std::string& bytes = sceneBytes();
         auto data = std::make_shared<Data>();
         data->copy(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-        auto* reader = new SNVReader(scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
-        Node* root = reader->readNodeGraphFromData(data, nullptr, Size(640, 1136));
-        if (!root) state.SkipWithError("the scene did not read");
-        reader->release();
-        AutoreleasePool::getInstance()->clear();
+        root = reader->readNodeGraphFromData(data, nullptr, Size(640, 1136));
     }
+    if (!root) state.SkipWithError("the scene did not read");
+    reader->release();
+    AutoreleasePool::getInstance()->clear();
+    return root;
+}
+
+void BM_ReadSceneFromMemory(benchmark::State& state)
+{
+    Director::getInstance();
+    const double from = cpuSeconds();
+    for (auto _ : state)
+        readOnce(state, nullptr);
+    const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
+    state.counters["of_parse"] = perRead / parseSeconds();
+    state.SetLabel("baseline: of_parse 1.29-1.36 (1.4-1.5 before kept files); goal <= 1.2");
     Director::destroyInstance();
 }
 BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
+
+// Reads of a file by name after its first read: the reader keeps the parsed file.
+void BM_ReadKeptSceneFile(benchmark::State& state)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plumora-bench-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "bench_scene.scenova").string();
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(sceneBytes().data(), 1, sceneBytes().size(), out);
+        std::fclose(out);
+    }
+    Director::getInstance();
+    readOnce(state, path.c_str());
+    const double from = cpuSeconds();
+    for (auto _ : state)
+        readOnce(state, path.c_str());
+    const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
+    state.counters["of_parse"] = perRead / parseSeconds();
+    SNVReader::releaseAllSNVFileCache();
+    Director::destroyInstance();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadKeptSceneFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -32,8 +32,7 @@ namespace {
 
 bool isAnimated(SNVReader* reader, const std::string& propertyName)
 {
-    const std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated && animated->count(propertyName) != 0;
+    return reader->isAnimatedProperty(propertyName);
 }
 
 // Hands the base value of an animated property to the file's manager.
@@ -192,7 +191,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, SNVReader* reader,
 
     auto* placeholder = dynamic_cast<SNVFile*>(node);
     for (const ScenovaInfo::Property& property : nodeMessage.extraproperties()) {
-        const std::string name = reader->readCachedString(property.name());
+        const std::string& name = reader->readCachedString(property.name());
         if (placeholder && placeholder->getSNVFileNode()) {
             // Meant for the embedded root; applied only when its own file declared the name.
             Node* embedded = placeholder->getSNVFileNode();

@@ -28,6 +28,7 @@ SNVAnimationManager::~SNVAnimationManager()
     _rootNode = nullptr;
     setDelegate(nullptr);
     std::map<fenmo2d::Node*, AnimatedNode> nodes;
+    _lastRecord = nullptr;
     nodes.swap(_nodes);
     for (auto& [node, entry] : nodes) {
         if (!entry.retained) continue;
@@ -154,13 +155,17 @@ void SNVAnimationManager::keep(fenmo2d::Node* node, AnimatedNode& entry)
 
 SNVAnimationManager::AnimatedNode& SNVAnimationManager::record(fenmo2d::Node* node)
 {
+    // A file's read records a node and then its base values one after another.
+    if (_lastRecord && _lastRecord->first == node) return _lastRecord->second;
     auto [it, added] = _nodes.try_emplace(node);
+    _lastRecord = &*it;
     if (added) keep(node, it->second);
     return it->second;
 }
 
 const SNVAnimationManager::AnimatedNode* SNVAnimationManager::findRecord(fenmo2d::Node* node) const
 {
+    if (_lastRecord && _lastRecord->first == node) return &_lastRecord->second;
     auto it = _nodes.find(node);
     return it == _nodes.end() ? nullptr : &it->second;
 }
@@ -238,6 +243,7 @@ void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2
     if (it == _nodes.end()) return;
     AnimatedNode moved = std::move(it->second);
     const bool wasRetained = moved.retained;
+    _lastRecord = nullptr;
     _nodes.erase(it);
     // Base values, objects and tracks, each only when the first node has some.
     AnimatedNode& target = record(toNode);

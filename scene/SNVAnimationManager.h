@@ -64,6 +64,7 @@ class SNVTrackMap
 
     // Files a track under its name, replacing one of the same name.
     void insert(SNVSequenceProperty* track);
+    void reserve(size_t count) { _tracks.reserve(count); }
     // The track of that name, or null.
     SNVSequenceProperty* at(const std::string& name) const;
     size_t size() const { return _tracks.size(); }
@@ -228,6 +229,8 @@ class SNVAnimationManager : public fenmo2d::Ref
     float _animationSpeed = 1.f;
     fenmo2d::Vector<SNVSequence*> _sequences;
     std::map<fenmo2d::Node*, AnimatedNode> _nodes;
+    // The entry recorded or found last (map entries stay put until erased), or null.
+    std::pair<fenmo2d::Node* const, AnimatedNode>* _lastRecord = nullptr;
     int _autoPlaySequenceId = 0;
     fenmo2d::Node* _rootNode = nullptr;
     fenmo2d::Size _rootContainerSize;

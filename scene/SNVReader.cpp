@@ -27,7 +27,14 @@ using fenmo2d::ValueVector;
 
 namespace scenova {
 
-std::unordered_map<std::string, std::shared_ptr<fenmo2d::Data>> SNVReader::s_ccbFileCacheMap;
+struct SNVReader::ParsedFile
+{
+    std::shared_ptr<fenmo2d::Data> bytes;
+    std::unique_ptr<google::protobuf::Arena> arena;
+    const ScenovaInfo::OrvFile* message = nullptr;
+};
+
+std::unordered_map<std::string, std::shared_ptr<const SNVReader::ParsedFile>> SNVReader::s_ccbFileCacheMap;
 float SNVReader::s_resolutionScale = 1.f;
 
 namespace {
@@ -39,11 +46,12 @@ constexpr int kLastRateEasing = 4;
 constexpr int kLastOneOptionEasing = 7;
 constexpr int kFourOptionEasing = 35;
 
-// Arena blocks of the parsed message: the first one sized from the file (the
+// Arena blocks of a parsed message: the first one sized from the file (the
 // message takes a few times the file's bytes), none larger than the last.
 constexpr size_t kArenaBytesPerFileByte = 4;
 constexpr size_t kArenaMinBlock = 1024;
 constexpr size_t kArenaMaxBlock = 1 << 20;
+constexpr size_t kArenaMaxStartBlock = 32 << 10;
 
 // Options that make no curve are replaced where they are read, so that no
 // eased progress becomes NaN or infinite: a rate must be a finite number of
@@ -142,10 +150,36 @@ void SNVReader::setOwner(Ref* owner)
     _owner = owner;
 }
 
-void SNVReader::setData(std::shared_ptr<fenmo2d::Data> data)
+std::shared_ptr<const SNVReader::ParsedFile> SNVReader::parse(std::shared_ptr<fenmo2d::Data> data)
 {
-    _data = data ? std::move(data) : std::make_shared<fenmo2d::Data>();
-    _bytes = _data->getBytes();
+    static const unsigned char kNoBytes[1] = {0};
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->bytes = data ? std::move(data) : std::make_shared<fenmo2d::Data>();
+    const size_t size = parsed->bytes->getSize();
+    if (size > static_cast<size_t>(INT_MAX)) return parsed;
+    const unsigned char* bytes = size ? parsed->bytes->getBytes() : kNoBytes;
+
+    // Built on an arena whose first block fits a typical file, and freed as a whole.
+    google::protobuf::ArenaOptions arenaOptions;
+    arenaOptions.start_block_size =
+        std::clamp<size_t>(size * kArenaBytesPerFileByte, kArenaMinBlock, kArenaMaxStartBlock);
+    arenaOptions.max_block_size = kArenaMaxBlock;
+    auto arena = std::make_unique<google::protobuf::Arena>(arenaOptions);
+    auto* message = google::protobuf::Arena::CreateMessage<ScenovaInfo::OrvFile>(arena.get());
+    if (!message || !message->ParseFromArray(bytes, static_cast<int>(size))) return parsed;
+    parsed->arena = std::move(arena);
+    parsed->message = message;
+    return parsed;
+}
+
+std::shared_ptr<const SNVReader::ParsedFile> SNVReader::cachedFile(const std::string& fullPath)
+{
+    auto it = s_ccbFileCacheMap.find(fullPath);
+    if (it != s_ccbFileCacheMap.end()) return it->second;
+    auto parsed =
+        parse(std::make_shared<fenmo2d::Data>(fenmo2d::FileUtils::getInstance()->getDataFromFile(fullPath)));
+    s_ccbFileCacheMap.emplace(fullPath, parsed);
+    return parsed;
 }
 
 // ---- Reading ----
@@ -167,14 +201,20 @@ Node* SNVReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const S
     if (!endsWith(name, kExtension)) name += kExtension;
     _animationManager->setSNVFileName(name);
     _filePath = fenmo2d::FileUtils::getInstance()->fullPathForFilename(name);
-    return readNodeGraphFromData(getBytesFromSNVFileByName(_filePath), owner, parentSize);
+    return readParsed(cachedFile(_filePath), owner, parentSize);
 }
 
 Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref* owner,
                                        const Size& parentSize)
 {
     if (!_animationManager) return nullptr;
-    setData(std::move(data));
+    return readParsed(parse(std::move(data)), owner, parentSize);
+}
+
+Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner, const Size& parentSize)
+{
+    if (!_animationManager) return nullptr;
+    _parsed = std::move(parsed);
     setOwner(owner);
     _animationManager->setRootContainerSize(parentSize);
     _animationManager->setOwner(owner);
@@ -220,24 +260,15 @@ fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName
 
 Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers)
 {
-    static const unsigned char kNoBytes[1] = {0};
-    const size_t size = _data ? _data->getSize() : 0;
-    const unsigned char* bytes = size ? _bytes : kNoBytes;
-    const std::string& fileName = _animationManager->getSNVFileName();
-
-    // The message lives only for this read: built on an arena whose first
-    // block fits a typical file, and freed as a whole.
-    google::protobuf::ArenaOptions arenaOptions;
-    arenaOptions.start_block_size =
-        std::clamp<size_t>(size * kArenaBytesPerFileByte, kArenaMinBlock, kArenaMaxBlock);
-    arenaOptions.max_block_size = kArenaMaxBlock;
-    google::protobuf::Arena arena(arenaOptions);
-    ScenovaInfo::OrvFile& file = *google::protobuf::Arena::CreateMessage<ScenovaInfo::OrvFile>(&arena);
-    if (size > static_cast<size_t>(INT_MAX) || !file.ParseFromArray(bytes, static_cast<int>(size))) {
-        fenmo2d::logWarning("SNVReader: '%s' is not a readable scene file (%zu bytes)", fileName.c_str(),
-                            size);
+    // The parsed file stays alive for the read even if the cache is released meanwhile.
+    const std::shared_ptr<const ParsedFile> parsed = _parsed;
+    if (!parsed || !parsed->message) {
+        fenmo2d::logWarning("SNVReader: '%s' is not a readable scene file (%zu bytes)",
+                            _animationManager->getSNVFileName().c_str(),
+                            parsed && parsed->bytes ? parsed->bytes->getSize() : size_t{0});
         return nullptr;
     }
+    const ScenovaInfo::OrvFile& file = *parsed->message;
     if (!readHeader(file)) return nullptr;
 
     // String-table lookups are valid while the message lives.
@@ -320,7 +351,7 @@ void SNVReader::readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInf
 
 Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
 {
-    const std::string className = readCachedString(message.classname());
+    const std::string& className = readCachedString(message.classname());
     const int assignType = message.memberassigntype();
     const std::string memberName =
         assignType != TARGET_TYPE_NONE ? readCachedString(message.membername()) : "";
@@ -339,17 +370,19 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     if (!_animationManager->getRootNode()) _animationManager->setRootNode(node);
 
     // Tracks of this node, and the names of its animated properties for the parsers.
-    _animatedProps = std::make_unique<std::set<std::string>>();
+    _animatedNames.clear();
+    _readingNode = true;
     SNVSequenceTracks tracks;
     for (const ScenovaInfo::SequencePropertyMap& map : message.sequencepropertymaps()) {
         SNVTrackMap byName;
+        byName.reserve(static_cast<size_t>(map.properties_size()));
         for (const ScenovaInfo::SequenceProperty& stored : map.properties()) {
             SNVSequenceProperty* track = SNVSequenceProperty::create();
             if (!track) continue;
-            const std::string name = readCachedString(stored.name());
+            const std::string& name = readCachedString(stored.name());
             track->setName(name.c_str());
             track->setType(stored.type());
-            _animatedProps->insert(name);
+            _animatedNames.emplace_back(name);
             std::vector<SNVKeyframe>& keyframes = track->getKeyframes();
             keyframes.resize(static_cast<size_t>(stored.keyframes_size()));
             for (int k = 0; k < stored.keyframes_size(); ++k)
@@ -359,6 +392,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
         tracks.set(map.sequenceid(), std::move(byName));
     }
     if (!tracks.empty()) _animationManager->addNode(node, std::move(tracks));
+    std::sort(_animatedNames.begin(), _animatedNames.end());
 
     loader->parseProperties(node, parent, this, message);
 
@@ -392,7 +426,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
         const ValueMap custom = loader->getCustomProperties();
         assignCustomProperties(node, custom);
     }
-    _animatedProps.reset();
+    _readingNode = false;
 
     for (const ScenovaInfo::Node& childMessage : message.children()) {
         if (overBudget()) break;
@@ -533,8 +567,8 @@ Node* SNVReader::readSubFile(const std::string& name, Node* parent)
         child->_filePath = fullPath;
         child->_animationManager->setRootContainerSize(_animationManager->getContainerSize(parent));
         child->_animationManager->setSNVFileName(path);
-        child->setData(
-            std::make_shared<fenmo2d::Data>(files->getDataFromFile(fullPath.empty() ? path : fullPath)));
+        child->_parsed =
+            parse(std::make_shared<fenmo2d::Data>(files->getDataFromFile(fullPath.empty() ? path : fullPath)));
         child->setOwner(_owner);
         child->_animationManager->setOwner(_owner);
         if (!_animationManagers) _animationManagers = std::make_shared<SNVAnimationManagerMap>();
@@ -565,18 +599,24 @@ bool SNVReader::isReadingFile(const std::string& fullPath) const
     return false;
 }
 
-std::string SNVReader::readCachedString(int index) const
+const std::string& SNVReader::readCachedString(int index) const
 {
+    static const std::string kNone;
     if (!_file) {
         fenmo2d::logWarning("SNVReader: string index %d read outside a file read", index);
-        return std::string();
+        return kNone;
     }
     if (index < 0 || index >= _file->stringcache_size()) {
         fenmo2d::logWarning("SNVReader: string index %d outside the table of %d entries", index,
                             _file->stringcache_size());
-        return std::string();
+        return kNone;
     }
     return _file->stringcache(index);
+}
+
+bool SNVReader::isAnimatedProperty(std::string_view name) const
+{
+    return _readingNode && std::binary_search(_animatedNames.begin(), _animatedNames.end(), name);
 }
 
 void SNVReader::cleanUpNodeGraph(Node* node)
@@ -601,11 +641,7 @@ void SNVReader::setResolutionScale(float scale)
 
 std::shared_ptr<fenmo2d::Data> SNVReader::getBytesFromSNVFileByName(const std::string& fullPath)
 {
-    auto it = s_ccbFileCacheMap.find(fullPath);
-    if (it != s_ccbFileCacheMap.end()) return it->second;
-    auto data = std::make_shared<fenmo2d::Data>(fenmo2d::FileUtils::getInstance()->getDataFromFile(fullPath));
-    s_ccbFileCacheMap[fullPath] = data;
-    return data;
+    return cachedFile(fullPath)->bytes;
 }
 
 void SNVReader::releaseAllSNVFileCache()

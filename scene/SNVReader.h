@@ -9,7 +9,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "2d/Node.h"
 #include "SNVAnimationManager.h"
@@ -169,12 +171,13 @@ class SNVReader : public fenmo2d::Ref
     fenmo2d::Ref* getOwner() const { return _owner; }
     const std::string& getSNVRootPath() const { return _rootPath; }
     void setSNVRootPath(const std::string& rootPath) { _rootPath = rootPath; }
-    // Names of the properties with keyframes on the node being read; null outside a node's read.
-    const std::set<std::string>* getAnimatedProperties() const { return _animatedProps.get(); }
+    // True when the node being read has keyframes for the property (false outside a node's read).
+    bool isAnimatedProperty(std::string_view name) const;
     // Sprite sheets this reader handed to the sprite-frame cache.
     std::set<std::string>& getLoadedSpriteSheet() { return _loadedSpriteSheets; }
-    // The string-table entry of the file being read; "" (logged) for an index outside the table.
-    std::string readCachedString(int index) const;
+    // The string-table entry of the file being read (valid while it is read); "" (logged) for an
+    // index outside the table.
+    const std::string& readCachedString(int index) const;
     SNVSelectorResolver* getSNVSelectorResolver() const { return _selectorResolver; }
     SNVMemberVariableAssigner* getSNVMemberVariableAssigner() const { return _memberVariableAssigner; }
     NodeLoaderListener* getNodeLoaderListener() const { return _nodeLoaderListener; }
@@ -189,6 +192,7 @@ class SNVReader : public fenmo2d::Ref
 
     // The cached bytes of a top-level file by full path (read and cached on first use, also when empty).
     static std::shared_ptr<fenmo2d::Data> getBytesFromSNVFileByName(const std::string& fullPath);
+    // Drops the cached files (bytes and parsed messages); reads in progress keep theirs.
     static void releaseAllSNVFileCache();
 
     static bool endsWith(const std::string& text, const std::string& ending);
@@ -202,7 +206,16 @@ class SNVReader : public fenmo2d::Ref
     void cleanUpNodeGraph(fenmo2d::Node* node);
 
   private:
+    // A file's bytes and the message parsed from them once (null when they are no scene
+    // message). Never changed after it is made: reads of one cached file share it.
+    struct ParsedFile;
+    static std::shared_ptr<const ParsedFile> parse(std::shared_ptr<fenmo2d::Data> data);
+    // The cached file of a top-level full path, read through the file utils and parsed on first use.
+    static std::shared_ptr<const ParsedFile> cachedFile(const std::string& fullPath);
+
     void init();
+    fenmo2d::Node* readParsed(std::shared_ptr<const ParsedFile> parsed, fenmo2d::Ref* owner,
+                              const fenmo2d::Size& parentSize);
     fenmo2d::Node* readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers);
     bool readHeader(const ScenovaInfo::OrvFile& file);
     void readSequences(const ScenovaInfo::OrvFile& file);
@@ -220,16 +233,17 @@ class SNVReader : public fenmo2d::Ref
     bool overBudget() const { return _budget && _budget->exceeded; }
 
     void setOwner(fenmo2d::Ref* owner);
-    void setData(std::shared_ptr<fenmo2d::Data> data);
 
-    std::shared_ptr<fenmo2d::Data> _data;
-    const unsigned char* _bytes = nullptr;
+    std::shared_ptr<const ParsedFile> _parsed;
     const ScenovaInfo::OrvFile* _file = nullptr;
     std::set<std::string> _loadedSpriteSheets;
     fenmo2d::Ref* _owner = nullptr;
     SNVAnimationManager* _animationManager = nullptr;
     std::shared_ptr<SNVAnimationManagerMap> _animationManagers;
-    std::unique_ptr<std::set<std::string>> _animatedProps;
+    // Names of the animated properties of the node being read (sorted; they point into the
+    // file's string table), and whether a node is being read.
+    std::vector<std::string_view> _animatedNames;
+    bool _readingNode = false;
     NodeLoaderLibrary* _nodeLoaderLibrary = nullptr;
     NodeLoaderListener* _nodeLoaderListener = nullptr;
     SNVMemberVariableAssigner* _memberVariableAssigner = nullptr;
@@ -248,7 +262,7 @@ class SNVReader : public fenmo2d::Ref
     };
     std::shared_ptr<ReadBudget> _budget;
 
-    static std::unordered_map<std::string, std::shared_ptr<fenmo2d::Data>> s_ccbFileCacheMap;
+    static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> s_ccbFileCacheMap;
     static float s_resolutionScale;
 };
 
