@@ -123,9 +123,11 @@ void Game9PalacesConstruct::buildAtPos(const Vec2& c)
     if (!N && E && !NE && fresh(CORNER_TOP_RIGHT))
         share(e, CORNER_TOP_LEFT, place(c, CORNER_TOP_RIGHT, PALACES_POS_OUTER_TOP));
     if (E && !S && !SE && fresh(CORNER_BOTTOM_RIGHT)) {
-        const PALACES_POS bottom =
-            OrvUtil::rand() % 2 == 1 ? PALACES_POS_INNER_TOP : PALACES_POS_OUTER_BOTTOM;
-        share(e, CORNER_BOTTOM_LEFT, place(c, CORNER_BOTTOM_RIGHT, bottom));
+        // The bottom edge mirrors the top one. The draw that once picked an inner piece here (dots
+        // under the board that changed with the seed) stays, so that every draw after it, and
+        // with it the game a seed plays, is what it was.
+        static_cast<void>(OrvUtil::rand());
+        share(e, CORNER_BOTTOM_LEFT, place(c, CORNER_BOTTOM_RIGHT, PALACES_POS_OUTER_BOTTOM));
     }
     if (!E && S && !SE && fresh(CORNER_BOTTOM_RIGHT))
         share(s, CORNER_TOP_RIGHT, place(c, CORNER_BOTTOM_RIGHT, PALACES_POS_INNER_LEFT));

@@ -20,14 +20,14 @@ using fenmo2d::Vec2;
 using Shape = std::set<std::pair<int, int>>; // (column, row)
 
 // The pieces a finished build leaves at a corner, by the cells around it being in the board:
-// NW, NE, SW, SE. 10 stands for "10 or 7".
+// NW, NE, SW, SE. The bottom edge mirrors the top one: 7 under two cells, as 1 above them.
 std::multiset<int> expectedAt(bool nw, bool ne, bool sw, bool se)
 {
     const int key = nw << 3 | ne << 2 | sw << 1 | se;
     static const std::map<int, std::multiset<int>> table = {
         {0b0000, {}},      {0b0001, {0}},  {0b0010, {2}}, {0b0011, {1}},      {0b0100, {6}},  {0b0101, {14}},
         {0b0110, {9, 17}}, {0b0111, {17}}, {0b1000, {8}}, {0b1001, {11, 15}}, {0b1010, {12}}, {0b1011, {15}},
-        {0b1100, {10}},    {0b1101, {11}}, {0b1110, {9}}, {0b1111, {4}}};
+        {0b1100, {7}},    {0b1101, {11}}, {0b1110, {9}}, {0b1111, {4}}};
     return table.at(key);
 }
 
@@ -62,7 +62,6 @@ class BoardFrame : public BoardTest
             const int cx = static_cast<int>(std::lround(piece->getPositionX() / 90.f));
             const int cy = static_cast<int>(std::lround(10.f - piece->getPositionY() / 90.f));
             int position = piece->getPalacePosition();
-            if (position == 7) position = 10;
             corners[{cx, cy}].insert(position);
         }
         return corners;

@@ -97,13 +97,14 @@ TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
 {
     // A lone special is a tap, so boards of the set seldom run out of groups:
     // with kSetSeed no level does. To find others, look for "reshuffles" above 0
-    // in `levelplay --quiet --seed S FIRST-LAST`.
+    // in `levelplay --quiet --seed S FIRST-LAST`, then try them here: the
+    // player's store of this test may play them otherwise.
     const struct
     {
         int level;
         unsigned int seed;
         int reshuffles;
-    } cases[] = {{873, 1, 2}, {873, 5, 3}};
+    } cases[] = {{624, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + ", seed " + std::to_string(c.seed));
         const levelplay::Result r = play(c.level, c.seed, levelplay::largestGroup());
@@ -169,25 +170,35 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
     const levelplay::Result r = play(1, 1, levelplay::largestGroup());
     EXPECT_EQ(r.end, EndState::Won);
     EXPECT_EQ(r.taps, 3);
-    EXPECT_EQ(r.winPopupStars, 3);
+    // A win in 3 of 20 moves on the 56 cells of the board leaves 17 moves to the win bonus
+    // (17 x 350 + 39 x (30 x 39 + 20)) and the bonus time (17 x 250): 56,610 points besides the
+    // play's own. The plain win the targets follow leaves fewer moves, so more cells to the bonus:
+    // this quick one stays under the second target.
+    EXPECT_GE(r.score, 56610);
+    EXPECT_LT(r.score, 65435);
+    EXPECT_EQ(r.winPopupStars, 1);
     EXPECT_EQ(hashOf(lastBoard), 1307809181321622365ull) << lastBoard;
 }
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
 {
+    // Level 1183, played first on the fresh store with this seed, runs out of groups: eager taps
+    // meet the waiting deals and the flights. Many of the player's taps fall on moving boards and
+    // are refused. (What the store holds changes the game: the case was found by playing each
+    // candidate as the first level of a fresh test.)
+    {
+        const levelplay::Result r = play(1183, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+        EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
+            << levelplay::endStateName(r.end);
+        EXPECT_GE(r.reshuffles, 1);
+        EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
+    }
     for (int level = 1; level <= 12; ++level) {
         SCOPED_TRACE(level);
         const levelplay::Result r = play(level, kSetSeed + level, levelplay::randomGroup(level), true);
         EXPECT_NE(r.end, EndState::Stuck);
         EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     }
-    // Level 873 runs out of groups with this seed: eager taps meet the waiting deals and the flights.
-    // Its 60 moves outlast the player's 200 taps, most of which fall on moving boards and are refused.
-    const levelplay::Result r = play(873, kSetSeed, levelplay::randomGroup(kSetSeed), true);
-    EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
-        << levelplay::endStateName(r.end);
-    EXPECT_GE(r.reshuffles, 1);
-    EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
 }
 
 TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
@@ -223,16 +234,74 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 873 with seed 1 also runs out of groups once (found as above, with --rule hint).
+    // Level 624 with seed 2 also runs out of groups once (found as above) before it is won.
     std::ostringstream out;
-    const levelplay::Result r = play(873, 1, levelplay::idleHint(), false, &out);
-    EXPECT_EQ(r.end, EndState::OutOfMoves);
+    const levelplay::Result r = play(624, 2, levelplay::idleHint(), false, &out);
+    EXPECT_EQ(r.end, EndState::Won);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);
     EXPECT_EQ(r.hints, r.taps) << "one hint before every tap";
     EXPECT_GE(r.reshuffles, 1);
     EXPECT_NE(out.str().find("hint 1 after 3.00 s: "), std::string::npos);
     EXPECT_NE(out.str().find("reshuffle 1\n"), std::string::npos);
+}
+
+// On a board of lone candies with four reds in a row (the largest group) and two yellows,
+// the goal rule taps the yellows when a goal wants what they crush, stand on or open.
+TEST_F(LevelPlay, TheGoalRuleTapsTheGroupTheGoalsNeed)
+{
+    struct Case
+    {
+        const char* name;
+        std::string goal;
+        std::vector<std::pair<fenmo2d::Vec2, std::string>> tiles;
+        std::vector<std::pair<fenmo2d::Vec2, std::string>> pieces;
+        std::set<std::pair<int, int>> yellows;
+    };
+    const std::set<std::pair<int, int>> side = {{6, 8}, {7, 8}};
+    const Case cases[] = {
+        {"their colour", "goal yellow 5", {}, {}, side},
+        {"paper under them", "goal paper 2", {{cell(6, 8), "oP1"}, {cell(7, 8), "oP1"}}, {}, side},
+        {"a blocker beside them", "goal coco 1", {}, {{cell(8, 8), "K1"}}, side},
+        {"a collectable above them",
+         "goal drop_1 1",
+         {},
+         {{cell(6, 3), "F1"}},
+         {{6, 8}, {6, 9}}},
+        // Three lone specials: only the one below the ginger reaches it.
+        {"a ginger above a striped one",
+         "goal ginger 1",
+         {},
+         {{cell(4, 4), "Gp"}, {cell(0, 8), "Vp"}, {cell(4, 8), "Vp"}, {cell(7, 8), "Vp"}},
+         {{4, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid tiles = filled("o");
+        for (int x = 0; x < kLevelColumns; ++x)
+            put(tiles, x, 9, "oX");
+        Grid pieces = checker();
+        for (int x = 0; x < 4; ++x)
+            put(pieces, x, 0, "Nr");
+        for (const auto& [at, token] : c.tiles)
+            put(tiles, static_cast<int>(at.x), static_cast<int>(at.y), token);
+        for (const auto& [x, y] : c.yellows)
+            put(pieces, x, y, "Ny");
+        for (const auto& [at, token] : c.pieces)
+            put(pieces, static_cast<int>(at.x), static_cast<int>(at.y), token);
+        levelplay::Options options;
+        options.levelSource = source(tiles, pieces, c.goal + "\n");
+        player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());
+        ASSERT_TRUE(player->start());
+        const std::optional<fenmo2d::Vec2> largest = levelplay::largestGroup()->nextTap(*player);
+        const std::optional<fenmo2d::Vec2> aimed = levelplay::goalAware()->nextTap(*player);
+        ASSERT_TRUE(largest && aimed);
+        EXPECT_EQ(largest->y, 0.f) << "the largest group is the row of reds";
+        EXPECT_TRUE(c.yellows.count({static_cast<int>(aimed->x), static_cast<int>(aimed->y)}))
+            << aimed->x << "," << aimed->y << "\n"
+            << player->boardText();
+        player.reset();
+    }
 }
 
 TEST_F(LevelPlay, ABoardThatRunsOutOfGroupsIsReshuffledUntilNoDealHelpsThenLost)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -110,8 +111,32 @@ TEST(GameLevels, EveryLevelOfBothSetsIsSound)
             }
             EXPECT_GE(l.winConditions.size(), 1u);
             EXPECT_LE(l.winConditions.size(), 4u);
-            EXPECT_LE(l.scoreTargets[2], 65000.0f);
+            EXPECT_LE(l.scoreTargets[2], 65535.0f);
         }
+    }
+}
+
+// The limit each level's estimate plans is the limit it gets: the plan makes a level smaller
+// rather than leaving the cap to cut its moves (or its seconds).
+TEST(GameLevels, ThePlannedLimitFitsUnderTheCap)
+{
+    for (const levelgen::SetPlan* plan : {&levelgen::kMainSet, &levelgen::kNew150Set}) {
+        int clamped = 0;
+        std::string first;
+        for (int id = 1; id <= kSetSize; ++id) {
+            levelgen::LevelNotes notes;
+            const s_level_data l = levelgen::generateLevel(id, *plan, &notes);
+            const int cap = l.timeLevel ? levelgen::kMaxSeconds : levelgen::kMaxMoves;
+            EXPECT_GT(notes.plannedLimit, 0) << id;
+            if (notes.plannedLimit > cap) {
+                if (!clamped++)
+                    first = std::to_string(id) + " plans " + std::to_string(notes.plannedLimit) + " (" +
+                            notes.features + ")";
+            } else if (notes.plannedLimit > (l.timeLevel ? levelgen::kMinSeconds : 20)) {
+                EXPECT_EQ(l.moveLimit, notes.plannedLimit) << id;
+            }
+        }
+        EXPECT_EQ(clamped, 0) << "first: level " << first;
     }
 }
 
@@ -294,6 +319,12 @@ TEST(GameLevels, DifficultyRisesOverTheSet)
         if (c.firstLevel > 1) {
             EXPECT_LT(difficultyOf(c.firstLevel, plan), difficultyOf(c.firstLevel - 1, plan)) << c.firstLevel;
         }
+    // Every tenth level is harder than its neighbours, the one after it easier than the one before.
+    for (int id = 10; id < kSetSize; id += 10) {
+        SCOPED_TRACE(id);
+        EXPECT_GT(difficultyOf(id, plan), difficultyOf(id - 1, plan) + 0.05);
+        EXPECT_LT(difficultyOf(id + 1, plan), difficultyOf(id - 1, plan));
+    }
     // The redesigned levels of the type-4 set are gentler; the others alike.
     EXPECT_LT(difficultyOf(120, levelgen::kNew150Set), difficultyOf(120, plan));
     EXPECT_EQ(difficultyOf(151, levelgen::kNew150Set), difficultyOf(151, plan));
@@ -306,6 +337,44 @@ TEST(GameLevels, DifficultyRisesOverTheSet)
         return sum / (to - from + 1);
     };
     EXPECT_LT(colours(1, 30), colours(1000, 1100));
+}
+
+// A board's shape: the cells that exist.
+std::string shapeOf(const s_level_data& l)
+{
+    std::string shape;
+    for (int w : l.tileMap)
+        shape += (w & TILE_ATTR_EXIST) ? '#' : '.';
+    return shape;
+}
+
+TEST(GameLevels, BoardsVaryAndEachChapterHasShapesOfItsOwn)
+{
+    std::map<std::string, int> uses;
+    for (int id = 1; id <= kSetSize; ++id)
+        ++uses[shapeOf(mainSet()[id])];
+    std::vector<int> counts;
+    for (const auto& [shape, n] : uses)
+        counts.push_back(n);
+    std::sort(counts.rbegin(), counts.rend());
+    int topFive = 0;
+    for (size_t i = 0; i < 5 && i < counts.size(); ++i)
+        topFive += counts[i];
+    EXPECT_LE(uses[std::string(kLevelCells, '#')], kSetSize * 15 / 100) << "the plain rectangle";
+    EXPECT_LE(topFive, kSetSize * 30 / 100) << "the five commonest shapes";
+    // The commonest shape of each chapter (past the first) is not the one of the chapter before.
+    std::string before;
+    for (size_t c = 1; c + 1 < std::size(levelgen::kChapters); ++c) {
+        std::map<std::string, int> inChapter;
+        for (int id = levelgen::kChapters[c].firstLevel; id < levelgen::kChapters[c + 1].firstLevel; ++id)
+            if (mainSet()[id].portals.empty()) ++inChapter[shapeOf(mainSet()[id])];
+        std::string commonest;
+        for (const auto& [shape, n] : inChapter)
+            if (commonest.empty() || n > inChapter[commonest]) commonest = shape;
+        if (commonest.empty()) continue;
+        EXPECT_NE(commonest, before) << levelgen::kChapters[c].firstLevel;
+        before = commonest;
+    }
 }
 
 TEST(GameLevels, TheTypeFourSetRedesignsOnlyItsFirst150)

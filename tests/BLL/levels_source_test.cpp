@@ -57,6 +57,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The text with every cell of the bottom row an exit for falling collectables.
+std::string exitRow(std::string text)
+{
+    for (int col = 0; col < kLevelColumns; ++col)
+        text = withCell(text, "tiles", 9, col, "oX");
+    return text;
+}
+
 s_level_data parsed(const std::string& text)
 {
     s_level_data level;
@@ -266,6 +274,30 @@ TEST(LevelCheck, BoardProblemsAreFound)
         {"collectables without a maximum",
          replaced(withCell(base, "tiles", 9, 4, "oX"), "goal red 20", "goal drop_1 2\n"),
          "needs a collectable setting"},
+        {"a toaster on an exit cell",
+         replaced(replaced(withCell(exitRow(base), "pieces", 9, 4, "T"), "goal red 20",
+                           "goal drop_1 2\nsetting collectable min 1 max 2 interval 1"),
+                  "  Ng 100", "  Ng 100\n  F1 5"),
+         "exit cell 9,4 is covered by a piece that never leaves"},
+        {"a column that ends without an exit",
+         replaced(replaced(withCell(base, "tiles", 9, 0, "oX"), "goal red 20",
+                           "goal drop_1 2\nsetting collectable min 1 max 2 interval 1"),
+                  "  Ng 100", "  Ng 100\n  F1 5"),
+         "collectables stop at cell 9,1, which is no exit"},
+        {"a gift that spawns only beside doughnuts",
+         replaced(base, "goal red 20",
+                  "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
+                  "setting doughnut min 1 max 3 interval 2") +
+             "rule 2\n  Q1 10\n  D 10\nspawn 0,0 rule 2 weight 10\n",
+         "goal gift spawns only from rule groups that also hold pieces of the doughnut counter"},
+        {"jars that the doughnut counter stops though they spawn alone",
+         base + "rule 3\n  Dr 10\nrule 4\n  D 10\nspawn 0,0 rule 3 weight 5\nspawn 0,1 rule 4 weight 5\n" +
+             "goal doughnut_color 4\ngoal doughnut 3\nsetting jar min 1 max 3 interval 2\n"
+             "setting doughnut min 1 max 3 interval 2\n",
+         "goal doughnut_color spawns only from rule groups that also hold pieces of the doughnut counter"},
+        {"a goal on pieces dressed as candies",
+         replaced(withCell(base, "pieces", 4, 4, "t9r"), "goal red 20", "goal generic_9 1"),
+         "a player cannot tell them apart"},
         {"gingers without birth cells", replaced(base, "goal red 20", "goal red 20\nginger max 2 chance 30"),
          "no cell is a ginger birth cell"},
         {"five goals",
@@ -306,6 +338,16 @@ TEST(LevelCheck, GoalsThatTheLevelRenewsAreAlwaysOffered)
          replaced(withCell(base, "pieces", 4, 4, "Xr209"), "goal red 20", "goal variable_blue 1")},
         {"a metal blocker of one layer",
          replaced(withCell(base, "pieces", 4, 4, "Km1"), "goal red 20", "goal coco_metal 1")},
+        {"a gift group apart from the doughnuts",
+         replaced(base, "goal red 20",
+                  "goal gift 5\ngoal doughnut 3\nsetting gift min 1 max 3 interval 2\n"
+                  "setting doughnut min 1 max 3 interval 2") +
+             "rule 2\n  Q1 10\nrule 3\n  D 10\nspawn 0,0 rule 2 weight 10\nspawn 0,0 rule 3 weight 5\n"},
+        {"collectables beside a toaster whose column has its own exit",
+         replaced(replaced(withCell(withCell(withCell(exitRow(base), "tiles", 9, 4, "o"), "tiles", 8, 4, "oX"),
+                                            "pieces", 9, 4, "T"),
+                           "goal red 20", "goal drop_1 2\nsetting collectable min 1 max 2 interval 1"),
+                  "  Ng 100", "  Ng 100\n  F1 5")},
         {"a metal blocker of two leaves a plain one",
          replaced(withCell(base, "pieces", 4, 4, "Km2"), "goal red 20", "goal coco 1")},
     };

@@ -71,6 +71,8 @@ class AudioEngineTest : public ::testing::TestWithParam<const char*>, protected 
   protected:
     void SetUp() override
     {
+        // An engine another test left open would keep its device whatever the driver.
+        AudioEngine::end();
         setenv("SDL_AUDIODRIVER", GetParam(), 1);
         fixtures();
     }

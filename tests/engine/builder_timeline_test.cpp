@@ -5,6 +5,7 @@
 
 #include "2d/ActionManager.h"
 #include "2d/ActionInterval.h"
+#include "audio/AudioEngine.h"
 #include "base/FenmoConfig.h"
 #include "base/NotificationCenter.h"
 #include "base/RefValues.h"
@@ -164,6 +165,8 @@ TEST_F(BuilderTimeline, SoundKeyframesFollowTheSoundSwitchAndMayNotify)
     center->removeAllObservers(root);
     FenmoConfig::setCCBAudioEnable(audio);
     FenmoConfig::setPushNotificationWhenCCBSoundPlayed(push);
+    // The played keyframe opened the audio device: close it for the tests after this one.
+    fenmo2d::AudioEngine::end();
 }
 
 // Inputs the fuzz target once failed on, played as it plays them.

@@ -20,7 +20,8 @@ bool exists(const s_level_data& lv, int row, int col)
            (lv.tileMap[static_cast<size_t>(row * kLevelColumns + col)] & TILE_ATTR_EXIST) != 0;
 }
 
-// Pieces that stay in their cell for the whole level: nothing falls past them.
+} // namespace
+
 bool isPermanent(unsigned int word)
 {
     if (word >> kPieceGroupShift || word == 1) return false;
@@ -28,6 +29,8 @@ bool isPermanent(unsigned int word)
     return type == kToaster || type == kDoughnutMaker || type == kEggMaker ||
            (type == kIceEater && pieceData(word) > 0);
 }
+
+namespace {
 
 // Whether a piece of this kind, colour and data counts toward the goal kind when it is collected.
 bool countsToward(int goal, int type, int colour, int data)
@@ -97,6 +100,40 @@ bool isCollectableGoal(int goal)
     return false;
 }
 
+// Goal kinds on pieces that wear the normal candies' pictures (and the red candy as their
+// goal picture): a player cannot tell them apart from the candies around them.
+bool isIndistinctGoal(int goal)
+{
+    return goal == kGoalGeneric9 || goal == kGoalGeneric4 || goal == kGoalGeneric17 ||
+           goal == kGoalGeneric23 || goal == kGoalGeneric31 ||
+           (goal >= kGoalGeneric22Red && goal <= kGoalGeneric22Red + 5);
+}
+
+// The settings family whose counter limits the pieces of a goal kind, 0 for none.
+int counterOfGoal(int goal)
+{
+    if (isCollectableGoal(goal)) return kSetCollectable;
+    switch (goal) {
+    case kGoalJar:
+        return kSetJar;
+    case kGoalDoughnut:
+        return kSetDoughnut;
+    case kGoalEgg:
+        return kSetEgg;
+    case kGoalGift:
+        return kSetGift;
+    case kGoalPiggy:
+    case kGoalSwapPiggy:
+        return kSetPiggy;
+    case kGoalUfo:
+        return kSetUfo;
+    case kGoalPaper:
+        return kSetSoap;
+    default:
+        return 0;
+    }
+}
+
 class Checker
 {
   public:
@@ -110,6 +147,7 @@ class Checker
         portals();
         feeding();
         goals();
+        collectableExits();
         return std::move(_problems);
     }
 
@@ -273,6 +311,9 @@ class Checker
             if (supply < g.count)
                 problem(name + " asks for " + std::to_string(g.count) + " but the level offers " +
                         std::to_string(supply));
+            if (isIndistinctGoal(g.kind))
+                problem(name + " is on pieces that look like the normal candies: a player cannot tell them apart");
+            if (supply >= g.count && supplyOf(g.kind, {}) < g.count) starvation(g.kind, name);
             if (isCollectableGoal(g.kind)) {
                 if (_exitCount == 0) problem(name + " needs exit cells (X) where collectables leave");
                 if (_lv.filbertMes.maxNum < 1) problem(name + " needs a collectable setting with a maximum");
@@ -280,6 +321,114 @@ class Checker
         }
         if (_lv.gingerMes.maxNum > 0 && _gingerCells == 0)
             problem("gingers are born but no cell is a ginger birth cell (G)");
+    }
+
+    bool counterOn(int setting) const
+    {
+        if (setting == kSetCollectable) return true; // the collectables' controller always counts
+        const s_candy_mes& m = _lv.candyMes[static_cast<size_t>(setting - kLevelSettingFirstPiece)];
+        return m.minNum != 0 || m.maxNum != 0 || m.interval != 0;
+    }
+
+    // The counters whose being full makes the spawn draw refuse a whole rule group holding
+    // a piece of this kind (a doughnut, jar or egg is refused by any of the three).
+    std::vector<int> limitsOf(int type) const
+    {
+        std::vector<int> families;
+        switch (type) {
+        case kDoughnut:
+            families = {kSetJar, kSetDoughnut, kSetEgg};
+            break;
+        case kGift:
+            families = {kSetGift};
+            break;
+        case kPiggy:
+            families = {kSetPiggy};
+            break;
+        case kWasher:
+            families = {kSetSoap};
+            break;
+        case kUfo:
+            families = {kSetUfo};
+            break;
+        case kCollectable:
+            families = {kSetCollectable};
+            break;
+        default:
+            break;
+        }
+        std::erase_if(families, [this](int f) { return !counterOn(f); });
+        return families;
+    }
+
+    // A goal that needs spawned pieces must have a spawn group that still draws while every
+    // other counter is full: a counter's goal pieces all placed keep it full for good.
+    void starvation(int goal, const std::string& name)
+    {
+        if (isCollectableGoal(goal)) return; // made before the group draw, whatever the groups hold
+        const int own = counterOfGoal(goal);
+        int blocking = 0;
+        std::set<std::string> names;
+        for (const s_spawn_tile& s : _lv.spawnTiles)
+            if (s.weight > 0) names.insert(s.name);
+        for (const std::string& group : names) {
+            auto rule = _lv.rules.find(group);
+            if (rule == _lv.rules.end()) continue;
+            bool offers = false;
+            int foreign = 0;
+            for (const s_drop_candy_mes& m : rule->second) {
+                if (m.weight > 0 && countsToward(goal, m.type, m.color, m.data)) offers = true;
+                for (int family : limitsOf(m.type))
+                    if (family != own && !foreign) foreign = family;
+            }
+            if (!offers) continue;
+            if (!foreign) return;
+            blocking = foreign;
+        }
+        if (blocking)
+            problem(name + " spawns only from rule groups that also hold pieces of the " + settingName(blocking) +
+                    " counter, which refuses the whole group while it is full");
+    }
+
+    // A falling collectable stops where the fall ends; that cell must be an exit, or it never leaves.
+    void collectableExits()
+    {
+        bool collectables = false;
+        for (const s_win_condition& g : _lv.winConditions)
+            collectables = collectables || isCollectableGoal(g.kind);
+        for (const s_drop_candy_mes& m : spawnItems())
+            collectables = collectables || m.type == kCollectable;
+        if (!collectables || _exitCount == 0) return;
+        auto open = [&](int cell) { return (tile(cell) & TILE_ATTR_EXIST) && !isPermanent(piece(cell)); };
+        std::set<int> ends;
+        for (int start = 0; start < kLevelCells; ++start) {
+            if (!open(start)) continue;
+            int cell = start;
+            for (int steps = 0; steps < kLevelCells; ++steps) {
+                const int below = cell + kLevelColumns;
+                if (below < kLevelCells && open(below)) {
+                    cell = below;
+                    continue;
+                }
+                const s_portal* through = nullptr;
+                for (const s_portal& p : _lv.portals)
+                    if (p.entryRow * kLevelColumns + p.entryCol == cell) {
+                        through = &p;
+                        break;
+                    }
+                if (!through || !exists(_lv, through->exitRow, through->exitCol)) break;
+                const int exit = through->exitRow * kLevelColumns + through->exitCol;
+                if (!open(exit)) break;
+                cell = exit;
+            }
+            ends.insert(cell);
+        }
+        for (int cell = 0; cell < kLevelCells; ++cell)
+            if ((tile(cell) & TILE_ATTR_EXIST) && (tile(cell) & TILE_ATTR_SPE_DROP_BOX) && isPermanent(piece(cell)))
+                problem("exit cell " + at(cell) + " is covered by a piece that never leaves");
+        for (int cell : ends)
+            if (!(tile(cell) & TILE_ATTR_SPE_DROP_BOX))
+                problem("falling collectables stop at cell " + at(cell) + ", which is no exit, and never leave");
     }
 
     // How many goal units of the kind the level can offer; a large number when it renews them.

@@ -12,6 +12,10 @@
 
 namespace levelc {
 
+// Whether a piece word is one that stays in its cell for the whole level (toaster, doughnut or
+// egg maker, machine ice eater): nothing falls past it.
+bool isPermanent(unsigned int word);
+
 // Every problem found, one sentence each; empty when the level is sound.
 std::vector<std::string> checkLevel(const s_level_data& level);
 

@@ -659,6 +659,11 @@ std::string goalName(int kind)
     return kind >= 0 && kind < kGoalKindCount ? kGoalNames[kind] : "";
 }
 
+std::string settingName(int kind)
+{
+    return kind >= 1 && kind <= kLevelSettingLast ? kSettingNames[kind] : "";
+}
+
 bool parseLevel(const std::string& text, s_level_data& level, std::string& error)
 {
     Parser parser(text, level);

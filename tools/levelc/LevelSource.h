@@ -127,6 +127,8 @@ int paperLayers(int tileWord);
 
 // The name of a goal kind in the source form ("red", "paper", ...), or "" for a kind without one.
 std::string goalName(int kind);
+// The name of a settings family ("doughnut", ...), or "" outside 1 to 8.
+std::string settingName(int kind);
 
 // Reads one level's source. False with "line N: message" in error.
 [[nodiscard]] bool parseLevel(const std::string& text, s_level_data& level, std::string& error);

@@ -5,7 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "CtlGameScore.h"
+#include "CtlWinCondition.h"
 #include "GameTables.h"
+#include "LevelCheck.h"
 #include "LevelSource.h"
 
 namespace levelgen {
@@ -77,6 +80,8 @@ struct Draft
     std::vector<s_drop_candy_mes> extra; // the extra pieces' spawn group
     std::vector<double> effort;          // moves each goal (or hazard) asks for
     std::vector<int> effortGoal;         // the goal of each effort entry, -1 for a hazard
+    int plannedLimit = 0;                // the moves (or seconds) the plan gives, before the limits
+    std::set<int> renewable;             // goal kinds the level keeps bringing (spawns, makers)
 
     bool room() const { return lv.winConditions.size() < static_cast<size_t>(kLevelMaxGoals); }
     bool hasGoal(int kind) const
@@ -204,37 +209,86 @@ void plainBoard(Draft& dr)
     columnBoard(dr, top, bottom);
 }
 
-// Left-right symmetric boards whose columns have no gaps.
-void shapedBoard(Draft& dr)
+// Left-right symmetric boards whose columns have no gaps: the column ends of the half from
+// the edge (0) to the centre (4), mirrored.
+struct BoardShape
 {
-    int top[kLevelColumns];
-    int bottom[kLevelColumns];
-    const int shape = dr.rng.below(5);
-    for (int half = 0; half <= kLevelColumns / 2; ++half) {
-        const int fromEdge = half; // 0 at the edge columns, 4 at the centre
-        const int toCentre = kLevelColumns / 2 - half;
+    int top[kLevelColumns / 2 + 1] = {};
+    int bottom[kLevelColumns / 2 + 1] = {};
+};
+
+// One shape drawn from a top outline and a bottom outline, each of a family with its depth.
+BoardShape drawShape(Rng& rng)
+{
+    BoardShape shape;
+    const int topFamily = rng.below(kShapeTopFamilies);
+    const int bottomFamily = rng.below(kShapeBottomFamilies);
+    const int topDepth = rng.range(1, kShapeMaxDepth);
+    const int bottomDepth = rng.range(1, kShapeMaxDepth);
+    const bool narrow = rng.chance(kShapeNarrowChance);
+    for (int h = 0; h <= kLevelColumns / 2; ++h) {
+        const int toCentre = kLevelColumns / 2 - h;
         int t = 0;
-        int b = kLevelRows - 1;
-        switch (shape) {
-        case 0: // corners cut at the top
-            t = std::max(0, 2 - fromEdge);
-            break;
-        case 1: // narrow: the outer columns removed
-            if (fromEdge == 0) t = kLevelRows, b = 0;
+        switch (topFamily) {
+        case 1: // corners cut
+            t = std::max(0, topDepth - h);
             break;
         case 2: // a valley: columns rise toward the edges
-            t = (toCentre + 1) / 2;
+            t = (toCentre * topDepth + 2) / 4;
             break;
-        case 3: // an arch: the outer columns end higher
-            b = kLevelRows - 1 - std::max(0, 3 - fromEdge);
+        case 3: // battlements
+            t = (h % 2) * std::min(topDepth, 2);
             break;
-        default: // a skyline of random heights
-            t = dr.rng.range(0, 2);
-            b = kLevelRows - 1 - dr.rng.range(0, 2);
+        case 4: // a well in the middle
+            t = h >= 3 ? topDepth : 0;
+            break;
+        case 5: // a tower in the middle
+            t = h < 3 ? topDepth : 0;
+            break;
+        case 6: // a skyline
+            t = rng.range(0, topDepth);
+            break;
+        default: // flat
             break;
         }
-        top[half] = top[kLevelColumns - 1 - half] = t;
-        bottom[half] = bottom[kLevelColumns - 1 - half] = b;
+        int b = kLevelRows - 1;
+        switch (bottomFamily) {
+        case 1: // an arch: the outer columns end higher
+            b -= std::max(0, bottomDepth + 1 - h);
+            break;
+        case 2: // teeth
+            b -= (h % 2) * std::min(bottomDepth, 2);
+            break;
+        case 3: // a bowl: the middle ends higher
+            b -= h >= 3 ? bottomDepth : 0;
+            break;
+        case 4: // a broken bottom
+            b -= rng.range(0, bottomDepth);
+            break;
+        default: // flat
+            break;
+        }
+        shape.top[h] = std::min(t, kShapeMaxDepth);
+        shape.bottom[h] = std::max(b, kLevelRows - 1 - kShapeMaxDepth);
+    }
+    if (narrow) shape.top[0] = kLevelRows, shape.bottom[0] = 0;
+    return shape;
+}
+
+// The shapes of a chapter (a feature's chapter, or a stretch of the mixed levels): its own few,
+// drawn from the chapter's seed, so that each chapter looks different.
+void shapedBoard(Draft& dr, uint64_t chapterSeed)
+{
+    Rng chapter(chapterSeed);
+    std::vector<BoardShape> shapes;
+    for (int i = 0; i < kShapesPerChapter; ++i)
+        shapes.push_back(drawShape(chapter));
+    const BoardShape& shape = dr.rng.pick(shapes);
+    int top[kLevelColumns];
+    int bottom[kLevelColumns];
+    for (int h = 0; h <= kLevelColumns / 2; ++h) {
+        top[h] = top[kLevelColumns - 1 - h] = shape.top[h];
+        bottom[h] = bottom[kLevelColumns - 1 - h] = shape.bottom[h];
     }
     columnBoard(dr, top, bottom);
 }
@@ -304,6 +358,7 @@ void colourGoals(Draft& dr, int goals)
     for (int i = 0; i < goals && i < static_cast<int>(order.size()) && dr.room(); ++i) {
         const int count =
             static_cast<int>(std::lround(lerp(10, 34, dr.d) * share * (0.85 + 0.3 * dr.rng.unit())));
+        dr.renewable.insert(kGoalRed + order[static_cast<size_t>(i)] - 1);
         dr.goal(kGoalRed + order[static_cast<size_t>(i)] - 1, std::max(6, count),
                 std::max(6, count) * colours / kEffort.piecesPerMove);
     }
@@ -382,14 +437,26 @@ void goalPieces(Draft& dr, int goalKind, int setting, int type, int colour, int 
                 double movesEach)
 {
     if (!dr.room()) return;
+    // The spawn draw refuses a doughnut, jar or egg while any of their three counters is full,
+    // and a counter whose goal pieces were all placed stays full: a second family of the three
+    // comes only as pieces on the board.
+    bool spawned = true;
+    if (type == kDoughnut)
+        for (int other : {kSetDoughnut, kSetEgg, kSetJar})
+            if (other != setting && dr.lv.candyMes[static_cast<size_t>(other - kLevelSettingFirstPiece)].maxNum)
+                spawned = false;
     int placed = 0;
-    for (int cell : dr.pickCells(dr.rng.range(2, 4), 0, kLevelRows - 2, false)) {
+    for (int cell : dr.pickCells(dr.rng.range(spawned ? 2 : 3, spawned ? 4 : 6), 0, kLevelRows - 2, false)) {
         dr.place(cell, pieceWord(type, colour, data));
         ++placed;
     }
-    const int count = placed + extraCount;
-    dr.spawnExtra(type, colour, data, 10);
-    dr.lv.candyMes[static_cast<size_t>(setting - kLevelSettingFirstPiece)] = {1, 3, 2};
+    if (!placed) return;
+    const int count = spawned ? placed + extraCount : placed;
+    if (spawned) {
+        dr.renewable.insert(goalKind);
+        dr.spawnExtra(type, colour, data, 10);
+        dr.lv.candyMes[static_cast<size_t>(setting - kLevelSettingFirstPiece)] = {1, 3, 2};
+    }
     dr.goal(goalKind, count, count * movesEach);
 }
 
@@ -406,8 +473,6 @@ void doughnuts(Draft& dr)
 void collectables(Draft& dr, bool chapterStart)
 {
     if (!dr.room()) return;
-    for (int cell : dr.bottomCells())
-        dr.addAttr(cell, TILE_ATTR_SPE_DROP_BOX);
     const int kinds = chapterStart ? 1 : dr.rng.range(1, 2);
     std::vector<int> pool = {1, 2, 3, 4, 5, 6, 7, 8};
     if (dr.id < kMixedFrom) pool = {1, 2, 3, 4};
@@ -417,6 +482,7 @@ void collectables(Draft& dr, bool chapterStart)
         const int kind = pool[static_cast<size_t>(k)];
         const int count = dr.scaled(1, 3);
         dr.spawnExtra(kCollectable, kNoColour, kind, 10);
+        dr.renewable.insert(WIN_CANDY_DROP[kind]);
         dr.goal(WIN_CANDY_DROP[kind], count, count * kEffort.movesPerCollectable);
     }
     dr.lv.filbertMes = {1, 2, 3};
@@ -438,6 +504,7 @@ void specials(Draft& dr)
     if (!dr.room()) return;
     const double colours = static_cast<double>(dr.palette.size());
     const double roll = dr.rng.unit();
+    dr.renewable.insert({kGoalRainbow, kGoalBomb, kGoalStriped});
     if (dr.d > 0.5 && roll < 0.25)
         dr.goal(kGoalRainbow, 1, kEffort.movesPerRainbow * colours / 4.0);
     else if (roll < 0.55) {
@@ -455,14 +522,15 @@ void gingers(Draft& dr)
     for (int cell : dr.bottomCells())
         if (std::abs(cell % kLevelColumns - kLevelColumns / 2) <= 2) dr.addAttr(cell, TILE_ATTR_GINGER_BORN);
     dr.lv.gingerMes.maxNum = 1;
-    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(8, 20)) / 100.0f;
+    dr.lv.gingerMes.bornRate = static_cast<float>(dr.scaled(6, 12)) / 100.0f;
     // Only special candies reach a ginger: the spawns bring striped ones up its column.
-    dr.spawnExtra(kStripedVer, dr.colour(), 0, 30);
+    dr.spawnExtra(kStripedVer, dr.colour(), 0, 60);
     // Gentler levels start without a ginger: the first one is born on the bottom row.
     if (dr.d > 0.45)
         for (int cell : dr.pickCells(1, dr.rows() - 2, dr.rows() - 1, false))
             dr.place(cell, pieceWord(kGinger, dr.colour(), 0));
     const int count = dr.d < 0.8 ? 1 : 2;
+    dr.renewable.insert(kGoalGinger);
     dr.goal(kGoalGinger, count, count * kEffort.movesPerGinger);
 }
 
@@ -486,7 +554,7 @@ void jars(Draft& dr)
             dr.place(cell, pieceWord(kBlocker, dr.colour(), 1));
             ++placed;
         }
-        if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.blockerLayerPerMove);
+        if (placed) dr.goal(kGoalCocoColour, placed, placed / kEffort.colourBlockerPerMove);
         return;
     }
     goalPieces(dr, kGoalJar, kSetJar, kDoughnut, dr.colour(), 0, dr.scaled(2, 6), kEffort.movesPerJar);
@@ -512,6 +580,7 @@ void gifts(Draft& dr)
     const int count = placed + dr.scaled(1, 5);
     dr.spawnExtra(kGift, dr.colour(), 1, 10);
     dr.lv.candyMes[kSetGift - kLevelSettingFirstPiece] = {1, 3, 2};
+    dr.renewable.insert(kGoalGift);
     dr.goal(kGoalGift, count, count * kEffort.movesPerGift);
 }
 
@@ -543,6 +612,7 @@ void colourChangers(Draft& dr)
         dr.place(cell, pieceWord(kColourChanger, c, list));
     dr.spawnExtra(kColourChanger, c, list, 8);
     const int count = dr.scaled(4, 10);
+    dr.renewable.insert(kGoalVariableRed + c - 1);
     dr.goal(kGoalVariableRed + c - 1, count, count * kEffort.movesPerChanging);
 }
 
@@ -573,6 +643,7 @@ void toasters(Draft& dr)
         ++placed;
     }
     const int count = dr.scaled(4, 12);
+    if (placed) dr.renewable.insert(kGoalToast);
     if (placed) dr.goal(kGoalToast, count, count * kEffort.movesPerToast);
 }
 
@@ -607,6 +678,7 @@ void washers(Draft& dr)
         ++layers;
     }
     const int count = layers + dr.scaled(6, 20);
+    dr.renewable.insert(kGoalPaper);
     dr.goal(kGoalPaper, count, kEffort.washedPaperFactor * count / kEffort.paperPerMove);
 }
 
@@ -635,41 +707,16 @@ void metalBlockers(Draft& dr)
     }
 }
 
+// The generic kinds wear the normal candies' pictures: a few stand on the board and crush as
+// candies of their colour, and the goals stay on pieces a player can tell apart.
 void fruit(Draft& dr)
 {
     if (!dr.room()) return;
     static const int kinds[] = {kGeneric4, kGeneric9, kGeneric17, kGeneric22, kGeneric23, kGeneric31};
     const int kind = kinds[dr.rng.below(6)];
-    const int c = dr.colour();
-    int goalKind = 0;
-    switch (kind) {
-    case kGeneric4:
-        goalKind = kGoalGeneric4;
-        break;
-    case kGeneric9:
-        goalKind = kGoalGeneric9;
-        break;
-    case kGeneric17:
-        goalKind = kGoalGeneric17;
-        break;
-    case kGeneric23:
-        goalKind = kGoalGeneric23;
-        break;
-    case kGeneric31:
-        goalKind = kGoalGeneric31;
-        break;
-    default: {
-        static const int byColour[] = {0, 0, 1, 2,
-                                       3, 5, 4}; // generic 22 goals: purple and orange swap places
-        goalKind = kGoalGeneric22Red + byColour[c];
-        break;
-    }
-    }
     for (int cell : dr.pickCells(dr.rng.range(2, 3), 0, kLevelRows - 1, false))
-        dr.place(cell, pieceWord(kind, c, 0));
-    dr.spawnExtra(kind, c, 0, 10);
-    const int count = dr.scaled(5, 12);
-    dr.goal(goalKind, count, count * kEffort.movesPerFruit * static_cast<double>(dr.palette.size()) / 4.0);
+        dr.place(cell, pieceWord(kind, dr.colour(), 0));
+    colourGoals(dr, dr.rng.range(1, 2));
 }
 
 void addFeature(Draft& dr, Feature f, bool chapterStart)
@@ -885,6 +932,137 @@ const char* featureName(Feature f)
     return i < std::size(kNames) ? kNames[i] : "?";
 }
 
+// Goals are fitted to the length the level's difficulty asks for: goals the level renews grow
+// toward it (at most kMaxGoalGrowth times); goals that would make it longer are made smaller: scaled
+// down together, then the largest one less by one, then, when every goal asks for one piece,
+// the costliest goal left out. The level gets smaller; its moves are never cut below the plan.
+void fitGoals(Draft& dr, double budget)
+{
+    std::vector<s_win_condition>& goals = dr.lv.winConditions;
+    // A level shorter than its difficulty asks for gets more of what it keeps bringing.
+    if (const double asked = expectedMoves(dr); asked > 0.0 && asked < budget) {
+        const double f = std::min(budget / asked, kMaxGoalGrowth);
+        for (size_t i = 0; i < goals.size(); ++i) {
+            if (!dr.renewable.count(goals[i].kind)) continue;
+            const int count = std::min(255, static_cast<int>(std::lround(goals[i].count * f)));
+            const double kept = static_cast<double>(count) / goals[i].count;
+            goals[i].count = count;
+            for (size_t e = 0; e < dr.effort.size(); ++e)
+                if (dr.effortGoal[e] == static_cast<int>(i)) dr.effort[e] *= kept;
+        }
+    }
+    if (const double asked = expectedMoves(dr); asked > budget) {
+        const double f = budget / asked;
+        std::vector<double> kept(goals.size(), 1.0);
+        for (size_t i = 0; i < goals.size(); ++i) {
+            const int count = std::max(1, static_cast<int>(std::lround(goals[i].count * f)));
+            kept[i] = static_cast<double>(count) / goals[i].count;
+            goals[i].count = count;
+        }
+        for (size_t i = 0; i < dr.effort.size(); ++i)
+            dr.effort[i] *= dr.effortGoal[i] >= 0 ? kept[static_cast<size_t>(dr.effortGoal[i])] : f;
+    }
+    auto effortOf = [&](int goal) {
+        double sum = 0.0;
+        for (size_t i = 0; i < dr.effort.size(); ++i)
+            if (dr.effortGoal[i] == goal) sum += dr.effort[i];
+        return sum;
+    };
+    while (expectedMoves(dr) > budget) {
+        int largest = -1;
+        int costliest = -1;
+        for (int i = 0; i < static_cast<int>(goals.size()); ++i) {
+            const size_t at = static_cast<size_t>(i);
+            if (goals[at].count > 1 && (largest < 0 || effortOf(i) > effortOf(largest))) largest = i;
+            if (costliest < 0 || effortOf(i) > effortOf(costliest)) costliest = i;
+        }
+        if (largest >= 0) {
+            s_win_condition& g = goals[static_cast<size_t>(largest)];
+            const double kept = static_cast<double>(g.count - 1) / g.count;
+            --g.count;
+            for (size_t i = 0; i < dr.effort.size(); ++i)
+                if (dr.effortGoal[i] == largest) dr.effort[i] *= kept;
+        } else if (goals.size() > 1) {
+            goals.erase(goals.begin() + costliest);
+            for (size_t i = dr.effort.size(); i-- > 0;) {
+                if (dr.effortGoal[i] == costliest) {
+                    dr.effort.erase(dr.effort.begin() + static_cast<long>(i));
+                    dr.effortGoal.erase(dr.effortGoal.begin() + static_cast<long>(i));
+                } else if (dr.effortGoal[i] > costliest) {
+                    --dr.effortGoal[i];
+                }
+            }
+        } else {
+            break; // one goal of one piece: its cost is the level's
+        }
+    }
+}
+
+// Exits for falling collectables: the lowest cell of each column that a collectable can
+// stand on, above a piece that never leaves when the column ends in one.
+void markExits(Draft& dr)
+{
+    bool collectables = false;
+    for (const s_win_condition& g : dr.lv.winConditions)
+        for (int k = 1; k < win_candy_drop_len(); ++k)
+            collectables = collectables || g.kind == WIN_CANDY_DROP[k];
+    if (!collectables) return;
+    for (int cell : dr.bottomCells()) {
+        while (cell >= 0 && dr.exists[cell] && isPermanent(dr.lv.tileCandy[static_cast<size_t>(cell)]))
+            cell -= kLevelColumns;
+        if (cell >= 0 && dr.exists[cell]) dr.addAttr(cell, TILE_ATTR_SPE_DROP_BOX);
+    }
+}
+
+// The family of spawned pieces that one counter limits: the spawn draw refuses a whole rule
+// group while a counter of a piece in it is full, so each family spawns from a group of its own.
+int counterFamily(int type)
+{
+    switch (type) {
+    case kDoughnut:
+    case kGift:
+    case kPiggy:
+    case kWasher:
+    case kUfo:
+    case kCollectable:
+        return type;
+    default:
+        return 0;
+    }
+}
+
+// The extra pieces' rule groups, from RULE_NAME[2] on: the pieces no counter limits, then
+// one group per counted family, each weighted by its share of the extra pieces.
+void spawnGroups(Draft& dr, int extraWeight)
+{
+    std::vector<int> families;
+    for (const s_drop_candy_mes& m : dr.extra)
+        if (std::find(families.begin(), families.end(), counterFamily(m.type)) == families.end())
+            families.push_back(counterFamily(m.type));
+    std::sort(families.begin(), families.end());
+    int total = 0;
+    for (const s_drop_candy_mes& m : dr.extra)
+        total += m.weight;
+    size_t name = 2;
+    for (int family : families) {
+        if (name >= RULE_NAME.size()) break;
+        std::vector<s_drop_candy_mes> items;
+        int weight = 0;
+        for (const s_drop_candy_mes& m : dr.extra)
+            if (counterFamily(m.type) == family) {
+                items.push_back(m);
+                weight += m.weight;
+            }
+        const std::string& group = RULE_NAME[name++];
+        dr.lv.rules[group] = items;
+        const int share = std::max(1, static_cast<int>(std::lround(static_cast<double>(extraWeight) * weight /
+                                                                    std::max(1, total))));
+        for (int cell = 0; cell < kLevelCells; ++cell)
+            if (dr.exists[cell] && dr.spawn[cell])
+                dr.lv.spawnTiles.push_back({cell / kLevelColumns, cell % kLevelColumns, group, share});
+    }
+}
+
 void finish(Draft& dr, int fixedLimit)
 {
     s_level_data& lv = dr.lv;
@@ -893,54 +1071,54 @@ void finish(Draft& dr, int fixedLimit)
         candies.push_back({kNormal, c, 0, kCandyWeight});
     lv.rules[RULE_NAME[0]] = candies;
     lv.rules[RULE_NAME[1]] = candies;
-    if (!dr.extra.empty()) lv.rules[RULE_NAME[2]] = dr.extra;
-    const int extraWeight = dr.scaled(kExtraSpawnWeightEasy, kExtraSpawnWeightHard);
     for (int cell = 0; cell < kLevelCells; ++cell) {
         if (!dr.exists[cell]) continue;
         if (!dr.taken[cell]) lv.tileCandy[static_cast<size_t>(cell)] = randomFillWord(0);
-        if (!dr.spawn[cell]) continue;
-        const int row = cell / kLevelColumns;
-        const int col = cell % kLevelColumns;
-        lv.spawnTiles.push_back({row, col, RULE_NAME[1], kNormalSpawnWeight});
-        if (!dr.extra.empty()) lv.spawnTiles.push_back({row, col, RULE_NAME[2], extraWeight});
+        if (dr.spawn[cell])
+            lv.spawnTiles.push_back({cell / kLevelColumns, cell % kLevelColumns, RULE_NAME[1], kNormalSpawnWeight});
     }
+    spawnGroups(dr, dr.scaled(kExtraSpawnWeightEasy, kExtraSpawnWeightHard));
 
     // Colour boosts while the level is young; fewer of them as it gets harder.
     lv.newDrop.dropFlag15 = dr.d < 0.75;
     lv.newDrop.dropFlag14 = dr.d < 0.5;
     lv.newDrop.dropFlag13 = dr.d < 0.25;
 
-    // Goals that would make the level longer than its difficulty allows are scaled down.
+    const double slack = lerp(kSlackEasy, kSlackHard, dr.d);
     const double budget = lerp(kExpectedMovesEasy, kExpectedMovesHard, dr.d);
-    if (const double asked = expectedMoves(dr); asked > budget) {
-        const double f = budget / asked;
-        std::vector<double> kept(lv.winConditions.size(), 1.0);
-        for (size_t i = 0; i < lv.winConditions.size(); ++i) {
-            s_win_condition& g = lv.winConditions[i];
-            const int count = std::max(1, static_cast<int>(std::lround(g.count * f)));
-            kept[i] = static_cast<double>(count) / g.count;
-            g.count = count;
-        }
-        for (size_t i = 0; i < dr.effort.size(); ++i)
-            dr.effort[i] *= dr.effortGoal[i] >= 0 ? kept[static_cast<size_t>(dr.effortGoal[i])] : f;
+    fitGoals(dr, budget);
+    // A goal whose one piece costs more than the limits allow gives way to a colour goal.
+    const double cap = lv.timeLevel ? kMaxSeconds / kSecondsPerMove : kMaxMoves;
+    if (expectedMoves(dr) * slack > cap) {
+        lv.winConditions.clear();
+        for (size_t i = dr.effort.size(); i-- > 0;)
+            if (dr.effortGoal[i] >= 0) {
+                dr.effort.erase(dr.effort.begin() + static_cast<long>(i));
+                dr.effortGoal.erase(dr.effortGoal.begin() + static_cast<long>(i));
+            }
+        colourGoals(dr, 1);
+        fitGoals(dr, budget);
     }
+    markExits(dr);
     const double expected = expectedMoves(dr);
     const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
-    const int moves = std::clamp(static_cast<int>(std::ceil(expected * lerp(kSlackEasy, kSlackHard, dr.d))),
-                                 minMoves, kMaxMoves);
-    if (lv.timeLevel)
-        lv.moveLimit =
-            std::clamp(static_cast<int>(std::lround(moves * kSecondsPerMove)), kMinSeconds, kMaxSeconds);
-    else
-        lv.moveLimit = moves;
-    if (fixedLimit > 0) lv.moveLimit = fixedLimit;
+    const int planned = static_cast<int>(std::ceil(expected * slack));
+    const int moves = std::clamp(planned, minMoves, kMaxMoves);
+    dr.plannedLimit = lv.timeLevel ? static_cast<int>(std::lround(planned * kSecondsPerMove)) : planned;
+    const int limit = lv.timeLevel ? std::clamp(dr.plannedLimit, kMinSeconds, kMaxSeconds) : moves;
+    lv.moveLimit = fixedLimit > 0 ? fixedLimit : limit;
 
-    // Stars by the play score expected when the goals are met (within the moves given).
-    const double play =
-        std::max(std::min(expected, static_cast<double>(moves)), 4.0) * kScorePerMove[dr.palette.size()];
+    // Stars by the score of a plain win: the goals met within the moves given, the rest of the
+    // limit left to the win bonus and the bonus time.
+    const double used = std::max(std::min(expected, static_cast<double>(moves)), 4.0);
+    const int left = std::max(0, lv.timeLevel ? limit - static_cast<int>(std::lround(used * kSecondsPerMove))
+                                              : limit - static_cast<int>(std::ceil(used)));
+    const int cells = static_cast<int>(std::count(std::begin(dr.exists), std::end(dr.exists), true));
+    const double win = used * kScorePerMove[dr.palette.size()] + CtlGameScore::winBonus(left, cells) +
+                       static_cast<double>(left) * CtlWinCondition::kBonusMovePoints;
     int previous = 0;
     for (int i = 0; i < 3; ++i) {
-        int t = static_cast<int>(std::lround(play * kStarShares[i] / kStarRound)) * kStarRound;
+        int t = static_cast<int>(std::lround(win * kStarShares[i] / kStarRound)) * kStarRound;
         t = std::clamp(t, previous + kStarRound, kMaxStarScore - (2 - i) * kStarRound);
         lv.scoreTargets.push_back(static_cast<float>(t));
         previous = t;
@@ -956,9 +1134,16 @@ double difficultyOf(int level, const SetPlan& set)
     double d = k.start + k.rise * (1.0 - std::exp(-(level - 1) / k.scale));
     d += k.episodeRamp * ((level - 1) % k.episode) / (k.episode - 1);
     if (level % 10 == 0) d += k.tenthLevelBump;
+    if (level % 10 == 1) d -= k.afterTenthEase;
     if (level < kMixedFrom && chapterOf(level).firstLevel == level) d -= k.chapterStartEase;
     if (level <= set.redesignedUpTo) d *= set.redesignEase;
     return std::clamp(d, 0.0, 1.0);
+}
+
+int chapterKey(int level)
+{
+    if (level < kMixedFrom) return chapterOf(level).firstLevel;
+    return kMixedFrom + (level - kMixedFrom) / kMixedChapterLevels * kMixedChapterLevels;
 }
 
 s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int fixedLimit)
@@ -977,7 +1162,7 @@ s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int
     if (has(features, Feature::Portals))
         portalBoard(dr);
     else if (level > 10 && (has(features, Feature::Shapes) || dr.rng.chance(kShapedBoardChance)))
-        shapedBoard(dr);
+        shapedBoard(dr, seed ^ (static_cast<uint64_t>(chapterKey(level)) * 0x9E6C63D0676A9A99ull));
     else
         plainBoard(dr);
     markSpawnCells(dr);
@@ -998,6 +1183,7 @@ s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int
     if (notes) {
         notes->difficulty = dr.d;
         notes->expectedMoves = expectedMoves(dr);
+        notes->plannedLimit = dr.plannedLimit;
         notes->features.clear();
         for (Feature f : features) {
             if (!notes->features.empty()) notes->features += ',';

@@ -10,6 +10,10 @@
 
 namespace levelgen {
 
+// The chapter a level's board shapes come from: its feature's first level, or the first
+// level of its stretch of mixed levels.
+int chapterKey(int level);
+
 // The difficulty of a level, 0 (gentlest) to 1.
 double difficultyOf(int level, const SetPlan& set);
 
@@ -19,6 +23,7 @@ struct LevelNotes
 {
     double difficulty = 0.0;
     double expectedMoves = 0.0;
+    int plannedLimit = 0; // the moves (or seconds) its estimate and slack give, before the limits
     std::string features;
 };
 

@@ -2,11 +2,11 @@
 
 // Every knob of the level generator, in one place. The level set is
 // reproducible: a level depends only on its number, the set's seed and these
-// values. The efforts and slacks are measured with the headless player
-// (tools/levelplay, its largest-group rule): `levelgen --limit 250 --notes F`
-// gives every level room to show how many taps it needs against the estimate
-// in F, and `levelplay --quiet 1-1630` on the real set prints the share won
-// per range of 100 levels, which falls from about 90 % to about 40 %.
+// values. The efforts are measured with the headless player (tools/levelplay,
+// its goal-aware rule): `levelgen --limit 250 --notes F` gives every level room
+// to show how many taps it needs against the estimate in F; `levelplay --quiet
+// --rule goals|largest 1-1630` on the real set prints the share won per range
+// of 100 levels.
 
 #include <cstdint>
 
@@ -40,7 +40,7 @@ enum class Feature
     Washers,        // washers and soaps that throw paper
     Ufos,           // ufos to hit twice
     MetalBlockers,  // metal blockers
-    Fruit,          // the generic kinds with goals of their own
+    Fruit,          // the generic kinds on the board, dressed as candies (colour goals)
     DropLevels,     // boards that start empty and fill by falling
 };
 
@@ -81,8 +81,8 @@ inline constexpr TaughtLevel kTaughtLevels[] = {{1, 4, 1}, {3, 5, 3}, {7, 7, 2},
 inline constexpr double kTaughtSpecialMoves = 8.0;
 
 // Difficulty in 0..1 by level: a rising trend that flattens out, a ramp over
-// each episode, a harder level at the end of every ten, and an easier first
-// level in each chapter.
+// each episode, a harder level at the end of every ten and an easier one after
+// it, and an easier first level in each chapter.
 struct DifficultyKnobs
 {
     double start = 0.05;
@@ -91,9 +91,30 @@ struct DifficultyKnobs
     int episode = 20;
     double episodeRamp = 0.12;
     double tenthLevelBump = 0.08;
+    double afterTenthEase = 0.06;
     double chapterStartEase = 0.15;
 };
 inline constexpr DifficultyKnobs kDifficulty;
+
+// The curve the set is tuned toward, as the goal-aware rule of the headless
+// player measures it over several seeds (scripts/level_report.sh reads these
+// lines and checks each band): shares of plays won, of moves used by won
+// plays, and of won plays with three stars.
+struct DifficultyTarget
+{
+    int firstLevels = 20;
+    double firstLevelsWon = 0.95;      // at least, on levels 1..firstLevels
+    double hundredStep = 0.10;         // at most, between neighbouring hundreds
+    double lastHundredWonLow = 0.45;   // the last hundred levels
+    double lastHundredWonHigh = 0.55;
+    double levelWonLow = 0.10;         // every level, at least
+    int movesUsedFrom = 31;            // moves used by won plays, from this level on
+    double movesUsedLow = 0.60;
+    double movesUsedHigh = 0.85;
+    double threeStarsLow = 0.20;       // of won plays
+    double threeStarsHigh = 0.40;
+};
+inline constexpr DifficultyTarget kTarget;
 
 // Candy colours by level and difficulty.
 inline constexpr int kThreeColoursUpTo = 5;
@@ -103,16 +124,18 @@ inline constexpr double kSixColoursFrom = 0.8;
 inline constexpr double kSixColoursChance = 0.3;
 
 // Moves: estimated moves to meet the goals times a slack that shrinks with
-// difficulty. The slack is measured against the headless player's simple
-// rule (the largest group), so a slack of 1 gives it about even chances.
-inline constexpr double kSlackEasy = 2.6;
-inline constexpr double kSlackHard = 0.75;
+// difficulty. The estimates follow the goal-aware rule of the headless player,
+// so a slack of 1 gives it about even chances.
+inline constexpr double kSlackEasy = 2.2;
+inline constexpr double kSlackHard = 0.9;
 inline constexpr int kMinMoves = 15;
 inline constexpr int kMaxMoves = 60;
 // The length of a level in estimated moves grows with difficulty; goals that
 // would ask for more are scaled down to it.
 inline constexpr double kExpectedMovesEasy = 10.0;
 inline constexpr double kExpectedMovesHard = 28.0;
+// Goals the level renews (colours, spawned pieces, makers) grow toward that length, at most so many times.
+inline constexpr double kMaxGoalGrowth = 3.0;
 // Share of the other goals' effort added to the largest goal's (goals progress together).
 inline constexpr double kParallelShare = 0.45;
 // Time levels: seconds per estimated move.
@@ -121,39 +144,45 @@ inline constexpr int kMinSeconds = 40;
 inline constexpr int kMaxSeconds = 200;
 
 // Effort in moves per goal unit, by goal family (before the colour factor
-// where noted), measured from headless plays of the whole set.
+// where noted), measured from headless plays of the whole set with the
+// goal-aware rule (`levelplay --rule goals` on `levelgen --limit 250`): the
+// taps of won one-goal levels over their estimate, summed per family.
 struct EffortKnobs
 {
-    double piecesPerMove = 3.92; // candies crushed per move, cascades included (colour goals: x colours)
-    double paperPerMove = 1.32;  // paper layers cleared per move
-    double lockPerMove = 0.24;
-    double blockerLayerPerMove = 0.306;
-    double metalLayerPerMove = 0.0249;
-    double movesPerCollectable = 105;
-    double movesPerDoughnut = 6.31;
-    double movesPerJar = 26.4;
-    double movesPerGift = 49.3;
-    double movesPerHat = 10.3;
-    double movesPerUfo = 52.7;
-    double movesPerPiggy = 84;
-    double movesPerEgg = 15.3;
-    double movesPerGinger = 11.7;
-    double movesPerStriped = 13.5; // x colours / 4
-    double movesPerBomb = 20.3;
-    double movesPerRainbow = 33.8;
-    double movesPerIceEater = 17.5;
-    double movesPerToast = 25.7;
-    double movesPerFruit = 2.36;     // x colours / 4
-    double movesPerChanging = 5.76;  // a colour goal on colour-changing pieces
-    double washedPaperFactor = 3.22; // paper thrown by washers and soaps, over plain paper
+    double piecesPerMove = 5.33; // candies crushed per move, cascades included (colour goals: x colours)
+    double paperPerMove = 2.40;  // paper layers cleared per move
+    double lockPerMove = 0.866;
+    double blockerLayerPerMove = 1.42;
+    double colourBlockerPerMove = 0.188; // coloured blockers, hit only by their colour
+    double metalLayerPerMove = 0.0599;
+    double movesPerCollectable = 18.6;
+    double movesPerDoughnut = 1.65;
+    double movesPerJar = 3.8;
+    double movesPerGift = 24.1;
+    double movesPerHat = 1.74;
+    double movesPerUfo = 2.58;
+    double movesPerPiggy = 22.5;
+    double movesPerEgg = 3.44;
+    double movesPerGinger = 7.1;
+    double movesPerStriped = 8.56; // x colours / 4
+    double movesPerBomb = 8.83;
+    double movesPerRainbow = 19.0;
+    double movesPerIceEater = 6.44;
+    double movesPerToast = 33.4;
+    double movesPerChanging = 4.89;  // a colour goal on colour-changing pieces
+    double washedPaperFactor = 4.68; // paper thrown by washers and soaps, over plain paper
 };
 inline constexpr EffortKnobs kEffort;
 
-// Star scores from the play score expected at the goals (the win bonus comes on top).
+// Star scores from the score of a plain win: the play score expected at the goals, the
+// win bonus for the moves (or seconds) the plan leaves and the bonus time's points for
+// them. A plain win reaches one star, a clearly better play three. The file holds star
+// scores up to 65535; where a plain win scores more, the targets stand at that ceiling
+// and every win has three stars.
 inline constexpr int kScorePerMove[7] = {0, 0, 0, 1300, 900, 650, 500}; // by colour count
-inline constexpr double kStarShares[3] = {0.6, 0.95, 1.35};
+inline constexpr double kStarShares[3] = {0.8, 1.15, 1.35};
 inline constexpr int kStarRound = 100;
-inline constexpr int kMaxStarScore = 65000;
+inline constexpr int kMaxStarScore = 65535;
 
 // Spawning: weight of the normal candies' group and of the extra pieces' group.
 inline constexpr int kNormalSpawnWeight = 100;
@@ -167,7 +196,15 @@ inline constexpr double kMixedThirdFeatureChance = 0.3;
 inline constexpr double kMixedTimeLevelChance = 0.08;
 inline constexpr double kMixedDropLevelChance = 0.06;
 inline constexpr double kMixedPortalBoardChance = 0.12;
-inline constexpr double kShapedBoardChance = 0.55; // of the boards that are not portal boards
+inline constexpr double kShapedBoardChance = 0.92; // of the boards that are not portal boards
+// Board shapes: each chapter draws its own few from a top and a bottom outline family; the
+// mixed levels count as chapters of kMixedChapterLevels.
+inline constexpr int kShapesPerChapter = 4;
+inline constexpr int kShapeTopFamilies = 7;
+inline constexpr int kShapeBottomFamilies = 5;
+inline constexpr int kShapeMaxDepth = 3; // rows an outline takes off a column, at most
+inline constexpr double kShapeNarrowChance = 0.2;
+inline constexpr int kMixedChapterLevels = 20;
 
 // The two level sets. The "_new150" set redesigns the first 150 levels with
 // a gentler curve and keeps the rest as in the main set.

@@ -4,7 +4,7 @@
 // the check prints its problems and nothing is written (exit code 1).
 // For tuning: --limit gives every level N moves (or seconds), so a headless
 // play shows how many it needs; --notes writes one line per level with its
-// difficulty, estimated moves, limit and features.
+// difficulty, estimated moves, the limit they plan, the limit given and features.
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +59,8 @@ int main(int argc, char** argv)
         levelgen::LevelNotes note;
         const s_level_data level = levelgen::generateLevel(id, plan, &note, fixedLimit);
         char line[256];
-        std::snprintf(line, sizeof(line), "level %d: difficulty %.3f, expected %.1f, %s %d, %s\n", id,
-                      note.difficulty, note.expectedMoves, level.timeLevel ? "time" : "moves",
+        std::snprintf(line, sizeof(line), "level %d: difficulty %.3f, expected %.1f, planned %d, %s %d, %s\n", id,
+                      note.difficulty, note.expectedMoves, note.plannedLimit, level.timeLevel ? "time" : "moves",
                       level.moveLimit, note.features.c_str());
         notes += line;
         for (const std::string& p : levelc::checkLevel(level)) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "2d/Node.h"
 #include "2d/Scene.h"
@@ -101,6 +105,118 @@ class RandomGroup : public TapStrategy
     std::mt19937 _random;
 };
 
+// Aims at what the goals still left and the obstacles need, as a fair player would: a group
+// is worth its size, more for the goal colours in it, the paper and locks under it, the goal
+// pieces and hazards it hits beside it, the cells it opens below a falling collectable, and
+// the special it makes when a goal asks for one; a lone special is worth a fair blast.
+class GoalAware : public TapStrategy
+{
+  public:
+    std::optional<Vec2> nextTap(LevelPlayer& player) override
+    {
+        const auto groups = player.tappableGroups();
+        if (groups.empty()) return std::nullopt;
+        CtlTileMap* board = player.board();
+        const CtlWinCondition* goals = CtlWinCondition::getInstance();
+        std::set<int> open;
+        for (size_t i = 0; i < goals->getConditionKinds().size() && i < goals->getConditionNumArray().size(); ++i)
+            if (goals->getConditionNumArray()[i] > 0) open.insert(goals->getConditionKinds()[i]);
+        auto wanted = [&](std::initializer_list<int> kinds) {
+            return std::any_of(kinds.begin(), kinds.end(), [&](int k) { return open.count(k) > 0; });
+        };
+        // The lowest row of each column that holds a falling collectable.
+        std::map<int, int> collectableRow;
+        std::vector<std::pair<int, int>> gingers;
+        for (int y = board->getMapMinY(); y <= board->getMapMaxY(); ++y)
+            for (int x = board->getMapMinX(); x <= board->getMapMaxX(); ++x) {
+                GameCandy* piece = board->getCandy(CtlTileMap::cellAt(x, y));
+                if (piece && piece->getType() == CANDY_TYPE_FILBERT) collectableRow[x] = y;
+                if (piece && piece->getType() == CANDY_TYPE_GINGER) gingers.push_back({x, y});
+            }
+        // A special set off where its blast meets a walking piece: that piece loses the level if it
+        // climbs to the top, and nothing else destroys it.
+        auto hitsGinger = [&](GameCandy* piece, int x, int y) {
+            if (!piece) return false;
+            const CANDY_TYPE type = piece->getType();
+            return std::any_of(gingers.begin(), gingers.end(), [&](const std::pair<int, int>& g) {
+                if (type == CANDY_TYPE_HOR) return g.second == y;
+                if (type == CANDY_TYPE_VER) return g.first == x;
+                if (type == CANDY_TYPE_BOMB) return std::abs(g.first - x) <= 1 && std::abs(g.second - y) <= 1;
+                return false;
+            });
+        };
+        auto pieceWorth = [&](GameCandy* piece) {
+            switch (static_cast<int>(piece->getType())) {
+            case 10:
+            case 26:
+                return wanted({14, 32, 50}) ? 5 : 2;
+            case 7:
+                return wanted({13, 31, 48}) ? 5 : 1;
+            case 33:
+                return wanted({47}) ? 5 : 1;
+            case 29:
+                return wanted({34, 35}) ? 5 : 1;
+            case 36:
+                return wanted({49}) ? 5 : 1;
+            case 32:
+                return wanted({46}) ? 5 : 1;
+            case 27:
+                return wanted({30}) ? 5 : 2;
+            case 13:
+                return wanted({6}) ? 5 : 1;
+            case 25:
+            case 12:
+                return 3; // ice and clocks are in the way
+            default:
+                return 0;
+            }
+        };
+        size_t best = 0;
+        double bestWorth = -1.0;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const auto& group = groups[g];
+            GameCandy* first = board->getCandy(group.front());
+            double worth = static_cast<double>(group.size());
+            if (group.size() == 1) worth = 4.0; // a lone special
+            std::set<std::pair<int, int>> inGroup;
+            for (const Vec2& cell : group)
+                inGroup.insert({static_cast<int>(cell.x), static_cast<int>(cell.y)});
+            std::set<std::pair<int, int>> beside;
+            for (const Vec2& cell : group) {
+                const int x = static_cast<int>(cell.x);
+                const int y = static_cast<int>(cell.y);
+                GameCandy* piece = board->getCandy(cell);
+                if (piece && piece->getType() == CANDY_TYPE_NORMAL && open.count(static_cast<int>(piece->getColor()) - 1))
+                    worth += 2.0;
+                if (hitsGinger(piece, x, y)) worth += 25.0;
+                if (GameTile* tile = board->getTile(cell)) {
+                    if (tile->getPaperNum() > 0) worth += wanted({7}) ? 4.0 : 0.5;
+                    if (tile->isLock()) worth += wanted({16}) ? 4.0 : 1.0;
+                }
+                auto above = collectableRow.find(x);
+                if (above != collectableRow.end() && y > above->second) worth += 4.0;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (!inGroup.count({x + dx, y + dy})) beside.insert({x + dx, y + dy});
+            }
+            for (const auto& [x, y] : beside) {
+                if (x < board->getMapMinX() || x > board->getMapMaxX() || y < board->getMapMinY() ||
+                    y > board->getMapMaxY())
+                    continue;
+                if (GameCandy* piece = board->getCandy(CtlTileMap::cellAt(x, y))) worth += pieceWorth(piece);
+            }
+            if ((group.size() >= 10 && wanted({17})) || (group.size() >= 7 && wanted({19})) ||
+                (group.size() >= 5 && wanted({15})))
+                worth += 10.0;
+            if (first && group.size() == 1 && wanted({15, 17, 19, 6})) worth += 4.0;
+            if (worth > bestWorth) {
+                bestWorth = worth;
+                best = g;
+            }
+        }
+        return groups[best][groups[best].size() / 2];
+    }
+};
+
 class Scripted : public TapStrategy
 {
   public:
@@ -173,6 +289,11 @@ void WinTally::print(std::ostream& out) const
 std::unique_ptr<TapStrategy> largestGroup()
 {
     return std::make_unique<LargestGroup>();
+}
+
+std::unique_ptr<TapStrategy> goalAware()
+{
+    return std::make_unique<GoalAware>();
 }
 
 std::unique_ptr<TapStrategy> idleHint()

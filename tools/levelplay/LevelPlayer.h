@@ -63,6 +63,9 @@ class TapStrategy
 
 // A cell of the largest tappable group (a group of 2 or more, or a lone special).
 std::unique_ptr<TapStrategy> largestGroup();
+// The group worth most to the goals left: goal colours, paper and locks under it, goal pieces
+// and hazards beside it, cells below a falling collectable, a special a goal asks for.
+std::unique_ptr<TapStrategy> goalAware();
 // Idles on the settled board until the idle hint shows, then taps its first
 // cell (the largest group when no hint shows within a second of its time).
 std::unique_ptr<TapStrategy> idleHint();

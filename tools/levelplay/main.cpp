@@ -1,7 +1,7 @@
 // Plays levels of the game's level set headless and prints each turn's board
 // and how each level ended, so that a level designer can watch a level play;
 // after several levels, the share won per range of 100 levels.
-//   levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager]
+//   levelplay [--type T] [--seed S] [--rule largest|random|hint|goals] [--taps N] [--eager]
 //             [--no-gifts] [--quiet] [--package DIR] LEVEL|FIRST-LAST ...
 // Each level is played as the first play of a player who has reached it: a
 // store of its own, new for each level, holds that level as the highest, so
@@ -80,7 +80,7 @@ void startStoreAt(const std::string& folder, int level)
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: levelplay [--type T] [--seed S] [--rule largest|random|hint] [--taps N] [--eager] "
+                 "usage: levelplay [--type T] [--seed S] [--rule largest|random|hint|goals] [--taps N] [--eager] "
                  "[--no-gifts] [--quiet] [--package DIR] LEVEL|FIRST-LAST ...\n");
     return 2;
 }
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
             ++i;
         } else if (std::strcmp(arg, "--rule") == 0) {
             if (!value || (std::strcmp(value, "largest") != 0 && std::strcmp(value, "random") != 0 &&
-                           std::strcmp(value, "hint") != 0))
+                           std::strcmp(value, "hint") != 0 && std::strcmp(value, "goals") != 0))
                 return usage();
             rule = value;
             ++i;
@@ -165,7 +165,8 @@ int main(int argc, char** argv)
             startStoreAt(storeFolder, one.level);
             if (quiet) one.out = nullptr;
             auto strategy = rule == "random" ? levelplay::randomGroup(one.seed)
-                            : rule == "hint" ? levelplay::idleHint()
+                            : rule == "hint"  ? levelplay::idleHint()
+                            : rule == "goals" ? levelplay::goalAware()
                                              : levelplay::largestGroup();
             levelplay::LevelPlayer player(one, std::move(strategy));
             const levelplay::Result r = player.play();

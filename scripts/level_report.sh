@@ -1,0 +1,124 @@
+#!/bin/bash
+# The difficulty report of the game's level set: every level played headless by
+# the goal-aware and the largest-group rules with each seed, in an optimised
+# build, then per hundred levels the share won by each rule, the share of the
+# moves that won plays used, the stars of won plays, and the hardest and
+# easiest ten levels; then, for the goal-aware rule, the levels won in too few
+# plays and each band of the target in tools/levelgen/LevelPlan.h (kTarget).
+#   scripts/level_report.sh [BUILD_DIR] [SEED ...]     (default: build-rel, seed 1)
+# BUILD_DIR is a Release build with the targets levelplay and levelgen built;
+# the levels are played in at most PLUMORA_REPORT_JOBS (5) processes, and
+# PLUMORA_REPORT_PLAYS=FILE keeps every play's line.
+set -euo pipefail
+build=${1:-build-rel}
+shift || true
+seeds=("$@")
+[ ${#seeds[@]} -eq 0 ] && seeds=(1)
+jobs=${PLUMORA_REPORT_JOBS:-5}
+player=$build/tools/levelplay/levelplay
+levelgen=$build/tools/levelgen/levelgen
+for tool in "$player" "$levelgen"; do
+  [ -x "$tool" ] || { echo "level_report: $tool is not built" >&2; exit 2; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each level's limit and features, as the build generated them.
+"$levelgen" --notes "$work/notes" "$work/levels" main >/dev/null
+
+count=1630
+for rule in goals largest; do
+  for seed in "${seeds[@]}"; do
+    pids=()
+    for ((j = 0; j < jobs; j++)); do
+      first=$((j * count / jobs + 1))
+      last=$(((j + 1) * count / jobs))
+      "$player" --quiet --rule "$rule" --seed "$seed" "$first-$last" 2>/dev/null |
+        grep '^level [0-9]*: [a-z ]*, taps' | sed "s/^/$rule $seed /" >"$work/$rule.$seed.$j" &
+      pids+=($!)
+    done
+    wait "${pids[@]}"
+  done
+done
+cat "$work"/goals.* "$work"/largest.* >"$work/plays"
+[ -n "${PLUMORA_REPORT_PLAYS:-}" ] && cp "$work/plays" "$PLUMORA_REPORT_PLAYS"
+# The target's bands, by name, from the plan.
+sed -n '/^struct DifficultyTarget/,/^};/s/^ *[a-z]* \([A-Za-z]*\) = \([0-9.]*\);.*/\1 \2/p' \
+  "$(dirname "$0")/../tools/levelgen/LevelPlan.h" >"$work/target"
+
+awk -v seeds="${#seeds[@]}" '
+  FILENAME ~ /target$/ { target[$1] = $2 + 0; next }
+  FILENAME ~ /notes$/ {
+    # level N: difficulty D, expected E, planned P, moves|time L, features
+    id = $2 + 0
+    for (i = 3; i <= NF; i++) if ($i == "moves" || $i == "time") { kind[id] = $i; limit[id] = $(i + 1) + 0 }
+    next
+  }
+  {
+    rule = $1; id = $4 + 0; won = ($5 == "won,")
+    for (i = 5; i <= NF; i++) {
+      if ($i == "taps") taps = $(i + 1) + 0
+      if ($i == "stars") stars = $(i + 1) + 0
+    }
+    h = int((id - 1) / 100)
+    played[rule, h]++; levelPlayed[id]++
+    if (rule == "goals") { goalPlayed[id]++; if (won) goalWon[id]++ }
+    if (won) {
+      wins[rule, h]++; levelWon[id]++
+      if (rule == "goals") {
+        allWon++; if (stars == 3) allThree++
+        if (id >= target["movesUsedFrom"] && kind[id] == "moves" && limit[id] > 0) { lateUsed += taps / limit[id]; lateN++ }
+      }
+      if (kind[id] == "moves" && limit[id] > 0) { used[rule, h] += taps / limit[id]; usedN[rule, h]++ }
+      starN[rule, h, stars]++
+    }
+  }
+  END {
+    printf "%-10s %8s %8s %8s %8s %14s\n", "levels", "goals", "largest", "used", "used", "3 stars (won)"
+    printf "%-10s %8s %8s %8s %8s %14s\n", "", "won %", "won %", "goals %", "largest %", "goals/largest %"
+    for (h = 0; h < 17; h++) {
+      if (!played["goals", h]) continue
+      printf "%4d-%-5d %8.0f %8.0f %8.0f %8.0f %6.0f/%-6.0f\n", h * 100 + 1, (h + 1) * 100,
+        100 * wins["goals", h] / played["goals", h], 100 * wins["largest", h] / played["largest", h],
+        usedN["goals", h] ? 100 * used["goals", h] / usedN["goals", h] : 0,
+        usedN["largest", h] ? 100 * used["largest", h] / usedN["largest", h] : 0,
+        wins["goals", h] ? 100 * starN["goals", h, 3] / wins["goals", h] : 0,
+        wins["largest", h] ? 100 * starN["largest", h, 3] / wins["largest", h] : 0
+    }
+    for (id in levelPlayed) share[id] = levelWon[id] / levelPlayed[id]
+    n = 0
+    for (id in share) order[++n] = id
+    for (i = 2; i <= n; i++) { v = order[i]; j = i - 1
+      while (j > 0 && (share[order[j]] > share[v] || (share[order[j]] == share[v] && order[j] + 0 > v + 0))) { order[j + 1] = order[j]; j-- }
+      order[j + 1] = v }
+    never = 0
+    for (i = 1; i <= n; i++) if (share[order[i]] == 0) never++
+    printf "never won: %d levels\n", never
+    printf "hardest ten:"; for (i = 1; i <= 10 && i <= n; i++) printf " %d (%.0f %%)", order[i], 100 * share[order[i]]; printf "\n"
+    printf "easiest ten:"; for (i = n; i > n - 10 && i > 0; i--) printf " %d (%.0f %%)", order[i], 100 * share[order[i]]; printf "\n"
+    # The goal-aware rule against the target.
+    printf "goal rule, levels won in under %.0f %% of plays:", 100 * target["levelWonLow"]
+    low = 0
+    for (id = 1; id <= 1630; id++)
+      if (goalPlayed[id] && goalWon[id] / goalPlayed[id] < target["levelWonLow"]) { printf " %d", id; low++ }
+    printf " (%d)\n", low
+    first = 0; firstWon = 0
+    for (id = 1; id <= target["firstLevels"]; id++) { first += goalPlayed[id]; firstWon += goalWon[id] }
+    band("levels 1-" target["firstLevels"] " won", first ? firstWon / first : 0, target["firstLevelsWon"], 1)
+    step = 0
+    for (h = 1; h < 17; h++)
+      if (played["goals", h] && played["goals", h - 1]) {
+        s = wins["goals", h - 1] / played["goals", h - 1] - wins["goals", h] / played["goals", h]
+        if (s < 0) s = -s
+        if (s > step) step = s
+      }
+    band("largest step between hundreds", step, 0, target["hundredStep"])
+    band("last hundred won", played["goals", 16] ? wins["goals", 16] / played["goals", 16] : 0,
+         target["lastHundredWonLow"], target["lastHundredWonHigh"])
+    band("moves used by won plays from level " target["movesUsedFrom"], lateN ? lateUsed / lateN : 0,
+         target["movesUsedLow"], target["movesUsedHigh"])
+    band("won plays with 3 stars", allWon ? allThree / allWon : 0, target["threeStarsLow"], target["threeStarsHigh"])
+  }
+  function band(name, v, lo, hi) {
+    printf "target %-42s %5.1f %%  (%.0f-%.0f %%) %s\n", name, 100 * v, 100 * lo, 100 * hi, (v >= lo && v <= hi) ? "ok" : "OFF"
+  }' "$work/target" "$work/notes" "$work/plays"
