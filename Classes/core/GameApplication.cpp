@@ -1,5 +1,7 @@
 #include "GameApplication.h"
 
+#include <iterator>
+
 #include "2d/Scene.h"
 #include "2d/SpriteFrameCache.h"
 #include "BigFile.h"
@@ -47,6 +49,10 @@ void setDefaultPicture(GameApplication&)
 void openResourceStore(GameApplication&)
 {
     BigFile::getInstance();
+    // The sheets' pictures decode on worker threads while the launch goes on.
+    std::vector<std::string> sheets = {GameApplication::kFirstSheet};
+    sheets.insert(sheets.end(), std::begin(GameApplication::kOtherSheets), std::end(GameApplication::kOtherSheets));
+    SpriteFrameCache::getInstance()->prefetchSheets(sheets);
 }
 
 void seedRandom(GameApplication&)
@@ -147,10 +153,12 @@ void setPowerSystem(GameApplication&)
     game::_game_cd_life = GameApplication::kLifeRegenerationSeconds;
 }
 
+// Their pictures are decoded together on worker threads.
 void loadOtherSheets(GameApplication&)
 {
-    for (const char* sheet : GameApplication::kOtherSheets)
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+    const std::vector<std::string> sheets(std::begin(GameApplication::kOtherSheets),
+                                          std::end(GameApplication::kOtherSheets));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFiles(sheets);
 }
 
 void preloadEffects(GameApplication&)

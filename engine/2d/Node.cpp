@@ -94,6 +94,7 @@ Node::~Node()
     FENMO_SAFE_RELEASE_NULL(_glProgramState);
     for (Node* child : _children)
         child->_parent = nullptr;
+    ++s_transformEpoch;
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     // Actions retain their target, so none can be left here; timers can.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -116,16 +117,19 @@ std::string Node::getDescription() const
 
 // ---- Geometry -------------------------------------------------------------
 
-static inline void markTransformDirty(bool& transformDirty, bool& inverseDirty, bool& updated)
+uint64_t Node::s_transformEpoch = 1;
+
+void Node::markTransformDirty()
 {
-    transformDirty = inverseDirty = updated = true;
+    _transformDirty = _inverseDirty = _transformUpdated = true;
+    ++s_transformEpoch;
 }
 
 void Node::setPosition(const Vec2& position)
 {
     if (_position == position) return;
     _position = position;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::getPosition(float* x, float* y) const
@@ -139,14 +143,14 @@ void Node::setAnchorPoint(const Vec2& anchor)
     if (_anchorPoint == anchor) return;
     _anchorPoint = anchor;
     _anchorPointInPoints = Vec2(_contentSize.width * anchor.x, _contentSize.height * anchor.y);
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore)
 {
     if (_ignoreAnchorPointForPosition == ignore) return;
     _ignoreAnchorPointForPosition = ignore;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size)
@@ -154,7 +158,7 @@ void Node::setContentSize(const Size& size)
     if (_contentSize == size) return;
     _contentSize = size;
     _anchorPointInPoints = Vec2(size.width * _anchorPoint.x, size.height * _anchorPoint.y);
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
     _contentSizeDirty = true;
 }
 
@@ -168,7 +172,7 @@ void Node::setScale(float scaleX, float scaleY)
     if (_scaleX == scaleX && _scaleY == scaleY) return;
     _scaleX = scaleX;
     _scaleY = scaleY;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 float Node::getScale() const
@@ -181,49 +185,49 @@ void Node::setScaleX(float scaleX)
 {
     if (_scaleX == scaleX) return;
     _scaleX = scaleX;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY)
 {
     if (_scaleY == scaleY) return;
     _scaleY = scaleY;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setRotation(float degrees)
 {
     if (_rotationZ_X == degrees && _rotationZ_Y == degrees) return;
     _rotationZ_X = _rotationZ_Y = degrees;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setRotationSkewX(float degrees)
 {
     if (_rotationZ_X == degrees) return;
     _rotationZ_X = degrees;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees)
 {
     if (_rotationZ_Y == degrees) return;
     _rotationZ_Y = degrees;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setSkewX(float degrees)
 {
     if (_skewX == degrees) return;
     _skewX = degrees;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 void Node::setSkewY(float degrees)
 {
     if (_skewY == degrees) return;
     _skewY = degrees;
-    markTransformDirty(_transformDirty, _inverseDirty, _transformUpdated);
+    markTransformDirty();
 }
 
 // ---- Appearance -----------------------------------------------------------
@@ -296,7 +300,7 @@ void Node::setVisible(bool visible)
 {
     if (_visible == visible) return;
     _visible = visible;
-    if (visible) _transformUpdated = _transformDirty = _inverseDirty = true;
+    if (visible) markTransformDirty();
 }
 
 void Node::setUserObject(Ref* object)
@@ -724,15 +728,26 @@ Mat4 Node::getParentToNodeTransform() const
 
 Mat4 Node::getNodeToWorldTransform() const
 {
-    Mat4 t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent)
-        t = p->getNodeToParentTransform() * t;
-    return t;
+    if (!_worldCache) _worldCache = std::make_unique<WorldCache>();
+    WorldCache& c = *_worldCache;
+    if (c.worldEpoch == s_transformEpoch) return c.world;
+    // Root first, as visit() composes: siblings share their parent's result.
+    if (_parent)
+        c.world = _parent->getNodeToWorldTransform() * getNodeToParentTransform();
+    else
+        c.world = getNodeToParentTransform();
+    c.worldEpoch = s_transformEpoch;
+    return c.world;
 }
 
 Mat4 Node::getWorldToNodeTransform() const
 {
-    return getNodeToWorldTransform().getInversed();
+    const Mat4 world = getNodeToWorldTransform(); // makes the cache
+    WorldCache& c = *_worldCache;
+    if (c.inverseEpoch == s_transformEpoch) return c.inverse;
+    c.inverse = world.getInversed();
+    c.inverseEpoch = s_transformEpoch;
+    return c.inverse;
 }
 
 AffineTransform Node::getNodeToWorldAffineTransform() const

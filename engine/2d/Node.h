@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "base/RefVector.h"
@@ -123,7 +124,11 @@ class Node : public Ref
     const Vector<Node*>& getChildren() const { return _children; }
     ssize_t getChildrenCount() const { return static_cast<ssize_t>(_children.size()); }
     virtual Node* getParent() const { return _parent; }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    virtual void setParent(Node* parent)
+    {
+        _parent = parent;
+        ++s_transformEpoch;
+    }
     // Removing with clean-up stops the child's actions and timers (recursively).
     virtual void removeFromParent();
     virtual void removeFromParentAndCleanup(bool cleanup);
@@ -220,6 +225,8 @@ class Node : public Ref
     Node();
     // Recomputes _transform from the geometry when dirty.
     void updateTransformIfDirty() const;
+    // The local transform changed: recompute it, and every cached world transform.
+    void markTransformDirty();
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     void insertChild(Node* child, int z);
     // The common step of the addChild overloads (not virtual, so overrides are not re-entered).
@@ -272,6 +279,17 @@ class Node : public Ref
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
     mutable Mat4 _inverse;
+    // getNodeToWorldTransform()'s last result and its inverse, each good while
+    // s_transformEpoch equals its epoch. Any node's move, or any re-parenting, advances the
+    // epoch: the caches of one frame's settled tree are shared by its nodes.
+    struct WorldCache
+    {
+        Mat4 world, inverse;
+        uint64_t worldEpoch = 0, inverseEpoch = 0;
+    };
+    // Made on first use: most nodes never ask, and the frame walks them all.
+    mutable std::unique_ptr<WorldCache> _worldCache;
+    static uint64_t s_transformEpoch;
 
     GLProgramState* _glProgramState = nullptr;
     ActionManager* _actionManager = nullptr;

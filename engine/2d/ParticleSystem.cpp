@@ -89,19 +89,19 @@ bool hasGLContext()
 
 void ParticleData::resize(size_t n)
 {
-    for (std::vector<float>* v :
+    for (ParticleArray* v :
          {&posx,       &posy,        &startPosX,       &startPosY,     &colorR,           &colorG,
           &colorB,     &colorA,      &deltaColorR,     &deltaColorG,   &deltaColorB,      &deltaColorA,
           &size,       &deltaSize,   &rotation,        &deltaRotation, &timeToLive,       &dirX,
           &dirY,       &radialAccel, &tangentialAccel, &angle,         &degreesPerSecond, &radius,
           &deltaRadius}) {
-        v->resize(n, 0.f);
+        v->resize(n);
     }
 }
 
 void ParticleData::copyParticle(size_t to, size_t from)
 {
-    for (std::vector<float>* v :
+    for (ParticleArray* v :
          {&posx,       &posy,        &startPosX,       &startPosY,     &colorR,           &colorG,
           &colorB,     &colorA,      &deltaColorR,     &deltaColorG,   &deltaColorB,      &deltaColorA,
           &size,       &deltaSize,   &rotation,        &deltaRotation, &timeToLive,       &dirX,
@@ -352,8 +352,8 @@ void ParticleSystem::addParticles(int count)
     const float startVar[] = {_startColorVar.r, _startColorVar.g, _startColorVar.b, _startColorVar.a};
     const float endBase[] = {_endColor.r, _endColor.g, _endColor.b, _endColor.a};
     const float endVar[] = {_endColorVar.r, _endColorVar.g, _endColorVar.b, _endColorVar.a};
-    std::vector<float>* const colour[] = {&p.colorR, &p.colorG, &p.colorB, &p.colorA};
-    std::vector<float>* const delta[] = {&p.deltaColorR, &p.deltaColorG, &p.deltaColorB, &p.deltaColorA};
+    ParticleArray* const colour[] = {&p.colorR, &p.colorG, &p.colorB, &p.colorA};
+    ParticleArray* const delta[] = {&p.deltaColorR, &p.deltaColorG, &p.deltaColorB, &p.deltaColorA};
     for (int c = 0; c < 4; ++c) {
         for (int i = start; i < end; ++i)
             (*colour[c])[i] = clamp01(startBase[c] + startVar[c] * rnd.next());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "2d/Node.h"
+#include "base/DefaultInitAllocator.h"
 #include "base/Types.h"
 #include "base/Value.h"
 
@@ -11,23 +12,27 @@ namespace fenmo2d {
 
 class Texture2D;
 
+// A slot is written when its particle is emitted, so growing leaves it unwritten.
+using ParticleArray = std::vector<float, DefaultInitAllocator<float>>;
+
 // Per-particle storage, one array per property so each update pass walks
 // contiguous memory. Live particles occupy slots 0 .. count-1.
 struct ParticleData
 {
-    std::vector<float> posx, posy;
-    std::vector<float> startPosX, startPosY;
-    std::vector<float> colorR, colorG, colorB, colorA;
-    std::vector<float> deltaColorR, deltaColorG, deltaColorB, deltaColorA;
-    std::vector<float> size, deltaSize;
-    std::vector<float> rotation, deltaRotation;
-    std::vector<float> timeToLive;
+    ParticleArray posx, posy;
+    ParticleArray startPosX, startPosY;
+    ParticleArray colorR, colorG, colorB, colorA;
+    ParticleArray deltaColorR, deltaColorG, deltaColorB, deltaColorA;
+    ParticleArray size, deltaSize;
+    ParticleArray rotation, deltaRotation;
+    ParticleArray timeToLive;
     // Gravity mode.
-    std::vector<float> dirX, dirY, radialAccel, tangentialAccel;
+    ParticleArray dirX, dirY, radialAccel, tangentialAccel;
     // Radius mode: angles in radians.
-    std::vector<float> angle, degreesPerSecond, radius, deltaRadius;
+    ParticleArray angle, degreesPerSecond, radius, deltaRadius;
 
-    // Resizes every array to n, keeping the first min(n, old) entries.
+    // Resizes every array to n, keeping the first min(n, old) entries; the
+    // new ones are left unwritten (emission fills them).
     void resize(size_t n);
     size_t capacity() const { return timeToLive.size(); }
     // Copies every property of slot `from` into slot `to`.

@@ -132,16 +132,14 @@ void ParticleSystemQuad::updateParticleQuads()
 
     // Emission origins are kept in world space (free) or the parent's space
     // (relative); quads are built in node space.
+    // A free particle is drawn at its offset plus its emission origin brought
+    // into node space (the node's own origin is node space's zero).
     Mat4 worldToNode;
-    Vec2 origin;
-    if (_positionType == PositionType::FREE) {
-        worldToNode = getWorldToNodeTransform();
-        origin = worldToNode.transformPoint(convertToWorldSpace(Vec2::ZERO));
-    }
+    if (_positionType == PositionType::FREE) worldToNode = getWorldToNodeTransform();
     for (int i = 0; i < _particleCount; ++i) {
         Vec2 pos(p.posx[i], p.posy[i]);
         if (_positionType == PositionType::FREE) {
-            pos -= origin - worldToNode.transformPoint(Vec2(p.startPosX[i], p.startPosY[i]));
+            pos += worldToNode.transformPoint(Vec2(p.startPosX[i], p.startPosY[i]));
         } else if (_positionType == PositionType::RELATIVE) {
             pos -= _position - Vec2(p.startPosX[i], p.startPosY[i]);
         }

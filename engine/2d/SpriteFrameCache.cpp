@@ -137,8 +137,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return _loadedSheets.count(sheetKey(plist)) != 0;
 }
 
-bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* textureFileName,
-                                 Texture2D* texture)
+bool SpriteFrameCache::readSheet(const std::string& plist, const std::string* textureFileName,
+                                 ParsedSheet* sheet) const
 {
     auto* files = FileUtils::getInstance();
     std::string fullPath = plist.empty() ? std::string() : files->fullPathForFilename(plist);
@@ -218,27 +218,68 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* te
         parsed.push_back(std::move(pf));
     }
 
-    if (!texture) {
-        std::string texturePath;
-        if (textureFileName)
-            texturePath = *textureFileName;
-        else if (!metaTexture.empty())
-            texturePath = directoryOf(fullPath) + metaTexture;
-        else
-            texturePath = withPngExtension(fullPath);
-        texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
-        if (!texture) {
-            logWarning("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", texturePath.c_str(),
-                       plist.c_str());
-            return false;
-        }
-    }
+    if (textureFileName)
+        sheet->texturePath = *textureFileName;
+    else if (!metaTexture.empty())
+        sheet->texturePath = directoryOf(fullPath) + metaTexture;
+    else
+        sheet->texturePath = withPngExtension(fullPath);
+    sheet->plist = plist;
+    sheet->frames = std::move(parsed);
+    return true;
+}
 
+bool SpriteFrameCache::addFrames(const std::string& plist, const std::string* textureFileName,
+                                 Texture2D* texture)
+{
+    ParsedSheet sheet;
+    if (!readSheet(plist, textureFileName, &sheet)) return false;
+    if (!texture) texture = Director::getInstance()->getTextureCache()->addImage(sheet.texturePath);
+    return installSheet(sheet, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFiles(const std::vector<std::string>& plists)
+{
+    bool all = true;
+    std::vector<ParsedSheet> sheets;
+    std::vector<std::string> texturePaths;
+    for (const std::string& plist : plists) {
+        ParsedSheet sheet;
+        if (!readSheet(plist, nullptr, &sheet)) {
+            all = false;
+            continue;
+        }
+        texturePaths.push_back(sheet.texturePath);
+        sheets.push_back(std::move(sheet));
+    }
+    const std::vector<Texture2D*> textures = Director::getInstance()->getTextureCache()->addImages(texturePaths);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        all = installSheet(sheets[i], textures[i]) && all;
+    return all;
+}
+
+void SpriteFrameCache::prefetchSheets(const std::vector<std::string>& plists)
+{
+    std::vector<std::string> texturePaths;
+    for (const std::string& plist : plists) {
+        ParsedSheet sheet;
+        if (readSheet(plist, nullptr, &sheet)) texturePaths.push_back(sheet.texturePath);
+    }
+    Director::getInstance()->getTextureCache()->prefetchImages(texturePaths);
+}
+
+bool SpriteFrameCache::installSheet(const ParsedSheet& sheet, Texture2D* texture)
+{
+    if (!texture) {
+        logWarning("SpriteFrameCache: texture \"%s\" of sheet \"%s\" does not load", sheet.texturePath.c_str(),
+                   sheet.plist.c_str());
+        return false;
+    }
     // Sheet geometry is in texture pixels; frames keep points.
     float scale = Director::getInstance()->getContentScaleFactor();
     if (scale <= 0.f) scale = 1.f;
-    std::string key = sheetKey(plist);
-    for (const auto& pf : parsed) {
+    std::string key = sheetKey(sheet.plist);
+    for (const auto& pf : sheet.frames) {
         Rect rect(pf.rectInPixels.origin / scale, pf.rectInPixels.size / scale);
         SpriteFrame* frame = SpriteFrame::createWithTexture(
             texture, rect, pf.rotated, pf.offsetInPixels / scale, pf.sourceSizeInPixels / scale);

@@ -38,6 +38,12 @@ class SpriteFrameCache : public Ref
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // addSpriteFramesWithFile() for several sheets, their textures decoded
+    // together on worker threads; true when every sheet was added.
+    bool addSpriteFramesWithFiles(const std::vector<std::string>& plists);
+    // Starts decoding the sheets' textures on worker threads (see
+    // TextureCache::prefetchImages); adding the sheets later takes them.
+    void prefetchSheets(const std::vector<std::string>& plists);
 
     // Adds (or replaces) one frame under a name; the frame is retained.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -67,8 +73,20 @@ class SpriteFrameCache : public Ref
         std::vector<std::string> aliases;
     };
 
+    // A sheet read and checked, its texture not loaded yet.
+    struct ParsedSheet
+    {
+        std::string plist;
+        std::string texturePath;
+        std::vector<ParsedFrame> frames;
+    };
+
     SpriteFrameCache() = default;
     bool addFrames(const std::string& plist, const std::string* textureFileName, Texture2D* texture);
+    // Reads the sheet's frames and its texture's path; false (logged) when malformed.
+    bool readSheet(const std::string& plist, const std::string* textureFileName, ParsedSheet* sheet) const;
+    // Adds the sheet's frames on `texture`; false (logged) when there is none.
+    bool installSheet(const ParsedSheet& sheet, Texture2D* texture);
     std::string sheetKey(const std::string& plist) const;
 
     Map<std::string, SpriteFrame*> _frames;

@@ -53,13 +53,24 @@ struct Element
 
 } // namespace
 
+// update() walks the live vectors by index, without copying them. While it
+// runs (depth > 0) nothing is erased from them: a removed entry is marked and
+// stays in place (so no index shifts and no object a callback runs in is
+// freed), new per-frame callbacks wait in `pendingUpdates`, and a re-armed
+// key's old timer waits in `retired`. The outermost update compacts.
 struct Scheduler::Impl
 {
     std::unordered_map<void*, std::shared_ptr<Element>> index;
     std::vector<std::shared_ptr<Element>> order;       // targets in order of first use
     std::vector<std::shared_ptr<UpdateEntry>> updates; // sorted by priority, stable
     uint64_t serial = 0;
-    bool updating = false;
+    int depth = 0; // nested update() calls running
+
+    std::vector<std::shared_ptr<UpdateEntry>> pendingUpdates; // armed during an update
+    std::vector<std::shared_ptr<Timer>> retired;              // replaced during an update
+    bool orderDirty = false;
+    bool timersDirty = false;
+    bool updatesDirty = false;
 
     std::mutex functionsMutex;
     std::condition_variable functionsQueued;
@@ -82,27 +93,53 @@ struct Scheduler::Impl
         return e.get();
     }
 
-    uint64_t currentArmSerial() const { return updating ? serial : 0; }
+    bool updating() const { return depth > 0; }
+    uint64_t currentArmSerial() const { return updating() ? serial : 0; }
+
+    static bool hasLiveTimers(const Element* e)
+    {
+        return std::any_of(e->timers.begin(), e->timers.end(),
+                           [](const std::shared_ptr<Timer>& t) { return !t->cancelled; });
+    }
 
     // Drops the element once it has neither timers nor an update callback.
     void releaseIfEmpty(Element* e)
     {
-        if (!e || !e->timers.empty() || e->update) return;
+        if (!e || e->update || hasLiveTimers(e)) return;
         e->removed = true;
         void* target = e->target;
-        order.erase(std::remove_if(order.begin(), order.end(),
-                                   [e](const std::shared_ptr<Element>& p) { return p.get() == e; }),
-                    order.end());
+        if (updating()) {
+            orderDirty = true; // `order` keeps e alive until the update ends
+        } else {
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [e](const std::shared_ptr<Element>& p) { return p.get() == e; }),
+                        order.end());
+        }
         index.erase(target); // may free e
+    }
+
+    // Cancels every timer of `e`.
+    void cancelTimers(Element* e)
+    {
+        for (auto& t : e->timers)
+            t->cancelled = true;
+        if (updating())
+            timersDirty = !e->timers.empty() || timersDirty;
+        else
+            e->timers.clear();
     }
 
     void removeTimer(Element* e, Timer* t)
     {
         t->cancelled = true;
-        auto& v = e->timers;
-        v.erase(
-            std::remove_if(v.begin(), v.end(), [t](const std::shared_ptr<Timer>& p) { return p.get() == t; }),
-            v.end());
+        if (updating()) {
+            timersDirty = true;
+        } else {
+            auto& v = e->timers;
+            v.erase(std::remove_if(v.begin(), v.end(),
+                                   [t](const std::shared_ptr<Timer>& p) { return p.get() == t; }),
+                    v.end());
+        }
         releaseIfEmpty(e);
     }
 
@@ -111,10 +148,55 @@ struct Scheduler::Impl
         if (!e->update) return;
         UpdateEntry* u = e->update.get();
         u->cancelled = true;
-        updates.erase(std::remove_if(updates.begin(), updates.end(),
-                                     [u](const std::shared_ptr<UpdateEntry>& p) { return p.get() == u; }),
-                      updates.end());
+        if (updating()) {
+            updatesDirty = true;
+        } else {
+            updates.erase(std::remove_if(updates.begin(), updates.end(),
+                                         [u](const std::shared_ptr<UpdateEntry>& p) { return p.get() == u; }),
+                          updates.end());
+        }
         e->update.reset();
+    }
+
+    void insertUpdate(const std::shared_ptr<UpdateEntry>& u)
+    {
+        auto pos = std::upper_bound(updates.begin(), updates.end(), u->priority,
+                                    [](int p, const std::shared_ptr<UpdateEntry>& x) { return p < x->priority; });
+        updates.insert(pos, u);
+    }
+
+    // After the outermost update: drops what was removed during it and files
+    // what was armed.
+    void compact()
+    {
+        if (updatesDirty) {
+            updates.erase(std::remove_if(updates.begin(), updates.end(),
+                                         [](const std::shared_ptr<UpdateEntry>& u) { return u->cancelled; }),
+                          updates.end());
+            updatesDirty = false;
+        }
+        if (!pendingUpdates.empty()) {
+            std::vector<std::shared_ptr<UpdateEntry>> armed;
+            armed.swap(pendingUpdates);
+            for (auto& u : armed)
+                if (!u->cancelled) insertUpdate(u);
+        }
+        if (timersDirty) {
+            timersDirty = false;
+            for (auto& e : order) {
+                auto& v = e->timers;
+                v.erase(std::remove_if(v.begin(), v.end(),
+                                       [](const std::shared_ptr<Timer>& t) { return t->cancelled; }),
+                        v.end());
+            }
+        }
+        if (orderDirty) {
+            orderDirty = false;
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [](const std::shared_ptr<Element>& e) { return e->removed; }),
+                        order.end());
+        }
+        retired.clear();
     }
 
     bool isPaused(void* target) const
@@ -123,11 +205,9 @@ struct Scheduler::Impl
         return e && e->paused;
     }
 
-    // Advances one timer of `e`; `self` and `owner` keep both alive while callbacks run.
-    void advance(const std::shared_ptr<Element>& owner, const std::shared_ptr<Timer>& self, double dt)
+    // Advances one timer of `e` (both stay alive until the update ends).
+    void advance(Element* e, Timer* t, double dt)
     {
-        Element* e = owner.get();
-        Timer* t = self.get();
         t->elapsed += dt;
 
         // Fires once; false when the timer is finished or was cancelled by its callback.
@@ -189,29 +269,30 @@ void Scheduler::update(float dt)
     if (step < 0.0) step = 0.0;
 
     ++d.serial;
-    bool wasUpdating = d.updating;
-    d.updating = true;
+    ++d.depth;
 
-    // Per-frame callbacks, lowest priority first.
-    auto updates = d.updates;
-    for (auto& u : updates) {
+    // Per-frame callbacks, lowest priority first. Entries armed during this
+    // update wait in pendingUpdates, so the vector keeps its length and order.
+    for (size_t i = 0; i < d.updates.size(); ++i) {
+        UpdateEntry* u = d.updates[i].get();
         if (u->cancelled || u->armSerial == d.serial || d.isPaused(u->target)) continue;
         u->callback(static_cast<float>(step));
     }
 
-    // Keyed timers, target by target.
-    auto elements = d.order;
-    for (auto& e : elements) {
+    // Keyed timers, target by target. Targets and timers added meanwhile are
+    // appended (and skipped: they start with the next update).
+    for (size_t i = 0; i < d.order.size(); ++i) {
+        Element* e = d.order[i].get();
         if (e->removed || e->paused) continue;
-        auto timers = e->timers;
-        for (auto& t : timers) {
+        for (size_t j = 0; j < e->timers.size(); ++j) {
             if (e->removed || e->paused) break;
+            Timer* t = e->timers[j].get();
             if (t->cancelled || t->armSerial == d.serial) continue;
             d.advance(e, t, step);
         }
     }
 
-    d.updating = wasUpdating;
+    if (--d.depth == 0) d.compact();
 }
 
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, unsigned int repeat,
@@ -237,8 +318,9 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     // Re-arming a pending key restarts it: the old timer is cancelled (its
     // callback object stays alive if it is the one running now).
     for (auto& slot : e->timers) {
-        if (slot->key == key) {
+        if (slot->key == key && !slot->cancelled) {
             slot->cancelled = true;
+            if (d.updating()) d.retired.push_back(slot);
             slot = t;
             return;
         }
@@ -258,7 +340,7 @@ void Scheduler::unschedule(const std::string& key, void* target)
     Element* e = d.find(target);
     if (!e) return;
     for (auto& t : e->timers) {
-        if (t->key == key) {
+        if (t->key == key && !t->cancelled) {
             d.removeTimer(e, t.get());
             return;
         }
@@ -271,9 +353,7 @@ void Scheduler::unscheduleAllForTarget(void* target)
     auto it = d.index.find(target);
     if (it == d.index.end()) return;
     std::shared_ptr<Element> keep = it->second;
-    for (auto& t : keep->timers)
-        t->cancelled = true;
-    keep->timers.clear();
+    d.cancelTimers(keep.get());
     d.removeUpdate(keep.get());
     d.releaseIfEmpty(keep.get());
 }
@@ -284,9 +364,8 @@ void Scheduler::unscheduleAll()
     Impl& d = *_impl;
     auto elements = d.order;
     for (auto& e : elements) {
-        for (auto& t : e->timers)
-            t->cancelled = true;
-        e->timers.clear();
+        if (e->removed) continue;
+        d.cancelTimers(e.get());
         if (e->update && e->update->priority != PRIORITY_SYSTEM) d.removeUpdate(e.get());
         d.releaseIfEmpty(e.get());
     }
@@ -317,9 +396,10 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, void* target, int 
     u->priority = priority;
     u->armSerial = d.currentArmSerial();
     e->update = u;
-    auto pos = std::upper_bound(d.updates.begin(), d.updates.end(), priority,
-                                [](int p, const std::shared_ptr<UpdateEntry>& x) { return p < x->priority; });
-    d.updates.insert(pos, u);
+    if (d.updating())
+        d.pendingUpdates.push_back(u);
+    else
+        d.insertUpdate(u);
 }
 
 void Scheduler::unscheduleUpdate(void* target)

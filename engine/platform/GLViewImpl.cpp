@@ -11,6 +11,7 @@
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
+#include "renderer/TextureCache.h"
 #include "base/Log.h"
 #include "platform/Application.h"
 #include "platform/Screenshot.h"
@@ -40,6 +41,7 @@ bool initVideoOnce()
 {
     static bool ready = false;
     if (ready) return true;
+    TextureCache::joinPrefetchDecoders(); // the video start may fork
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logWarning("GLViewImpl: SDL video init failed: %s", SDL_GetError());
         return false;

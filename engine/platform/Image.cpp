@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <png.h>
 
 #include <atomic>
+#include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +117,115 @@ void report(std::string* error, const char* format, ...)
         log("%s", buf);
 }
 
+// Multiplies colour by alpha in `n` RGBA pixels (when asked); true when some
+// pixel is not opaque. Opaque pixels come out unchanged.
+bool finishPixels(unsigned char* p, size_t n, bool premultiply)
+{
+    unsigned char translucent = 0;
+    if (premultiply) {
+        for (size_t i = 0; i < n; ++i, p += 4) {
+            const unsigned a = p[3];
+            translucent |= static_cast<unsigned char>(a ^ 255u);
+            p[0] = static_cast<unsigned char>((p[0] * a + 127) / 255);
+            p[1] = static_cast<unsigned char>((p[1] * a + 127) / 255);
+            p[2] = static_cast<unsigned char>((p[2] * a + 127) / 255);
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i, p += 4)
+            translucent |= static_cast<unsigned char>(p[3] ^ 255u);
+    }
+    return translucent != 0;
+}
+
+struct PngSource
+{
+    const unsigned char* data;
+    size_t size;
+    size_t offset;
+    char message[160];
+};
+
+void pngFail(png_structp png, png_const_charp message)
+{
+    auto* source = static_cast<PngSource*>(png_get_error_ptr(png));
+    std::snprintf(source->message, sizeof(source->message), "%s", message ? message : "libpng error");
+    png_longjmp(png, 1);
+}
+
+void pngWarn(png_structp, png_const_charp) {}
+
+void pngRead(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset) png_error(png, "data cut short");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
+// Decodes a PNG straight into `pixels` as RGBA8888 rows (8 bits a channel:
+// palette, grey and missing alpha expanded, 16 bits cut to their high byte),
+// premultiplied row by row as they arrive when asked. `rows` is scratch for
+// interlaced pictures. No C++ object lives across the setjmp below.
+bool decodePng(PngSource& source, Image::PixelBuffer& pixels, std::vector<png_bytep>& rows, bool premultiply,
+               int* width, int* height, bool* translucent)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngFail, pngWarn);
+    if (!png) {
+        std::snprintf(source.message, sizeof(source.message), "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(source.message, sizeof(source.message), "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_set_user_limits(png, Image::MAX_DIMENSION, Image::MAX_DIMENSION);
+    png_read_info(png, info);
+
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colorType == PNG_COLOR_TYPE_PALETTE || bitDepth < 8 || hasTrns) png_set_expand(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !hasTrns) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const size_t rowBytes = size_t(w) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) png_error(png, "unexpected row layout");
+    pixels.resize(rowBytes * h);
+    unsigned char* base = pixels.data();
+    bool anyTranslucent = false;
+    if (passes == 1) {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            unsigned char* row = base + rowBytes * y;
+            png_read_row(png, row, nullptr);
+            anyTranslucent = finishPixels(row, w, premultiply) || anyTranslucent;
+        }
+    } else {
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = base + rowBytes * y;
+        png_read_image(png, rows.data());
+        anyTranslucent = finishPixels(base, size_t(w) * h, premultiply);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    *width = int(w);
+    *height = int(h);
+    *translucent = anyTranslucent;
+    return true;
+}
+
 } // namespace
 
 void Image::setPremultipliedAlphaEnabled(bool enabled)
@@ -205,6 +316,22 @@ bool Image::decode(const unsigned char* data, ssize_t dataLen, std::string* erro
         return false;
     }
 
+    const bool premultiply = premultiplyEnabled;
+    if (format == Format::PNG) {
+        PngSource source{data, size_t(dataLen), 0, {}};
+        std::vector<png_bytep> rows;
+        bool translucent = false;
+        if (!decodePng(source, _data, rows, premultiply, &_width, &_height, &translucent)) {
+            clear();
+            report(error, "Image: decode failed: %s", source.message);
+            return false;
+        }
+        _fileType = format;
+        _hasAlpha = translucent;
+        _premultiplied = premultiply;
+        return true;
+    }
+
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(dataLen));
     if (!rw) {
         report(error, "Image: %s", SDL_GetError());
@@ -234,29 +361,15 @@ bool Image::decode(const unsigned char* data, ssize_t dataLen, std::string* erro
     _data.resize(rowBytes * size_t(_height));
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y = 0; y < _height; ++y)
-        std::memcpy(&_data[rowBytes * size_t(y)], src + size_t(rgba->pitch) * size_t(y), rowBytes);
+    for (int y = 0; y < _height; ++y) {
+        unsigned char* row = &_data[rowBytes * size_t(y)];
+        std::memcpy(row, src + size_t(rgba->pitch) * size_t(y), rowBytes);
+        _hasAlpha = finishPixels(row, size_t(_width), premultiply) || _hasAlpha;
+    }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-
-    for (size_t i = 3; i < _data.size(); i += 4) {
-        if (_data[i] != 255) {
-            _hasAlpha = true;
-            break;
-        }
-    }
     // An opaque picture is the same premultiplied or not.
-    if (premultiplyEnabled) {
-        if (_hasAlpha) {
-            for (size_t i = 0; i < _data.size(); i += 4) {
-                unsigned a = _data[i + 3];
-                _data[i] = static_cast<unsigned char>((_data[i] * a + 127) / 255);
-                _data[i + 1] = static_cast<unsigned char>((_data[i + 1] * a + 127) / 255);
-                _data[i + 2] = static_cast<unsigned char>((_data[i + 2] * a + 127) / 255);
-            }
-        }
-        _premultiplied = true;
-    }
+    _premultiplied = premultiply;
     return true;
 }
 
@@ -273,12 +386,7 @@ bool Image::initWithRawData(const unsigned char* data, ssize_t dataLen, int widt
     _height = height;
     _fileType = Format::RAW;
     _data.assign(data, data + size_t(width) * size_t(height) * 4);
-    for (size_t i = 3; i < _data.size(); i += 4) {
-        if (_data[i] != 255) {
-            _hasAlpha = true;
-            break;
-        }
-    }
+    _hasAlpha = finishPixels(_data.data(), size_t(width) * size_t(height), false);
     _premultiplied = premultiplied;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "base/DefaultInitAllocator.h"
 #include "base/Ref.h"
 
 namespace fenmo2d {
@@ -29,6 +30,9 @@ class Image : public Ref
         WEBP,
         RAW
     };
+
+    // Pixel storage; growing it leaves the bytes for the decoder to write.
+    using PixelBuffer = std::vector<unsigned char, DefaultInitAllocator<unsigned char>>;
 
     Image() = default;
 
@@ -68,7 +72,7 @@ class Image : public Ref
     // Decodes into this image; a failure is logged, or stored in `error` when given.
     bool decode(const unsigned char* data, ssize_t dataLen, std::string* error);
 
-    std::vector<unsigned char> _data;
+    PixelBuffer _data;
     int _width = 0;
     int _height = 0;
     Format _fileType = Format::UNKNOWN;

@@ -1,7 +1,10 @@
 #include "renderer/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
+#include <set>
 
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -58,6 +61,11 @@ Texture2D* TextureCache::addImage(const std::string& path)
         return nullptr;
     }
     if (Texture2D* cached = _textures.at(fullPath)) return cached;
+    if (auto job = takePrefetched(fullPath)) {
+        Texture2D* texture = finishJob(*job);
+        if (!texture) logWarning("TextureCache: picture \"%s\" cannot be loaded", path.c_str());
+        return texture;
+    }
 
     auto* image = new (std::nothrow) Image();
     if (!image) return nullptr;
@@ -88,6 +96,141 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     _textures.insert(key, texture);
     texture->release();
     return texture;
+}
+
+namespace {
+// Every cache's prefetch decoders (main thread only); joined at exit at the latest.
+struct PrefetchThreads
+{
+    std::vector<std::thread> threads;
+    ~PrefetchThreads()
+    {
+        for (auto& thread : threads)
+            thread.join();
+    }
+};
+
+std::vector<std::thread>& prefetchThreads()
+{
+    static PrefetchThreads all;
+    return all.threads;
+}
+} // namespace
+
+void TextureCache::joinPrefetchDecoders()
+{
+    for (auto& thread : prefetchThreads())
+        thread.join();
+    prefetchThreads().clear();
+}
+
+void TextureCache::DecodeBatch::work()
+{
+    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+        DecodeJob& job = *jobs[j];
+        auto* image = new (std::nothrow) Image();
+        std::string error;
+        if (image && !image->initWithImageFile(job.fullPath, &error)) {
+            image->release();
+            image = nullptr;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job.image = image;
+            job.error = std::move(error);
+            job.done = true;
+        }
+        finished.notify_all();
+    }
+}
+
+void TextureCache::startDecoders(const std::shared_ptr<DecodeBatch>& batch, size_t helpers,
+                                 std::vector<std::thread>* threads)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    helpers = std::min({helpers, cores, size_t(MAX_DECODE_THREADS)});
+    for (size_t t = 0; t < helpers; ++t)
+        threads->emplace_back([batch] { batch->work(); });
+}
+
+std::shared_ptr<TextureCache::DecodeJob> TextureCache::takePrefetched(const std::string& fullPath)
+{
+    auto it = _prefetched.find(fullPath);
+    if (it == _prefetched.end()) return nullptr;
+    auto [batch, job] = it->second;
+    _prefetched.erase(it);
+    std::unique_lock<std::mutex> lock(batch->mutex);
+    batch->finished.wait(lock, [&] { return job->done; });
+    return job;
+}
+
+Texture2D* TextureCache::finishJob(DecodeJob& job)
+{
+    if (!job.image) {
+        if (!job.error.empty()) log("%s", job.error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = addImage(job.image, job.fullPath);
+    FENMO_SAFE_RELEASE_NULL(job.image);
+    return texture;
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& paths)
+{
+    auto batch = std::make_shared<DecodeBatch>();
+    for (const std::string& path : paths) {
+        const std::string full = resolveForLoad(path);
+        if (full.empty() || _textures.contains(full) || _prefetched.count(full)) continue;
+        auto job = std::make_shared<DecodeJob>();
+        job->fullPath = full;
+        batch->jobs.push_back(job);
+        _prefetched[full] = {batch, job};
+    }
+    if (!batch->jobs.empty()) startDecoders(batch, batch->jobs.size(), &prefetchThreads());
+}
+
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths)
+{
+    // Resolved here (FileUtils' search paths belong to this thread); one job
+    // per picture neither cached nor prefetched.
+    std::vector<std::string> fullPaths(paths.size());
+    std::vector<std::string> prefetched; // in flight already, in order
+    auto batch = std::make_shared<DecodeBatch>();
+    std::set<std::string> seen;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        fullPaths[i] = resolveForLoad(paths[i]);
+        const std::string& full = fullPaths[i];
+        if (full.empty() || _textures.contains(full) || !seen.insert(full).second) continue;
+        if (_prefetched.count(full)) {
+            prefetched.push_back(full);
+            continue;
+        }
+        auto job = std::make_shared<DecodeJob>();
+        job->fullPath = full;
+        batch->jobs.push_back(job);
+    }
+    std::vector<std::thread> helpers;
+    if (!batch->jobs.empty()) {
+        startDecoders(batch, batch->jobs.size() - 1, &helpers);
+        batch->work(); // this thread decodes too
+    }
+    for (const std::string& full : prefetched)
+        if (auto job = takePrefetched(full)) finishJob(*job);
+    for (auto& helper : helpers)
+        helper.join(); // every job is done once they end
+    // Uploads in order; a failure is reported as addImage() reports it.
+    for (auto& job : batch->jobs)
+        finishJob(*job);
+    std::vector<Texture2D*> textures(paths.size(), nullptr);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (fullPaths[i].empty()) {
+            logWarning("TextureCache: picture \"%s\" not found", paths[i].c_str());
+            continue;
+        }
+        textures[i] = _textures.at(fullPaths[i]);
+        if (!textures[i]) logWarning("TextureCache: picture \"%s\" cannot be loaded", paths[i].c_str());
+    }
+    return textures;
 }
 
 void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& callback)
@@ -210,6 +353,10 @@ void TextureCache::waitForQuit()
     }
     _wake.notify_all();
     if (_worker.joinable()) _worker.join();
+    joinPrefetchDecoders();
+    for (auto& entry : _prefetched)
+        FENMO_SAFE_RELEASE_NULL(entry.second.second->image);
+    _prefetched.clear();
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.clear();
     for (auto& result : _results)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,6 +42,22 @@ class TextureCache : public Ref
     Texture2D* addImage(const std::string& path);
     // Makes a texture of the image under `key` (the cached one when the key is taken).
     Texture2D* addImage(Image* image, const std::string& key);
+    // addImage() for several pictures at once: those not cached yet are read
+    // and decoded on worker threads together, then uploaded here in the given
+    // order. Returns when all are in; one texture (or null) per path.
+    std::vector<Texture2D*> addImages(const std::vector<std::string>& paths);
+    // Starts reading and decoding these pictures on worker threads and
+    // returns at once; a later addImage() or addImages() of one of them (at
+    // the same full path) waits for that decode instead of decoding again.
+    // Pictures never asked for are dropped with the cache.
+    void prefetchImages(const std::vector<std::string>& paths);
+    // Waits until every cache's prefetch decoders have ended. Call it before
+    // anything that may fork without exec'ing at once (SDL's video start may
+    // spawn a D-Bus helper that way): a thread holding the allocator's lock at
+    // the fork would leave the child stuck.
+    static void joinPrefetchDecoders();
+    // Most worker threads one addImages() or prefetchImages() decodes on.
+    static constexpr unsigned int MAX_DECODE_THREADS = 4;
     // Reads and decodes the picture on the worker thread and calls back on the
     // main thread during a later scheduler update, with null on failure. A
     // picture already cached calls back at once. The ".webp" retry applies
@@ -95,6 +112,31 @@ class TextureCache : public Ref
     void workerLoop();
     void drainAsyncResults();
 
+    // Pictures decoded together on worker threads (addImages, prefetchImages).
+    struct DecodeJob
+    {
+        std::string fullPath;
+        Image* image = nullptr; // owned; null when decoding failed
+        std::string error;
+        bool done = false; // guarded by the batch's mutex
+    };
+    struct DecodeBatch
+    {
+        std::vector<std::shared_ptr<DecodeJob>> jobs;
+        std::atomic<size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        // Decodes jobs until none is left; run by each worker and the caller.
+        void work();
+    };
+    // Up to `helpers` threads for a batch's work, added to `threads`.
+    static void startDecoders(const std::shared_ptr<DecodeBatch>& batch, size_t helpers,
+                              std::vector<std::thread>* threads);
+    // The prefetched decode of that full path, waited for and handed over; null when none.
+    std::shared_ptr<DecodeJob> takePrefetched(const std::string& fullPath);
+    // Uploads a finished job's image under its path (logging a failure); the texture or null.
+    Texture2D* finishJob(DecodeJob& job);
+
     Map<std::string, Texture2D*> _textures;
     std::string _defaultEmptyPicture;
 
@@ -107,6 +149,8 @@ class TextureCache : public Ref
     bool _quit = false;
     std::thread _worker;
     Scheduler* _scheduler = nullptr; // retained while the worker runs
+    // Prefetched decodes by full path, and their batches (main thread only).
+    std::map<std::string, std::pair<std::shared_ptr<DecodeBatch>, std::shared_ptr<DecodeJob>>> _prefetched;
     // Lets completions queued in the scheduler notice that the cache is gone.
     std::shared_ptr<TextureCache*> _alive;
 };

@@ -3,6 +3,7 @@
 #include "2d/DrawNode.h"
 #include "2d/LayerColor.h"
 #include "2d/Sprite.h"
+#include "GLTestEnv.h"
 #include "LogCapture.h"
 #include "base/Director.h"
 #include "platform/GLView.h"
@@ -314,8 +315,15 @@ TEST_F(GLViewTest, TheFirstWindowFitsTheDisplay)
 // for by name: unlinked, since nothing is drawn.
 TEST_F(GLViewTest, HeadlessNodesFindTheBuiltInProgramsByName)
 {
+    // In a whole run the test program's shared view may be alive, its linked programs in the cache.
+    ASSERT_NE(fenmo2d::test::GLTestEnv::setUp(Size(8, 8)), nullptr);
+    fenmo2d::test::GLTestEnv::tearDown();
+
     fenmo2d::test::LogCapture logs;
-    GLProgramCache::destroyInstance(); // a process that has made no view with a context
+    // A process that has made no view with a context. The shared view goes with its programs, so the
+    // next test that draws makes a new one rather than finding the cache emptied under it.
+    fenmo2d::test::GLTestEnv::shutdown();
+    GLProgramCache::destroyInstance();
     ASSERT_NE(GLView::createHeadless("headless", Size(640, 1136)), nullptr);
     struct Case
     {
@@ -346,6 +354,17 @@ TEST_F(GLViewTest, HeadlessNodesFindTheBuiltInProgramsByName)
         held);
     AutoreleasePool::getInstance()->clear();
     GLProgramCache::destroyInstance();
+
+    // The shared test view draws again afterwards: its colour layer finds a linked program.
+    Director::destroyInstance(); // its texture cache was made without a context
+    ASSERT_NE(fenmo2d::test::GLTestEnv::setUp(Size(8, 8)), nullptr);
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 255, 255), 8.f, 8.f);
+    ASSERT_NE(layer->getGLProgram(), nullptr);
+    EXPECT_TRUE(layer->getGLProgram()->isLinked());
+    const RgbaImage image = fenmo2d::test::GLTestEnv::drawFrame(
+        [&](Renderer* r) { layer->visit(r, Mat4::IDENTITY, 0); });
+    EXPECT_EQ(fenmo2d::test::GLTestEnv::pixelAt(image, 4, 4), Color4B(0, 0, 255, 255));
+    fenmo2d::test::GLTestEnv::tearDown();
 }
 
 } // namespace

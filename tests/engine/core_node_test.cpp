@@ -618,6 +618,80 @@ TEST_F(NodeTest, ConversionsThroughNestedNodesAndBoundingBox)
     EXPECT_NEAR(box.size.height, 20.f, 1e-4f);
 }
 
+// World positions are cached between changes: each step changes one thing
+// after the child's world transform was read, then reads it again.
+TEST_F(NodeTest, WorldTransformFollowsEveryChangeAboveAndBelow)
+{
+    Node* grand = Node::create();
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* child = Node::create();
+    grand->addChild(parent);
+    parent->addChild(child);
+    scene->addChild(grand);
+    scene->addChild(other);
+    grand->setPosition(100, 0);
+    grand->setScale(2.f);
+    parent->setPosition(10, 5);
+    child->setPosition(1, 1);
+    other->setPosition(-50, -50);
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        Vec2 childOrigin; // worked by hand
+    };
+    Node* keep = child;
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {122, 12}},
+        {"the parent moves", [&] { parent->setPosition(20, 5); }, {142, 12}},
+        {"the grandparent scales", [&] { grand->setScale(1.f); }, {121, 6}},
+        {"the grandparent turns a quarter clockwise", [&] { grand->setRotation(90); }, {106, -21}},
+        {"the grandparent is shown again after hiding", [&] {
+             grand->setRotation(0);
+             grand->setVisible(false);
+             grand->setVisible(true);
+         }, {121, 6}},
+        {"the child moves to another parent", [&] {
+             keep->retain();
+             keep->removeFromParent();
+             other->addChild(keep);
+             keep->release();
+         }, {-49, -49}},
+        {"the new parent's anchor moves its frame", [&] {
+             other->setContentSize(Size(10, 10));
+             other->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+         }, {-54, -54}},
+        {"the child is detached", [&] { keep->retain(); keep->removeFromParent(); }, {1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        (void)child->convertToWorldSpace(Vec2::ZERO); // fills the cache before the change
+        step.change();
+        const Vec2 world = child->convertToWorldSpace(Vec2::ZERO);
+        EXPECT_NEAR(world.x, step.childOrigin.x, 1e-4f);
+        EXPECT_NEAR(world.y, step.childOrigin.y, 1e-4f);
+        const Vec2 back = child->convertToNodeSpace(step.childOrigin);
+        EXPECT_NEAR(back.x, 0.f, 1e-4f);
+        EXPECT_NEAR(back.y, 0.f, 1e-4f);
+    }
+    child->release();
+
+    // A parent freed under a cached child leaves it at the root.
+    Node* orphan = Node::create();
+    orphan->retain();
+    Node* holder = Node::create();
+    holder->retain();
+    director->stepFrame(0.f); // the pool lets go: the test holds the only reference
+    holder->setPosition(30, 30);
+    holder->addChild(orphan);
+    EXPECT_NEAR(orphan->convertToWorldSpace(Vec2::ZERO).x, 30.f, 1e-4f);
+    holder->release();
+    EXPECT_NEAR(orphan->convertToWorldSpace(Vec2::ZERO).x, 0.f, 1e-4f);
+    orphan->release();
+}
+
 TEST_F(NodeTest, HeadlessVisitHandsDrawTheModelViewTransform)
 {
     LoggingNode* parent = LoggingNode::create("p", &log);

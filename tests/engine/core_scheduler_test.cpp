@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,114 @@ TEST_F(SchedulerTest, UpdateCallbacksRunByPriorityThenArrival)
     EXPECT_EQ(order, (std::vector<int>{-1, 10, 5}));
 }
 
+// What the second of three callbacks does the first time it runs, and the
+// calls of that frame and the next one ("|" between the frames).
+struct MutationCase
+{
+    const char* name;
+    std::function<void(Scheduler*, void* const* targets, std::string* calls)> mutate;
+    const char* expected;
+};
+
+TEST_F(SchedulerTest, PerFrameCallbacksChangingTheListDuringUpdate)
+{
+    int targets[4];
+    auto arm = [&](Scheduler* s, std::string* calls, int i, int priority) {
+        const char name = "ABCD"[i];
+        s->scheduleUpdate([calls, name](float) { *calls += name; }, &targets[i], priority, false);
+    };
+    const std::vector<MutationCase> cases = {
+        {"removes itself", [](Scheduler* s, void* const* t, std::string*) { s->unscheduleUpdate(t[1]); }, "ABC|AC"},
+        {"removes an earlier one", [](Scheduler* s, void* const* t, std::string*) { s->unscheduleUpdate(t[0]); },
+         "ABC|BC"},
+        {"removes a later one", [](Scheduler* s, void* const* t, std::string*) { s->unscheduleUpdate(t[2]); },
+         "AB|AB"},
+        {"removes every target", [](Scheduler* s, void* const* t, std::string*) {
+             for (int i = 0; i < 3; ++i)
+                 s->unscheduleAllForTarget(t[i]);
+         }, "AB|"},
+        {"arms one before all", [&](Scheduler* s, void* const*, std::string* calls) { arm(s, calls, 3, -1); },
+         "ABC|DABC"},
+        {"re-arms itself last", [&](Scheduler* s, void* const*, std::string* calls) { arm(s, calls, 1, 5); },
+         "ABC|ACB"},
+        {"arms and drops one", [&](Scheduler* s, void* const* t, std::string* calls) {
+             arm(s, calls, 3, -1);
+             s->unscheduleUpdate(t[3]);
+         }, "ABC|ABC"},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = new Scheduler();
+        void* const ptrs[4] = {&targets[0], &targets[1], &targets[2], &targets[3]};
+        std::string calls;
+        bool done = false;
+        arm(s, &calls, 0, 0);
+        s->scheduleUpdate(
+            [&, s](float) {
+                calls += 'B';
+                if (!done) {
+                    done = true;
+                    c.mutate(s, ptrs, &calls);
+                }
+            },
+            &targets[1], 1, false);
+        arm(s, &calls, 2, 2);
+        s->update(0.1f);
+        calls += '|';
+        s->update(0.1f);
+        EXPECT_EQ(calls, c.expected);
+        s->release();
+    }
+}
+
+TEST_F(SchedulerTest, TimersChangingTheirTargetsListDuringUpdate)
+{
+    int x = 0;
+    auto arm = [&](Scheduler* s, std::string* calls, const char* key) {
+        const std::string k = key;
+        s->schedule([calls, k](float) { *calls += k; }, &x, 0.f, FOREVER, 0.f, false, key);
+    };
+    const std::vector<MutationCase> cases = {
+        {"removes an earlier one", [](Scheduler* s, void* const* t, std::string*) { s->unschedule("1", t[0]); },
+         "123|23"},
+        {"removes itself", [](Scheduler* s, void* const* t, std::string*) { s->unschedule("2", t[0]); }, "123|13"},
+        {"removes a later one", [](Scheduler* s, void* const* t, std::string*) { s->unschedule("3", t[0]); },
+         "12|12"},
+        {"re-arms itself", [&](Scheduler* s, void* const*, std::string* calls) { arm(s, calls, "2"); }, "123|123"},
+        {"replaces a later one", [&](Scheduler* s, void* const* t, std::string* calls) {
+             s->unschedule("3", t[0]);
+             s->schedule([calls](float) { *calls += "4"; }, t[0], 0.f, FOREVER, 0.f, false, "3");
+         }, "12|124"},
+        {"clears the target and arms anew", [&](Scheduler* s, void* const* t, std::string* calls) {
+             s->unscheduleAllForTarget(t[0]);
+             arm(s, calls, "5");
+         }, "12|5"},
+    };
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = new Scheduler();
+        void* const ptrs[1] = {&x};
+        std::string calls;
+        bool done = false;
+        arm(s, &calls, "1");
+        s->schedule(
+            [&, s](float) {
+                calls += '2';
+                if (!done) {
+                    done = true;
+                    c.mutate(s, ptrs, &calls);
+                }
+            },
+            &x, 0.f, FOREVER, 0.f, false, "2");
+        arm(s, &calls, "3");
+        s->update(0.1f);
+        calls += '|';
+        s->update(0.1f);
+        EXPECT_EQ(calls, c.expected);
+        s->release();
+    }
+}
+
 TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunAtTheStartOfUpdate)
 {
     std::vector<std::string> order;
@@ -354,6 +463,46 @@ TEST_F(NodeTimerTest, PerFrameUpdateFollowsTheNodeLifecycle)
     director->stepFrame(0.1f);
     EXPECT_EQ(ticker->ticks, 1);
     ticker->release();
+}
+
+TEST_F(NodeTimerTest, PerFrameUpdateRemovingItsOwnAndALaterNode)
+{
+    struct Ticker : Node
+    {
+        std::function<void()> onTick;
+        int* ticks = nullptr;
+        bool* freed = nullptr;
+        void update(float) override
+        {
+            ++*ticks;
+            if (onTick) onTick();
+        }
+        ~Ticker() override { *freed = true; }
+    };
+    int firstTicks = 0, laterTicks = 0;
+    bool firstFreed = false, laterFreed = false;
+    auto* first = new Ticker();
+    auto* later = new Ticker();
+    first->ticks = &firstTicks;
+    first->freed = &firstFreed;
+    later->ticks = &laterTicks;
+    later->freed = &laterFreed;
+    scene->addChild(first);
+    scene->addChild(later);
+    first->release();
+    later->release();
+    first->scheduleUpdateWithPriority(1);
+    later->scheduleUpdateWithPriority(2);
+    first->onTick = [&, first, later] {
+        later->removeFromParent();
+        first->removeFromParent(); // frees the node whose update is running
+    };
+    director->stepFrame(0.1f);
+    EXPECT_TRUE(firstFreed);
+    EXPECT_TRUE(laterFreed);
+    EXPECT_EQ(firstTicks, 1);
+    EXPECT_EQ(laterTicks, 0);
+    director->stepFrame(0.1f);
 }
 
 } // namespace

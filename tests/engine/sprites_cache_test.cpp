@@ -3,7 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "2d/Scene.h"
 #include "2d/SpriteFrame.h"
@@ -93,6 +96,89 @@ TEST_F(SpritesTextureCacheTest, MissingOrCorruptPictureGivesNull)
         EXPECT_TRUE(logs.contains(c.logged));
     }
     EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+// Several pictures decoded together give what one-by-one loads give, in order.
+TEST_F(SpritesTextureCacheTest, PicturesLoadedTogetherMatchOneByOneLoads)
+{
+    std::string corrupt = std::string(PLUMORA_TEST_OUT) + "/sprites_corrupt_batch.png";
+    FileUtils::getInstance()->writeStringToFile("\x89PNG\r\n\x1a\n but not really", corrupt);
+    const std::vector<std::string> paths = {dataPath("pattern.png"), dataPath("no_such.png"), corrupt,
+                                            dataPath("sheet.png"),   dataPath("pattern.png"), dataPath("other.png")};
+    LogCapture logs;
+    const std::vector<Texture2D*> together = cache->addImages(paths);
+    ASSERT_EQ(together.size(), paths.size());
+    EXPECT_TRUE(logs.contains("\"" + dataPath("no_such.png") + "\" not found"));
+    EXPECT_TRUE(logs.contains("\"" + corrupt + "\" cannot be loaded"));
+    EXPECT_EQ(together[1], nullptr);
+    EXPECT_EQ(together[2], nullptr);
+    EXPECT_EQ(together[0], together[4]);
+    EXPECT_EQ(cache->getTextureCount(), 3u);
+
+    struct Shape
+    {
+        int wide, high;
+        bool premultiplied;
+    };
+    std::vector<Shape> shapes;
+    for (Texture2D* t : together)
+        shapes.push_back(t ? Shape{t->getPixelsWide(), t->getPixelsHigh(), t->hasPremultipliedAlpha()}
+                           : Shape{0, 0, false});
+    cache->removeAllTextures();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        Texture2D* alone = cache->addImage(paths[i]);
+        ASSERT_EQ(alone != nullptr, together[i] != nullptr);
+        if (!alone) continue;
+        EXPECT_EQ(alone->getPixelsWide(), shapes[i].wide);
+        EXPECT_EQ(alone->getPixelsHigh(), shapes[i].high);
+        EXPECT_EQ(alone->hasPremultipliedAlpha(), shapes[i].premultiplied);
+    }
+    // Cached pictures are not decoded again.
+    Texture2D* cached = cache->getTextureForKey(dataPath("sheet.png"));
+    EXPECT_EQ(cache->addImages({dataPath("sheet.png")}), std::vector<Texture2D*>{cached});
+}
+
+// Prefetched pictures are taken by the loads that follow; a load whose path
+// now resolves elsewhere decodes the new file; one never asked for is dropped.
+TEST_F(SpritesTextureCacheTest, PrefetchedPicturesAreTakenByLaterLoads)
+{
+    const std::string dir = std::string(PLUMORA_TEST_OUT) + "/sprites_prefetch/";
+    std::filesystem::create_directories(dir + "first");
+    std::filesystem::create_directories(dir + "second");
+    std::filesystem::copy_file(dataPath("pattern.png"), dir + "first/pic.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(dataPath("other.png"), dir + "second/pic.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string corrupt = dir + "corrupt.png";
+    FileUtils* files = FileUtils::getInstance();
+    files->writeStringToFile("\x89PNG\r\n\x1a\n but not really", corrupt);
+    files->addSearchPath(dir + "first", true);
+
+    cache->prefetchImages({"pic.png", dataPath("sheet.png"), corrupt, dataPath("quadrants.png"),
+                           dataPath("no_such.png")});
+    EXPECT_EQ(cache->getTextureCount(), 0u); // nothing is uploaded before it is asked for
+
+    // Downloaded files come first now: "pic.png" is another file.
+    files->addSearchPath(dir + "second", true);
+    Texture2D* pic = cache->addImage("pic.png");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(cache->getTextureFilePath(pic), dir + "second/pic.png");
+
+    LogCapture logs;
+    const std::vector<Texture2D*> got = cache->addImages({dataPath("sheet.png"), corrupt});
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[1], nullptr);
+    EXPECT_TRUE(logs.contains("data is not a PNG")); // the worker's reason, logged here
+    EXPECT_TRUE(logs.contains("cannot be loaded"));
+    Texture2D* sheet = cache->addImage(dataPath("sheet.png"));
+    EXPECT_EQ(sheet, got[0]);
+    EXPECT_EQ(cache->getTextureCount(), 2u);
+    // quadrants.png and the first pic.png were never asked for: the cache's
+    // end drops them, after its decoders stop reading through FileUtils.
+    cache->waitForQuit();
+    FileUtils::destroyInstance();
 }
 
 TEST_F(SpritesTextureCacheTest, DefaultEmptyPictureStandsInForMissingOnes)
@@ -284,6 +370,59 @@ TEST_F(SpritesFrameCacheTest, ReadsFormatTwoAndThreeSheets)
     }
     // Format 3 aliases name the same frame.
     EXPECT_EQ(frames->getSpriteFrameByName("alias_red.png"), frames->getSpriteFrameByName("red.png"));
+}
+
+// Sheets added together give the frames one-by-one adds give; a sheet whose
+// texture does not load adds nothing and the others still come in.
+TEST_F(SpritesFrameCacheTest, SheetsAddedTogetherMatchOneByOneAdds)
+{
+    const std::string broken = writeSheet(
+        "sprites_batch_broken.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+        "<key>lost.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key>"
+        "<string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict></dict>"
+        "<key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+        "<string>nowhere.png</string></dict></dict></plist>");
+    const std::vector<std::string> sheets = {dataPath("sheet_format2.plist"), broken, dataPath("other.plist"),
+                                             dataPath("sheet_format3.plist")};
+    LogCapture logs;
+    EXPECT_FALSE(frames->addSpriteFramesWithFiles(sheets));
+    EXPECT_TRUE(logs.contains("does not load"));
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(broken));
+    EXPECT_FALSE(frames->hasSpriteFrame("lost.png"));
+
+    struct Seen
+    {
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+    };
+    const char* names[] = {"red.png", "rot.png", "trim.png", "nine.png", "alias_red.png", "other_green.png"};
+    std::vector<Seen> together;
+    for (const char* name : names) {
+        SpriteFrame* f = frames->getSpriteFrameByName(name);
+        ASSERT_NE(f, nullptr) << name;
+        together.push_back({f->getRect(), f->isRotated(), f->getOffset()});
+    }
+    const size_t count = frames->getSpriteFrameCount();
+    TextureCache* textures = Director::getInstance()->getTextureCache();
+    EXPECT_EQ(textures->getTextureCount(), 2u); // the two format sheets share sheet.png
+
+    frames->removeSpriteFrames();
+    textures->removeAllTextures();
+    for (const std::string& sheet : sheets)
+        frames->addSpriteFramesWithFile(sheet);
+    EXPECT_EQ(frames->getSpriteFrameCount(), count);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        SpriteFrame* f = frames->getSpriteFrameByName(names[i]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->getRect(), together[i].rect);
+        EXPECT_EQ(f->isRotated(), together[i].rotated);
+        EXPECT_EQ(f->getOffset(), together[i].offset);
+        EXPECT_EQ(textures->getTextureFilePath(f->getTexture()),
+                  i == 5 ? dataPath("other.png") : dataPath("sheet.png"));
+    }
 }
 
 TEST_F(SpritesFrameCacheTest, TextureDefaultsToTheSheetNameWithPng)
