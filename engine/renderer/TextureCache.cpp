@@ -157,7 +157,9 @@ std::shared_ptr<TextureCache::DecodeJob> TextureCache::takePrefetched(const std:
 {
     auto it = _prefetched.find(fullPath);
     if (it == _prefetched.end()) return nullptr;
-    auto [batch, job] = it->second;
+    // Plain copies, not a structured binding: the wait's lambda captures them.
+    const auto batch = it->second.first;
+    const auto job = it->second.second;
     _prefetched.erase(it);
     std::unique_lock<std::mutex> lock(batch->mutex);
     batch->finished.wait(lock, [&] { return job->done; });
