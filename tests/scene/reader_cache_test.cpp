@@ -52,7 +52,10 @@ class ReaderCacheTest : public ReaderTest
     void SetUp() override
     {
         ReaderTest::SetUp();
-        dir = outDir("parsed_cache");
+        // One folder per test: the tests run side by side as separate
+        // processes, and outDir empties the folder it hands out.
+        dir = outDir(std::string("parsed_cache/") +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fenmo2d::FileUtils::getInstance()->addSearchPath(dir, true);
     }
     static SNVSequenceProperty* positionTrack(Node* root)
