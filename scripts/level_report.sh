@@ -5,15 +5,23 @@
 # moves that won plays used, the stars of won plays, and the hardest and
 # easiest ten levels; then, for the goal-aware rule, the levels won in too few
 # plays and each band of the target in tools/levelgen/LevelPlan.h (kTarget).
-#   scripts/level_report.sh [BUILD_DIR] [SEED ...]     (default: build-rel, seed 1)
+#   scripts/level_report.sh [--check] [BUILD_DIR] [SEED ...]   (default: build-rel, seed 1)
 # BUILD_DIR is a Release build with the targets levelplay and levelgen built;
 # the levels are played in at most PLUMORA_REPORT_JOBS (5) processes, and
-# PLUMORA_REPORT_PLAYS=FILE keeps every play's line.
+# PLUMORA_REPORT_PLAYS=FILE keeps every play's line. --check plays the goal-aware
+# rule only and exits 1 when a band of the target other than the stars is OFF.
 set -euo pipefail
+check=0
+if [ "${1:-}" = --check ]; then
+  check=1
+  shift
+fi
 build=${1:-build-rel}
 shift || true
 seeds=("$@")
 [ ${#seeds[@]} -eq 0 ] && seeds=(1)
+rules=(goals largest)
+[ $check -eq 1 ] && rules=(goals)
 jobs=${PLUMORA_REPORT_JOBS:-5}
 player=$build/tools/levelplay/levelplay
 levelgen=$build/tools/levelgen/levelgen
@@ -27,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 "$levelgen" --notes "$work/notes" "$work/levels" main >/dev/null
 
 count=1630
-for rule in goals largest; do
+for rule in "${rules[@]}"; do
   for seed in "${seeds[@]}"; do
     pids=()
     for ((j = 0; j < jobs; j++)); do
@@ -40,18 +48,21 @@ for rule in goals largest; do
     wait "${pids[@]}"
   done
 done
-cat "$work"/goals.* "$work"/largest.* >"$work/plays"
+cat "$work"/goals.* $([ $check -eq 1 ] || echo "$work"/largest.*) >"$work/plays"
 [ -n "${PLUMORA_REPORT_PLAYS:-}" ] && cp "$work/plays" "$PLUMORA_REPORT_PLAYS"
 # The target's bands, by name, from the plan.
 sed -n '/^struct DifficultyTarget/,/^};/s/^ *[a-z]* \([A-Za-z]*\) = \([0-9.]*\);.*/\1 \2/p' \
   "$(dirname "$0")/../tools/levelgen/LevelPlan.h" >"$work/target"
 
-awk -v seeds="${#seeds[@]}" '
+awk -v seeds="${#seeds[@]}" -v check=$check '
   FILENAME ~ /target$/ { target[$1] = $2 + 0; next }
   FILENAME ~ /notes$/ {
     # level N: difficulty D, expected E, planned P, moves|time L, features
     id = $2 + 0
-    for (i = 3; i <= NF; i++) if ($i == "moves" || $i == "time") { kind[id] = $i; limit[id] = $(i + 1) + 0 }
+    for (i = 3; i <= NF; i++) {
+      if ($i == "moves" || $i == "time") { kind[id] = $i; limit[id] = $(i + 1) + 0 }
+      if ($i == "target") share[id] = $(i + 1) + 0
+    }
     next
   }
   {
@@ -79,23 +90,23 @@ awk -v seeds="${#seeds[@]}" '
     for (h = 0; h < 17; h++) {
       if (!played["goals", h]) continue
       printf "%4d-%-5d %8.0f %8.0f %8.0f %8.0f %6.0f/%-6.0f\n", h * 100 + 1, (h + 1) * 100,
-        100 * wins["goals", h] / played["goals", h], 100 * wins["largest", h] / played["largest", h],
+        100 * wins["goals", h] / played["goals", h], played["largest", h] ? 100 * wins["largest", h] / played["largest", h] : 0,
         usedN["goals", h] ? 100 * used["goals", h] / usedN["goals", h] : 0,
         usedN["largest", h] ? 100 * used["largest", h] / usedN["largest", h] : 0,
         wins["goals", h] ? 100 * starN["goals", h, 3] / wins["goals", h] : 0,
         wins["largest", h] ? 100 * starN["largest", h, 3] / wins["largest", h] : 0
     }
-    for (id in levelPlayed) share[id] = levelWon[id] / levelPlayed[id]
+    for (id in levelPlayed) won[id] = levelWon[id] / levelPlayed[id]
     n = 0
-    for (id in share) order[++n] = id
+    for (id in won) order[++n] = id
     for (i = 2; i <= n; i++) { v = order[i]; j = i - 1
-      while (j > 0 && (share[order[j]] > share[v] || (share[order[j]] == share[v] && order[j] + 0 > v + 0))) { order[j + 1] = order[j]; j-- }
+      while (j > 0 && (won[order[j]] > won[v] || (won[order[j]] == won[v] && order[j] + 0 > v + 0))) { order[j + 1] = order[j]; j-- }
       order[j + 1] = v }
     never = 0
-    for (i = 1; i <= n; i++) if (share[order[i]] == 0) never++
+    for (i = 1; i <= n; i++) if (won[order[i]] == 0) never++
     printf "never won: %d levels\n", never
-    printf "hardest ten:"; for (i = 1; i <= 10 && i <= n; i++) printf " %d (%.0f %%)", order[i], 100 * share[order[i]]; printf "\n"
-    printf "easiest ten:"; for (i = n; i > n - 10 && i > 0; i--) printf " %d (%.0f %%)", order[i], 100 * share[order[i]]; printf "\n"
+    printf "hardest ten:"; for (i = 1; i <= 10 && i <= n; i++) printf " %d (%.0f %%)", order[i], 100 * won[order[i]]; printf "\n"
+    printf "easiest ten:"; for (i = n; i > n - 10 && i > 0; i--) printf " %d (%.0f %%)", order[i], 100 * won[order[i]]; printf "\n"
     # The goal-aware rule against the target.
     printf "goal rule, levels won in under %.0f %% of plays:", 100 * target["levelWonLow"]
     low = 0
@@ -117,8 +128,30 @@ awk -v seeds="${#seeds[@]}" '
          target["lastHundredWonLow"], target["lastHundredWonHigh"])
     band("moves used by won plays from level " target["movesUsedFrom"], lateN ? lateUsed / lateN : 0,
          target["movesUsedLow"], target["movesUsedHigh"])
+    # Levels won in no goal-rule play, against what the levels' own target shares give by
+    # chance with so few plays (their expected count plus three standard deviations).
+    zero = 0; expected = 0; spread = 0
+    for (id = 1; id <= 1630; id++) {
+      if (!goalPlayed[id]) continue
+      if (!goalWon[id]) zero++
+      p = (1 - share[id]) ^ goalPlayed[id]; expected += p; spread += p * (1 - p)
+    }
+    printf "target %-42s %5d     (at most %.0f) %s\n", "levels won in no goal-rule play", zero, expected + 3 * sqrt(spread),
+      zero <= expected + 3 * sqrt(spread) ? "ok" : "OFF"
+    if (zero > expected + 3 * sqrt(spread)) off++
+    # Every tenth level is clearly harder than the level before it, the level after it easier.
+    for (id = 1; id <= 1630; id++) {
+      if (!goalPlayed[id] || id % 10 > 1 && id % 10 < 9) continue
+      e = id % 10; endPlays[e] += goalPlayed[id]; endWins[e] += goalWon[id]
+    }
+    tenth = endPlays[0] ? endWins[0] / endPlays[0] : 0
+    band("tenth levels, below the level before them", endPlays[9] ? endWins[9] / endPlays[9] - tenth : 0, target["tenthStepLow"], 1)
+    band("tenth levels, below the level after them", endPlays[1] ? endWins[1] / endPlays[1] - tenth : 0, target["tenthStepLow"], 1)
+    stars = 1
     band("won plays with 3 stars", allWon ? allThree / allWon : 0, target["threeStarsLow"], target["threeStarsHigh"])
+    if (check) exit off ? 1 : 0
   }
   function band(name, v, lo, hi) {
     printf "target %-42s %5.1f %%  (%.0f-%.0f %%) %s\n", name, 100 * v, 100 * lo, 100 * hi, (v >= lo && v <= hi) ? "ok" : "OFF"
+    if (!stars && !(v >= lo && v <= hi)) off++
   }' "$work/target" "$work/notes" "$work/plays"

@@ -9,6 +9,7 @@
 #include "LevelGenerator.h"
 #include "LevelPlan.h"
 #include "LevelSource.h"
+#include "LevelTuning.h"
 #include "levels_fixture.h"
 
 namespace {
@@ -132,11 +133,130 @@ TEST(GameLevels, ThePlannedLimitFitsUnderTheCap)
                 if (!clamped++)
                     first = std::to_string(id) + " plans " + std::to_string(notes.plannedLimit) + " (" +
                             notes.features + ")";
+            } else if (const levelgen::LevelTune tune = levelgen::tuningOf(id, *plan); tune.limit > 0) {
+                EXPECT_EQ(l.moveLimit, tune.limit) << id << ": a calibrated level gets its calibrated limit";
             } else if (notes.plannedLimit > (l.timeLevel ? levelgen::kMinSeconds : 20)) {
                 EXPECT_EQ(l.moveLimit, notes.plannedLimit) << id;
             }
         }
         EXPECT_EQ(clamped, 0) << "first: level " << first;
+    }
+}
+
+// The calibration table: one entry per level at most, in order, each limit inside the range
+// its level allows (a limit outside would be clamped, and the level would not play as measured).
+TEST(GameLevels, TheCalibrationTableIsInOrderAndInRange)
+{
+    int before = 0;
+    for (const levelgen::LevelTune& t : levelgen::kLevelTuning) {
+        SCOPED_TRACE(t.level);
+        EXPECT_GT(t.level, before);
+        EXPECT_LE(t.level, kSetSize);
+        before = t.level;
+        EXPECT_GE(t.goalPercent, 10);
+        EXPECT_LE(t.goalPercent, 300);
+        if (t.limit == 0) continue;
+        levelgen::LevelNotes notes;
+        levelgen::generateLevel(t.level, levelgen::kMainSet, &notes);
+        EXPECT_GE(t.limit, notes.lowLimit);
+        EXPECT_LE(t.limit, notes.highLimit);
+    }
+    // The redesigned levels of the type-4 set were not measured: they keep their plan.
+    EXPECT_EQ(levelgen::tuningOf(1, levelgen::kNew150Set).limit, 0);
+    EXPECT_EQ(levelgen::tuningOf(1, levelgen::kNew150Set).goalPercent, 100);
+}
+
+// A level's calibration changes its limit (inside the allowed range) and its goal counts, and
+// nothing of its board, pieces or spawning: fewer of every goal, more only of the goals the
+// level keeps bringing (here its colours, not its locks).
+TEST(GameLevels, TheCalibrationSetsTheLimitAndScalesTheGoals)
+{
+    const levelgen::SetPlan& plan = levelgen::kMainSet;
+    int id = 0;
+    for (int candidate = 51; candidate <= 120 && !id; ++candidate) {
+        const levelgen::LevelTune plain{candidate, 0, 100};
+        const s_level_data l = levelgen::generateLevel(candidate, plan, nullptr, 0, &plain);
+        const bool colour = anyGoal(l, {0, 1, 2, 3, 4, 5});
+        if (!l.timeLevel && colour && anyGoal(l, {levelc::kGoalLock})) id = candidate;
+    }
+    ASSERT_NE(id, 0) << "a level with a colour goal and a lock goal";
+    SCOPED_TRACE(id);
+    const levelgen::LevelTune plain{id, 0, 100};
+    levelgen::LevelNotes notes;
+    const s_level_data base = levelgen::generateLevel(id, plan, &notes, 0, &plain);
+    struct Case
+    {
+        int limit;
+        int goalPercent;
+        int wantLimit; // 0: the plan's
+        double colourFactor;
+        double lockFactor;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 1.0, 1.0},
+        {33, 100, 33, 1.0, 1.0},
+        {notes.highLimit + 40, 100, notes.highLimit, 1.0, 1.0},
+        {1, 100, notes.lowLimit, 1.0, 1.0},
+        {0, 50, 0, 0.5, 0.5},
+        {0, 10, 0, 0.1, 0.1},
+        {notes.highLimit, 200, notes.highLimit, 2.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.limit) + " moves, goals " + std::to_string(c.goalPercent) + " %");
+        const levelgen::LevelTune tune{id, c.limit, c.goalPercent};
+        const s_level_data tuned = levelgen::generateLevel(id, plan, nullptr, 0, &tune);
+        EXPECT_EQ(tuned.moveLimit, c.wantLimit ? c.wantLimit : base.moveLimit);
+        ASSERT_EQ(tuned.winConditions.size(), base.winConditions.size());
+        for (size_t g = 0; g < base.winConditions.size(); ++g) {
+            const int count = base.winConditions[g].count;
+            const double f = base.winConditions[g].kind == levelc::kGoalLock ? c.lockFactor : c.colourFactor;
+            EXPECT_EQ(tuned.winConditions[g].kind, base.winConditions[g].kind);
+            EXPECT_EQ(tuned.winConditions[g].count,
+                      std::clamp(static_cast<int>(std::lround(count * f)), 1, 255))
+                << g;
+        }
+        s_level_data same = base;
+        same.moveLimit = tuned.moveLimit;
+        same.winConditions = tuned.winConditions;
+        same.scoreTargets = tuned.scoreTargets;
+        EXPECT_TRUE(same == tuned) << "only the limit, the goals and the star scores differ";
+    }
+}
+
+// The share each level is calibrated toward meets the bands of the target it serves.
+TEST(GameLevels, TheTargetSharesMeetTheTargetsBands)
+{
+    using levelgen::kTarget;
+    using levelgen::targetShare;
+    for (int id = 1; id <= kTarget.firstLevels; ++id)
+        EXPECT_GE(targetShare(id), kTarget.firstLevelsWon) << id;
+    auto mean = [](int from, int to) {
+        double sum = 0;
+        for (int id = from; id <= to; ++id)
+            sum += targetShare(id);
+        return sum / (to - from + 1);
+    };
+    for (int h = 1; h * 100 < kSetSize; ++h)
+        EXPECT_LE(
+            std::abs(mean(h * 100 - 99, h * 100) - mean(h * 100 + 1, std::min(h * 100 + 100, kSetSize))),
+            kTarget.hundredStep)
+            << h;
+    const double last = mean(kSetSize / 100 * 100 + 1, kSetSize);
+    EXPECT_GE(last, kTarget.lastHundredWonLow);
+    EXPECT_LE(last, kTarget.lastHundredWonHigh);
+    for (int id = 1; id <= kSetSize; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_GE(targetShare(id), kTarget.levelWonLow);
+        EXPECT_LE(targetShare(id), 1.0);
+        if (id > kTarget.firstLevels && id % 10 == 0) {
+            EXPECT_LE(targetShare(id), targetShare(id - 1) - kTarget.tenthStepLow);
+            if (id < kSetSize) {
+                EXPECT_LE(targetShare(id), targetShare(id + 1) - kTarget.tenthStepLow);
+            }
+        }
+        // Apart from the tenth levels and the ones after them, no level is easier than the one before.
+        const bool steady = id > kTarget.firstLevels + 1 && id % 10 > 1;
+        EXPECT_TRUE(!steady || targetShare(id) <= targetShare(id - 1) + 1e-9);
     }
 }
 
@@ -442,6 +562,42 @@ TEST_F(GameLevelsAgain, TheTuningLimitChangesOnlyTheLimitAndTheNotesDescribeEach
     EXPECT_EQ(id, 150);
     EXPECT_GT(timeLevels, 0) << "levels 141 on have seconds";
     EXPECT_NE(run(std::string(PLUMORA_LEVELGEN) + " --limit 256 " + limited), 0) << "a limit is one byte";
+}
+
+// A tuning file replaces the calibration table: its levels get its limits, and a line that is
+// not "LEVEL LIMIT GOAL_PERCENT" in range is refused before anything is written.
+TEST_F(GameLevelsAgain, ATuningFileReplacesTheCalibration)
+{
+    const std::string tuning = dir + "tuning.txt";
+    const std::string out = dir + "tuned";
+    const std::string text = "5 33 100\n\n7 21 50\n";
+    writeBytes(tuning, Bytes(text.begin(), text.end()));
+    ASSERT_EQ(run(std::string(PLUMORA_LEVELGEN) + " --tuning " + tuning + " " + out + " main 8"), 0);
+    auto limitLine = [&](int level) {
+        const Bytes b = readBytes(out + "/000" + std::to_string(level) + ".level");
+        std::istringstream lines(std::string(b.begin(), b.end()));
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        return line;
+    };
+    EXPECT_EQ(limitLine(5), "moves 33");
+    EXPECT_EQ(limitLine(7), "moves 21");
+
+    for (const char* bad : {"5 33\n", "0 20 100\n", "5 256 100\n", "5 -1 100\n", "5 20 0\n", "5 20 100 9\n",
+                            "x 20 100\n", "5 20 100\n5 20\n"}) {
+        SCOPED_TRACE(bad);
+        const std::string badText = bad;
+        writeBytes(tuning, Bytes(badText.begin(), badText.end()));
+        const std::string badOut = dir + "bad";
+        EXPECT_EQ(
+            run(std::string(PLUMORA_LEVELGEN) + " --tuning " + tuning + " " + badOut + " main 8 2>/dev/null"),
+            2);
+        EXPECT_FALSE(std::filesystem::exists(badOut));
+    }
+    EXPECT_EQ(run(std::string(PLUMORA_LEVELGEN) + " --tuning " + dir + "none.txt " + dir +
+                  "none main 8 2>/dev/null"),
+              2);
 }
 
 } // namespace

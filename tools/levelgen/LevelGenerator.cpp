@@ -10,6 +10,7 @@
 #include "GameTables.h"
 #include "LevelCheck.h"
 #include "LevelSource.h"
+#include "LevelTuning.h"
 
 namespace levelgen {
 
@@ -81,6 +82,8 @@ struct Draft
     std::vector<double> effort;          // moves each goal (or hazard) asks for
     std::vector<int> effortGoal;         // the goal of each effort entry, -1 for a hazard
     int plannedLimit = 0;                // the moves (or seconds) the plan gives, before the limits
+    int lowLimit = 0;                    // the range of limits the plan allows
+    int highLimit = 0;
     std::set<int> renewable;             // goal kinds the level keeps bringing (spawns, makers)
 
     bool room() const { return lv.winConditions.size() < static_cast<size_t>(kLevelMaxGoals); }
@@ -1063,7 +1066,23 @@ void spawnGroups(Draft& dr, int extraWeight)
     }
 }
 
-void finish(Draft& dr, int fixedLimit)
+// Goal counts in percent of the plan's: fewer of every goal (one at least), more only of
+// what the level keeps bringing.
+void scaleGoals(Draft& dr, int percent)
+{
+    if (percent == 100) return;
+    std::vector<s_win_condition>& goals = dr.lv.winConditions;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        if (percent > 100 && !dr.renewable.count(goals[i].kind)) continue;
+        const int count = std::clamp(static_cast<int>(std::lround(goals[i].count * percent / 100.0)), 1, 255);
+        const double kept = static_cast<double>(count) / goals[i].count;
+        goals[i].count = count;
+        for (size_t e = 0; e < dr.effort.size(); ++e)
+            if (dr.effortGoal[e] == static_cast<int>(i)) dr.effort[e] *= kept;
+    }
+}
+
+void finish(Draft& dr, int fixedLimit, const LevelTune& tune)
 {
     s_level_data& lv = dr.lv;
     std::vector<s_drop_candy_mes> candies;
@@ -1099,13 +1118,17 @@ void finish(Draft& dr, int fixedLimit)
         colourGoals(dr, 1);
         fitGoals(dr, budget);
     }
+    const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
+    const int planned = static_cast<int>(std::ceil(expectedMoves(dr) * slack));
+    dr.plannedLimit = lv.timeLevel ? static_cast<int>(std::lround(planned * kSecondsPerMove)) : planned;
+    dr.lowLimit = lv.timeLevel ? kMinSeconds : minMoves;
+    dr.highLimit = lv.timeLevel ? kMaxSeconds : kMaxMoves;
+    // The calibration: its limit in place of the plan's, its goal counts.
+    scaleGoals(dr, tune.goalPercent);
     markExits(dr);
     const double expected = expectedMoves(dr);
-    const int minMoves = dr.id <= 10 ? 20 : kMinMoves;
-    const int planned = static_cast<int>(std::ceil(expected * slack));
-    const int moves = std::clamp(planned, minMoves, kMaxMoves);
-    dr.plannedLimit = lv.timeLevel ? static_cast<int>(std::lround(planned * kSecondsPerMove)) : planned;
-    const int limit = lv.timeLevel ? std::clamp(dr.plannedLimit, kMinSeconds, kMaxSeconds) : moves;
+    const int limit = std::clamp(tune.limit > 0 ? tune.limit : dr.plannedLimit, dr.lowLimit, dr.highLimit);
+    const int moves = lv.timeLevel ? static_cast<int>(std::lround(limit / kSecondsPerMove)) : limit;
     lv.moveLimit = fixedLimit > 0 ? fixedLimit : limit;
 
     // Stars by the score of a plain win: the goals met within the moves given, the rest of the
@@ -1140,13 +1163,37 @@ double difficultyOf(int level, const SetPlan& set)
     return std::clamp(d, 0.0, 1.0);
 }
 
+double targetShare(int level)
+{
+    const DifficultyTarget& t = kTarget;
+    if (level <= t.firstLevels) return t.firstShare;
+    const double along = std::clamp(
+        static_cast<double>(level - t.firstLevels - 1) / (kLevelCount - t.firstLevels - 1), 0.0, 1.0);
+    double share = lerp(t.startShare, t.endShare, along);
+    if (level % 10 == 0) share -= t.tenthLevelDrop;
+    if (level % 10 == 1) share += t.afterTenthRise;
+    return std::max(share, t.shareLow);
+}
+
+LevelTune tuningOf(int level, const SetPlan& set)
+{
+    if (level > set.redesignedUpTo) {
+        const auto* end = std::end(kLevelTuning);
+        const auto* at = std::lower_bound(std::begin(kLevelTuning), end, level,
+                                          [](const LevelTune& t, int id) { return t.level < id; });
+        if (at != end && at->level == level) return *at;
+    }
+    return {level, 0, 100};
+}
+
 int chapterKey(int level)
 {
     if (level < kMixedFrom) return chapterOf(level).firstLevel;
     return kMixedFrom + (level - kMixedFrom) / kMixedChapterLevels * kMixedChapterLevels;
 }
 
-s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int fixedLimit)
+s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int fixedLimit,
+                           const LevelTune* tune)
 {
     const uint64_t seed = level <= set.redesignedUpTo ? set.redesignSeed : set.seed;
     Draft dr(level, difficultyOf(level, set), seed ^ (static_cast<uint64_t>(level) * 0xD1B54A32D192ED03ull));
@@ -1179,11 +1226,13 @@ s_level_data generateLevel(int level, const SetPlan& set, LevelNotes* notes, int
     }
     // Boards, limits and hazards bring no goal of their own: they play with colour goals.
     if (dr.lv.winConditions.empty()) colourGoals(dr, 1);
-    finish(dr, fixedLimit);
+    finish(dr, fixedLimit, tune ? *tune : tuningOf(level, set));
     if (notes) {
         notes->difficulty = dr.d;
         notes->expectedMoves = expectedMoves(dr);
         notes->plannedLimit = dr.plannedLimit;
+        notes->lowLimit = dr.lowLimit;
+        notes->highLimit = dr.highLimit;
         notes->features.clear();
         for (Feature f : features) {
             if (!notes->features.empty()) notes->features += ',';

@@ -111,10 +111,30 @@ struct DifficultyTarget
     int movesUsedFrom = 31;            // moves used by won plays, from this level on
     double movesUsedLow = 0.60;
     double movesUsedHigh = 0.85;
+    double tenthStepLow = 0.05;        // less won on tenth levels than around them, at least
     double threeStarsLow = 0.20;       // of won plays
     double threeStarsHigh = 0.40;
+    // The share each level is calibrated toward (scripts/calibrate_levels.sh): levels
+    // 1..firstLevels at firstShare, then a fall even over the set from startShare to
+    // endShare; every tenth level lower, the one after it higher; none under shareLow.
+    double firstShare = 0.97;
+    double startShare = 0.90;
+    double endShare = 0.50;
+    double tenthLevelDrop = 0.15;
+    double afterTenthRise = 0.07;
+    double shareLow = 0.15;
 };
 inline constexpr DifficultyTarget kTarget;
+
+// A level's calibration, measured in play against its target share: the limit (moves or
+// seconds, 0 for the plan's) and its goal counts in percent of the plan's, where the limit
+// alone would leave the range the plan allows. The table is LevelTuning.h.
+struct LevelTune
+{
+    int level;
+    int limit;
+    int goalPercent;
+};
 
 // Candy colours by level and difficulty.
 inline constexpr int kThreeColoursUpTo = 5;
