@@ -11,17 +11,20 @@
 # the goal counts scale instead. Levels 1..kTarget.firstLevels that win every
 # play keep their limit.
 #   scripts/calibrate_levels.sh [BUILD_DIR] [ROUNDS] [SEEDS_PER_ROUND]
-#   (default: build-rel, 4 rounds, 8 seeds; round r plays seeds 8(r-1)+1..8r)
+#   (default: build-rel, 4 rounds, 8 seeds; round r plays seeds F+8(r-1)..F+8r-1
+#   from F = PLUMORA_CALIBRATE_SEED, 1 by default)
 # BUILD_DIR is a Release build with levelplay, levelgen, levelc and the package
 # built. The start is the committed table; after the run, rebuild to take the
-# new table into the package. The levels are played in at most
-# PLUMORA_CALIBRATE_JOBS (8) processes.
+# new table into the package. A first round from a table without limits takes
+# the whole step, later rounds 0.6 of it (the plays are noisy). The levels are
+# played in at most PLUMORA_CALIBRATE_JOBS (8) processes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build-rel}" && pwd)
 rounds=${2:-4}
 per=${3:-8}
 jobs=${PLUMORA_CALIBRATE_JOBS:-8}
+firstSeed=${PLUMORA_CALIBRATE_SEED:-1}
 player=$build/tools/levelplay/levelplay
 levelgen=$build/tools/levelgen/levelgen
 levelc=$build/tools/levelc/levelc
@@ -44,6 +47,8 @@ done
 
 # The committed table, one line "LEVEL LIMIT GOAL_PERCENT" per level.
 grep -o '{[0-9]*, [0-9]*, [0-9]*}' "$header" | tr -d '{},' >"$work/table" || true
+# A table measured before moves its levels by part of each step from the first round on.
+calibrated=$(awk '$2 > 0' "$work/table" | wc -l)
 
 count=1630
 for ((round = 1; round <= rounds; round++)); do
@@ -58,7 +63,7 @@ for ((round = 1; round <= rounds; round++)); do
     last=$(((j + 1) * count / jobs))
     (
       for ((s = 1; s <= per; s++)); do
-        seed=$(((round - 1) * per + s))
+        seed=$((firstSeed + (round - 1) * per + s - 1))
         "$player" --quiet --package "$work/package" --rule goals --seed "$seed" "$first-$last" 2>/dev/null |
           grep '^level [0-9]*: [a-z ]*, taps' || true
       done
@@ -68,7 +73,7 @@ for ((round = 1; round <= rounds; round++)); do
   wait "${pids[@]}"
   cat "$work"/plays.* >"$work/plays"
 
-  awk -v out="$work/table.next" -v round="$round" -v sigma=0.45 -v gainLater=0.6 '
+  awk -v out="$work/table.next" -v round="$round" -v calibrated="$calibrated" -v sigma=0.45 -v gainLater=0.6 '
     # The inverse of the standard normal distribution (rational approximation).
     function z(p,   q, t) {
       q = p < 0.5 ? p : 1 - p
@@ -110,15 +115,20 @@ for ((round = 1; round <= rounds; round++)); do
         # The won plays sorted by what they used.
         for (i = 1; i <= wins; i++) s[i] = u[id, i]
         for (i = 2; i <= wins; i++) { v = s[i]; j = i - 1; while (j > 0 && s[j] > v) { s[j + 1] = s[j]; j-- } s[j + 1] = v }
-        k = int(t * (plays + 1) + 0.5); if (k < 1) k = 1; if (k > plays) k = plays
+        # The target share as a position among the plays sorted by need, between two order
+        # statistics; a lost play needed more than the limit, so the first of them counts as L.
+        pos = t * (plays + 1); k = int(pos); fr = pos - k
+        if (k < 1) { k = 1; fr = 0 }
+        if (k > plays) { k = plays; fr = 1 }
+        s[wins + 1] = L
         if (wins == plays && t >= 0.95) want = L
-        else if (wins >= k) want = s[k]
+        else if (wins >= k) want = s[k] + fr * (s[k + 1] - s[k])
         else {
           q = (wins + 0.5) / (plays + 1); tt = t > 0.97 ? 0.97 : t
           f = exp(sigma * (z(tt) - z(q))); if (f > 2) f = 2
           want = L * f
         }
-        if (round > 1) want = L * exp(gainLater * log(want / L))
+        if (round > 1 || calibrated) want = L * exp(gainLater * log(want / L))
         # In the plan'"'"'s goal counts, then split into a limit in range and a goal scale.
         eff = want * 100 / g
         if (eff > high[id]) { lim = high[id]; g = int(100 * high[id] / eff + 0.5) }

@@ -89,24 +89,24 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
     printf "%-10s %8s %8s %8s %8s %14s\n", "", "won %", "won %", "goals %", "largest %", "goals/largest %"
     for (h = 0; h < 17; h++) {
       if (!played["goals", h]) continue
-      printf "%4d-%-5d %8.0f %8.0f %8.0f %8.0f %6.0f/%-6.0f\n", h * 100 + 1, (h + 1) * 100,
+      printf "%4d-%-5d %8.0f %8.0f %8.0f %8.0f %6.0f/%-6.0f\n", h * 100 + 1, h < 16 ? (h + 1) * 100 : 1630,
         100 * wins["goals", h] / played["goals", h], played["largest", h] ? 100 * wins["largest", h] / played["largest", h] : 0,
         usedN["goals", h] ? 100 * used["goals", h] / usedN["goals", h] : 0,
         usedN["largest", h] ? 100 * used["largest", h] / usedN["largest", h] : 0,
         wins["goals", h] ? 100 * starN["goals", h, 3] / wins["goals", h] : 0,
         wins["largest", h] ? 100 * starN["largest", h, 3] / wins["largest", h] : 0
     }
-    for (id in levelPlayed) won[id] = levelWon[id] / levelPlayed[id]
+    for (id in levelPlayed) levelShare[id] = levelWon[id] / levelPlayed[id]
     n = 0
-    for (id in won) order[++n] = id
+    for (id in levelShare) order[++n] = id
     for (i = 2; i <= n; i++) { v = order[i]; j = i - 1
-      while (j > 0 && (won[order[j]] > won[v] || (won[order[j]] == won[v] && order[j] + 0 > v + 0))) { order[j + 1] = order[j]; j-- }
+      while (j > 0 && (levelShare[order[j]] > levelShare[v] || (levelShare[order[j]] == levelShare[v] && order[j] + 0 > v + 0))) { order[j + 1] = order[j]; j-- }
       order[j + 1] = v }
     never = 0
-    for (i = 1; i <= n; i++) if (won[order[i]] == 0) never++
+    for (i = 1; i <= n; i++) if (levelShare[order[i]] == 0) never++
     printf "never won: %d levels\n", never
-    printf "hardest ten:"; for (i = 1; i <= 10 && i <= n; i++) printf " %d (%.0f %%)", order[i], 100 * won[order[i]]; printf "\n"
-    printf "easiest ten:"; for (i = n; i > n - 10 && i > 0; i--) printf " %d (%.0f %%)", order[i], 100 * won[order[i]]; printf "\n"
+    printf "hardest ten:"; for (i = 1; i <= 10 && i <= n; i++) printf " %d (%.0f %%)", order[i], 100 * levelShare[order[i]]; printf "\n"
+    printf "easiest ten:"; for (i = n; i > n - 10 && i > 0; i--) printf " %d (%.0f %%)", order[i], 100 * levelShare[order[i]]; printf "\n"
     # The goal-aware rule against the target.
     printf "goal rule, levels won in under %.0f %% of plays:", 100 * target["levelWonLow"]
     low = 0
@@ -116,19 +116,23 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
     first = 0; firstWon = 0
     for (id = 1; id <= target["firstLevels"]; id++) { first += goalPlayed[id]; firstWon += goalWon[id] }
     band("levels 1-" target["firstLevels"] " won", first ? firstWon / first : 0, target["firstLevelsWon"], 1)
+    # The hundreds: levels 1-100 ... 1501-1600, then the last hundred levels (1531-1630), so
+    # that no share stands on the 30 levels past 1600 alone.
+    for (h = 0; h < 16; h++) { groupPlayed[h] = played["goals", h]; groupWon[h] = wins["goals", h] }
+    for (id = 1531; id <= 1630; id++) { groupPlayed[16] += goalPlayed[id]; groupWon[16] += goalWon[id] }
     step = 0
     for (h = 1; h < 17; h++)
-      if (played["goals", h] && played["goals", h - 1]) {
-        s = wins["goals", h - 1] / played["goals", h - 1] - wins["goals", h] / played["goals", h]
+      if (groupPlayed[h] && groupPlayed[h - 1]) {
+        s = groupWon[h - 1] / groupPlayed[h - 1] - groupWon[h] / groupPlayed[h]
         if (s < 0) s = -s
         if (s > step) step = s
       }
     band("largest step between hundreds", step, 0, target["hundredStep"])
-    band("last hundred won", played["goals", 16] ? wins["goals", 16] / played["goals", 16] : 0,
+    band("last hundred won (1531-1630)", groupPlayed[16] ? groupWon[16] / groupPlayed[16] : 0,
          target["lastHundredWonLow"], target["lastHundredWonHigh"])
     band("moves used by won plays from level " target["movesUsedFrom"], lateN ? lateUsed / lateN : 0,
          target["movesUsedLow"], target["movesUsedHigh"])
-    # Levels won in no goal-rule play, against what the levels' own target shares give by
+    # Levels won in no goal-rule play, against what the target shares of the levels give by
     # chance with so few plays (their expected count plus three standard deviations).
     zero = 0; expected = 0; spread = 0
     for (id = 1; id <= 1630; id++) {

@@ -104,7 +104,7 @@ TEST_F(LevelPlay, LevelsOfTheSetThatRunOutOfGroupsAreReshuffledAndPlayOn)
         int level;
         unsigned int seed;
         int reshuffles;
-    } cases[] = {{624, 2, 1}};
+    } cases[] = {{961, 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + ", seed " + std::to_string(c.seed));
         const levelplay::Result r = play(c.level, c.seed, levelplay::largestGroup());
@@ -182,12 +182,12 @@ TEST_F(LevelPlay, AKnownGameEndsOnAKnownBoard)
 
 TEST_F(LevelPlay, EagerTapsOnFallingBoardsNeverGetStuck)
 {
-    // Level 1183, played first on the fresh store with this seed, runs out of groups: eager taps
+    // Level 1305, played first on the fresh store with this seed, runs out of groups: eager taps
     // meet the waiting deals and the flights. Many of the player's taps fall on moving boards and
     // are refused. (What the store holds changes the game: the case was found by playing each
     // candidate as the first level of a fresh test.)
     {
-        const levelplay::Result r = play(1183, kSetSeed, levelplay::randomGroup(kSetSeed), true);
+        const levelplay::Result r = play(1305, kSetSeed, levelplay::randomGroup(kSetSeed), true);
         EXPECT_TRUE(r.end == EndState::OutOfMoves || r.end == EndState::TapLimit)
             << levelplay::endStateName(r.end);
         EXPECT_GE(r.reshuffles, 1);
@@ -234,9 +234,9 @@ TEST_F(LevelPlay, ATimeLevelEndsWhenItsClockRunsOut)
 
 TEST_F(LevelPlay, EveryTapCanComeFromTheIdleHint)
 {
-    // Level 624 with seed 2 also runs out of groups once (found as above) before it is won.
+    // Level 1191 with seed 2 also runs out of groups (found as above) before it is won.
     std::ostringstream out;
-    const levelplay::Result r = play(624, 2, levelplay::idleHint(), false, &out);
+    const levelplay::Result r = play(1191, 2, levelplay::idleHint(), false, &out);
     EXPECT_EQ(r.end, EndState::Won);
     EXPECT_TRUE(r.violations.empty()) << (r.violations.empty() ? "" : r.violations.front());
     EXPECT_GT(r.taps, 0);

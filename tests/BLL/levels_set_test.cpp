@@ -168,52 +168,73 @@ TEST(GameLevels, TheCalibrationTableIsInOrderAndInRange)
 
 // A level's calibration changes its limit (inside the allowed range) and its goal counts, and
 // nothing of its board, pieces or spawning: fewer of every goal, more only of the goals the
-// level keeps bringing (here its colours, not its locks).
+// level keeps bringing (its colours, not its locks or its paper); what those cannot grow by,
+// a goal on another candy colour carries, so that the estimate grows as asked.
 TEST(GameLevels, TheCalibrationSetsTheLimitAndScalesTheGoals)
 {
     const levelgen::SetPlan& plan = levelgen::kMainSet;
-    int id = 0;
-    for (int candidate = 51; candidate <= 120 && !id; ++candidate) {
-        const levelgen::LevelTune plain{candidate, 0, 100};
-        const s_level_data l = levelgen::generateLevel(candidate, plan, nullptr, 0, &plain);
-        const bool colour = anyGoal(l, {0, 1, 2, 3, 4, 5});
-        if (!l.timeLevel && colour && anyGoal(l, {levelc::kGoalLock})) id = candidate;
-    }
-    ASSERT_NE(id, 0) << "a level with a colour goal and a lock goal";
-    SCOPED_TRACE(id);
-    const levelgen::LevelTune plain{id, 0, 100};
-    levelgen::LevelNotes notes;
-    const s_level_data base = levelgen::generateLevel(id, plan, &notes, 0, &plain);
+    auto plainLevel = [&](int id, levelgen::LevelNotes* notes = nullptr) {
+        const levelgen::LevelTune plain{id, 0, 100};
+        return levelgen::generateLevel(id, plan, notes, 0, &plain);
+    };
+    auto find = [&](int from, int to, const std::function<bool(const s_level_data&)>& fits) {
+        for (int id = from; id <= to; ++id)
+            if (const s_level_data l = plainLevel(id); !l.timeLevel && fits(l)) return id;
+        return 0;
+    };
+    const int locks = find(51, 120, [](const s_level_data& l) {
+        return l.winConditions.size() == 2 && anyGoal(l, {0, 1, 2, 3, 4, 5}) &&
+               anyGoal(l, {levelc::kGoalLock});
+    });
+    const int paper = find(21, 35, [](const s_level_data& l) {
+        return l.winConditions.size() == 1 && anyGoal(l, {levelc::kGoalPaper});
+    });
+    ASSERT_NE(locks, 0) << "a level with a colour goal and a lock goal";
+    ASSERT_NE(paper, 0) << "a level with a paper goal alone";
     struct Case
     {
-        int limit;
+        int id;
+        int limit; // above the range or under it: the end of the range
         int goalPercent;
-        int wantLimit; // 0: the plan's
         double colourFactor;
-        double lockFactor;
+        double otherFactor;
+        bool addsColour; // a goal on another colour carries the growth
     };
+    const int over = 255;
     const Case cases[] = {
-        {0, 100, 0, 1.0, 1.0},
-        {33, 100, 33, 1.0, 1.0},
-        {notes.highLimit + 40, 100, notes.highLimit, 1.0, 1.0},
-        {1, 100, notes.lowLimit, 1.0, 1.0},
-        {0, 50, 0, 0.5, 0.5},
-        {0, 10, 0, 0.1, 0.1},
-        {notes.highLimit, 200, notes.highLimit, 2.0, 1.0},
+        {locks, 0, 100, 1.0, 1.0, false},    {locks, 33, 100, 1.0, 1.0, false},
+        {locks, over, 100, 1.0, 1.0, false}, {locks, 1, 100, 1.0, 1.0, false},
+        {locks, 0, 50, 0.5, 0.5, false},     {locks, 0, 10, 0.1, 0.1, false},
+        {locks, 60, 200, 2.0, 1.0, true},    {paper, 0, 200, 1.0, 1.0, true},
+        {paper, 20, 50, 1.0, 0.5, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.limit) + " moves, goals " + std::to_string(c.goalPercent) + " %");
-        const levelgen::LevelTune tune{id, c.limit, c.goalPercent};
-        const s_level_data tuned = levelgen::generateLevel(id, plan, nullptr, 0, &tune);
-        EXPECT_EQ(tuned.moveLimit, c.wantLimit ? c.wantLimit : base.moveLimit);
-        ASSERT_EQ(tuned.winConditions.size(), base.winConditions.size());
+        SCOPED_TRACE(std::to_string(c.id) + ": limit " + std::to_string(c.limit) + ", goals " +
+                     std::to_string(c.goalPercent) + " %");
+        levelgen::LevelNotes baseNotes;
+        const s_level_data base = plainLevel(c.id, &baseNotes);
+        const levelgen::LevelTune tune{c.id, c.limit, c.goalPercent};
+        levelgen::LevelNotes notes;
+        const s_level_data tuned = levelgen::generateLevel(c.id, plan, &notes, 0, &tune);
+        EXPECT_EQ(tuned.moveLimit, c.limit == 0
+                                       ? base.moveLimit
+                                       : std::clamp(c.limit, baseNotes.lowLimit, baseNotes.highLimit));
+        ASSERT_EQ(tuned.winConditions.size(), base.winConditions.size() + (c.addsColour ? 1 : 0));
         for (size_t g = 0; g < base.winConditions.size(); ++g) {
             const int count = base.winConditions[g].count;
-            const double f = base.winConditions[g].kind == levelc::kGoalLock ? c.lockFactor : c.colourFactor;
+            const double f = base.winConditions[g].kind <= 5 ? c.colourFactor : c.otherFactor;
             EXPECT_EQ(tuned.winConditions[g].kind, base.winConditions[g].kind);
             EXPECT_EQ(tuned.winConditions[g].count,
                       std::clamp(static_cast<int>(std::lround(count * f)), 1, 255))
                 << g;
+        }
+        if (c.addsColour) {
+            const s_win_condition& added = tuned.winConditions.back();
+            EXPECT_LE(added.kind, 5);
+            EXPECT_FALSE(anyGoal(base, {added.kind})) << "a colour of its own";
+            EXPECT_GE(added.count, 6);
+            EXPECT_NEAR(notes.expectedMoves, baseNotes.expectedMoves * c.goalPercent / 100.0,
+                        0.1 * baseNotes.expectedMoves * c.goalPercent / 100.0);
         }
         s_level_data same = base;
         same.moveLimit = tuned.moveLimit;

@@ -1067,10 +1067,12 @@ void spawnGroups(Draft& dr, int extraWeight)
 }
 
 // Goal counts in percent of the plan's: fewer of every goal (one at least), more only of
-// what the level keeps bringing.
+// what the level keeps bringing. What those goals cannot grow by (the level holds so many
+// pieces of the others) a goal on a candy colour carries, where the level has room for one.
 void scaleGoals(Draft& dr, int percent)
 {
     if (percent == 100) return;
+    const double wanted = expectedMoves(dr) * percent / 100.0;
     std::vector<s_win_condition>& goals = dr.lv.winConditions;
     for (size_t i = 0; i < goals.size(); ++i) {
         if (percent > 100 && !dr.renewable.count(goals[i].kind)) continue;
@@ -1080,6 +1082,23 @@ void scaleGoals(Draft& dr, int percent)
         for (size_t e = 0; e < dr.effort.size(); ++e)
             if (dr.effortGoal[e] == static_cast<int>(i)) dr.effort[e] *= kept;
     }
+    if (percent <= 100 || !dr.room() || expectedMoves(dr) >= 0.95 * wanted) return;
+    const auto spare = std::find_if(dr.palette.begin(), dr.palette.end(),
+                                    [&](int c) { return !dr.hasGoal(kGoalRed + c - 1); });
+    if (spare == dr.palette.end()) return;
+    // The effort that brings the estimate to what is wanted, as the largest goal or beside it.
+    double largest = 0.0;
+    double sum = 0.0;
+    for (double e : dr.effort) {
+        largest = std::max(largest, e);
+        sum += e;
+    }
+    double effort = wanted - kParallelShare * sum;
+    if (effort < largest) effort = (wanted - largest) / kParallelShare - (sum - largest);
+    const double colours = static_cast<double>(dr.palette.size());
+    const int count = std::clamp(static_cast<int>(std::lround(effort * kEffort.piecesPerMove / colours)), 6, 255);
+    dr.renewable.insert(kGoalRed + *spare - 1);
+    dr.goal(kGoalRed + *spare - 1, count, count * colours / kEffort.piecesPerMove);
 }
 
 void finish(Draft& dr, int fixedLimit, const LevelTune& tune)
