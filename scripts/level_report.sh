@@ -151,11 +151,11 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
     tenth = endPlays[0] ? endWins[0] / endPlays[0] : 0
     band("tenth levels, below the level before them", endPlays[9] ? endWins[9] / endPlays[9] - tenth : 0, target["tenthStepLow"], 1)
     band("tenth levels, below the level after them", endPlays[1] ? endWins[1] / endPlays[1] - tenth : 0, target["tenthStepLow"], 1)
-    stars = 1
+    starBand = 1
     band("won plays with 3 stars", allWon ? allThree / allWon : 0, target["threeStarsLow"], target["threeStarsHigh"])
     if (check) exit off ? 1 : 0
   }
   function band(name, v, lo, hi) {
     printf "target %-42s %5.1f %%  (%.0f-%.0f %%) %s\n", name, 100 * v, 100 * lo, 100 * hi, (v >= lo && v <= hi) ? "ok" : "OFF"
-    if (!stars && !(v >= lo && v <= hi)) off++
+    if (!starBand && !(v >= lo && v <= hi)) off++
   }' "$work/target" "$work/notes" "$work/plays"
