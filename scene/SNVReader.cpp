@@ -221,6 +221,8 @@ Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner
 
     auto managers = std::make_shared<SNVAnimationManagerMap>();
     _budget = std::make_shared<ReadBudget>();
+    _assignTarget = nullptr;
+    _targetAssigner = nullptr;
     Node* root = readFileWithCleanUp(true, managers);
     if (root && overBudget()) {
         // Sub-files played their auto-play sequences while they were read.
@@ -453,7 +455,11 @@ void SNVReader::assignMember(Node* node, int assignType, const std::string& memb
     if (!target) return;
 
     bool assigned = false;
-    if (auto* assigner = dynamic_cast<SNVMemberVariableAssigner*>(target)) {
+    if (target != _assignTarget) {
+        _assignTarget = target;
+        _targetAssigner = dynamic_cast<SNVMemberVariableAssigner*>(target);
+    }
+    if (SNVMemberVariableAssigner* assigner = _targetAssigner) {
         assigned = assigner->onAssignSNVMemberVariable(target, memberName, node);
         assigner->onAssignSNVMemberVariableWithClass(target, memberName, node, className);
     }

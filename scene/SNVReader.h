@@ -261,6 +261,9 @@ class SNVReader : public fenmo2d::Ref
         bool exceeded = false;
     };
     std::shared_ptr<ReadBudget> _budget;
+    // The last member-assignment target of this read and its assigner interface (or null).
+    fenmo2d::Ref* _assignTarget = nullptr;
+    SNVMemberVariableAssigner* _targetAssigner = nullptr;
 
     static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> s_ccbFileCacheMap;
     static float s_resolutionScale;
