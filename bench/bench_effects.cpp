@@ -137,7 +137,9 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
     state.counters["heaviest_at"] = static_cast<double>(sum.frameIndex) / iterations;
     // The turn from the tap until the board settles, in process CPU time.
     state.counters["turn_ms"] = spent / iterations * 1e3;
-    state.SetLabel("baseline: heaviest frame 2.3-2.5 ms, turn_ms 80-87 (6.4 ms cold); goal <= 1 ms");
+    state.SetLabel("baseline: heaviest logic 1.5-3.0 ms (8.0 M instructions, a bomb's frame late in the turn), "
+                   "0.93-1.6 ms (5.9 M) with particles stored at emission and fewer casts; "
+                   "turn_ms 72-133 -> 64-100; goal: logic <= 1 ms");
     player.reset();
 }
 BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
