@@ -4,6 +4,10 @@
 // bomb and set off in the passes that follow, headless at 60 fps. "of_frame"
 // sets the time of one frame of the turn beside a frame at 60 fps (16.67 ms,
 // so 0.01 is 1 %); "logic_of_frame" takes out the cost of a settled board's frame.
+// Each frame also visits the scene into the renderer, which drops the queued
+// commands (headless, nothing is drawn); a frame's logic (the tap, timers,
+// actions, the game's code, nodes made and freed) and its drawing (the visit,
+// command building, the renderer's pass) are each timed, not one subtracted from the other.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +16,8 @@
 
 #include "BenchBoard.h"
 #include "EfxCandyDie.h"
+#include "2d/Scene.h"
+#include "renderer/Renderer.h"
 
 namespace {
 
@@ -46,12 +52,39 @@ std::string fullBoard()
     return text + "rule 1\n  Nr 100\n  Ng 100\n";
 }
 
+// The costliest frames of one turn, the tap's frame included.
+struct TurnPeaks
+{
+    double frame = 0.0;
+    double logic = 0.0;
+    double draw = 0.0;
+    long frameIndex = 0; // the frame that cost most, 0 being the tap's
+};
+
+// Visits the running scene into the renderer and lets it drop the commands; `drawFrom` and
+// `drawTo` take the clock at either end, so that the time outside them is the frame's logic.
+void drawWithTimes(double& drawFrom, double& drawTo)
+{
+    // Without a GL view the renderer takes the queued commands and drops them at render.
+    static fenmo2d::Renderer renderer;
+    fenmo2d::Director* director = fenmo2d::Director::getInstance();
+    director->setDrawHook([director, &drawFrom, &drawTo](fenmo2d::Scene* running) {
+        drawFrom = cpuSeconds();
+        const fenmo2d::Mat4 root = director->getMatrix(fenmo2d::MatrixStackType::MATRIX_STACK_MODELVIEW);
+        running->visit(&renderer, root, 0);
+        renderer.render();
+        drawTo = cpuSeconds();
+    });
+}
+
 void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
 {
     prepareOnce();
     long frames = 0;
-    double spent = 0.0, heaviestSum = 0.0;
+    double spent = 0.0;
+    TurnPeaks sum;
     long turns = 0;
+    double drawFrom = 0.0, drawTo = 0.0;
     std::unique_ptr<levelplay::LevelPlayer> player;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,32 +94,52 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
         options.seed = static_cast<unsigned int>(++turns);
         player = std::make_unique<levelplay::LevelPlayer>(options, levelplay::largestGroup());
         if (!player->start()) std::abort();
+        drawWithTimes(drawFrom, drawTo);
         state.ResumeTiming();
         const double from = cpuSeconds();
-        double frameFrom = from, heaviest = 0.0;
+        double frameFrom = from;
+        TurnPeaks peaks;
         player->tap(fenmo2d::Vec2(4.f, 5.f));
-        for (int i = 0; i < 3600 && !player->isSettled(); ++i, ++frames) {
+        for (long i = 0; i < 3600 && !player->isSettled(); ++i, ++frames) {
+            drawFrom = drawTo = 0.0;
             player->stepFrames(1);
             const double now = cpuSeconds();
-            heaviest = std::max(heaviest, now - frameFrom);
+            const double draw = drawTo - drawFrom;
+            const double logic = (drawFrom - frameFrom) + (now - drawTo);
+            if (now - frameFrom > peaks.frame) {
+                peaks.frame = now - frameFrom;
+                peaks.frameIndex = i;
+            }
+            peaks.logic = std::max(peaks.logic, logic);
+            peaks.draw = std::max(peaks.draw, draw);
             frameFrom = now;
         }
         spent += cpuSeconds() - from;
-        heaviestSum += heaviest;
+        sum.frame += peaks.frame;
+        sum.logic += peaks.logic;
+        sum.draw += peaks.draw;
+        sum.frameIndex += peaks.frameIndex;
     }
     const long idleFrames = std::max(frames, 1L);
     const double idleFrom = cpuSeconds();
     player->stepFrames(static_cast<int>(std::min(idleFrames, 600L)));
     const double idlePerFrame = (cpuSeconds() - idleFrom) / static_cast<double>(std::min(idleFrames, 600L));
     const double perFrame = spent / static_cast<double>(std::max(frames, 1L));
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["frames"] = static_cast<double>(frames) / iterations;
     state.counters["of_frame"] = perFrame / kFrameSeconds;
     state.counters["logic_of_frame"] = (perFrame - idlePerFrame) / kFrameSeconds;
-    // The turn's costliest frame (the tap's included), on average.
-    state.counters["heaviest_frame_ms"] = heaviestSum / static_cast<double>(state.iterations()) * 1e3;
+    // The turn's costliest frame (the tap's included), and the costliest logic and drawing
+    // of any of its frames, on average over the turns; the index of the costliest frame.
+    state.counters["heaviest_frame_ms"] = sum.frame / iterations * 1e3;
+    state.counters["heaviest_logic_ms"] = sum.logic / iterations * 1e3;
+    state.counters["heaviest_draw_ms"] = sum.draw / iterations * 1e3;
+    state.counters["heaviest_at"] = static_cast<double>(sum.frameIndex) / iterations;
     // The turn from the tap until the board settles, in process CPU time.
-    state.counters["turn_ms"] = spent / static_cast<double>(state.iterations()) * 1e3;
-    state.SetLabel("baseline: heaviest frame 2.3-2.5 ms, turn_ms 80-87 (6.4 ms cold); goal <= 1 ms");
+    state.counters["turn_ms"] = spent / iterations * 1e3;
+    state.SetLabel("baseline: heaviest logic 1.5-3.0 ms (8.0 M instructions, a bomb's frame late in the turn), "
+                   "0.93-1.6 ms (5.9 M) with particles stored at emission and fewer casts; "
+                   "turn_ms 72-133 -> 64-100; goal: logic <= 1 ms");
     player.reset();
 }
 BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

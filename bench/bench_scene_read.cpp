@@ -194,7 +194,8 @@ void BM_ReadSceneFromMemory(benchmark::State& state)
         readOnce(state, nullptr);
     const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
     state.counters["of_parse"] = perRead / parseSeconds();
-    state.SetLabel("baseline: of_parse 1.29-1.36 (1.4-1.5 before kept files); goal <= 1.2");
+    state.SetLabel("baseline: of_parse 1.27-1.30 (1.4-1.5 before kept files), 1.23-1.29 after fewer casts "
+                   "and a pool that keeps its room; goal <= 1.2");
     Director::destroyInstance();
 }
 BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
@@ -217,6 +218,7 @@ void BM_ReadKeptSceneFile(benchmark::State& state)
         readOnce(state, path.c_str());
     const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
     state.counters["of_parse"] = perRead / parseSeconds();
+    state.SetLabel("baseline: of_parse 0.81-0.88, 0.62-0.71 after fewer casts and a pool that keeps its room");
     SNVReader::releaseAllSNVFileCache();
     Director::destroyInstance();
     std::filesystem::remove_all(dir);

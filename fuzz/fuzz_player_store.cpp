@@ -2,18 +2,13 @@
 // loaded from <writable path>/UserDefault.json, the player data reading every
 // value and every level record from it (as the map does), then a record
 // changed, saved and read back after a restart, which must give it unchanged.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
+#include "FuzzFolder.h"
 #include "PlayerData.h"
-#include "base/Log.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
 
@@ -21,11 +16,6 @@ namespace {
 
 // The game's level count: the map reads the records of 1 to this.
 constexpr int kLevels = 1630;
-
-std::filesystem::path folder()
-{
-    return std::filesystem::temp_directory_path() / ("fuzz_player_store." + std::to_string(::getpid()));
-}
 
 void restart()
 {
@@ -37,20 +27,8 @@ void restart()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        fenmo2d::setLogQuiet(true);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return folder().string() + "/";
-    }();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    std::filesystem::create_directories(dir, ec);
+    const std::string dir = fuzz_folder::freshWith("fuzz_player_store", fenmo2d::UserDefault::kFileName, data, size);
     fenmo2d::FileUtils::getInstance()->setWritablePath(dir);
-    std::ofstream(dir + fenmo2d::UserDefault::kFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<long>(size));
     restart();
 
     PlayerData* player = PlayerData::getInstance();

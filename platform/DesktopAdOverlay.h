@@ -54,6 +54,7 @@ class DesktopAdOverlay : public fenmo2d::Node
 
   private:
     DesktopAdOverlay() = default;
+    using fenmo2d::Node::init;
     bool init(Kind kind, const std::string& adKey, int adType);
     void buildFullScreen(const std::string& adKey, int adType);
     void buildBanner(const std::string& adKey);

@@ -221,6 +221,8 @@ Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner
 
     auto managers = std::make_shared<SNVAnimationManagerMap>();
     _budget = std::make_shared<ReadBudget>();
+    _assignTarget = nullptr;
+    _targetAssigner = nullptr;
     Node* root = readFileWithCleanUp(true, managers);
     if (root && overBudget()) {
         // Sub-files played their auto-play sequences while they were read.
@@ -349,6 +351,16 @@ void SNVReader::readSoundKeyframesForSeq(SNVSequence* sequence, const ScenovaInf
     sequence->setSoundChannel(channel);
 }
 
+template <class T> T* SNVReader::castByType(Node* node, KindOfType& kind)
+{
+    const std::type_info* type = &typeid(*node);
+    if (type != kind.type) {
+        kind.type = type;
+        kind.is = dynamic_cast<T*>(node) != nullptr;
+    }
+    return kind.is ? dynamic_cast<T*>(node) : nullptr;
+}
+
 Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
 {
     const std::string& className = readCachedString(message.classname());
@@ -397,7 +409,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     loader->parseProperties(node, parent, this, message);
 
     bool fromSubFile = false;
-    if (auto* placeholder = dynamic_cast<SNVFile*>(node)) {
+    if (auto* placeholder = castByType<SNVFile>(node, _subFileKind)) {
         if (Node* embedded = placeholder->getSNVFileNode()) {
             embedded->setPosition(placeholder->getPosition());
             embedded->setRotation(placeholder->getRotation());
@@ -434,7 +446,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     }
 
     if (!fromSubFile) {
-        if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
+        if (auto* listener = castByType<NodeLoaderListener>(node, _listenerKind))
             listener->onNodeLoaded(node, loader);
         else if (_nodeLoaderListener)
             _nodeLoaderListener->onNodeLoaded(node, loader);
@@ -453,7 +465,11 @@ void SNVReader::assignMember(Node* node, int assignType, const std::string& memb
     if (!target) return;
 
     bool assigned = false;
-    if (auto* assigner = dynamic_cast<SNVMemberVariableAssigner*>(target)) {
+    if (target != _assignTarget) {
+        _assignTarget = target;
+        _targetAssigner = dynamic_cast<SNVMemberVariableAssigner*>(target);
+    }
+    if (SNVMemberVariableAssigner* assigner = _targetAssigner) {
         assigned = assigner->onAssignSNVMemberVariable(target, memberName, node);
         assigner->onAssignSNVMemberVariableWithClass(target, memberName, node, className);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -261,6 +262,18 @@ class SNVReader : public fenmo2d::Ref
         bool exceeded = false;
     };
     std::shared_ptr<ReadBudget> _budget;
+    // Whether nodes of the dynamic type last asked about are of a kind (a cast per type, not per node).
+    struct KindOfType
+    {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    template <class T> static T* castByType(fenmo2d::Node* node, KindOfType& kind);
+    KindOfType _subFileKind;
+    KindOfType _listenerKind;
+    // The last member-assignment target of this read and its assigner interface (or null).
+    fenmo2d::Ref* _assignTarget = nullptr;
+    SNVMemberVariableAssigner* _targetAssigner = nullptr;
 
     static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> s_ccbFileCacheMap;
     static float s_resolutionScale;

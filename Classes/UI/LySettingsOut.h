@@ -33,6 +33,7 @@ class LySettingsOut : public RIdezLayer
     void onMark(RIdezBtn* button, int tag);
     void onMusic(RIdezBtn* button, int tag);
     void onSound(RIdezBtn* button, int tag);
+    using RIdezLayer::onExit;
     void onExit(RIdezBtn* button, int tag);
 
   protected:

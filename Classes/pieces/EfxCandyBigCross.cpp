@@ -45,7 +45,6 @@ void EfxCandyBigCross::step()
 {
     const Bounds area = usedArea();
     const float h = static_cast<float>(_horizontalStep);
-    const Vec2 down(0.f, 1.f);
     const bool left = _cell.x - h >= area.minX;
     const bool right = _cell.x + h <= area.maxX;
     if (left)

@@ -24,6 +24,7 @@ class EfxRainbowLightKillAll : public EfxCandyDie
 
     FENMO_CREATE_FUNC(EfxRainbowLightKillAll)
 
+    using EfxCandyDie::start;
     void start(fenmo2d::Vec2 centre, fenmo2d::Vec2 first, fenmo2d::Vec2 second);
 
     const std::vector<fenmo2d::Vec2>& getCells() const { return _cells; }

@@ -102,6 +102,9 @@ class GameCandy : public fenmo2d::Node
     virtual bool isNormalCandyType();
     virtual int getMergeType();
     virtual fenmo2d::Vec2 getLogicPos();
+    // The node's tint stays reachable beside the candy colour.
+    using fenmo2d::Node::getColor;
+    using fenmo2d::Node::setColor;
     virtual CANDY_COLOR getColor();
     // 9. The picture does not change.
     virtual void setColor(CANDY_COLOR colour);

@@ -56,6 +56,8 @@ class Action : public Ref
 };
 
 // An action with a duration.
+class ActionInstant;
+
 class FiniteTimeAction : public Action
 {
   public:
@@ -63,6 +65,8 @@ class FiniteTimeAction : public Action
     void setDuration(float duration) { _duration = duration; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
+    // This action as an instant one, or null (cheaper than a cast where sequences are built).
+    virtual ActionInstant* asInstant() { return nullptr; }
 
   protected:
     FiniteTimeAction() = default;
@@ -100,6 +104,7 @@ class ActionInstant : public FiniteTimeAction
     void startWithTarget(Node* target) override;
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override = 0;
+    ActionInstant* asInstant() final { return this; }
     // True once update has run for the instant actions that track it.
     bool hasDoneFlag() const { return _usesDoneFlag; }
     bool isUpdateDone() const { return _updateDone; }

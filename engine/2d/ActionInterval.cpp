@@ -109,8 +109,8 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
     _actions[1] = two;
     one->retain();
     two->retain();
-    _instants[0] = dynamic_cast<ActionInstant*>(one);
-    _instants[1] = dynamic_cast<ActionInstant*>(two);
+    _instants[0] = one->asInstant();
+    _instants[1] = two->asInstant();
     return true;
 }
 
@@ -245,8 +245,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
     _two = two;
     one->retain();
     two->retain();
-    _instants[0] = dynamic_cast<ActionInstant*>(one);
-    _instants[1] = dynamic_cast<ActionInstant*>(two);
+    _instants[0] = one->asInstant();
+    _instants[1] = two->asInstant();
     return true;
 }
 
@@ -320,7 +320,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
     if (!ActionInterval::initWithDuration(lengthOf(action) * static_cast<float>(times))) return false;
     _inner = action;
     _inner->retain();
-    _instant = dynamic_cast<ActionInstant*>(action);
+    _instant = action->asInstant();
     _times = times;
     _roundSlack = timeSlack(lengthOf(action));
     return true;

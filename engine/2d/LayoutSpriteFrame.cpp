@@ -11,8 +11,7 @@ namespace fenmo2d {
 
 SpriteFrame* cachedSpriteFrame(const std::string& name)
 {
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    return frames->hasSpriteFrame(name) ? frames->getSpriteFrameByName(name) : nullptr;
+    return SpriteFrameCache::getInstance()->findSpriteFrame(name);
 }
 
 SpriteFrame* wholeTextureFrame(const std::string& path)

@@ -147,10 +147,15 @@ bool ParticleSystem::allocateParticles(int capacity)
         logWarning("ParticleSystem: %d particles is outside 0..%d", capacity, kMaxTotalParticles);
         return false;
     }
-    _particleData.resize(static_cast<size_t>(capacity));
     _allocatedParticles = capacity;
     _particleCount = std::min(_particleCount, capacity);
+    if (_particleData.capacity() > 0) resizeStorage(static_cast<size_t>(capacity));
     return true;
+}
+
+void ParticleSystem::resizeStorage(size_t slots)
+{
+    _particleData.resize(slots);
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile)
@@ -336,6 +341,8 @@ void ParticleSystem::addParticles(int count)
     const int start = _particleCount;
     const int end = start + std::min(count, _allocatedParticles - start);
     if (end <= start) return;
+    if (static_cast<size_t>(end) > _particleData.capacity())
+        resizeStorage(static_cast<size_t>(std::min(_allocatedParticles, std::max(end, _totalParticles))));
     ParticleData& p = _particleData;
     EmissionRandom rnd(static_cast<uint32_t>(engineRand()));
 

@@ -34,6 +34,7 @@ struct ParticleData
     // Resizes every array to n, keeping the first min(n, old) entries; the
     // new ones are left unwritten (emission fills them).
     void resize(size_t n);
+    // Slots stored: 0 until the system first emits, then at least its live particles.
     size_t capacity() const { return timeToLive.size(); }
     // Copies every property of slot `from` into slot `to`.
     void copyParticle(size_t to, size_t from);
@@ -224,8 +225,13 @@ class ParticleSystem : public Node
 
     // Emits `count` particles into the free slots.
     void addParticles(int count);
-    // Storage for `capacity` particles, keeping live ones; false when out of bounds.
+    // Room for `capacity` particles, keeping live ones; false when out of bounds. Nothing is
+    // stored before the first emission, which stores up to the total (most systems read
+    // from a scene file hold far fewer than the default capacity, and many never emit).
     bool allocateParticles(int capacity);
+    // Resizes what is stored per slot to `slots`, keeping the first live ones (subclasses
+    // resize their own per-particle storage and call this).
+    virtual void resizeStorage(size_t slots);
     void updateBlendFunc();
     // Rebuilds what the subclass draws from the live particles.
     virtual void updateParticleQuads() {}

@@ -1,5 +1,6 @@
 #include "2d/ParticleSystemQuad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -63,10 +64,16 @@ ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary, const
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)
 {
-    if (!ParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
-    _quads.assign(static_cast<size_t>(_allocatedParticles), V3F_C4B_T2F_Quad());
-    applyTexCoords();
-    return true;
+    _quads.clear();
+    return ParticleSystem::initWithTotalParticles(numberOfParticles);
+}
+
+void ParticleSystemQuad::resizeStorage(size_t slots)
+{
+    ParticleSystem::resizeStorage(slots);
+    const size_t kept = std::min(_quads.size(), slots);
+    _quads.resize(slots);
+    if (slots > kept) applyTexCoords(kept);
 }
 
 void ParticleSystemQuad::setTotalParticles(int count)
@@ -75,11 +82,7 @@ void ParticleSystemQuad::setTotalParticles(int count)
         logWarning("ParticleSystemQuad: %d particles is outside 0..%d", count, kMaxTotalParticles);
         return;
     }
-    if (count > _allocatedParticles) {
-        if (!allocateParticles(count)) return;
-        _quads.resize(static_cast<size_t>(count));
-        applyTexCoords();
-    }
+    if (count > _allocatedParticles && !allocateParticles(count)) return;
     _totalParticles = count;
     if (!FenmoConfig::isCCBParticleUseEmitrate()) _emissionRate = static_cast<float>(count) / _life;
     resetSystem();
@@ -92,7 +95,7 @@ void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect, bool rotat
     applyTexCoords();
 }
 
-void ParticleSystemQuad::applyTexCoords()
+void ParticleSystemQuad::applyTexCoords(size_t from)
 {
     float left = 0.f, right = 1.f, top = 0.f, bottom = 1.f;
     bool rotated = false;
@@ -110,7 +113,8 @@ void ParticleSystemQuad::applyTexCoords()
         right = (r.origin.x + (rotated ? r.size.height : r.size.width)) / wide;
         bottom = (r.origin.y + (rotated ? r.size.width : r.size.height)) / high;
     }
-    for (V3F_C4B_T2F_Quad& q : _quads) {
+    for (size_t i = from; i < _quads.size(); ++i) {
+        V3F_C4B_T2F_Quad& q = _quads[i];
         if (rotated) {
             q.bl.texCoords = {left, top};
             q.br.texCoords = {left, bottom};

@@ -24,7 +24,7 @@ class ParticleSystemQuad : public ParticleSystem
     static ParticleSystemQuad* create(const ValueMap& dictionary, const std::string& dirname = "");
 
     bool initWithTotalParticles(int numberOfParticles) override;
-    // Storage grows to `count` when it exceeds the capacity (live particles
+    // The capacity grows to `count` when it exceeds it (live particles
     // are kept); the emission rate becomes count / life unless FenmoConfig's
     // CCBParticleUseEmitrate is on; then the system restarts.
     void setTotalParticles(int count) override;
@@ -41,9 +41,11 @@ class ParticleSystemQuad : public ParticleSystem
 
     void updateParticleQuads() override;
     void initTexCoordsWithRect(const Rect& pointRect, bool rotated) override;
+    void resizeStorage(size_t slots) override;
 
   private:
-    void applyTexCoords();
+    // Texture coordinates of the quads from `from` on.
+    void applyTexCoords(size_t from = 0);
 
     std::vector<V3F_C4B_T2F_Quad> _quads;
     QuadCommand _quadCommand;

@@ -51,6 +51,8 @@ class SpriteFrameCache : public Ref
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     // Whether a frame of that name is cached, without logging.
     bool hasSpriteFrame(const std::string& name) const { return _frames.contains(name); }
+    // The frame of that name, or null, without logging (one lookup).
+    SpriteFrame* findSpriteFrame(const std::string& name) const { return _frames.at(name); }
 
     void removeSpriteFrames();
     // Drops every frame that only the cache holds.

@@ -49,6 +49,11 @@ void AutoreleasePool::clear()
     for (Ref* obj : objects)
         obj->release();
     _clearing = false;
+    // The next frame fills the same room again instead of growing a new list.
+    if (_objects.empty()) {
+        objects.clear();
+        _objects.swap(objects);
+    }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

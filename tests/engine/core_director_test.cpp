@@ -238,3 +238,53 @@ TEST_F(DirectorTest, MatrixStacks)
 }
 
 } // namespace
+
+namespace {
+
+// Counts its destruction; when freed it may autorelease a successor, as a node's destructor can.
+class ChainedRef : public Ref
+{
+  public:
+    ChainedRef(int* freed, ChainedRef* successor) : _freed(freed), _successor(successor) {}
+    ~ChainedRef() override
+    {
+        ++*_freed;
+        if (_successor) _successor->autorelease();
+    }
+
+  private:
+    int* _freed;
+    ChainedRef* _successor;
+};
+
+} // namespace
+
+// Objects autoreleased while the pool drains wait for the next drain, which frees them in turn,
+// and a drained pool takes new objects again (the pool keeps its room between drains).
+TEST(AutoreleasePoolTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain)
+{
+    AutoreleasePool* pool = AutoreleasePool::getInstance();
+    pool->clear();
+    int freed = 0;
+    auto* last = new ChainedRef(&freed, nullptr);
+    auto* middle = new ChainedRef(&freed, last);
+    (new ChainedRef(&freed, middle))->autorelease();
+    const struct
+    {
+        size_t waiting; // in the pool after the drain
+        int freed;
+    } drains[] = {{1, 1}, {1, 2}, {0, 3}, {0, 3}};
+    for (const auto& d : drains) {
+        pool->clear();
+        EXPECT_EQ(pool->size(), d.waiting);
+        EXPECT_EQ(freed, d.freed);
+    }
+    for (int round = 1; round <= 2; ++round) {
+        for (int i = 0; i < 100; ++i)
+            (new ChainedRef(&freed, nullptr))->autorelease();
+        EXPECT_EQ(pool->size(), 100u);
+        pool->clear();
+        EXPECT_EQ(freed, 3 + 100 * round);
+        EXPECT_EQ(pool->size(), 0u);
+    }
+}

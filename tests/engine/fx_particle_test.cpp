@@ -333,6 +333,63 @@ TEST_F(ParticleTest, GrowingTheTotalKeepsLiveParticlesThenRestarts)
     EXPECT_EQ(s->getParticleCount(), 2);
 }
 
+// Storage is made at the first emission, for the total rather than the default capacity, and
+// grows when the total does: each live particle keeps its values and its quad the texture's rectangle.
+TEST_F(ParticleTest, StorageFollowsTheTotalAndKeepsTextureCoordinates)
+{
+    FenmoConfig::setCCBParticleUseEmitrate(true);
+    struct Restore
+    {
+        ~Restore() { FenmoConfig::setCCBParticleUseEmitrate(false); }
+    } restore;
+    std::vector<uint8_t> pixels(64 * 32 * 4, 255);
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(pixels.data(), ssize_t(pixels.size()), 64, 32, Size(64.f, 32.f), true));
+    texture->autorelease();
+
+    ParticleSystemQuad* s = ParticleSystemQuad::create(); // room for 150
+    s->setEmissionRate(1e5f); // every update fills the system
+    s->setLife(10.f);
+    s->setDuration(-1.f);
+    s->setPosVar(Vec2(50.f, 50.f));
+    s->setTextureWithRect(texture, Rect(16.f, 8.f, 16.f, 8.f)); // u 0.25..0.5, v 0.25..0.5
+    s->setTotalParticles(4);
+    EXPECT_EQ(s->getParticleData().capacity(), 0u) << "nothing stored before the first emission";
+
+    // A new total restarts the system: the live particles expire at the next update, after it has
+    // filled the system up to the total, so `count` is the total less the particles that were live.
+    struct Step
+    {
+        int total; // set before the update; 0 keeps it
+        int count;
+        size_t capacity;
+    };
+    const Step steps[] = {
+        {0, 4, 4},       // the first emission stores the total, not 150
+        {9, 5, 9},       // a larger total within the room: the storage grows as particles come
+        {200, 195, 200}, // past the room: the room and the storage grow together
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "total " << step.total);
+        if (step.total) {
+            const ParticleData& p = s->getParticleData();
+            const std::vector<float> live(p.posx.begin(), p.posx.begin() + s->getParticleCount());
+            s->setTotalParticles(step.total);
+            EXPECT_EQ(std::vector<float>(p.posx.begin(), p.posx.begin() + s->getParticleCount()), live);
+        }
+        s->update(0.0625f);
+        ASSERT_EQ(s->getParticleCount(), step.count);
+        EXPECT_EQ(s->getParticleData().capacity(), step.capacity);
+        for (int i = 0; i < step.count; ++i) {
+            const V3F_C4B_T2F_Quad& q = s->getQuads()[i];
+            EXPECT_FLOAT_EQ(q.bl.texCoords.u, 0.25f) << "quad " << i;
+            EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0.5f) << "quad " << i;
+            EXPECT_FLOAT_EQ(q.tr.texCoords.u, 0.5f) << "quad " << i;
+            EXPECT_FLOAT_EQ(q.tr.texCoords.v, 0.25f) << "quad " << i;
+        }
+    }
+}
+
 TEST_F(ParticleTest, AutoRemoveOnFinishFreesTheNode)
 {
     struct Probe : ParticleSystemQuad

@@ -49,12 +49,8 @@ void TamblinWiring::startAds()
     if (app->isUseAdSdk()) ad::AdWorthUtils::getInstance()->readEcpmFromServer();
 }
 
-void TamblinWiring::unwire()
+void TamblinWiring::dropStartedUnits()
 {
-    TamblinAppConfig::setAppVersionSource(nullptr);
-    TamblinServerConfig::setHooks({});
-    ad::AdLinks::setHooks({});
-    TamblinPlatform::setReceivers({});
     TamblinSdk::destroyInstance();
     UserBehaviorData::destroyInstance();
     gtuser2::GTUser::destroyInstance();
@@ -76,17 +72,26 @@ void TamblinWiring::unwire()
     GameTimeDataMonitor::destroyInstance();
     ad::AdWorthDataUtils::destroyInstance();
     orvAnalytics::OrvGoogleAnalytics::destroyInstance();
-    TamblinLanguage::destroyInstance();
     ad::AdWorthRequestController::destroyInstance();
     ad::AdUtils::destroyInstance();
-    ad::AdConditionGameResume::destroyInstance();
-    ad::AdTimeCountUtils::destroyInstance();
     ad::AdWorthLogSender::destroyInstance();
     ad::AdWorthUtils::destroyInstance();
     ad::AdWorthStatistic::destroyInstance();
+    TamblinAppConfig::destroyInstance();
+}
+
+void TamblinWiring::unwire()
+{
+    TamblinAppConfig::setAppVersionSource(nullptr);
+    TamblinServerConfig::setHooks({});
+    ad::AdLinks::setHooks({});
+    TamblinPlatform::setReceivers({});
+    TamblinLanguage::destroyInstance();
+    ad::AdConditionGameResume::destroyInstance();
+    ad::AdTimeCountUtils::destroyInstance();
     ad::AdGlobalData::destroyInstance();
     ad::AdBidderFactory::destroyInstance();
     ad::AdAdapterFactory::destroyInstance();
     TamblinServerConfig::destroyInstance();
-    TamblinAppConfig::destroyInstance();
+    dropStartedUnits();
 }

@@ -12,4 +12,9 @@ class TamblinWiring
     // Tests only: drops what the start made, as a new process would find
     // things (no test hooks, no configuration, no SDK or ad singleton).
     static void unwire();
+    // Tests only: drops the units a start makes that keep their state in the
+    // stores (statistics, attribution, ad value, network, the SDK and its
+    // configuration), as a new process would find them; hooks, the
+    // language, the ad factories and the server configuration stay.
+    static void dropStartedUnits();
 };
