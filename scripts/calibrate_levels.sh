@@ -8,16 +8,17 @@
 # seconds) a won play used where enough plays were won, else a step up from a
 # spread of plays assumed log-normal. Where the limit would leave the range the
 # plan allows (its notes' "range"), the limit stays at the end of the range and
-# the goal counts scale instead. Levels 1..kTarget.firstLevels that win every
-# play keep their limit.
+# the goal counts scale instead, by at most a quarter a round. Levels
+# 1..kTarget.firstLevels that win every play keep their limit.
 #   scripts/calibrate_levels.sh [BUILD_DIR] [ROUNDS] [SEEDS_PER_ROUND]
 #   (default: build-rel, 4 rounds, 8 seeds; round r plays seeds F+8(r-1)..F+8r-1
 #   from F = PLUMORA_CALIBRATE_SEED, 1 by default)
 # BUILD_DIR is a Release build with levelplay, levelgen, levelc and the package
 # built. The start is the committed table; after the run, rebuild to take the
 # new table into the package. A first round from a table without limits takes
-# the whole step, later rounds 0.6 of it (the plays are noisy). The levels are
-# played in at most PLUMORA_CALIBRATE_JOBS (8) processes.
+# the whole step, later rounds PLUMORA_CALIBRATE_GAIN (0.6) of it (the plays are
+# noisy: a smaller part averages more rounds). The levels are played in at most
+# PLUMORA_CALIBRATE_JOBS (8) processes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build-rel}" && pwd)
@@ -25,6 +26,7 @@ rounds=${2:-4}
 per=${3:-8}
 jobs=${PLUMORA_CALIBRATE_JOBS:-8}
 firstSeed=${PLUMORA_CALIBRATE_SEED:-1}
+gain=${PLUMORA_CALIBRATE_GAIN:-0.6}
 player=$build/tools/levelplay/levelplay
 levelgen=$build/tools/levelgen/levelgen
 levelc=$build/tools/levelc/levelc
@@ -73,7 +75,7 @@ for ((round = 1; round <= rounds; round++)); do
   wait "${pids[@]}"
   cat "$work"/plays.* >"$work/plays"
 
-  awk -v out="$work/table.next" -v round="$round" -v calibrated="$calibrated" -v sigma=0.45 -v gainLater=0.6 '
+  awk -v out="$work/table.next" -v round="$round" -v calibrated="$calibrated" -v sigma=0.45 -v gainLater="$gain" '
     # The inverse of the standard normal distribution (rational approximation).
     function z(p,   q, t) {
       q = p < 0.5 ? p : 1 - p
@@ -130,11 +132,19 @@ for ((round = 1; round <= rounds; round++)); do
         }
         if (round > 1 || calibrated) want = L * exp(gainLater * log(want / L))
         # In the plan'"'"'s goal counts, then split into a limit in range and a goal scale.
+        # A level'"'"'s need does not follow its goal counts in proportion (the last papers of
+        # a board cost the most), so the scale moves by at most a quarter a round, and a
+        # limit at an end of its range stays there until the goals are back at the plan'"'"'s.
         eff = want * 100 / g
-        if (eff > high[id]) { lim = high[id]; g = int(100 * high[id] / eff + 0.5) }
-        else if (eff < low[id]) { lim = low[id]; g = int(100 * low[id] / eff + 0.5) }
-        else { lim = int(eff + 0.5); g = 100 }
-        if (g < 10) g = 10; if (g > 300) g = 300
+        if (eff > high[id]) { lim = high[id]; ng = 100 * high[id] / eff }
+        else if (eff < low[id]) { lim = low[id]; ng = 100 * low[id] / eff }
+        else { lim = int(eff + 0.5); ng = 100 }
+        if (ng > 1.25 * g) ng = 1.25 * g
+        if (ng < g / 1.25) ng = g / 1.25
+        if (g < 100) { lim = high[id]; if (ng > 100) ng = 100 }
+        if (g > 100) { lim = low[id]; if (ng < 100) ng = 100 }
+        g = int(ng + 0.5)
+        if (g < 10) g = 10; if (g > 1000) g = 1000
         print id, lim, g > out
       }
       printf "round %d: levels  won %%  target %%\n", round

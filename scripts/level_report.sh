@@ -9,7 +9,10 @@
 # BUILD_DIR is a Release build with the targets levelplay and levelgen built;
 # the levels are played in at most PLUMORA_REPORT_JOBS (5) processes, and
 # PLUMORA_REPORT_PLAYS=FILE keeps every play's line. --check plays the goal-aware
-# rule only and exits 1 when a band of the target other than the stars is OFF.
+# rule only and exits 1 when a band of the target other than the stars is OFF:
+# missed by more than two standard errors of its measure, since a hundred levels
+# played a few times each measure a share only to a few points ("ok within noise"
+# is a miss smaller than that).
 set -euo pipefail
 check=0
 if [ "${1:-}" = --check ]; then
@@ -54,7 +57,7 @@ cat "$work"/goals.* $([ $check -eq 1 ] || echo "$work"/largest.*) >"$work/plays"
 sed -n '/^struct DifficultyTarget/,/^};/s/^ *[a-z]* \([A-Za-z]*\) = \([0-9.]*\);.*/\1 \2/p' \
   "$(dirname "$0")/../tools/levelgen/LevelPlan.h" >"$work/target"
 
-awk -v seeds="${#seeds[@]}" -v check=$check '
+awk -v seeds="${#seeds[@]}" -v check=$check -v noise=2 '
   FILENAME ~ /target$/ { target[$1] = $2 + 0; next }
   FILENAME ~ /notes$/ {
     # level N: difficulty D, expected E, planned P, moves|time L, features
@@ -78,7 +81,9 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
       wins[rule, h]++; levelWon[id]++
       if (rule == "goals") {
         allWon++; if (stars == 3) allThree++
-        if (id >= target["movesUsedFrom"] && kind[id] == "moves" && limit[id] > 0) { lateUsed += taps / limit[id]; lateN++ }
+        if (id >= target["movesUsedFrom"] && kind[id] == "moves" && limit[id] > 0) {
+          x = taps / limit[id]; lateUsed += x; lateSquares += x * x; lateN++
+        }
       }
       if (kind[id] == "moves" && limit[id] > 0) { used[rule, h] += taps / limit[id]; usedN[rule, h]++ }
       starN[rule, h, stars]++
@@ -115,23 +120,26 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
     printf " (%d)\n", low
     first = 0; firstWon = 0
     for (id = 1; id <= target["firstLevels"]; id++) { first += goalPlayed[id]; firstWon += goalWon[id] }
-    band("levels 1-" target["firstLevels"] " won", first ? firstWon / first : 0, target["firstLevelsWon"], 1)
+    band("levels 1-" target["firstLevels"] " won", first ? firstWon / first : 0, se(firstWon, first), target["firstLevelsWon"], 1)
     # The hundreds: levels 1-100 ... 1501-1600, then the last hundred levels (1531-1630), so
     # that no share stands on the 30 levels past 1600 alone.
     for (h = 0; h < 16; h++) { groupPlayed[h] = played["goals", h]; groupWon[h] = wins["goals", h] }
     for (id = 1531; id <= 1630; id++) { groupPlayed[16] += goalPlayed[id]; groupWon[16] += goalWon[id] }
-    step = 0
+    # The step that passes the band by most against its own uncertainty.
+    step = 0; stepSe = 0; worst = -1
     for (h = 1; h < 17; h++)
       if (groupPlayed[h] && groupPlayed[h - 1]) {
         s = groupWon[h - 1] / groupPlayed[h - 1] - groupWon[h] / groupPlayed[h]
         if (s < 0) s = -s
-        if (s > step) step = s
+        e = sqrt(se(groupWon[h - 1], groupPlayed[h - 1]) ^ 2 + se(groupWon[h], groupPlayed[h]) ^ 2)
+        if (s - noise * e > worst) { worst = s - noise * e; step = s; stepSe = e }
       }
-    band("largest step between hundreds", step, 0, target["hundredStep"])
+    band("largest step between hundreds", step, stepSe, 0, target["hundredStep"])
     band("last hundred won (1531-1630)", groupPlayed[16] ? groupWon[16] / groupPlayed[16] : 0,
-         target["lastHundredWonLow"], target["lastHundredWonHigh"])
-    band("moves used by won plays from level " target["movesUsedFrom"], lateN ? lateUsed / lateN : 0,
-         target["movesUsedLow"], target["movesUsedHigh"])
+         se(groupWon[16], groupPlayed[16]), target["lastHundredWonLow"], target["lastHundredWonHigh"])
+    m = lateN ? lateUsed / lateN : 0
+    band("moves used by won plays from level " target["movesUsedFrom"], m,
+         lateN > 1 ? sqrt((lateSquares / lateN - m * m) / lateN) : 0, target["movesUsedLow"], target["movesUsedHigh"])
     # Levels won in no goal-rule play, against what the target shares of the levels give by
     # chance with so few plays (their expected count plus three standard deviations).
     zero = 0; expected = 0; spread = 0
@@ -140,7 +148,7 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
       if (!goalWon[id]) zero++
       p = (1 - share[id]) ^ goalPlayed[id]; expected += p; spread += p * (1 - p)
     }
-    printf "target %-42s %5d     (at most %.0f) %s\n", "levels won in no goal-rule play", zero, expected + 3 * sqrt(spread),
+    printf "target %-42s %5d     (at most %.1f) %s\n", "levels won in no goal-rule play", zero, expected + 3 * sqrt(spread),
       zero <= expected + 3 * sqrt(spread) ? "ok" : "OFF"
     if (zero > expected + 3 * sqrt(spread)) off++
     # Every tenth level is clearly harder than the level before it, the level after it easier.
@@ -149,13 +157,19 @@ awk -v seeds="${#seeds[@]}" -v check=$check '
       e = id % 10; endPlays[e] += goalPlayed[id]; endWins[e] += goalWon[id]
     }
     tenth = endPlays[0] ? endWins[0] / endPlays[0] : 0
-    band("tenth levels, below the level before them", endPlays[9] ? endWins[9] / endPlays[9] - tenth : 0, target["tenthStepLow"], 1)
-    band("tenth levels, below the level after them", endPlays[1] ? endWins[1] / endPlays[1] - tenth : 0, target["tenthStepLow"], 1)
+    for (e = 9; e >= 1; e -= 8)
+      band("tenth levels, below the level " (e == 9 ? "before" : "after") " them", endPlays[e] ? endWins[e] / endPlays[e] - tenth : 0,
+           sqrt(se(endWins[e], endPlays[e]) ^ 2 + se(endWins[0], endPlays[0]) ^ 2), target["tenthStepLow"], 1)
     starBand = 1
-    band("won plays with 3 stars", allWon ? allThree / allWon : 0, target["threeStarsLow"], target["threeStarsHigh"])
+    band("won plays with 3 stars", allWon ? allThree / allWon : 0, se(allThree, allWon), target["threeStarsLow"], target["threeStarsHigh"])
     if (check) exit off ? 1 : 0
   }
-  function band(name, v, lo, hi) {
-    printf "target %-42s %5.1f %%  (%.0f-%.0f %%) %s\n", name, 100 * v, 100 * lo, 100 * hi, (v >= lo && v <= hi) ? "ok" : "OFF"
-    if (!starBand && !(v >= lo && v <= hi)) off++
+  # The standard error of a share of n plays.
+  function se(k, n,   p) { if (n < 1) return 0; p = k / n; return sqrt(p * (1 - p) / n) }
+  # A band is met when the measured value lies in it; it is missed (OFF) when the value lies
+  # outside it by more than `noise` standard errors of the measure, and "ok within noise" between.
+  function band(name, v, e, lo, hi,   verdict) {
+    verdict = (v >= lo && v <= hi) ? "ok" : (v >= lo - noise * e && v <= hi + noise * e) ? "ok within noise" : "OFF"
+    printf "target %-42s %5.1f %% ±%3.1f (%.0f-%.0f %%) %s\n", name, 100 * v, 100 * e, 100 * lo, 100 * hi, verdict
+    if (!starBand && verdict == "OFF") off++
   }' "$work/target" "$work/notes" "$work/plays"

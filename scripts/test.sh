@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test once,
-# then each test program once more in a shuffled order (CTest's *_shuffled tests), then the fuzz targets.
+# then each test program once more in a shuffled order (CTest's *_shuffled tests), then the fuzz targets,
+# then the level set's difficulty bands, played by an optimised level player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.sh
@@ -19,3 +20,10 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
 if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
+# Every level of the game's set played by the goal-aware rule with four fixed seeds the
+# calibration did not use; each band of the target in tools/levelgen/LevelPlan.h is checked.
+levels_build=${LEVELS_BUILD_DIR:-build-levels}
+cmake -S . -B "$levels_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUMORA_WERROR=ON \
+  -DPLUMORA_TESTS=OFF -DPLUMORA_BENCH=OFF "${cmake_launcher[@]}" >/dev/null
+cmake --build "$levels_build" -j "$jobs" --target levelplay levelgen
+PLUMORA_REPORT_JOBS=$jobs bash scripts/level_report.sh --check "$levels_build" 101 102 103 104

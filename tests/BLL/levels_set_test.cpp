@@ -154,7 +154,7 @@ TEST(GameLevels, TheCalibrationTableIsInOrderAndInRange)
         EXPECT_LE(t.level, kSetSize);
         before = t.level;
         EXPECT_GE(t.goalPercent, 10);
-        EXPECT_LE(t.goalPercent, 300);
+        EXPECT_LE(t.goalPercent, 1000);
         if (t.limit == 0) continue;
         levelgen::LevelNotes notes;
         levelgen::generateLevel(t.level, levelgen::kMainSet, &notes);

@@ -31,6 +31,9 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     ASSERT_NE(enterLevelScene(), nullptr);
     step(2.6f);
 
+    // Marked: a new level layer may take the old one's freed address, but not its mark.
+    static int oldLayer;
+    lyGame->setUserData(&oldLayer);
     lyGame->onGameLose(LOSE_CONDITION_NO_MOVES);
     ASSERT_NE(game::_lyGameLose, nullptr);
     step(0.7f);
@@ -46,7 +49,7 @@ TEST_F(LevelRestart, RetryFromTheLosePopupStartsTheLevelAgain)
     LyGame* again = playFromLevelPopup();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(runningLevelLayer(), again);
-    EXPECT_NE(again, lyGame);
+    EXPECT_NE(again->getUserData(), &oldLayer);
     EXPECT_EQ(game::_lyGame, again);
     EXPECT_EQ(game::_lvId, 2);
     EXPECT_EQ(CtlLevelData::getInstance()->getLvId(), 2);

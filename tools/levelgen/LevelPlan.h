@@ -118,8 +118,8 @@ struct DifficultyTarget
     // 1..firstLevels at firstShare, then a fall even over the set from startShare to
     // endShare; every tenth level lower, the one after it higher; none under shareLow.
     double firstShare = 0.97;
-    double startShare = 0.90;
-    double endShare = 0.50;
+    double startShare = 0.84;
+    double endShare = 0.48;
     double tenthLevelDrop = 0.15;
     double afterTenthRise = 0.07;
     double shareLow = 0.15;
