@@ -359,6 +359,9 @@ std::shared_ptr<SNVReader::PreparedTree> SNVReader::prepareTree(const std::share
             root->retain();
             tree->manager = builder->_animationManager;
             tree->manager->retain();
+            // Each name is checked once, however many nodes and keyframes look it up.
+            std::sort(tree->frames.begin(), tree->frames.end());
+            tree->frames.erase(std::unique(tree->frames.begin(), tree->frames.end()), tree->frames.end());
             for (auto& [name, frame] : tree->frames) {
                 frame = fenmo2d::cachedSpriteFrame(name);
                 FENMO_SAFE_RETAIN(frame);
