@@ -83,6 +83,13 @@ float SNVReader::s_resolutionScale = 1.f;
 
 namespace {
 
+// Clears the reader's file pointer when the read that set it ends.
+struct FileScope
+{
+    const ScenovaInfo::OrvFile*& slot;
+    ~FileScope() { slot = nullptr; }
+};
+
 // The director that drops the prepared trees when it goes (their nodes hold its textures).
 fenmo2d::Director* s_preparedTreesDirector = nullptr;
 
@@ -413,20 +420,9 @@ Node* SNVReader::readCopy(const std::shared_ptr<const ParsedFile>& parsed, Ref* 
     }
 
     // The steps of readParsed and readFileWithCleanUp, on the copies.
-    _parsed = parsed;
-    setOwner(owner);
-    _animationManager->setRootContainerSize(parentSize);
-    _animationManager->setOwner(owner);
-    auto managers = std::make_shared<SNVAnimationManagerMap>();
-    _budget = std::make_shared<ReadBudget>();
+    std::shared_ptr<SNVAnimationManagerMap> managers = beginRead(parsed, owner, parentSize);
     _budget->nodes = static_cast<int>(copies.size());
-    _assignTarget = nullptr;
-    _targetAssigner = nullptr;
-    struct FileScope
-    {
-        const ScenovaInfo::OrvFile*& slot;
-        ~FileScope() { slot = nullptr; }
-    } scope{_file};
+    FileScope scope{_file};
     _file = parsed->message;
 
     _animationManager->copySequencesFrom(*tree->manager);
@@ -435,12 +431,7 @@ Node* SNVReader::readCopy(const std::shared_ptr<const ParsedFile>& parsed, Ref* 
     Node* root = assembleCopy(*tree, copies, loaders, index);
     managers->insert(root, _animationManager);
     cleanUpNodeGraph(root);
-
-    for (auto& entry : *managers)
-        entry.first->setUserObject(entry.second);
-    const int autoPlayId = _animationManager->getAutoPlaySequenceId();
-    if (autoPlayId != -1)
-        _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
+    finishRead(*managers);
     return root;
 }
 
@@ -471,15 +462,7 @@ Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref*
 Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner, const Size& parentSize)
 {
     if (!_animationManager) return nullptr;
-    _parsed = std::move(parsed);
-    setOwner(owner);
-    _animationManager->setRootContainerSize(parentSize);
-    _animationManager->setOwner(owner);
-
-    auto managers = std::make_shared<SNVAnimationManagerMap>();
-    _budget = std::make_shared<ReadBudget>();
-    _assignTarget = nullptr;
-    _targetAssigner = nullptr;
+    std::shared_ptr<SNVAnimationManagerMap> managers = beginRead(std::move(parsed), owner, parentSize);
     Node* root = readFileWithCleanUp(true, managers);
     if (root && overBudget()) {
         // Sub-files played their auto-play sequences while they were read.
@@ -488,13 +471,30 @@ Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner
         return nullptr;
     }
     if (!root) return nullptr;
+    finishRead(*managers);
+    return root;
+}
 
-    for (auto& entry : *managers)
+std::shared_ptr<SNVAnimationManagerMap> SNVReader::beginRead(std::shared_ptr<const ParsedFile> parsed, Ref* owner,
+                                                             const Size& parentSize)
+{
+    _parsed = std::move(parsed);
+    setOwner(owner);
+    _animationManager->setRootContainerSize(parentSize);
+    _animationManager->setOwner(owner);
+    _budget = std::make_shared<ReadBudget>();
+    _assignTarget = nullptr;
+    _targetAssigner = nullptr;
+    return std::make_shared<SNVAnimationManagerMap>();
+}
+
+void SNVReader::finishRead(const SNVAnimationManagerMap& managers)
+{
+    for (const auto& entry : managers)
         entry.first->setUserObject(entry.second);
     const int autoPlayId = _animationManager->getAutoPlaySequenceId();
     if (autoPlayId != -1)
         _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
-    return root;
 }
 
 fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName)
@@ -531,11 +531,7 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     if (!readHeader(file)) return nullptr;
 
     // String-table lookups are valid while the message lives.
-    struct FileScope
-    {
-        const ScenovaInfo::OrvFile*& slot;
-        ~FileScope() { slot = nullptr; }
-    } scope{_file};
+    FileScope scope{_file};
     _file = &file;
 
     readSequences(file);

@@ -243,6 +243,11 @@ class SNVReader : public fenmo2d::Ref
     fenmo2d::Node* readParsed(std::shared_ptr<const ParsedFile> parsed, fenmo2d::Ref* owner,
                               const fenmo2d::Size& parentSize);
     fenmo2d::Node* readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers);
+    // The start of a top-level read (its file, owner and sizes, a new budget); the read's new manager map.
+    std::shared_ptr<SNVAnimationManagerMap> beginRead(std::shared_ptr<const ParsedFile> parsed, fenmo2d::Ref* owner,
+                                                      const fenmo2d::Size& parentSize);
+    // The end of a top-level read: each file root takes its manager, and the auto-play sequence starts.
+    void finishRead(const SNVAnimationManagerMap& managers);
     bool readHeader(const ScenovaInfo::OrvFile& file);
     void readSequences(const ScenovaInfo::OrvFile& file);
     void readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
