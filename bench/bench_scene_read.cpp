@@ -1,7 +1,7 @@
 // Reads a scene of a few hundred nodes with timelines from memory, beside the
 // time the protobuf parse of the same bytes takes alone ("of_parse": the read's
 // time over the parse's, both in CPU time), and from a file read once before
-// (the kept parsed file: only the nodes are built). Each read includes what a
+// (the kept parsed file, copied from a tree prepared from it). Each read includes what a
 // game read pays too: a fresh loader library and reader, and freeing the tree.
 #include <benchmark/benchmark.h>
 
@@ -200,7 +200,8 @@ void BM_ReadSceneFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
 
-// Reads of a file by name after its first read: the reader keeps the parsed file.
+// Reads of a file by name after its first read: the reader keeps the parsed file, and from
+// the second read on copies the tree it prepared from it.
 void BM_ReadKeptSceneFile(benchmark::State& state)
 {
     const std::filesystem::path dir =
@@ -218,7 +219,9 @@ void BM_ReadKeptSceneFile(benchmark::State& state)
         readOnce(state, path.c_str());
     const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
     state.counters["of_parse"] = perRead / parseSeconds();
-    state.SetLabel("baseline: of_parse 0.81-0.88, 0.62-0.71 after fewer casts and a pool that keeps its room");
+    state.SetLabel("baseline: of_parse 0.81-0.88, 0.62-0.71 after fewer casts and a pool that keeps its room, "
+                   "0.60-0.74 (0.73-0.96 before, alternating; 2.16 M -> 1.86 M instructions a read) "
+                   "copied from a prepared tree");
     SNVReader::releaseAllSNVFileCache();
     Director::destroyInstance();
     std::filesystem::remove_all(dir);

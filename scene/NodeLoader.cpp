@@ -1,11 +1,15 @@
 #include "NodeLoader.h"
 
 #include <new>
+#include <typeinfo>
 
 #include "2d/LayoutSpriteFrame.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "LayerLoader.h"
 #include "SNVAnimationManager.h"
+#include "loaders/ParticleSystemQuadLoader.h"
+#include "loaders/SpriteLoader.h"
 #include "SNVFile.h"
 #include "SNVReader.h"
 #include "ScenovaInfo.pb.h"
@@ -116,6 +120,7 @@ SpriteFrame* wholeTextureFrame(const std::string& path)
 
 SpriteFrame* lookUpSpriteFrame(SNVReader* reader, const std::string& sheetName, const std::string& frameName)
 {
+    reader->noteSpriteFrameLookUp(frameName);
     return fenmo2d::lookUpLayoutSpriteFrame(reader->getSNVRootPath(), sheetName, frameName,
                                             reader->getLoadedSpriteSheet());
 }
@@ -163,6 +168,13 @@ NodeLoader::~NodeLoader() = default;
 void NodeLoader::logUnexpectedProperty(const std::string& propertyName)
 {
     fenmo2d::log("Unexpected property: '%s'!", propertyName.c_str());
+}
+
+bool NodeLoader::buildsCopyableNodes() const
+{
+    const std::type_info& type = typeid(*this);
+    return type == typeid(NodeLoader) || type == typeid(LayerLoader) || type == typeid(SpriteLoader) ||
+           type == typeid(ParticleSystemQuadLoader);
 }
 
 Node* NodeLoader::loadNode(Node* parent, SNVReader* reader)

@@ -82,6 +82,12 @@ class NodeLoader : public fenmo2d::Ref
     // Integer, float, bool and string properties the handlers did not take, for the last node made.
     virtual const fenmo2d::ValueMap& getCustomProperties();
 
+    // True when the nodes this loader builds copy themselves exactly (Node::cloneSettings)
+    // and its parsing leaves nothing outside them, so that a reader may copy a tree it built
+    // instead of building it again. Only the plain node, layer, sprite and quad particle
+    // loaders say so, never a subclass of them.
+    virtual bool buildsCopyableNodes() const;
+
     // The node of this loader's type; the base makes a plain node (autoreleased).
     virtual fenmo2d::Node* createNode(fenmo2d::Node* parent, SNVReader* reader);
 

@@ -131,6 +131,20 @@ const SNVTrackMap* SNVSequenceTracks::find(int sequenceId) const
     return nullptr;
 }
 
+SNVSequenceTracks SNVSequenceTracks::copy() const
+{
+    SNVSequenceTracks copied;
+    copied._bySequence.reserve(_bySequence.size());
+    for (const auto& [sequenceId, tracks] : _bySequence) {
+        SNVTrackMap byName;
+        byName.reserve(tracks.size());
+        for (const SNVSequenceProperty* track : tracks)
+            if (SNVSequenceProperty* copiedTrack = track->copy()) byName.insert(copiedTrack);
+        copied._bySequence.emplace_back(sequenceId, std::move(byName));
+    }
+    return copied;
+}
+
 // ---- What the manager keeps of its nodes ----
 
 void SNVAnimationManager::setRootNode(fenmo2d::Node* root)
@@ -234,6 +248,25 @@ fenmo2d::Ref* SNVAnimationManager::getObject(fenmo2d::Node* node, const std::str
 {
     const AnimatedNode* entry = findRecord(node);
     return entry ? entry->objects.at(propertyName) : nullptr;
+}
+
+void SNVAnimationManager::copySequencesFrom(const SNVAnimationManager& from)
+{
+    for (const SNVSequence* sequence : from._sequences)
+        if (SNVSequence* copied = sequence->copy()) _sequences.pushBack(copied);
+    _autoPlaySequenceId = from._autoPlaySequenceId;
+}
+
+void SNVAnimationManager::copyNodeAnimations(const SNVAnimationManager& from, fenmo2d::Node* fromNode,
+                                             fenmo2d::Node* toNode)
+{
+    const AnimatedNode* source = from.findRecord(fromNode);
+    if (!source || !toNode) return;
+    AnimatedNode& entry = record(toNode);
+    entry.tracks = source->tracks.copy();
+    entry.hasTracks = source->hasTracks;
+    entry.baseValues = source->baseValues;
+    entry.objects = source->objects;
 }
 
 void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode)

@@ -84,6 +84,8 @@ class SNVSequenceTracks
     void set(int sequenceId, SNVTrackMap tracks);
     // The tracks of a sequence, or null.
     const SNVTrackMap* find(int sequenceId) const;
+    // The same tracks as new track objects (none shared with these).
+    SNVSequenceTracks copy() const;
     bool empty() const { return _bySequence.empty(); }
 
   private:
@@ -147,6 +149,11 @@ class SNVAnimationManager : public fenmo2d::Ref
     // Stores an object (retained, replacing and releasing the previous one); null is stored as none.
     void setObject(fenmo2d::Ref* object, fenmo2d::Node* node, const std::string& propertyName);
     fenmo2d::Ref* getObject(fenmo2d::Node* node, const std::string& propertyName) const;
+    // Copies of `from`'s sequences appended to these, and its auto-play id.
+    void copySequencesFrom(const SNVAnimationManager& from);
+    // Keeps for `toNode` what `from` keeps of `fromNode`: copies of its tracks, its base values
+    // and its objects (nothing when `from` keeps nothing of it).
+    void copyNodeAnimations(const SNVAnimationManager& from, fenmo2d::Node* fromNode, fenmo2d::Node* toNode);
     // Hands base values, objects and tracks of one node to another (sub-file placeholders).
     void moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode);
 

@@ -8,6 +8,7 @@
 #include <google/protobuf/arena.h>
 
 #include "2d/Scene.h"
+#include "2d/LayoutSpriteFrame.h"
 #include "2d/SpriteFrame.h"
 #include "NodeLoader.h"
 #include "NodeLoaderLibrary.h"
@@ -15,6 +16,7 @@
 #include "ScenovaInfo.pb.h"
 #include "SkeletonFrame.h"
 #include "base/Director.h"
+#include "base/FenmoConfig.h"
 #include "base/Log.h"
 #include "platform/FileUtils.h"
 
@@ -34,10 +36,62 @@ struct SNVReader::ParsedFile
     const ScenovaInfo::OrvFile* message = nullptr;
 };
 
+struct SNVReader::PreparedTree
+{
+    // One node of the tree in file order (parents before their children).
+    struct Entry
+    {
+        Node* node = nullptr;
+        int children = 0;
+        int assignType = TARGET_TYPE_NONE;
+        std::string memberName;
+        size_t loader = 0; // index into `loaders`
+    };
+
+    std::shared_ptr<const ParsedFile> parsed;
+    std::vector<Entry> nodes;
+    // The class names of the file and the type of the loader that built them.
+    std::vector<std::pair<std::string, const std::type_info*>> loaders;
+    Node* root = nullptr;                    // retained
+    SNVAnimationManager* manager = nullptr; // retained
+    // The frame names the build looked up and the cached frame each found then (or null).
+    std::vector<std::pair<std::string, fenmo2d::SpriteFrame*>> frames;
+    bool ignoreSheetPaths = false;
+    Size parentSize, winSize, visibleSize;
+    float resolutionScale = 1.f;
+    std::string rootPath;
+    bool copyable = false;
+
+    ~PreparedTree()
+    {
+        for (auto& entry : frames)
+            FENMO_SAFE_RELEASE(entry.second);
+        FENMO_SAFE_RELEASE(manager);
+        FENMO_SAFE_RELEASE(root);
+    }
+};
+
+struct SNVReader::PreparedSlot
+{
+    std::shared_ptr<const ParsedFile> parsed;
+    int reads = 0;
+    std::shared_ptr<PreparedTree> tree;
+};
+
 std::unordered_map<std::string, std::shared_ptr<const SNVReader::ParsedFile>> SNVReader::s_ccbFileCacheMap;
 float SNVReader::s_resolutionScale = 1.f;
 
 namespace {
+
+// Clears the reader's file pointer when the read that set it ends.
+struct FileScope
+{
+    const ScenovaInfo::OrvFile*& slot;
+    ~FileScope() { slot = nullptr; }
+};
+
+// The director that drops the prepared trees when it goes (their nodes hold its textures).
+fenmo2d::Director* s_preparedTreesDirector = nullptr;
 
 // Easing codes whose keyframes carry one float option (a rate for 2 to 4, a
 // period for 5 to 7), and the one with four.
@@ -84,6 +138,28 @@ bool sanitiseEasingOptions(int easing, float (&opt)[SNVKeyframe::kEasingOptCount
 Size windowSize()
 {
     return fenmo2d::Director::getInstance()->getWinSize();
+}
+
+// Whether every node of the message has a loader in the library that builds copyable nodes and
+// assigns no member to the owner; files the class names and loader types in `loaders`.
+bool copyableNodes(const ScenovaInfo::OrvFile& file, const ScenovaInfo::Node& message,
+                   const NodeLoaderLibrary& library,
+                   std::vector<std::pair<std::string, const std::type_info*>>& loaders)
+{
+    const int nameIndex = message.classname();
+    if (nameIndex < 0 || nameIndex >= file.stringcache_size()) return false;
+    const std::string& className = file.stringcache(nameIndex);
+    NodeLoader* loader = library.getNodeLoader(className);
+    if (!loader || !loader->buildsCopyableNodes()) return false;
+    const int assignType = message.memberassigntype();
+    if (assignType != SNVReader::TARGET_TYPE_NONE && assignType != SNVReader::TARGET_TYPE_DOCUMENT_ROOT)
+        return false;
+    const bool known = std::any_of(loaders.begin(), loaders.end(),
+                                   [&](const auto& entry) { return entry.first == className; });
+    if (!known) loaders.emplace_back(className, &typeid(*loader));
+    for (const ScenovaInfo::Node& child : message.children())
+        if (!copyableNodes(file, child, library, loaders)) return false;
+    return true;
 }
 
 void stopAllActionsInTree(Node* node)
@@ -201,7 +277,179 @@ Node* SNVReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const S
     if (!endsWith(name, kExtension)) name += kExtension;
     _animationManager->setSNVFileName(name);
     _filePath = fenmo2d::FileUtils::getInstance()->fullPathForFilename(name);
-    return readParsed(cachedFile(_filePath), owner, parentSize);
+    std::shared_ptr<const ParsedFile> parsed = cachedFile(_filePath);
+    if (Node* copy = readCopy(parsed, owner, parentSize)) return copy;
+    return readParsed(std::move(parsed), owner, parentSize);
+}
+
+std::unordered_map<std::string, SNVReader::PreparedSlot>& SNVReader::preparedSlots()
+{
+    // Never destroyed: the prepared nodes must not outlive the engine at exit.
+    static auto* slots = new std::unordered_map<std::string, PreparedSlot>();
+    return *slots;
+}
+
+std::shared_ptr<SNVReader::PreparedTree> SNVReader::preparedTreeFor(const std::shared_ptr<const ParsedFile>& parsed,
+                                                                     const Size& parentSize)
+{
+    if (!parsed || !parsed->message || _filePath.empty() || _nodeLoaderListener || !_nodeLoaderLibrary ||
+        _subFileDepth != 0)
+        return nullptr;
+    std::shared_ptr<PreparedTree> prepared;
+    {
+        PreparedSlot& slot = preparedSlots()[_filePath];
+        if (slot.parsed != parsed) slot = PreparedSlot{parsed, 0, nullptr};
+        // A file read once is only built.
+        if (!slot.tree && ++slot.reads < 2) return nullptr;
+        prepared = slot.tree;
+    }
+    if (!prepared) {
+        // The build may release the cache (and the slot with it).
+        prepared = prepareTree(parsed, parentSize);
+        PreparedSlot& slot = preparedSlots()[_filePath];
+        if (slot.parsed == parsed) slot.tree = prepared;
+    }
+    const PreparedTree& tree = *prepared;
+    fenmo2d::Director* director = fenmo2d::Director::getInstance();
+    if (!tree.copyable || !(tree.parentSize == parentSize) || tree.resolutionScale != s_resolutionScale ||
+        tree.rootPath != _rootPath || !(tree.winSize == director->getWinSize()) ||
+        !(tree.visibleSize == director->getVisibleSize()) ||
+        tree.ignoreSheetPaths != fenmo2d::FenmoConfig::getIgnoreCCBPath())
+        return nullptr;
+    // A build looks its frames up anew: the copy holds what it would find only while the
+    // frame cache still holds the same frames.
+    for (const auto& [name, frame] : tree.frames)
+        if (fenmo2d::cachedSpriteFrame(name) != frame) {
+            std::shared_ptr<PreparedTree> again = prepareTree(parsed, parentSize);
+            PreparedSlot& slot = preparedSlots()[_filePath];
+            if (slot.parsed == parsed) slot.tree = again;
+            return again->copyable ? again : nullptr;
+        }
+    return prepared;
+}
+
+std::shared_ptr<SNVReader::PreparedTree> SNVReader::prepareTree(const std::shared_ptr<const ParsedFile>& parsed,
+                                                                 const Size& parentSize)
+{
+    auto tree = std::make_shared<PreparedTree>();
+    fenmo2d::Director* director = fenmo2d::Director::getInstance();
+    tree->parsed = parsed;
+    tree->parentSize = parentSize;
+    tree->winSize = director->getWinSize();
+    tree->visibleSize = director->getVisibleSize();
+    tree->resolutionScale = s_resolutionScale;
+    tree->rootPath = _rootPath;
+    tree->ignoreSheetPaths = fenmo2d::FenmoConfig::getIgnoreCCBPath();
+    const ScenovaInfo::OrvFile& file = *parsed->message;
+    if (file.version() != kVersion || !copyableNodes(file, file.root(), *_nodeLoaderLibrary, tree->loaders))
+        return tree;
+
+    auto* builder = new (std::nothrow) SNVReader(_nodeLoaderLibrary);
+    if (!builder) return tree;
+    if (builder->_animationManager) {
+        builder->_rootPath = _rootPath;
+        builder->_filePath = _filePath;
+        builder->_parsed = parsed;
+        builder->_animationManager->setSNVFileName(_animationManager->getSNVFileName());
+        builder->_animationManager->setRootContainerSize(parentSize);
+        builder->_budget = std::make_shared<ReadBudget>();
+        tree->copyable = true;
+        builder->_recording = tree.get();
+        Node* root = builder->readFileWithCleanUp(true, nullptr);
+        builder->_recording = nullptr;
+        // A read that loads sheets into the frame cache does so each time: it is not copied.
+        if (!root || builder->overBudget() || tree->nodes.empty() || tree->nodes.front().node != root ||
+            !builder->_loadedSpriteSheets.empty()) {
+            tree->copyable = false;
+        } else {
+            tree->root = root;
+            root->retain();
+            tree->manager = builder->_animationManager;
+            tree->manager->retain();
+            // Each name is checked once, however many nodes and keyframes look it up.
+            std::sort(tree->frames.begin(), tree->frames.end());
+            tree->frames.erase(std::unique(tree->frames.begin(), tree->frames.end()), tree->frames.end());
+            for (auto& [name, frame] : tree->frames) {
+                frame = fenmo2d::cachedSpriteFrame(name);
+                FENMO_SAFE_RETAIN(frame);
+            }
+            if (s_preparedTreesDirector != director) {
+                s_preparedTreesDirector = director;
+                director->addPurgeHook([] {
+                    s_preparedTreesDirector = nullptr;
+                    preparedSlots().clear();
+                });
+            }
+        }
+    }
+    builder->release();
+    if (!tree->copyable) {
+        tree->nodes.clear();
+        FENMO_SAFE_RELEASE_NULL(tree->manager);
+        FENMO_SAFE_RELEASE_NULL(tree->root);
+    }
+    return tree;
+}
+
+Node* SNVReader::readCopy(const std::shared_ptr<const ParsedFile>& parsed, Ref* owner, const Size& parentSize)
+{
+    if (!_animationManager) return nullptr;
+    const std::shared_ptr<PreparedTree> tree = preparedTreeFor(parsed, parentSize);
+    if (!tree) return nullptr;
+
+    // The library may have changed since: each class name must still have a loader of the same type.
+    std::vector<NodeLoader*> loaders;
+    loaders.reserve(tree->loaders.size());
+    for (const auto& [className, type] : tree->loaders) {
+        NodeLoader* loader = _nodeLoaderLibrary->getNodeLoader(className);
+        if (!loader || typeid(*loader) != *type) return nullptr;
+        loaders.push_back(loader);
+    }
+    // Every node is copied before anything is told of the read, so that a failure leaves no trace.
+    std::vector<Node*> copies;
+    copies.reserve(tree->nodes.size());
+    for (const PreparedTree::Entry& entry : tree->nodes) {
+        Node* copy = entry.node->cloneSettings();
+        if (!copy) {
+            fenmo2d::logWarning("SNVReader: a node of '%s' does not copy itself; the file is built on each read",
+                                _animationManager->getSNVFileName().c_str());
+            tree->copyable = false;
+            return nullptr;
+        }
+        copies.push_back(copy);
+    }
+
+    // The steps of readParsed and readFileWithCleanUp, on the copies.
+    std::shared_ptr<SNVAnimationManagerMap> managers = beginRead(parsed, owner, parentSize);
+    _budget->nodes = static_cast<int>(copies.size());
+    FileScope scope{_file};
+    _file = parsed->message;
+
+    _animationManager->copySequencesFrom(*tree->manager);
+    setAnimationManagers(managers);
+    size_t index = 0;
+    Node* root = assembleCopy(*tree, copies, loaders, index);
+    managers->insert(root, _animationManager);
+    cleanUpNodeGraph(root);
+    finishRead(*managers);
+    return root;
+}
+
+Node* SNVReader::assembleCopy(const PreparedTree& tree, const std::vector<Node*>& copies,
+                              const std::vector<NodeLoader*>& loaders, size_t& index)
+{
+    const PreparedTree::Entry& entry = tree.nodes[index];
+    Node* node = copies[index];
+    ++index;
+    if (!_animationManager->getRootNode()) _animationManager->setRootNode(node);
+    _animationManager->copyNodeAnimations(*tree.manager, entry.node, node);
+    if (entry.assignType != TARGET_TYPE_NONE)
+        assignMember(node, entry.assignType, entry.memberName, tree.loaders[entry.loader].first);
+    for (int i = 0; i < entry.children && index < copies.size(); ++i)
+        node->addChild(assembleCopy(tree, copies, loaders, index));
+    if (auto* listener = castByType<NodeLoaderListener>(node, _listenerKind))
+        listener->onNodeLoaded(node, loaders[entry.loader]);
+    return node;
 }
 
 Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref* owner,
@@ -214,15 +462,7 @@ Node* SNVReader::readNodeGraphFromData(std::shared_ptr<fenmo2d::Data> data, Ref*
 Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner, const Size& parentSize)
 {
     if (!_animationManager) return nullptr;
-    _parsed = std::move(parsed);
-    setOwner(owner);
-    _animationManager->setRootContainerSize(parentSize);
-    _animationManager->setOwner(owner);
-
-    auto managers = std::make_shared<SNVAnimationManagerMap>();
-    _budget = std::make_shared<ReadBudget>();
-    _assignTarget = nullptr;
-    _targetAssigner = nullptr;
+    std::shared_ptr<SNVAnimationManagerMap> managers = beginRead(std::move(parsed), owner, parentSize);
     Node* root = readFileWithCleanUp(true, managers);
     if (root && overBudget()) {
         // Sub-files played their auto-play sequences while they were read.
@@ -231,13 +471,30 @@ Node* SNVReader::readParsed(std::shared_ptr<const ParsedFile> parsed, Ref* owner
         return nullptr;
     }
     if (!root) return nullptr;
+    finishRead(*managers);
+    return root;
+}
 
-    for (auto& entry : *managers)
+std::shared_ptr<SNVAnimationManagerMap> SNVReader::beginRead(std::shared_ptr<const ParsedFile> parsed, Ref* owner,
+                                                             const Size& parentSize)
+{
+    _parsed = std::move(parsed);
+    setOwner(owner);
+    _animationManager->setRootContainerSize(parentSize);
+    _animationManager->setOwner(owner);
+    _budget = std::make_shared<ReadBudget>();
+    _assignTarget = nullptr;
+    _targetAssigner = nullptr;
+    return std::make_shared<SNVAnimationManagerMap>();
+}
+
+void SNVReader::finishRead(const SNVAnimationManagerMap& managers)
+{
+    for (const auto& entry : managers)
         entry.first->setUserObject(entry.second);
     const int autoPlayId = _animationManager->getAutoPlaySequenceId();
     if (autoPlayId != -1)
         _animationManager->runAnimationsForSequenceIdTweenDuration(autoPlayId, 0.f, nullptr);
-    return root;
 }
 
 fenmo2d::Scene* SNVReader::createSceneWithNodeGraphFromFile(const char* fileName)
@@ -274,11 +531,7 @@ Node* SNVReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationM
     if (!readHeader(file)) return nullptr;
 
     // String-table lookups are valid while the message lives.
-    struct FileScope
-    {
-        const ScenovaInfo::OrvFile*& slot;
-        ~FileScope() { slot = nullptr; }
-    } scope{_file};
+    FileScope scope{_file};
     _file = &file;
 
     readSequences(file);
@@ -440,9 +693,23 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     }
     _readingNode = false;
 
+    size_t recorded = 0;
+    if (PreparedTree* tree = _recording) {
+        auto known = std::find_if(tree->loaders.begin(), tree->loaders.end(),
+                                  [&](const auto& entry) { return entry.first == className; });
+        if (fromSubFile || !loader->getCustomProperties().empty() || known == tree->loaders.end())
+            tree->copyable = false;
+        recorded = tree->nodes.size();
+        tree->nodes.push_back({node, 0, assignType, memberName,
+                               static_cast<size_t>(known - tree->loaders.begin())});
+    }
+
     for (const ScenovaInfo::Node& childMessage : message.children()) {
         if (overBudget()) break;
-        if (Node* child = readNodeGraph(node, childMessage)) node->addChild(child);
+        if (Node* child = readNodeGraph(node, childMessage)) {
+            node->addChild(child);
+            if (_recording) ++_recording->nodes[recorded].children;
+        }
     }
 
     if (!fromSubFile) {
@@ -630,6 +897,11 @@ const std::string& SNVReader::readCachedString(int index) const
     return _file->stringcache(index);
 }
 
+void SNVReader::noteSpriteFrameLookUp(const std::string& frameName)
+{
+    if (_recording) _recording->frames.emplace_back(frameName, nullptr);
+}
+
 bool SNVReader::isAnimatedProperty(std::string_view name) const
 {
     return _readingNode && std::binary_search(_animatedNames.begin(), _animatedNames.end(), name);
@@ -660,9 +932,17 @@ std::shared_ptr<fenmo2d::Data> SNVReader::getBytesFromSNVFileByName(const std::s
     return cachedFile(fullPath)->bytes;
 }
 
+bool SNVReader::readsByCopy(const std::string& fullPath)
+{
+    const auto& slots = preparedSlots();
+    auto it = slots.find(fullPath);
+    return it != slots.end() && it->second.tree && it->second.tree->copyable;
+}
+
 void SNVReader::releaseAllSNVFileCache()
 {
     s_ccbFileCacheMap.clear();
+    preparedSlots().clear();
 }
 
 bool SNVReader::endsWith(const std::string& text, const std::string& ending)

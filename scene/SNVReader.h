@@ -174,6 +174,8 @@ class SNVReader : public fenmo2d::Ref
     void setSNVRootPath(const std::string& rootPath) { _rootPath = rootPath; }
     // True when the node being read has keyframes for the property (false outside a node's read).
     bool isAnimatedProperty(std::string_view name) const;
+    // Told of every sprite-frame look-up of a read (by the loaders' look-up helper).
+    void noteSpriteFrameLookUp(const std::string& frameName);
     // Sprite sheets this reader handed to the sprite-frame cache.
     std::set<std::string>& getLoadedSpriteSheet() { return _loadedSpriteSheets; }
     // The string-table entry of the file being read (valid while it is read); "" (logged) for an
@@ -193,7 +195,10 @@ class SNVReader : public fenmo2d::Ref
 
     // The cached bytes of a top-level file by full path (read and cached on first use, also when empty).
     static std::shared_ptr<fenmo2d::Data> getBytesFromSNVFileByName(const std::string& fullPath);
-    // Drops the cached files (bytes and parsed messages); reads in progress keep theirs.
+    // Whether reads of the kept file at that full path copy a tree prepared from it (see readCopy).
+    static bool readsByCopy(const std::string& fullPath);
+    // Drops the cached files (bytes, parsed messages and the trees prepared from them); reads
+    // in progress keep theirs.
     static void releaseAllSNVFileCache();
 
     static bool endsWith(const std::string& text, const std::string& ending);
@@ -214,10 +219,35 @@ class SNVReader : public fenmo2d::Ref
     // The cached file of a top-level full path, read through the file utils and parsed on first use.
     static std::shared_ptr<const ParsedFile> cachedFile(const std::string& fullPath);
 
+    // A kept file read again is not built from its message: the tree built once from it (never
+    // shown nor played) is copied, node by node, with its timelines, the members it assigns to
+    // its root and its node listeners replayed on the copy. Only files whose every node is of a
+    // plain copyable type (NodeLoader::buildsCopyableNodes), with no sub-file, no custom
+    // property and no member bound to the owner, read without a listener, in the same sizes,
+    // resolution scale and root path as when they were prepared; any other read is built.
+    struct PreparedTree;
+    struct PreparedSlot;
+    static std::unordered_map<std::string, PreparedSlot>& preparedSlots();
+    // The prepared tree this read may copy (made at the file's second read), or null.
+    std::shared_ptr<PreparedTree> preparedTreeFor(const std::shared_ptr<const ParsedFile>& parsed,
+                                                  const fenmo2d::Size& parentSize);
+    std::shared_ptr<PreparedTree> prepareTree(const std::shared_ptr<const ParsedFile>& parsed,
+                                              const fenmo2d::Size& parentSize);
+    // The read as a copy of the prepared tree; null, with nothing done, when it cannot be copied.
+    fenmo2d::Node* readCopy(const std::shared_ptr<const ParsedFile>& parsed, fenmo2d::Ref* owner,
+                            const fenmo2d::Size& parentSize);
+    fenmo2d::Node* assembleCopy(const PreparedTree& tree, const std::vector<fenmo2d::Node*>& copies,
+                                const std::vector<NodeLoader*>& loaders, size_t& index);
+
     void init();
     fenmo2d::Node* readParsed(std::shared_ptr<const ParsedFile> parsed, fenmo2d::Ref* owner,
                               const fenmo2d::Size& parentSize);
     fenmo2d::Node* readFileWithCleanUp(bool cleanUp, std::shared_ptr<SNVAnimationManagerMap> managers);
+    // The start of a top-level read (its file, owner and sizes, a new budget); the read's new manager map.
+    std::shared_ptr<SNVAnimationManagerMap> beginRead(std::shared_ptr<const ParsedFile> parsed, fenmo2d::Ref* owner,
+                                                      const fenmo2d::Size& parentSize);
+    // The end of a top-level read: each file root takes its manager, and the auto-play sequence starts.
+    void finishRead(const SNVAnimationManagerMap& managers);
     bool readHeader(const ScenovaInfo::OrvFile& file);
     void readSequences(const ScenovaInfo::OrvFile& file);
     void readCallbackKeyframesForSeq(SNVSequence* sequence, const ScenovaInfo::Sequences& message);
@@ -274,6 +304,8 @@ class SNVReader : public fenmo2d::Ref
     // The last member-assignment target of this read and its assigner interface (or null).
     fenmo2d::Ref* _assignTarget = nullptr;
     SNVMemberVariableAssigner* _targetAssigner = nullptr;
+    // The tree being prepared by this reader, which records its nodes in it; null otherwise.
+    PreparedTree* _recording = nullptr;
 
     static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> s_ccbFileCacheMap;
     static float s_resolutionScale;

@@ -77,11 +77,34 @@ SNVSequenceProperty* SNVSequenceProperty::create()
     return obj;
 }
 
+SNVSequenceProperty* SNVSequenceProperty::copy() const
+{
+    SNVSequenceProperty* track = create();
+    if (!track) return nullptr;
+    track->_name = _name;
+    track->_type = _type;
+    track->_keyframes = _keyframes;
+    return track;
+}
+
 SNVSequence* SNVSequence::create()
 {
     SNVSequence* obj = new (std::nothrow) SNVSequence();
     if (obj) obj->autorelease();
     return obj;
+}
+
+SNVSequence* SNVSequence::copy() const
+{
+    SNVSequence* sequence = create();
+    if (!sequence) return nullptr;
+    sequence->_duration = _duration;
+    sequence->_name = _name;
+    sequence->_sequenceId = _sequenceId;
+    sequence->_chainedSequenceId = _chainedSequenceId;
+    if (_callbackChannel) sequence->setCallbackChannel(_callbackChannel->copy());
+    if (_soundChannel) sequence->setSoundChannel(_soundChannel->copy());
+    return sequence;
 }
 
 SNVSequence::~SNVSequence()

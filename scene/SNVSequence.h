@@ -95,6 +95,8 @@ class SNVSequenceProperty : public fenmo2d::Ref
 {
   public:
     static SNVSequenceProperty* create();
+    // A new track (autoreleased) with this one's name, type and keyframes; null when out of memory.
+    SNVSequenceProperty* copy() const;
     virtual bool init() { return true; }
 
     const char* getName() const { return _name.c_str(); }
@@ -118,6 +120,8 @@ class SNVSequence : public fenmo2d::Ref
 {
   public:
     static SNVSequence* create();
+    // A new sequence (autoreleased) with this one's values and copies of its channels.
+    SNVSequence* copy() const;
     ~SNVSequence() override;
 
     float getDuration() const { return _duration; }

@@ -1,6 +1,7 @@
 #include "RIdezLayer.h"
 
 #include <new>
+#include <typeinfo>
 
 #include "2d/Label.h"
 #include "2d/ParticleSystemQuad.h"
@@ -87,6 +88,14 @@ bool RIdezLayer::onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::stri
 }
 
 void RIdezLayer::onNodeLoaded(Node*, scenova::NodeLoader*) {}
+
+Node* RIdezLayer::cloneSettings() const
+{
+    if (typeid(*this) != typeid(RIdezLayer)) return nullptr;
+    RIdezLayer* layer = RIdezLayer::create();
+    if (layer && !layer->copyLayerSettingsFrom(*this)) return nullptr;
+    return layer;
+}
 
 void RIdezLayer::setAnimManager(std::shared_ptr<scenova::SNVAnimationManagerMap> managers)
 {
@@ -285,6 +294,11 @@ void RIdezLayer::changeToOtherParent(Node* parent)
 Node* RIdezLayerLoader::createNode(Node*, SNVReader*)
 {
     return RIdezLayer::create();
+}
+
+bool RIdezLayerLoader::buildsCopyableNodes() const
+{
+    return typeid(*this) == typeid(RIdezLayerLoader);
 }
 
 void RIdezLayer::takeTouchesBelow()

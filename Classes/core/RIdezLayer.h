@@ -64,6 +64,9 @@ class RIdezLayer : public fenmo2d::Layer,
     bool onAssignSNVMemberVariable(fenmo2d::Ref* target, const std::string& memberName,
                                    fenmo2d::Node* node) override;
     void onNodeLoaded(fenmo2d::Node* node, scenova::NodeLoader* nodeLoader) override;
+    // A plain RIdezLayer with this one's layer settings; its members and timelines come
+    // from the read that makes it. Null for a subclass.
+    fenmo2d::Node* cloneSettings() const override;
 
     // Takes this layer's manager from the read's map (none when absent), then
     // passes the map on to every named child that is an RIdezLayer.
@@ -136,6 +139,7 @@ class RIdezLayerLoader : public scenova::LayerLoader
     SCENOVA_NODELOADER_CREATE(RIdezLayerLoader)
 
     fenmo2d::Node* createNode(fenmo2d::Node* parent, scenova::SNVReader* reader) override;
+    bool buildsCopyableNodes() const override;
 
   protected:
     RIdezLayerLoader() = default;

@@ -1,6 +1,7 @@
 #include "2d/Layer.h"
 
 #include <new>
+#include <typeinfo>
 
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
@@ -33,6 +34,23 @@ Layer::~Layer()
 {
     // The node's own destructor removes the listener from the dispatcher.
     FENMO_SAFE_RELEASE_NULL(_keyboardListener);
+}
+
+Node* Layer::cloneSettings() const
+{
+    if (typeid(*this) != typeid(Layer)) return nullptr;
+    Layer* layer = Layer::create();
+    if (layer && !layer->copyLayerSettingsFrom(*this)) return nullptr;
+    return layer;
+}
+
+bool Layer::copyLayerSettingsFrom(const Layer& other)
+{
+    if (other._keyboardEnabled) return false;
+    copySettingsFrom(other);
+    _touchEnabled = other._touchEnabled;
+    _accelerometerEnabled = other._accelerometerEnabled;
+    return true;
 }
 
 std::string Layer::getDescription() const

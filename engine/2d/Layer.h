@@ -18,6 +18,8 @@ class Layer : public Node
     bool init() override;
     ~Layer() override;
     std::string getDescription() const override;
+    // Null while keys are on (the clone would need its own listener).
+    Node* cloneSettings() const override;
 
     virtual void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
     virtual bool isTouchEnabled() const { return _touchEnabled; }
@@ -34,6 +36,8 @@ class Layer : public Node
 
   protected:
     Layer() = default;
+    // Node's settings and the layer's input switches; false while keys are on.
+    bool copyLayerSettingsFrom(const Layer& other);
 
     bool _touchEnabled = false;
     bool _accelerometerEnabled = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include "2d/ActionManager.h"
 #include "2d/Scene.h"
@@ -106,6 +107,44 @@ Node::~Node()
 bool Node::init()
 {
     return true;
+}
+
+Node* Node::cloneSettings() const
+{
+    if (typeid(*this) != typeid(Node)) return nullptr;
+    Node* node = Node::create();
+    if (node) node->copySettingsFrom(*this);
+    return node;
+}
+
+void Node::copySettingsFrom(const Node& other)
+{
+    _position = other._position;
+    _positionZ = other._positionZ;
+    _anchorPointInPoints = other._anchorPointInPoints;
+    _scaleX = other._scaleX;
+    _scaleY = other._scaleY;
+    _rotationZ_X = other._rotationZ_X;
+    _rotationZ_Y = other._rotationZ_Y;
+    _skewX = other._skewX;
+    _skewY = other._skewY;
+    _ignoreAnchorPointForPosition = other._ignoreAnchorPointForPosition;
+    _visible = other._visible;
+    _localZOrder = other._localZOrder;
+    _anchorPoint = other._anchorPoint;
+    _contentSize = other._contentSize;
+    _realOpacity = other._realOpacity;
+    _displayedOpacity = other._displayedOpacity;
+    _realColor = other._realColor;
+    _displayedColor = other._displayedColor;
+    _cascadeOpacityEnabled = other._cascadeOpacityEnabled;
+    _cascadeColorEnabled = other._cascadeColorEnabled;
+    _opacityModifyRGB = other._opacityModifyRGB;
+    _globalZOrder = other._globalZOrder;
+    _tag = other._tag;
+    _name = other._name;
+    setGLProgramState(other._glProgramState);
+    _transformDirty = _inverseDirty = _transformUpdated = _contentSizeDirty = true;
 }
 
 std::string Node::getDescription() const

@@ -42,6 +42,10 @@ class Node : public Ref
     ~Node() override;
 
     virtual std::string getDescription() const;
+    // A new node of this node's own type with its settings (geometry, colour, tag, name,
+    // program state), without parent, children, actions, timers or user object; null for
+    // a type that does not copy itself (a type copies only nodes of exactly that type).
+    virtual Node* cloneSettings() const;
 
     // Geometry. Positions are in the parent's space, rotation in clockwise degrees.
     virtual void setPosition(const Vec2& position);
@@ -223,6 +227,8 @@ class Node : public Ref
 
   protected:
     Node();
+    // Copies what cloneSettings() copies from `other`.
+    void copySettingsFrom(const Node& other);
     // Recomputes _transform from the geometry when dirty.
     void updateTransformIfDirty() const;
     // The local transform changed: recompute it, and every cached world transform.

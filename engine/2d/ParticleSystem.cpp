@@ -141,6 +141,64 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
     return true;
 }
 
+void ParticleSystem::copyEmitterSettingsFrom(const ParticleSystem& other)
+{
+    copySettingsFrom(other);
+    _particleData = ParticleData();
+    _particleCount = 0;
+    _allocatedParticles = other._allocatedParticles;
+    _totalParticles = other._totalParticles;
+    _isActive = other._isActive;
+    _isAutoRemoveOnFinish = other._isAutoRemoveOnFinish;
+    _elapsed = other._elapsed;
+    _emitCounter = other._emitCounter;
+    _emitterMode = other._emitterMode;
+    _positionType = other._positionType;
+    _duration = other._duration;
+    _sourcePosition = other._sourcePosition;
+    _posVar = other._posVar;
+    _emissionRate = other._emissionRate;
+    _life = other._life;
+    _lifeVar = other._lifeVar;
+    _angle = other._angle;
+    _angleVar = other._angleVar;
+    _startSize = other._startSize;
+    _startSizeVar = other._startSizeVar;
+    _endSize = other._endSize;
+    _endSizeVar = other._endSizeVar;
+    _startSpin = other._startSpin;
+    _startSpinVar = other._startSpinVar;
+    _endSpin = other._endSpin;
+    _endSpinVar = other._endSpinVar;
+    _startColor = other._startColor;
+    _startColorVar = other._startColorVar;
+    _endColor = other._endColor;
+    _endColorVar = other._endColorVar;
+    _gravity = other._gravity;
+    _speed = other._speed;
+    _speedVar = other._speedVar;
+    _tangentialAccel = other._tangentialAccel;
+    _tangentialAccelVar = other._tangentialAccelVar;
+    _radialAccel = other._radialAccel;
+    _radialAccelVar = other._radialAccelVar;
+    _startRadius = other._startRadius;
+    _startRadiusVar = other._startRadiusVar;
+    _endRadius = other._endRadius;
+    _endRadiusVar = other._endRadiusVar;
+    _rotatePerSecond = other._rotatePerSecond;
+    _rotatePerSecondVar = other._rotatePerSecondVar;
+    _yCoordFlipped = other._yCoordFlipped;
+    if (other._texture != _texture) {
+        FENMO_SAFE_RETAIN(other._texture);
+        FENMO_SAFE_RELEASE(_texture);
+        _texture = other._texture;
+    }
+    _blendFunc = other._blendFunc;
+    _opacitySnapshot = other._opacitySnapshot;
+    _fileName = other._fileName;
+    _descriptionPath = other._descriptionPath;
+}
+
 bool ParticleSystem::allocateParticles(int capacity)
 {
     if (capacity < 0 || capacity > kMaxTotalParticles) {

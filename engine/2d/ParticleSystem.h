@@ -223,6 +223,10 @@ class ParticleSystem : public Node
   protected:
     ParticleSystem() = default;
 
+    // Node's settings and every emitter setting of `other` (texture and blend included);
+    // the particles are not copied: this system holds none until it emits.
+    void copyEmitterSettingsFrom(const ParticleSystem& other);
+
     // Emits `count` particles into the free slots.
     void addParticles(int count);
     // Room for `capacity` particles, keeping live ones; false when out of bounds. Nothing is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "base/Director.h"
 #include "base/FenmoConfig.h"
@@ -60,6 +61,18 @@ ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary, const
 {
     return make(new (std::nothrow) ParticleSystemQuad(),
                 [&](ParticleSystemQuad* s) { return s->initWithDictionary(dictionary, dirname); });
+}
+
+Node* ParticleSystemQuad::cloneSettings() const
+{
+    if (typeid(*this) != typeid(ParticleSystemQuad)) return nullptr;
+    ParticleSystemQuad* system = ParticleSystemQuad::create();
+    if (!system) return nullptr;
+    system->copyEmitterSettingsFrom(*this);
+    system->_quads.clear();
+    system->_texRect = _texRect;
+    system->_texRotated = _texRotated;
+    return system;
 }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles)

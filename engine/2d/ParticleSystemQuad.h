@@ -35,6 +35,7 @@ class ParticleSystemQuad : public ParticleSystem
     const V3F_C4B_T2F_Quad* getQuads() const { return _quads.data(); }
 
     std::string getDescription() const override;
+    Node* cloneSettings() const override;
 
   protected:
     ParticleSystemQuad() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "2d/SpriteFrame.h"
@@ -205,6 +206,29 @@ void Sprite::setSpriteFrameInternal(SpriteFrame* frame)
     _unflippedOffsetPositionFromCenter = frame->getOffset();
     setTextureInternal(frame->getTexture());
     applyTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+Node* Sprite::cloneSettings() const
+{
+    if (typeid(*this) != typeid(Sprite)) return nullptr;
+    Sprite* sprite = Sprite::create();
+    if (!sprite) return nullptr;
+    sprite->copySettingsFrom(*this);
+    FENMO_SAFE_RETAIN(_texture);
+    FENMO_SAFE_RELEASE(sprite->_texture);
+    sprite->_texture = _texture;
+    FENMO_SAFE_RETAIN(_spriteFrame);
+    FENMO_SAFE_RELEASE(sprite->_spriteFrame);
+    sprite->_spriteFrame = _spriteFrame;
+    sprite->_rect = _rect;
+    sprite->_rectRotated = _rectRotated;
+    sprite->_offsetPosition = _offsetPosition;
+    sprite->_unflippedOffsetPositionFromCenter = _unflippedOffsetPositionFromCenter;
+    sprite->_flippedX = _flippedX;
+    sprite->_flippedY = _flippedY;
+    sprite->_blendFunc = _blendFunc;
+    sprite->_quad = _quad;
+    return sprite;
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const

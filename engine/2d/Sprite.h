@@ -87,6 +87,7 @@ class Sprite : public Node
 
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
     std::string getDescription() const override;
+    Node* cloneSettings() const override;
 
   protected:
     Sprite();

@@ -6,9 +6,12 @@
 
 #include "2d/ActionInterval.h"
 #include "2d/Label.h"
+#include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
 #include "RIdezBtn.h"
 #include "SNVAnimationManager.h"
+#include "SNVReader.h"
+#include "platform/FileUtils.h"
 
 using namespace toolkit_test;
 using fenmo2d::Node;
@@ -156,6 +159,39 @@ TEST_F(ToolkitLayer, EveryFileRootKeepsItsOwnManager)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(c.layer->iAnimTime(c.sequence), c.seconds) << c.sequence;
+}
+
+TEST_F(ToolkitLayer, EveryReadOfAKeptEffectFileIsALayerOfItsOwn)
+{
+    // The second and later reads copy a prepared tree: each still names its own nodes and
+    // plays its own timelines.
+    std::vector<RIdezLayer*> layers;
+    for (int i = 0; i < 3; ++i) {
+        RIdezLayer* layer = load("toolkit_effect_copy");
+        ASSERT_NE(layer, nullptr);
+        layers.push_back(layer);
+    }
+    EXPECT_TRUE(scenova::SNVReader::readsByCopy(
+        fenmo2d::FileUtils::getInstance()->fullPathForFilename("toolkit_effect_copy.scenova")));
+    for (RIdezLayer* layer : layers) {
+        ASSERT_EQ(layer->getChildrenCount(), 2);
+        EXPECT_EQ(static_cast<Node*>(layer->getSprite("spark")), layer->getChildren().at(0));
+        EXPECT_EQ(static_cast<Node*>(layer->getParticle("dust")), layer->getChildren().at(1));
+        EXPECT_EQ(layer->getParticle("spark"), nullptr);
+        ASSERT_NE(layer->getAnimManager(), nullptr);
+        EXPECT_EQ(layer->getAnimManager()->getRootNode(), layer);
+        EXPECT_FLOAT_EQ(layer->iAnimTime("play"), 0.5f);
+    }
+    layers[2]->iPlayAnim("play");
+    step(0.25f);
+    EXPECT_NEAR(layers[2]->getByName("spark")->getRotation(), 45.f, 4.f);
+    EXPECT_FLOAT_EQ(layers[0]->getByName("spark")->getRotation(), 0.f);
+    EXPECT_FLOAT_EQ(layers[1]->getByName("spark")->getRotation(), 0.f);
+    layers[1]->iPlayAnim("play");
+    step(0.3f);
+    EXPECT_NEAR(layers[1]->getByName("spark")->getRotation(), 54.f, 5.f);
+    EXPECT_NEAR(layers[2]->getByName("spark")->getRotation(), 90.f, 1e-3f);
+    EXPECT_FLOAT_EQ(layers[0]->getByName("spark")->getRotation(), 0.f);
 }
 
 TEST_F(ToolkitLayer, PlaysTimelinesByName)
