@@ -168,7 +168,7 @@ void BM_ProtobufParseOnArena(benchmark::State& state)
 }
 BENCHMARK(BM_ProtobufParseOnArena)->Unit(benchmark::kMicrosecond);
 
-Node* readOnce(benchmark::State& state, const char* fileName)
+[[gnu::noinline]] Node* readOnce(benchmark::State& state, const char* fileName)
 {
     auto* reader = new SNVReader(scenova::NodeLoaderLibrary::newDefaultNodeLoaderLibrary());
     Node* root = nullptr;

@@ -201,6 +201,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, SNVReader* reader,
         handleProperties(node, parent, reader, reader->readCachedString(property.name()), property.type(),
                          property.value(), true);
 
+    if (nodeMessage.extraproperties().empty()) return;
     auto* placeholder = dynamic_cast<SNVFile*>(node);
     for (const ScenovaInfo::Property& property : nodeMessage.extraproperties()) {
         const std::string& name = reader->readCachedString(property.name());

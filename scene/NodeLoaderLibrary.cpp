@@ -110,6 +110,7 @@ void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoa
     if (!loader || _loaders.count(className)) return;
     loader->retain();
     _loaders.emplace(className, loader);
+    ++_revision;
 }
 
 void NodeLoaderLibrary::unregisterNodeLoader(const std::string& className)
@@ -118,6 +119,7 @@ void NodeLoaderLibrary::unregisterNodeLoader(const std::string& className)
     if (it == _loaders.end()) return;
     NodeLoader* loader = it->second;
     _loaders.erase(it);
+    ++_revision;
     loader->release();
 }
 
@@ -131,6 +133,7 @@ void NodeLoaderLibrary::purge(bool releaseLoaders)
 {
     std::map<std::string, NodeLoader*> old;
     old.swap(_loaders);
+    ++_revision;
     if (releaseLoaders)
         for (auto& entry : old)
             entry.second->release();

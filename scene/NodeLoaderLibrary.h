@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -35,12 +36,16 @@ class NodeLoaderLibrary : public fenmo2d::Ref
     NodeLoader* getNodeLoader(const std::string& className) const;
     // Empties the library, releasing every loader when `releaseLoaders` is set.
     void purge(bool releaseLoaders);
+    // Counts the changes of the filing (a loader filed or removed, a purge): a loader
+    // looked up earlier is still the one filed while this stays the same.
+    uint64_t getRevision() const { return _revision; }
 
   protected:
     NodeLoaderLibrary() = default;
 
   private:
     std::map<std::string, NodeLoader*> _loaders;
+    uint64_t _revision = 0;
 };
 
 } // namespace scenova

@@ -401,7 +401,7 @@ Node* SNVReader::readCopy(const std::shared_ptr<const ParsedFile>& parsed, Ref* 
     std::vector<NodeLoader*> loaders;
     loaders.reserve(tree->loaders.size());
     for (const auto& [className, type] : tree->loaders) {
-        NodeLoader* loader = _nodeLoaderLibrary->getNodeLoader(className);
+        NodeLoader* loader = loaderFor(className);
         if (!loader || typeid(*loader) != *type) return nullptr;
         loaders.push_back(loader);
     }
@@ -621,7 +621,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
     const std::string memberName =
         assignType != TARGET_TYPE_NONE ? readCachedString(message.membername()) : "";
 
-    NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className) : nullptr;
+    NodeLoader* loader = loaderFor(className);
     if (!loader) {
         fenmo2d::logWarning("no corresponding node loader for %s", className.c_str());
         return nullptr;
@@ -900,6 +900,20 @@ const std::string& SNVReader::readCachedString(int index) const
 void SNVReader::noteSpriteFrameLookUp(const std::string& frameName)
 {
     if (_recording) _recording->frames.emplace_back(frameName, nullptr);
+}
+
+NodeLoader* SNVReader::loaderFor(const std::string& className)
+{
+    if (!_nodeLoaderLibrary) return nullptr;
+    const uint64_t revision = _nodeLoaderLibrary->getRevision();
+    if (_lastLoader.found && _lastLoader.revision == revision && _lastLoader.className == className)
+        return _lastLoader.loader;
+    NodeLoader* loader = _nodeLoaderLibrary->getNodeLoader(className);
+    _lastLoader.className = className;
+    _lastLoader.loader = loader;
+    _lastLoader.revision = revision;
+    _lastLoader.found = true;
+    return loader;
 }
 
 bool SNVReader::isAnimatedProperty(std::string_view name) const

@@ -6,6 +6,7 @@
 // sub-files are read by child readers. Every file read gets its own animation
 // manager, held as the user object of the file's root node.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -261,6 +262,9 @@ class SNVReader : public fenmo2d::Ref
     bool isReadingFile(const std::string& fullPath) const;
     // Counts one more node against the read's budget; false (logged once) past it.
     bool spendNode();
+    // The library's loader for a class name (null when none is filed); the last one found is
+    // kept while the library's filing does not change (a listener may file loaders mid-read).
+    NodeLoader* loaderFor(const std::string& className);
     bool overBudget() const { return _budget && _budget->exceeded; }
 
     void setOwner(fenmo2d::Ref* owner);
@@ -301,6 +305,14 @@ class SNVReader : public fenmo2d::Ref
     template <class T> static T* castByType(fenmo2d::Node* node, KindOfType& kind);
     KindOfType _subFileKind;
     KindOfType _listenerKind;
+    struct LoaderLookUp
+    {
+        std::string className;
+        NodeLoader* loader = nullptr;
+        uint64_t revision = 0;
+        bool found = false;
+    };
+    LoaderLookUp _lastLoader;
     // The last member-assignment target of this read and its assigner interface (or null).
     fenmo2d::Ref* _assignTarget = nullptr;
     SNVMemberVariableAssigner* _targetAssigner = nullptr;

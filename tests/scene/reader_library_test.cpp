@@ -112,4 +112,61 @@ TEST_F(ReaderLibraryTest, SharedInstanceHasTheDefaults)
     EXPECT_EQ(shared->getReferenceCount(), 1u) << "never autoreleased";
 }
 
+// A loader that, on its first node, files another loader (or none) under its own key.
+class RefilingLoader : public NodeLoader
+{
+  public:
+    SCENOVA_NODELOADER_CREATE(RefilingLoader)
+    fenmo2d::Node* createNode(fenmo2d::Node*, scenova::SNVReader* reader) override
+    {
+        if (!refiled) {
+            refiled = true;
+            NodeLoaderLibrary* library = reader->getNodeLoaderLibrary();
+            library->unregisterNodeLoader(key);
+            if (replacement) library->registerNodeLoader(key, replacement);
+        }
+        return fenmo2d::Node::create();
+    }
+    std::string key;
+    NodeLoader* replacement = nullptr;
+    bool refiled = false;
+};
+
+using ReaderLibraryReadTest = ReaderTest;
+
+// Every node of a class asks the library as it is now: a loader filed or removed by the read
+// itself applies to the very next node of that class.
+TEST_F(ReaderLibraryReadTest, ALoaderFiledDuringAReadServesTheNextNode)
+{
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        auto* refiling = RefilingLoader::create();
+        refiling->retain(); // still parses the node it made after leaving the library
+        refiling->key = "Refiled";
+        if (replaced) refiling->replacement = ReaderLayerLoader::create();
+        library->registerNodeLoader("Refiled", refiling);
+
+        SceneBuilder scene;
+        ScenovaInfo::Node* root = scene.root("Refiled");
+        for (int i = 0; i < 2; ++i)
+            root->add_children()->set_classname(scene.str("Refiled"));
+
+        LogCapture log;
+        fenmo2d::Node* read = readBytes(scene.bytes());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(typeid(*read), typeid(fenmo2d::Node));
+        if (replaced) {
+            ASSERT_EQ(read->getChildrenCount(), 2u);
+            for (fenmo2d::Node* child : read->getChildren())
+                EXPECT_NE(dynamic_cast<ReaderLayer*>(child), nullptr) << "built by the loader filed mid-read";
+        } else {
+            EXPECT_EQ(read->getChildrenCount(), 0u);
+            EXPECT_EQ(log.count("no corresponding node loader for Refiled"), 2);
+        }
+        library->unregisterNodeLoader("Refiled");
+        refiling->release();
+        fenmo2d::AutoreleasePool::getInstance()->clear();
+    }
+}
+
 } // namespace
