@@ -195,7 +195,8 @@ void BM_ReadSceneFromMemory(benchmark::State& state)
     const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
     state.counters["of_parse"] = perRead / parseSeconds();
     state.SetLabel("baseline: of_parse 1.27-1.30 (1.4-1.5 before kept files), 1.23-1.29 after fewer casts "
-                   "and a pool that keeps its room; goal <= 1.2");
+                   "and a pool that keeps its room; 4.65 M -> 4.54 M instructions a read (1.31-1.37 -> "
+                   "1.28-1.32 alternating, loaded machine) with the last loader kept; goal <= 1.2");
     Director::destroyInstance();
 }
 BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
