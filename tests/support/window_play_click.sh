@@ -26,23 +26,25 @@ trap '[ -n "$game" ] && kill "$game" 2>/dev/null; stop_private_display' EXIT
 start_private_display 800x800
 
 XDG_DATA_HOME="$out/data" WAYLAND_DISPLAY= SDL_VIDEODRIVER=x11 \
-    "$prog" --seconds 14 --screenshot "$out/after_play.png" >"$out/log.txt" 2>&1 &
+    "$prog" --seconds 24 --screenshot "$out/after_play.png" >"$out/log.txt" 2>&1 &
 game=$!
 window=$(timeout 20 xdotool search --sync --name '^Plumora$' | head -n1)
 [ -n "$window" ] || { tail -n 40 "$out/log.txt"; echo "no window was opened"; exit 1; }
-# The title is up once it asks for the launch interstitial.
-for _ in $(seq 100); do
-    grep -q 'isReady("Before")' "$out/log.txt" && break
-    sleep 0.1
-done
-sleep 1
-# The play button stands at the window's middle, 718 of the 1136 design rows down.
+# The play button stands at the window's middle, 718 of the 1136 design rows down. The
+# title takes a click only once it is up, which under load takes a while: click again
+# every 1.5 s until the map is entered (its first line below) or the run ends.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 x=$((WIDTH / 2))
 y=$((HEIGHT * 718 / 1136))
-xdotool mousemove --window "$window" "$x" "$y" mousedown 1
-sleep 0.2
-xdotool mouseup 1
+for _ in $(seq 12); do
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1 2>/dev/null || break
+    sleep 0.2
+    xdotool mouseup 1 2>/dev/null || break
+    for _ in $(seq 13); do
+        grep -q -- "-----size h:" "$out/log.txt" && break 2
+        sleep 0.1
+    done
+done
 wait "$game"
 rc=$?
 game=
