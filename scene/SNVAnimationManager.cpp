@@ -1,8 +1,11 @@
 #include "SNVAnimationManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -27,11 +30,17 @@ SNVAnimationManager::~SNVAnimationManager()
     // once it is gone.
     _rootNode = nullptr;
     setDelegate(nullptr);
-    std::map<fenmo2d::Node*, AnimatedNode> nodes;
-    _lastRecord = nullptr;
+    std::vector<AnimatedNode> nodes;
     nodes.swap(_nodes);
-    for (auto& [node, entry] : nodes) {
-        if (!entry.retained) continue;
+    _slots.clear();
+    _lastRecord = kNoEntry;
+    // Let go of in address order.
+    std::vector<fenmo2d::Node*> retained;
+    retained.reserve(nodes.size());
+    for (const AnimatedNode& entry : nodes)
+        if (entry.retained) retained.push_back(entry.node);
+    std::sort(retained.begin(), retained.end(), std::less<fenmo2d::Node*>());
+    for (fenmo2d::Node* node : retained) {
         // A node taken out of the tree would otherwise be kept by the actions
         // the runs started on it, paused as it is not running.
         if (!node->getParent()) node->stopAllActions();
@@ -152,8 +161,8 @@ void SNVAnimationManager::setRootNode(fenmo2d::Node* root)
     fenmo2d::Node* previous = _rootNode;
     _rootNode = root;
     // The root is not retained (it holds the manager); a former root now is.
-    if (auto it = _nodes.find(root); it != _nodes.end()) keep(root, it->second);
-    if (auto it = _nodes.find(previous); it != _nodes.end()) keep(previous, it->second);
+    if (AnimatedNode* entry = findRecord(root)) keep(root, *entry);
+    if (AnimatedNode* entry = findRecord(previous)) keep(previous, *entry);
 }
 
 void SNVAnimationManager::keep(fenmo2d::Node* node, AnimatedNode& entry)
@@ -167,21 +176,84 @@ void SNVAnimationManager::keep(fenmo2d::Node* node, AnimatedNode& entry)
     entry.retained = retain;
 }
 
+namespace {
+
+// Home slot of a node in an index of mask + 1 slots (a power of two).
+size_t homeSlot(const fenmo2d::Node* node, size_t mask)
+{
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32) & mask;
+}
+
+} // namespace
+
+size_t SNVAnimationManager::slotOf(const fenmo2d::Node* node) const
+{
+    // The index is never more than half full, so a free slot ends every probe.
+    const size_t mask = _slots.size() - 1;
+    for (size_t slot = homeSlot(node, mask);; slot = (slot + 1) & mask) {
+        const uint32_t held = _slots[slot];
+        if (held == 0 || _nodes[held - 1].node == node) return slot;
+    }
+}
+
+void SNVAnimationManager::rebuildSlots(size_t slotCount)
+{
+    _slots.assign(slotCount, 0);
+    for (size_t i = 0; i < _nodes.size(); ++i)
+        _slots[slotOf(_nodes[i].node)] = static_cast<uint32_t>(i + 1);
+}
+
 SNVAnimationManager::AnimatedNode& SNVAnimationManager::record(fenmo2d::Node* node)
 {
-    // A file's read records a node and then its base values one after another.
-    if (_lastRecord && _lastRecord->first == node) return _lastRecord->second;
-    auto [it, added] = _nodes.try_emplace(node);
-    _lastRecord = &*it;
-    if (added) keep(node, it->second);
-    return it->second;
+    if (AnimatedNode* found = findRecord(node)) return *found;
+    if ((_nodes.size() + 1) * 2 > _slots.size()) rebuildSlots(std::max<size_t>(16, _slots.size() * 2));
+    const size_t slot = slotOf(node);
+    AnimatedNode& entry = _nodes.emplace_back();
+    entry.node = node;
+    _slots[slot] = static_cast<uint32_t>(_nodes.size());
+    _lastRecord = _nodes.size() - 1;
+    keep(node, entry);
+    return entry;
+}
+
+SNVAnimationManager::AnimatedNode* SNVAnimationManager::findRecord(fenmo2d::Node* node)
+{
+    return const_cast<AnimatedNode*>(std::as_const(*this).findRecord(node));
 }
 
 const SNVAnimationManager::AnimatedNode* SNVAnimationManager::findRecord(fenmo2d::Node* node) const
 {
-    if (_lastRecord && _lastRecord->first == node) return &_lastRecord->second;
-    auto it = _nodes.find(node);
-    return it == _nodes.end() ? nullptr : &it->second;
+    // A file's read records a node and then its base values one after another.
+    if (_lastRecord != kNoEntry && _nodes[_lastRecord].node == node) return &_nodes[_lastRecord];
+    if (_slots.empty() || !node) return nullptr;
+    const uint32_t held = _slots[slotOf(node)];
+    if (held == 0) return nullptr;
+    _lastRecord = held - 1;
+    return &_nodes[held - 1];
+}
+
+void SNVAnimationManager::eraseRecord(fenmo2d::Node* node)
+{
+    const AnimatedNode* found = findRecord(node);
+    if (!found) return;
+    // The last entry fills the erased one's place and the index is made again:
+    // only sub-file placeholders are erased, once each.
+    const size_t index = static_cast<size_t>(found - _nodes.data());
+    if (index + 1 != _nodes.size()) _nodes[index] = std::move(_nodes.back());
+    _nodes.pop_back();
+    _lastRecord = kNoEntry;
+    rebuildSlots(_slots.size());
+}
+
+std::vector<fenmo2d::Node*> SNVAnimationManager::nodesByAddress(bool withTracksOnly) const
+{
+    std::vector<fenmo2d::Node*> nodes;
+    nodes.reserve(_nodes.size());
+    for (const AnimatedNode& entry : _nodes)
+        if (entry.hasTracks || !withTracksOnly) nodes.push_back(entry.node);
+    std::sort(nodes.begin(), nodes.end(), std::less<fenmo2d::Node*>());
+    return nodes;
 }
 
 void SNVAnimationManager::addNode(fenmo2d::Node* node, SNVSequenceTracks tracks)
@@ -237,17 +309,19 @@ void SNVAnimationManager::setObject(fenmo2d::Ref* object, fenmo2d::Node* node,
                                     const std::string& propertyName)
 {
     if (!node) return;
-    fenmo2d::Map<std::string, fenmo2d::Ref*>& objects = record(node).objects;
-    if (object)
-        objects.insert(propertyName, object);
-    else
-        objects.erase(propertyName);
+    auto& objects = record(node).objects;
+    if (object) {
+        if (!objects) objects = std::make_unique<fenmo2d::Map<std::string, fenmo2d::Ref*>>();
+        objects->insert(propertyName, object);
+    } else if (objects) {
+        objects->erase(propertyName);
+    }
 }
 
 fenmo2d::Ref* SNVAnimationManager::getObject(fenmo2d::Node* node, const std::string& propertyName) const
 {
     const AnimatedNode* entry = findRecord(node);
-    return entry ? entry->objects.at(propertyName) : nullptr;
+    return entry && entry->objects ? entry->objects->at(propertyName) : nullptr;
 }
 
 void SNVAnimationManager::copySequencesFrom(const SNVAnimationManager& from)
@@ -262,26 +336,31 @@ void SNVAnimationManager::copyNodeAnimations(const SNVAnimationManager& from, fe
 {
     const AnimatedNode* source = from.findRecord(fromNode);
     if (!source || !toNode) return;
+    // Copied before the target is recorded: recording may move this manager's entries.
+    SNVSequenceTracks tracks = source->tracks.copy();
+    const bool hasTracks = source->hasTracks;
+    auto baseValues = source->baseValues;
+    auto objects =
+        source->objects ? std::make_unique<fenmo2d::Map<std::string, fenmo2d::Ref*>>(*source->objects) : nullptr;
     AnimatedNode& entry = record(toNode);
-    entry.tracks = source->tracks.copy();
-    entry.hasTracks = source->hasTracks;
-    entry.baseValues = source->baseValues;
-    entry.objects = source->objects;
+    entry.tracks = std::move(tracks);
+    entry.hasTracks = hasTracks;
+    entry.baseValues = std::move(baseValues);
+    entry.objects = std::move(objects);
 }
 
 void SNVAnimationManager::moveAnimationsFromNode(fenmo2d::Node* fromNode, fenmo2d::Node* toNode)
 {
     if (fromNode == toNode || !toNode) return;
-    auto it = _nodes.find(fromNode);
-    if (it == _nodes.end()) return;
-    AnimatedNode moved = std::move(it->second);
+    AnimatedNode* found = findRecord(fromNode);
+    if (!found) return;
+    AnimatedNode moved = std::move(*found);
     const bool wasRetained = moved.retained;
-    _lastRecord = nullptr;
-    _nodes.erase(it);
+    eraseRecord(fromNode);
     // Base values, objects and tracks, each only when the first node has some.
     AnimatedNode& target = record(toNode);
     if (!moved.baseValues.empty()) target.baseValues = std::move(moved.baseValues);
-    if (!moved.objects.empty()) target.objects = moved.objects;
+    if (moved.objects && !moved.objects->empty()) target.objects = std::move(moved.objects);
     if (moved.hasTracks) {
         target.tracks = std::move(moved.tracks);
         target.hasTracks = true;

@@ -5,6 +5,7 @@
 // (filled by the reader), and the playing of sequences as engine actions
 // (SNVAnimationManagerPlay.cpp). The root node of the file carries it as user object.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -223,28 +224,43 @@ class SNVAnimationManager : public fenmo2d::Ref
     // All the manager keeps of one node.
     struct AnimatedNode
     {
+        fenmo2d::Node* node = nullptr;
         // Retained unless it is the root.
         bool retained = false;
-        SNVSequenceTracks tracks;
         bool hasTracks = false;
+        SNVSequenceTracks tracks;
         // Ordered by name.
         std::vector<std::pair<std::string, SNVValue>> baseValues;
-        fenmo2d::Map<std::string, fenmo2d::Ref*> objects;
+        // Made when the node gets its first object.
+        std::unique_ptr<fenmo2d::Map<std::string, fenmo2d::Ref*>> objects;
     };
+    static constexpr size_t kNoEntry = ~size_t(0);
 
     fenmo2d::Ref* _owner = nullptr;
     float _animationSpeed = 1.f;
     fenmo2d::Vector<SNVSequence*> _sequences;
-    std::map<fenmo2d::Node*, AnimatedNode> _nodes;
-    // The entry recorded or found last (map entries stay put until erased), or null.
-    std::pair<fenmo2d::Node* const, AnimatedNode>* _lastRecord = nullptr;
+    // One entry per kept node, in no particular order; walks that must be
+    // ordered sort the nodes by address.
+    std::vector<AnimatedNode> _nodes;
+    // Open-addressed index of _nodes by node (linear probing): entry index + 1, 0 for a free slot.
+    std::vector<uint32_t> _slots;
+    // The entry recorded or found last, or kNoEntry.
+    mutable size_t _lastRecord = kNoEntry;
     int _autoPlaySequenceId = 0;
     fenmo2d::Node* _rootNode = nullptr;
     fenmo2d::Size _rootContainerSize;
     std::string _fileName;
 
     AnimatedNode& record(fenmo2d::Node* node);
+    // The node's entry, or null; valid until an entry is added or removed.
+    AnimatedNode* findRecord(fenmo2d::Node* node);
     const AnimatedNode* findRecord(fenmo2d::Node* node) const;
+    // The index slot holding the node, or the free slot where it would go.
+    size_t slotOf(const fenmo2d::Node* node) const;
+    void rebuildSlots(size_t slotCount);
+    void eraseRecord(fenmo2d::Node* node);
+    // The kept nodes (those with tracks only when set), ordered by address.
+    std::vector<fenmo2d::Node*> nodesByAddress(bool withTracksOnly) const;
     // Retains a kept node that is not the root (and lets go of the root).
     void keep(fenmo2d::Node* node, AnimatedNode& entry);
     const SNVValue& findBaseValue(fenmo2d::Node* node, const std::string& propertyName) const;

@@ -283,19 +283,19 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
     // A snapshot: sub-file managers reached through "animation" values may call
     // out to listeners while the nodes are walked. The nodes are retained by
     // this manager (the root by being alive).
-    std::vector<Node*> nodes;
-    nodes.reserve(_nodes.size());
-    for (auto& [node, entry] : _nodes)
-        if (entry.hasTracks) nodes.push_back(node);
+    const std::vector<Node*> nodes = nodesByAddress(true);
 
     std::vector<std::string> animated;
     for (Node* node : nodes) {
-        auto found = _nodes.find(node);
-        if (found == _nodes.end() || !found->second.hasTracks) continue;
+        const AnimatedNode* found = findRecord(node);
+        if (!found || !found->hasTracks) continue;
         node->stopAllActions();
+        // Looked up again: entries may move when what the manager keeps changes.
+        found = findRecord(node);
+        if (!found || !found->hasTracks) continue;
 
         animated.clear();
-        if (const SNVTrackMap* tracks = found->second.tracks.find(sequenceId)) {
+        if (const SNVTrackMap* tracks = found->tracks.find(sequenceId)) {
             const SNVTrackMap byName = *tracks; // retains the tracks while they are applied
             for (SNVSequenceProperty* track : byName) {
                 animated.emplace_back(track->getName());
@@ -311,14 +311,15 @@ void SNVAnimationManager::resetAllChildrenAnimtion(int sequenceId, float tweenDu
         };
 
         // Looked up again: the calls above may have changed what the manager keeps.
-        found = _nodes.find(node);
-        if (found == _nodes.end()) continue;
-        const auto values = found->second.baseValues;
+        found = findRecord(node);
+        if (!found) continue;
+        const auto values = found->baseValues;
         for (const auto& [name, value] : values)
             if (!isAnimated(name)) setAnimatedProperty(name, node, value, nullptr, tweenDuration);
-        found = _nodes.find(node);
-        if (found == _nodes.end()) continue;
-        const fenmo2d::Map<std::string, Ref*> objects = found->second.objects;
+        found = findRecord(node);
+        if (!found) continue;
+        const fenmo2d::Map<std::string, Ref*> objects =
+            found->objects ? *found->objects : fenmo2d::Map<std::string, Ref*>();
         for (const auto& [name, object] : objects)
             if (!isAnimated(name)) setAnimatedProperty(name, node, SNVValue(), object, tweenDuration);
     }
