@@ -1,6 +1,7 @@
 #include "SNVAnimationManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -30,15 +31,15 @@ SNVAnimationManager::~SNVAnimationManager()
     // once it is gone.
     _rootNode = nullptr;
     setDelegate(nullptr);
-    std::vector<AnimatedNode> nodes;
+    NodeEntries nodes;
     nodes.swap(_nodes);
     _slots.clear();
     _lastRecord = kNoEntry;
     // Let go of in address order.
     std::vector<fenmo2d::Node*> retained;
     retained.reserve(nodes.size());
-    for (const AnimatedNode& entry : nodes)
-        if (entry.retained) retained.push_back(entry.node);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].retained) retained.push_back(nodes[i].node);
     std::sort(retained.begin(), retained.end(), std::less<fenmo2d::Node*>());
     for (fenmo2d::Node* node : retained) {
         // A node taken out of the tree would otherwise be kept by the actions
@@ -89,7 +90,7 @@ SNVTrackMap::SNVTrackMap(const SNVTrackMap& other) : _tracks(other._tracks)
 
 SNVTrackMap& SNVTrackMap::operator=(SNVTrackMap other) noexcept
 {
-    _tracks.swap(other._tracks);
+    std::swap(_tracks, other._tracks); // the former tracks are released with `other`
     return *this;
 }
 
@@ -111,7 +112,7 @@ void SNVTrackMap::insert(SNVSequenceProperty* track)
         (*it)->release();
         *it = track;
     } else {
-        _tracks.insert(it, track);
+        _tracks.emplace(it, track);
     }
 }
 
@@ -187,6 +188,27 @@ size_t homeSlot(const fenmo2d::Node* node, size_t mask)
 
 } // namespace
 
+SNVAnimationManager::AnimatedNode* SNVAnimationManager::NodeEntries::locate(size_t index) const
+{
+    if (index < kFirstChunk) return &_chunks[0][index];
+    const size_t chunk = static_cast<size_t>(std::bit_width(index / kFirstChunk));
+    return &_chunks[chunk][index - (kFirstChunk << (chunk - 1))];
+}
+
+SNVAnimationManager::AnimatedNode& SNVAnimationManager::NodeEntries::emplace_back()
+{
+    const size_t chunks = _chunks.size();
+    const size_t capacity = chunks == 0 ? 0 : kFirstChunk << (chunks - 1);
+    if (_count == capacity)
+        _chunks.push_back(std::make_unique<AnimatedNode[]>(chunks == 0 ? kFirstChunk : capacity));
+    return *locate(_count++);
+}
+
+void SNVAnimationManager::NodeEntries::pop_back()
+{
+    *locate(--_count) = AnimatedNode();
+}
+
 size_t SNVAnimationManager::slotOf(const fenmo2d::Node* node) const
 {
     // The index is never more than half full, so a free slot ends every probe.
@@ -239,8 +261,8 @@ void SNVAnimationManager::eraseRecord(fenmo2d::Node* node)
     if (!found) return;
     // The last entry fills the erased one's place and the index is made again:
     // only sub-file placeholders are erased, once each.
-    const size_t index = static_cast<size_t>(found - _nodes.data());
-    if (index + 1 != _nodes.size()) _nodes[index] = std::move(_nodes.back());
+    const size_t index = _lastRecord; // set by findRecord
+    if (index + 1 != _nodes.size()) _nodes[index] = std::move(_nodes[_nodes.size() - 1]);
     _nodes.pop_back();
     _lastRecord = kNoEntry;
     rebuildSlots(_slots.size());
@@ -250,8 +272,8 @@ std::vector<fenmo2d::Node*> SNVAnimationManager::nodesByAddress(bool withTracksO
 {
     std::vector<fenmo2d::Node*> nodes;
     nodes.reserve(_nodes.size());
-    for (const AnimatedNode& entry : _nodes)
-        if (entry.hasTracks || !withTracksOnly) nodes.push_back(entry.node);
+    for (size_t i = 0; i < _nodes.size(); ++i)
+        if (_nodes[i].hasTracks || !withTracksOnly) nodes.push_back(_nodes[i].node);
     std::sort(nodes.begin(), nodes.end(), std::less<fenmo2d::Node*>());
     return nodes;
 }
@@ -336,7 +358,7 @@ void SNVAnimationManager::copyNodeAnimations(const SNVAnimationManager& from, fe
 {
     const AnimatedNode* source = from.findRecord(fromNode);
     if (!source || !toNode) return;
-    // Copied before the target is recorded: recording may move this manager's entries.
+    // Copied before the target is filed (the source may be an entry of this manager).
     SNVSequenceTracks tracks = source->tracks.copy();
     const bool hasTracks = source->hasTracks;
     auto baseValues = source->baseValues;

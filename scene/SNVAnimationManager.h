@@ -16,6 +16,7 @@
 #include "2d/Action.h"
 #include "2d/Node.h"
 #include "SNVSequence.h"
+#include "SNVSmallVector.h"
 #include "SNVValue.h"
 #include "base/RefMap.h"
 #include "base/RefVector.h"
@@ -55,7 +56,7 @@ class SNVAnimationManagerDelegate
 class SNVTrackMap
 {
   public:
-    using const_iterator = std::vector<SNVSequenceProperty*>::const_iterator;
+    using const_iterator = SNVSequenceProperty* const*;
 
     SNVTrackMap() = default;
     SNVTrackMap(const SNVTrackMap& other);
@@ -74,7 +75,7 @@ class SNVTrackMap
     const_iterator end() const { return _tracks.end(); }
 
   private:
-    std::vector<SNVSequenceProperty*> _tracks;
+    SNVSmallVector<SNVSequenceProperty*, 4> _tracks;
 };
 
 // Tracks of one node, by sequence id.
@@ -90,7 +91,7 @@ class SNVSequenceTracks
     bool empty() const { return _bySequence.empty(); }
 
   private:
-    std::vector<std::pair<int, SNVTrackMap>> _bySequence;
+    SNVSmallVector<std::pair<int, SNVTrackMap>, 1> _bySequence;
 };
 
 class SNVAnimationManager : public fenmo2d::Ref
@@ -230,18 +231,44 @@ class SNVAnimationManager : public fenmo2d::Ref
         bool hasTracks = false;
         SNVSequenceTracks tracks;
         // Ordered by name.
-        std::vector<std::pair<std::string, SNVValue>> baseValues;
+        SNVSmallVector<std::pair<std::string, SNVValue>, 2> baseValues;
         // Made when the node gets its first object.
         std::unique_ptr<fenmo2d::Map<std::string, fenmo2d::Ref*>> objects;
     };
     static constexpr size_t kNoEntry = ~size_t(0);
+
+    // Entries that stay put while others are added (chunks of 8, 8, 16, 32, ... entries);
+    // removing one moves the last into its place.
+    class NodeEntries
+    {
+      public:
+        size_t size() const { return _count; }
+        AnimatedNode& operator[](size_t index) { return *locate(index); }
+        const AnimatedNode& operator[](size_t index) const { return *locate(index); }
+        // A default entry at the end.
+        AnimatedNode& emplace_back();
+        // The last entry goes (reset for reuse).
+        void pop_back();
+        void swap(NodeEntries& other) noexcept
+        {
+            _chunks.swap(other._chunks);
+            std::swap(_count, other._count);
+        }
+
+      private:
+        static constexpr size_t kFirstChunk = 8;
+        AnimatedNode* locate(size_t index) const;
+
+        std::vector<std::unique_ptr<AnimatedNode[]>> _chunks;
+        size_t _count = 0;
+    };
 
     fenmo2d::Ref* _owner = nullptr;
     float _animationSpeed = 1.f;
     fenmo2d::Vector<SNVSequence*> _sequences;
     // One entry per kept node, in no particular order; walks that must be
     // ordered sort the nodes by address.
-    std::vector<AnimatedNode> _nodes;
+    NodeEntries _nodes;
     // Open-addressed index of _nodes by node (linear probing): entry index + 1, 0 for a free slot.
     std::vector<uint32_t> _slots;
     // The entry recorded or found last, or kNoEntry.

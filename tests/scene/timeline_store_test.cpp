@@ -1,6 +1,7 @@
 // What a timeline store keeps of many nodes: tracks, base values and objects
 // stay with their node while nodes are added and moved away, kept nodes are
-// retained while the store lives, and copies of one node share no track.
+// retained while the store lives, and copies of one node share no track. And
+// the small vector it keeps them in, checked against std::vector.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "2d/Node.h"
 #include "SNVAnimationManager.h"
 #include "SNVSequence.h"
+#include "SNVSmallVector.h"
 #include "base/Ref.h"
 
 using fenmo2d::Node;
@@ -157,6 +159,79 @@ TEST_F(TimelineStoreTest, ReplacedEntriesAndCopiesAreIndependent)
               manager->getNodeTracks(node)->find(2)->at("scale"));
     EXPECT_EQ(twin->getReferenceCount(), 3u) << "held here, kept by both stores";
     copy->release();
+}
+
+// Inserts at the given positions (clamped to the size) into a small vector
+// and a std::vector alike, then compares them, their copies and their moves.
+TEST(SNVSmallVectorTest, InsertsCopiesAndMovesLikeAVector)
+{
+    using Small = scenova::SNVSmallVector<std::string, 2>;
+    struct Case
+    {
+        const char* name;
+        std::vector<size_t> positions;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"in place, appended", {0, 1}},
+        {"in place, at the front", {0, 0}},
+        {"onto the heap, appended", {0, 1, 2, 3, 4}},
+        {"onto the heap, at the front", {0, 0, 0, 0, 0}},
+        {"onto the heap, in the middle", {0, 1, 1, 2, 1, 3, 2}},
+        {"the insert that overflows lands in the middle", {0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Small small;
+        std::vector<std::string> oracle;
+        int made = 0;
+        for (size_t position : c.positions) {
+            // Long enough to live on the heap: a lost or doubled string shows under the sanitizers.
+            const std::string value = "value number " + std::to_string(made++) + " of a long run";
+            const size_t at = std::min(position, oracle.size());
+            small.emplace(small.begin() + at, value);
+            oracle.insert(oracle.begin() + static_cast<std::ptrdiff_t>(at), value);
+        }
+        auto same = [&oracle](const Small& v) {
+            return std::vector<std::string>(v.begin(), v.end()) == oracle;
+        };
+        EXPECT_TRUE(same(small));
+        EXPECT_EQ(small.isInPlace(), oracle.size() <= 2);
+
+        Small copied(small);
+        EXPECT_TRUE(same(copied));
+        if (!copied.empty()) copied[0] = "changed";
+        EXPECT_TRUE(same(small)) << "a copy shares nothing";
+
+        Small moved(std::move(small));
+        EXPECT_TRUE(same(moved));
+        EXPECT_TRUE(small.empty());
+        EXPECT_TRUE(small.isInPlace());
+        small.emplace_back("reused");
+        EXPECT_EQ(small.size(), 1u);
+
+        Small assigned;
+        assigned.emplace_back("replaced");
+        assigned = moved;
+        EXPECT_TRUE(same(assigned));
+        assigned = std::move(moved);
+        EXPECT_TRUE(same(assigned));
+        assigned = assigned;
+        EXPECT_TRUE(same(assigned));
+    }
+}
+
+TEST(SNVSmallVectorTest, InsertsOneOfItsOwnElements)
+{
+    scenova::SNVSmallVector<std::string, 2> v;
+    v.emplace_back("first of a long run of strings");
+    v.emplace_back("second of a long run of strings");
+    // The third insert moves the elements to the heap while its argument is one of them.
+    v.emplace(v.begin(), v[1]);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0], "second of a long run of strings");
+    EXPECT_EQ(v[1], "first of a long run of strings");
+    EXPECT_EQ(v[2], "second of a long run of strings");
 }
 
 } // namespace
