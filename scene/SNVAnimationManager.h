@@ -231,7 +231,7 @@ class SNVAnimationManager : public fenmo2d::Ref
         bool hasTracks = false;
         SNVSequenceTracks tracks;
         // Ordered by name.
-        SNVSmallVector<std::pair<std::string, SNVValue>, 2> baseValues;
+        SNVSmallVector<std::pair<std::string, SNVValue>, 4> baseValues;
         // Made when the node gets its first object.
         std::unique_ptr<fenmo2d::Map<std::string, fenmo2d::Ref*>> objects;
     };

@@ -648,7 +648,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
             track->setName(name.c_str());
             track->setType(stored.type());
             _animatedNames.emplace_back(name);
-            std::vector<SNVKeyframe>& keyframes = track->getKeyframes();
+            SNVSequenceProperty::Keyframes& keyframes = track->getKeyframes();
             keyframes.resize(static_cast<size_t>(stored.keyframes_size()));
             for (int k = 0; k < stored.keyframes_size(); ++k)
                 readKeyframe(stored.type(), stored.keyframes(k), keyframes[static_cast<size_t>(k)]);

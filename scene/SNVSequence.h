@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SNVSmallVector.h"
 #include "SNVValue.h"
 #include "base/Ref.h"
 
@@ -104,15 +105,17 @@ class SNVSequenceProperty : public fenmo2d::Ref
     int getType() const { return _type; }
     void setType(int type) { _type = type; }
     // In file order; the reader appends.
-    std::vector<SNVKeyframe>& getKeyframes() { return _keyframes; }
-    const std::vector<SNVKeyframe>& getKeyframes() const { return _keyframes; }
+    // Most tracks have one to three keyframes: those are held in place.
+    using Keyframes = SNVSmallVector<SNVKeyframe, 3>;
+    Keyframes& getKeyframes() { return _keyframes; }
+    const Keyframes& getKeyframes() const { return _keyframes; }
 
   private:
     SNVSequenceProperty() { init(); }
 
     std::string _name;
     int _type = 0;
-    std::vector<SNVKeyframe> _keyframes;
+    Keyframes _keyframes;
 };
 
 // One timeline of a file.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -67,11 +68,28 @@ template <class T, size_t N> class SNVSmallVector
     const T* end() const { return _data + _size; }
     T& operator[](size_t i) { return _data[i]; }
     const T& operator[](size_t i) const { return _data[i]; }
+    // Out of range throws as std::vector::at does.
+    T& at(size_t i) { return _data[checked(i)]; }
+    const T& at(size_t i) const { return _data[checked(i)]; }
+    T& front() { return _data[0]; }
+    const T& front() const { return _data[0]; }
     T& back() { return _data[_size - 1]; }
+    const T& back() const { return _data[_size - 1]; }
 
     void reserve(size_t count)
     {
         if (count > _capacity) moveTo(count);
+    }
+    // Default elements added at the end, or the last ones removed.
+    void resize(size_t count)
+    {
+        if (count < _size) {
+            std::destroy(_data + count, end());
+        } else {
+            reserve(count);
+            std::uninitialized_value_construct(end(), _data + count);
+        }
+        _size = count;
     }
     void clear()
     {
@@ -83,6 +101,10 @@ template <class T, size_t N> class SNVSmallVector
     template <class... Args> T& emplace(const T* at, Args&&... args)
     {
         const size_t index = static_cast<size_t>(at - _data);
+        if (index == _size && _size < _capacity) {
+            ::new (static_cast<void*>(_data + _size)) T(std::forward<Args>(args)...);
+            return _data[_size++];
+        }
         // Made first: the arguments may be elements of this vector.
         T value(std::forward<Args>(args)...);
         if (_size == _capacity) moveTo(_capacity * 2);
@@ -98,6 +120,11 @@ template <class T, size_t N> class SNVSmallVector
     }
 
   private:
+    size_t checked(size_t i) const
+    {
+        if (i >= _size) throw std::out_of_range("SNVSmallVector::at");
+        return i;
+    }
     T* inPlace() { return reinterpret_cast<T*>(_inPlace); }
     const T* inPlace() const { return reinterpret_cast<const T*>(_inPlace); }
 

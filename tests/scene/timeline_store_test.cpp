@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,23 @@ TEST(SNVSmallVectorTest, InsertsOneOfItsOwnElements)
     EXPECT_EQ(v[0], "second of a long run of strings");
     EXPECT_EQ(v[1], "first of a long run of strings");
     EXPECT_EQ(v[2], "second of a long run of strings");
+}
+
+TEST(SNVSmallVectorTest, ResizesAndChecksItsRange)
+{
+    scenova::SNVSmallVector<std::string, 2> v;
+    std::vector<std::string> oracle;
+    for (size_t count : {1u, 2u, 5u, 3u, 0u, 4u}) {
+        v.resize(count);
+        oracle.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            if (v[i].empty()) v[i] = oracle[i] = "element " + std::to_string(i) + " of a long enough run";
+        EXPECT_EQ(std::vector<std::string>(v.begin(), v.end()), oracle) << count;
+    }
+    EXPECT_EQ(v.front(), oracle.front());
+    EXPECT_EQ(v.back(), oracle.back());
+    EXPECT_EQ(v.at(3), oracle.at(3));
+    EXPECT_THROW(v.at(4), std::out_of_range);
 }
 
 } // namespace
