@@ -1,7 +1,6 @@
 #include "SNVAnimationManager.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -104,11 +103,11 @@ void SNVTrackMap::insert(SNVSequenceProperty* track)
 {
     if (!track) return;
     track->retain();
-    const std::string_view name = track->getName();
-    auto it =
-        std::lower_bound(_tracks.begin(), _tracks.end(), name,
-                         [](const SNVSequenceProperty* t, std::string_view n) { return t->getName() < n; });
-    if (it != _tracks.end() && (*it)->getName() == name) {
+    const std::string& name = track->getNameString();
+    auto it = std::lower_bound(
+        _tracks.begin(), _tracks.end(), name,
+        [](const SNVSequenceProperty* t, const std::string& n) { return t->getNameString() < n; });
+    if (it != _tracks.end() && (*it)->getNameString() == name) {
         (*it)->release();
         *it = track;
     } else {
@@ -118,10 +117,10 @@ void SNVTrackMap::insert(SNVSequenceProperty* track)
 
 SNVSequenceProperty* SNVTrackMap::at(const std::string& name) const
 {
-    auto it =
-        std::lower_bound(_tracks.begin(), _tracks.end(), name,
-                         [](const SNVSequenceProperty* t, const std::string& n) { return t->getName() < n; });
-    return it != _tracks.end() && (*it)->getName() == name ? *it : nullptr;
+    auto it = std::lower_bound(
+        _tracks.begin(), _tracks.end(), name,
+        [](const SNVSequenceProperty* t, const std::string& n) { return t->getNameString() < n; });
+    return it != _tracks.end() && (*it)->getNameString() == name ? *it : nullptr;
 }
 
 void SNVSequenceTracks::set(int sequenceId, SNVTrackMap tracks)
@@ -190,17 +189,12 @@ size_t homeSlot(const fenmo2d::Node* node, size_t mask)
 
 SNVAnimationManager::AnimatedNode* SNVAnimationManager::NodeEntries::locate(size_t index) const
 {
-    if (index < kFirstChunk) return &_chunks[0][index];
-    const size_t chunk = static_cast<size_t>(std::bit_width(index / kFirstChunk));
-    return &_chunks[chunk][index - (kFirstChunk << (chunk - 1))];
+    return &_chunks[index / kChunk][index % kChunk];
 }
 
 SNVAnimationManager::AnimatedNode& SNVAnimationManager::NodeEntries::emplace_back()
 {
-    const size_t chunks = _chunks.size();
-    const size_t capacity = chunks == 0 ? 0 : kFirstChunk << (chunks - 1);
-    if (_count == capacity)
-        _chunks.push_back(std::make_unique<AnimatedNode[]>(chunks == 0 ? kFirstChunk : capacity));
+    if (_count == _chunks.size() * kChunk) _chunks.push_back(std::make_unique<AnimatedNode[]>(kChunk));
     return *locate(_count++);
 }
 

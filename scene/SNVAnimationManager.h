@@ -237,7 +237,7 @@ class SNVAnimationManager : public fenmo2d::Ref
     };
     static constexpr size_t kNoEntry = ~size_t(0);
 
-    // Entries that stay put while others are added (chunks of 8, 8, 16, 32, ... entries);
+    // Entries that stay put while others are added (in chunks of kChunk entries);
     // removing one moves the last into its place.
     class NodeEntries
     {
@@ -256,7 +256,8 @@ class SNVAnimationManager : public fenmo2d::Ref
         }
 
       private:
-        static constexpr size_t kFirstChunk = 8;
+        // Small blocks: large ones freed together make the allocator hand memory back and fault it in again.
+        static constexpr size_t kChunk = 8;
         AnimatedNode* locate(size_t index) const;
 
         std::vector<std::unique_ptr<AnimatedNode[]>> _chunks;

@@ -642,7 +642,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
         SNVTrackMap byName;
         byName.reserve(static_cast<size_t>(map.properties_size()));
         for (const ScenovaInfo::SequenceProperty& stored : map.properties()) {
-            SNVSequenceProperty* track = SNVSequenceProperty::create();
+            SNVSequenceProperty* track = SNVSequenceProperty::createHeld();
             if (!track) continue;
             const std::string& name = readCachedString(stored.name());
             track->setName(name.c_str());
@@ -653,6 +653,7 @@ Node* SNVReader::readNodeGraph(Node* parent, const ScenovaInfo::Node& message)
             for (int k = 0; k < stored.keyframes_size(); ++k)
                 readKeyframe(stored.type(), stored.keyframes(k), keyframes[static_cast<size_t>(k)]);
             byName.insert(track);
+            track->release(); // the tracks hold it now
         }
         tracks.set(map.sequenceid(), std::move(byName));
     }
@@ -918,7 +919,11 @@ NodeLoader* SNVReader::loaderFor(const std::string& className)
 
 bool SNVReader::isAnimatedProperty(std::string_view name) const
 {
-    return _readingNode && std::binary_search(_animatedNames.begin(), _animatedNames.end(), name);
+    if (!_readingNode) return false;
+    // Property and track names are mostly the same strings of the file's string cache.
+    for (std::string_view animated : _animatedNames)
+        if (animated.data() == name.data() && animated.size() == name.size()) return true;
+    return std::binary_search(_animatedNames.begin(), _animatedNames.end(), name);
 }
 
 void SNVReader::cleanUpNodeGraph(Node* node)

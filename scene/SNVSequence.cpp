@@ -72,9 +72,14 @@ void SNVKeyframe::setEasingOpt(const float* opt)
 
 SNVSequenceProperty* SNVSequenceProperty::create()
 {
-    SNVSequenceProperty* obj = new (std::nothrow) SNVSequenceProperty();
+    SNVSequenceProperty* obj = createHeld();
     if (obj) obj->autorelease();
     return obj;
+}
+
+SNVSequenceProperty* SNVSequenceProperty::createHeld()
+{
+    return new (std::nothrow) SNVSequenceProperty();
 }
 
 SNVSequenceProperty* SNVSequenceProperty::copy() const

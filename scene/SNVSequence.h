@@ -96,11 +96,14 @@ class SNVSequenceProperty : public fenmo2d::Ref
 {
   public:
     static SNVSequenceProperty* create();
+    // A new track whose one reference the caller holds (not autoreleased); null when out of memory.
+    static SNVSequenceProperty* createHeld();
     // A new track (autoreleased) with this one's name, type and keyframes; null when out of memory.
     SNVSequenceProperty* copy() const;
     virtual bool init() { return true; }
 
     const char* getName() const { return _name.c_str(); }
+    const std::string& getNameString() const { return _name; }
     void setName(const char* name) { _name = name ? name : ""; }
     int getType() const { return _type; }
     void setType(int type) { _type = type; }
