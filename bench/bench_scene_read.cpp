@@ -1,10 +1,11 @@
 // Reads a scene of a few hundred nodes with timelines from memory, beside the
 // time the protobuf parse of the same bytes takes alone ("of_parse": the read's
-// time over the parse's, both in CPU time), and from a file read once before
+// time over the parse's, both in CPU time, taken in turns), and from a file read once before
 // (the kept parsed file, copied from a tree prepared from it). Each read includes what a
 // game read pays too: a fresh loader library and reader, and freeing the tree.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,16 @@ using namespace fenmo2d;
 using scenova::SNVReader;
 
 namespace {
+
+// Without this glibc may hand the heap's top back to the system when a read has
+// freed it, or map large blocks afresh, and fault the pages in again on the next
+// read. Whether it does depends on where the heap starts (address randomisation):
+// runs of one build differed by a third. A heap that stays put keeps runs comparable.
+[[maybe_unused]] const bool kSteadyHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    return true;
+}();
 
 constexpr int kGroups = 30;
 constexpr int kChildrenPerGroup = 10; // 331 nodes with the root and the groups
@@ -135,16 +146,39 @@ void parseOnce(const std::string& bytes)
     benchmark::DoNotOptimize(file.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
-// CPU seconds of one parse of the scene, on the heap as a plain message.
-double parseSeconds()
+// Times reads and, after every kBlock reads, as many parses of the same bytes on
+// the heap as a plain message; reports the reads' time (manual time) and
+// "of_parse", the reads' CPU time over the parses'. Taken in turns, both see the
+// same load of the machine; in blocks, each runs warm as it would alone.
+template <class Read> void timeReadsBesideParses(benchmark::State& state, Read read)
 {
-    constexpr int kParses = 300;
+    constexpr int kBlock = 16;
     const std::string& bytes = sceneBytes();
-    parseOnce(bytes);
-    const double from = cpuSeconds();
-    for (int i = 0; i < kParses; ++i)
-        parseOnce(bytes);
-    return (cpuSeconds() - from) / kParses;
+    double readSeconds = 0.0;
+    double parseSeconds = 0.0;
+    int reads = 0;
+    int parses = 0;
+    for (auto _ : state) {
+        const double start = cpuSeconds();
+        read();
+        const double seconds = cpuSeconds() - start;
+        readSeconds += seconds;
+        state.SetIterationTime(seconds);
+        if (++reads % kBlock != 0) continue;
+        const double parseStart = cpuSeconds();
+        for (int i = 0; i < kBlock; ++i)
+            parseOnce(bytes);
+        parseSeconds += cpuSeconds() - parseStart;
+        parses += kBlock;
+    }
+    if (parses == 0) {
+        const double parseStart = cpuSeconds();
+        for (int i = 0; i < kBlock; ++i)
+            parseOnce(bytes);
+        parseSeconds = cpuSeconds() - parseStart;
+        parses = kBlock;
+    }
+    state.counters["of_parse"] = (readSeconds / reads) / (parseSeconds / parses);
 }
 
 void BM_ProtobufParseOnly(benchmark::State& state)
@@ -189,17 +223,14 @@ BENCHMARK(BM_ProtobufParseOnArena)->Unit(benchmark::kMicrosecond);
 void BM_ReadSceneFromMemory(benchmark::State& state)
 {
     Director::getInstance();
-    const double from = cpuSeconds();
-    for (auto _ : state)
-        readOnce(state, nullptr);
-    const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
-    state.counters["of_parse"] = perRead / parseSeconds();
-    state.SetLabel("baseline: of_parse 1.27-1.30 (1.4-1.5 before kept files), 1.23-1.29 after fewer casts "
-                   "and a pool that keeps its room; 4.65 M -> 4.54 M instructions a read (1.31-1.37 -> "
-                   "1.28-1.32 alternating, loaded machine) with the last loader kept; goal <= 1.2");
+    timeReadsBesideParses(state, [&state] { readOnce(state, nullptr); });
+    state.SetLabel("baseline: of_parse 1.4-1.5 before kept files, then 1.27-1.33; 1.12-1.15 (alternating "
+                   "builds, reads and parses in turns on a steady heap) with the manager's entries in a flat "
+                   "index and a node's tracks, base values and keyframes held in place; 4.61 M -> 3.87 M "
+                   "instructions a read; goal <= 1.2");
     Director::destroyInstance();
 }
-BENCHMARK(BM_ReadSceneFromMemory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSceneFromMemory)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Reads of a file by name after its first read: the reader keeps the parsed file, and from
 // the second read on copies the tree it prepared from it.
@@ -215,18 +246,14 @@ void BM_ReadKeptSceneFile(benchmark::State& state)
     }
     Director::getInstance();
     readOnce(state, path.c_str());
-    const double from = cpuSeconds();
-    for (auto _ : state)
-        readOnce(state, path.c_str());
-    const double perRead = (cpuSeconds() - from) / static_cast<double>(state.iterations());
-    state.counters["of_parse"] = perRead / parseSeconds();
-    state.SetLabel("baseline: of_parse 0.81-0.88, 0.62-0.71 after fewer casts and a pool that keeps its room, "
-                   "0.60-0.74 (0.73-0.96 before, alternating; 2.16 M -> 1.86 M instructions a read) "
-                   "copied from a prepared tree");
+    timeReadsBesideParses(state, [&state, &path] { readOnce(state, path.c_str()); });
+    state.SetLabel("baseline: of_parse 0.81-0.88, then 0.65-0.67; 0.47-0.49 with the manager's entries "
+                   "flat and held in place (same method as the read from memory; about 2.1 M -> 1.5 M "
+                   "instructions a read) copied from a prepared tree");
     SNVReader::releaseAllSNVFileCache();
     Director::destroyInstance();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ReadKeptSceneFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadKeptSceneFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
