@@ -256,7 +256,8 @@ class SNVAnimationManager : public fenmo2d::Ref
         }
 
       private:
-        // Small blocks: large ones freed together make the allocator hand memory back and fault it in again.
+        // Small blocks: most files keep a few nodes, and large blocks freed together
+        // let the allocator hand the heap's top back to the system.
         static constexpr size_t kChunk = 8;
         AnimatedNode* locate(size_t index) const;
 
