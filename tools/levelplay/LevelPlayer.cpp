@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -259,9 +260,41 @@ const char* endStateName(EndState state)
     return "?";
 }
 
+bool parseNumber(const char* text, long long max, long long* out)
+{
+    if (!text || *text < '0' || *text > '9') return false;
+    long long v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        const int digit = *c - '0';
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    *out = v;
+    return true;
+}
+
+bool parseLevelRange(const char* text, int maxLevel, int* first, int* last)
+{
+    if (!text) return false;
+    const char* dash = std::strchr(text, '-');
+    long long a = 0, b = 0;
+    if (!dash) {
+        if (!parseNumber(text, maxLevel, &a)) return false;
+        b = a;
+    } else if (!parseNumber(std::string(text, dash).c_str(), maxLevel, &a) || !parseNumber(dash + 1, maxLevel, &b)) {
+        return false;
+    }
+    if (a < 1 || a > b) return false;
+    *first = static_cast<int>(a);
+    *last = static_cast<int>(b);
+    return true;
+}
+
 void WinTally::add(int level, EndState end)
 {
-    if (level < 1) return;
+    // A level that was not read was not played.
+    if (level < 1 || end == EndState::NotLoaded) return;
     const size_t index = static_cast<size_t>((level - 1) / 100);
     if (_ranges.size() <= index) _ranges.resize(index + 1);
     Range& r = _ranges[index];
@@ -796,7 +829,14 @@ Result LevelPlayer::result() const
 {
     Result r;
     r.end = _end;
-    r.level = CtlLevelData::getInstance()->getLvId();
+    // A level that was not read keeps the number asked for and shows nothing of
+    // the game's counters, which still hold the last level played.
+    const int id = CtlLevelData::getInstance()->getLvId();
+    r.level = id >= 0 ? id : _options.level;
+    if (_end == EndState::NotLoaded) {
+        r.violations = _violations;
+        return r;
+    }
     r.taps = _taps;
     r.movesUsed = CtlMoveLimit::getInstance()->getUseMoveLimit();
     r.movesLeft = CtlMoveLimit::getInstance()->getMoveLimit();
