@@ -14,6 +14,7 @@
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
+#include "ToolArgs.h"
 #include "TurnTestEnv.h"
 #include "ctlCandyReroll.h"
 
@@ -468,7 +469,7 @@ TEST(WinTally, CountsWinsByRangeOfAHundredLevels)
     EXPECT_EQ(none.str(), "");
 }
 
-TEST(LevelPlayArguments, NumbersAndRangesAreReadWholeAndWithinTheirLimits)
+TEST(ToolArguments, NumbersAndRangesAreReadWholeAndWithinTheirLimits)
 {
     const struct
     {
@@ -494,7 +495,7 @@ TEST(LevelPlayArguments, NumbersAndRangesAreReadWholeAndWithinTheirLimits)
     for (const auto& c : numbers) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
         long long v = -7;
-        EXPECT_EQ(levelplay::parseNumber(c.text, c.max, &v), c.ok);
+        EXPECT_EQ(toolargs::parseNumber(c.text, c.max, &v), c.ok);
         EXPECT_EQ(v, c.ok ? c.value : -7) << "a refused number leaves the output alone";
     }
 
@@ -511,7 +512,7 @@ TEST(LevelPlayArguments, NumbersAndRangesAreReadWholeAndWithinTheirLimits)
     for (const auto& c : ranges) {
         SCOPED_TRACE(c.text);
         int first = 0, last = 0;
-        EXPECT_EQ(levelplay::parseLevelRange(c.text, 8191, &first, &last), c.ok);
+        EXPECT_EQ(toolargs::parseLevelRange(c.text, 8191, &first, &last), c.ok);
         if (c.ok) {
             EXPECT_EQ(first, c.first);
             EXPECT_EQ(last, c.last);

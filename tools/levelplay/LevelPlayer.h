@@ -95,11 +95,6 @@ class WinTally
     std::vector<Range> _ranges; // by range index
 };
 
-// A whole decimal number in [0, max] (no sign, no trailing text, no overflow).
-bool parseNumber(const char* text, long long max, long long* out);
-// "12" or "1-100" within [1, maxLevel], first <= last.
-bool parseLevelRange(const char* text, int maxLevel, int* first, int* last);
-
 struct Options
 {
     // The level of the game's set (levelType 4: the "_new150" files), or, when

@@ -24,6 +24,7 @@
 #include "CtlPlayerSkill.h"
 #include "LevelPlayer.h"
 #include "PlayerData.h"
+#include "ToolArgs.h"
 #include "base/Director.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
         if (std::strcmp(arg, "--type") == 0 || std::strcmp(arg, "--seed") == 0 ||
             std::strcmp(arg, "--taps") == 0) {
             const long long max = std::strcmp(arg, "--seed") == 0 ? 0xFFFFFFFFll : 0x7FFFFFFFll;
-            if (!levelplay::parseNumber(value, max, &number)) return usage();
+            if (!toolargs::parseNumber(value, max, &number)) return usage();
             if (arg[2] == 't' && arg[3] == 'y')
                 options.levelType = static_cast<int>(number);
             else if (arg[2] == 's')
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
             ++i;
         } else {
             int first = 0, last = 0;
-            if (!levelplay::parseLevelRange(arg, 0x1FFF, &first, &last)) return usage();
+            if (!toolargs::parseLevelRange(arg, 0x1FFF, &first, &last)) return usage();
             ranges.emplace_back(first, last);
         }
     }
