@@ -140,7 +140,9 @@ void BM_ColourBombWithBombOnAFullBoard(benchmark::State& state)
     state.SetLabel("baseline: heaviest logic 1.5-3.0 ms (8.0 M instructions, a bomb's frame late in the turn), "
                    "0.93-1.6 ms (5.9 M) with particles stored at emission and fewer casts, "
                    "0.86-1.03 ms (5.0 M; 0.98-1.30 before, alternating, load 12-14) with kept effect "
-                   "files copied from a prepared tree; turn_ms 72-133 -> 64-100; goal: logic <= 1 ms");
+                   "files copied from a prepared tree, 0.70-0.83 ms (4.2 M; 0.80-0.93 before, alternating, "
+                   "load 5-10) with world transforms kept per node and one loader library for effect reads; "
+                   "turn_ms 72-133 -> 64-100 -> 59-64; goal: logic <= 1 ms");
     player.reset();
 }
 BENCHMARK(BM_ColourBombWithBombOnAFullBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

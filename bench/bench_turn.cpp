@@ -115,7 +115,8 @@ void BM_TapTurn(benchmark::State& state)
     // The heaviest frame of a turn (the tap's frame included), on average and the worst of the run.
     state.counters["heaviest_frame_ms"] = heaviestSum / turns * 1e3;
     state.counters["worst_frame_ms"] = heaviestOfAll * 1e3;
-    state.SetLabel("before real turns: of_frame 0.12 over 42 frames; goal: heaviest frame <= 1 ms");
+    state.SetLabel("before real turns: of_frame 0.12 over 42 frames; heaviest_frame_ms 0.29-0.31 -> 0.24-0.29 "
+                   "with world transforms kept per node (alternating, load 10); goal: heaviest frame <= 1 ms");
 }
 BENCHMARK(BM_TapTurn)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -44,11 +44,54 @@ RIdezLayer::~RIdezLayer()
     _members.clear();
 }
 
+namespace {
+
+// The library Layer() reads with: the defaults and the toolkit's two loaders. It is kept
+// from read to read while no loader is filed in it or taken out, and let go with the director.
+struct KeptLibrary
+{
+    NodeLoaderLibrary* library = nullptr; // retained
+    uint64_t revision = 0;
+    Director* director = nullptr;
+};
+
+KeptLibrary& keptLibrary()
+{
+    static KeptLibrary kept;
+    return kept;
+}
+
+NodeLoaderLibrary* layerLibrary()
+{
+    KeptLibrary& kept = keptLibrary();
+    Director* director = Director::getInstance();
+    if (kept.library && kept.director == director && kept.library->getRevision() == kept.revision)
+        return kept.library;
+    FENMO_SAFE_RELEASE_NULL(kept.library);
+    NodeLoaderLibrary* library = NodeLoaderLibrary::newDefaultNodeLoaderLibrary();
+    if (!library) return nullptr;
+    library->registerNodeLoader("RIdezLayer", RIdezLayerLoader::create());
+    library->registerNodeLoader("RIdezBtn", RIdezBtnLoader::create());
+    library->retain();
+    kept.library = library;
+    kept.revision = library->getRevision();
+    if (kept.director != director) {
+        kept.director = director;
+        director->addPurgeHook([] {
+            KeptLibrary& k = keptLibrary();
+            k.director = nullptr;
+            FENMO_SAFE_RELEASE_NULL(k.library);
+        });
+    }
+    return library;
+}
+
+} // namespace
+
 Node* RIdezLayer::Layer(std::string file)
 {
     QJAVA::reportLog(file);
-    Node* root =
-        readScene(file, {{"RIdezLayer", RIdezLayerLoader::create()}, {"RIdezBtn", RIdezBtnLoader::create()}});
+    Node* root = readSceneWith(file, layerLibrary());
     if (root && !dynamic_cast<RIdezLayer*>(root))
         fenmo2d::logWarning(
             "RIdezLayer::Layer: the root of '%s' is no RIdezLayer; its timelines stay unbound", file.c_str());
@@ -62,6 +105,12 @@ Node* RIdezLayer::readScene(const std::string& file,
     if (!library) return nullptr;
     for (const auto& [name, loader] : loaders)
         library->registerNodeLoader(name, loader);
+    return readSceneWith(file, library);
+}
+
+Node* RIdezLayer::readSceneWith(const std::string& file, NodeLoaderLibrary* library)
+{
+    if (!library) return nullptr;
     auto* reader = new (std::nothrow) SNVReader(library);
     if (!reader) return nullptr;
     reader->autorelease();

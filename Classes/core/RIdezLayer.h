@@ -127,6 +127,8 @@ class RIdezLayer : public fenmo2d::Layer,
 
   protected:
     RIdezLayer() = default;
+    // readScene's read, with the library's loaders.
+    static fenmo2d::Node* readSceneWith(const std::string& file, scenova::NodeLoaderLibrary* library);
 
     scenova::SNVAnimationManager* _animManager = nullptr; // retained
     bool _backKeyPressed = false;

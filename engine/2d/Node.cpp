@@ -93,9 +93,10 @@ Node::~Node()
 {
     FENMO_SAFE_RELEASE_NULL(_userObject);
     FENMO_SAFE_RELEASE_NULL(_glProgramState);
-    for (Node* child : _children)
+    for (Node* child : _children) {
         child->_parent = nullptr;
-    ++s_transformEpoch;
+        child->_transformStamp = ++s_transformStamp;
+    }
     if (_eventDispatcher) _eventDispatcher->removeEventListenersForTarget(this);
     // Actions retain their target, so none can be left here; timers can.
     if (_scheduler) _scheduler->unscheduleAllForTarget(this);
@@ -145,6 +146,7 @@ void Node::copySettingsFrom(const Node& other)
     _name = other._name;
     setGLProgramState(other._glProgramState);
     _transformDirty = _inverseDirty = _transformUpdated = _contentSizeDirty = true;
+    _transformStamp = ++s_transformStamp;
 }
 
 std::string Node::getDescription() const
@@ -156,12 +158,13 @@ std::string Node::getDescription() const
 
 // ---- Geometry -------------------------------------------------------------
 
-uint64_t Node::s_transformEpoch = 1;
+uint64_t Node::s_transformStamp = 0;
+uint64_t Node::s_resultStamp = 0;
 
 void Node::markTransformDirty()
 {
     _transformDirty = _inverseDirty = _transformUpdated = true;
-    ++s_transformEpoch;
+    _transformStamp = ++s_transformStamp;
 }
 
 void Node::setPosition(const Vec2& position)
@@ -765,27 +768,41 @@ Mat4 Node::getParentToNodeTransform() const
     return _inverse;
 }
 
-Mat4 Node::getNodeToWorldTransform() const
+const Node::WorldCache& Node::worldCache() const
 {
     if (!_worldCache) _worldCache = std::make_unique<WorldCache>();
     WorldCache& c = *_worldCache;
-    if (c.worldEpoch == s_transformEpoch) return c.world;
+    // No node has moved or changed parent since the result was last found good.
+    if (c.stamp != 0 && c.checkedAt == s_transformStamp) return c;
     // Root first, as visit() composes: siblings share their parent's result.
-    if (_parent)
-        c.world = _parent->getNodeToWorldTransform() * getNodeToParentTransform();
-    else
-        c.world = getNodeToParentTransform();
-    c.worldEpoch = s_transformEpoch;
-    return c.world;
+    const WorldCache* parent = _parent ? &_parent->worldCache() : nullptr;
+    const uint64_t parentStamp = parent ? parent->stamp : 0;
+    if (c.stamp == 0 || c.madeAt != _transformStamp || c.parentStamp != parentStamp) {
+        if (parent)
+            c.world = parent->world * getNodeToParentTransform();
+        else
+            c.world = getNodeToParentTransform();
+        c.madeAt = _transformStamp;
+        c.parentStamp = parentStamp;
+        c.stamp = ++s_resultStamp;
+    }
+    c.checkedAt = s_transformStamp;
+    return c;
+}
+
+Mat4 Node::getNodeToWorldTransform() const
+{
+    return worldCache().world;
 }
 
 Mat4 Node::getWorldToNodeTransform() const
 {
-    const Mat4 world = getNodeToWorldTransform(); // makes the cache
+    worldCache();
     WorldCache& c = *_worldCache;
-    if (c.inverseEpoch == s_transformEpoch) return c.inverse;
-    c.inverse = world.getInversed();
-    c.inverseEpoch = s_transformEpoch;
+    if (c.inverseStamp != c.stamp) {
+        c.inverse = c.world.getInversed();
+        c.inverseStamp = c.stamp;
+    }
     return c.inverse;
 }
 

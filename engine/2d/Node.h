@@ -131,7 +131,7 @@ class Node : public Ref
     virtual void setParent(Node* parent)
     {
         _parent = parent;
-        ++s_transformEpoch;
+        _transformStamp = ++s_transformStamp;
     }
     // Removing with clean-up stops the child's actions and timers (recursively).
     virtual void removeFromParent();
@@ -285,17 +285,27 @@ class Node : public Ref
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
     mutable Mat4 _inverse;
-    // getNodeToWorldTransform()'s last result and its inverse, each good while
-    // s_transformEpoch equals its epoch. Any node's move, or any re-parenting, advances the
-    // epoch: the caches of one frame's settled tree are shared by its nodes.
+    // Changes with this node's local transform and with its parent: a fresh value of
+    // s_transformStamp, which only grows.
+    uint64_t _transformStamp = 0;
+    // getNodeToWorldTransform()'s last result and its inverse. The result holds while the
+    // node's stamp and the parent's result are those it was made from; each result gets a
+    // stamp of its own (from s_resultStamp), which the children's results record.
     struct WorldCache
     {
         Mat4 world, inverse;
-        uint64_t worldEpoch = 0, inverseEpoch = 0;
+        uint64_t stamp = 0;        // of this result; 0 while there is none
+        uint64_t madeAt = 0;       // the node's _transformStamp then
+        uint64_t parentStamp = 0;  // the parent's result then (0 at a root)
+        uint64_t inverseStamp = 0; // the result `inverse` belongs to
+        uint64_t checkedAt = 0;    // s_transformStamp when the result was last found good
     };
     // Made on first use: most nodes never ask, and the frame walks them all.
     mutable std::unique_ptr<WorldCache> _worldCache;
-    static uint64_t s_transformEpoch;
+    static uint64_t s_transformStamp;
+    static uint64_t s_resultStamp;
+    // Brings the cache up to date, ancestors first.
+    const WorldCache& worldCache() const;
 
     GLProgramState* _glProgramState = nullptr;
     ActionManager* _actionManager = nullptr;

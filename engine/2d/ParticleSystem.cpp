@@ -85,6 +85,12 @@ bool hasGLContext()
     return SDL_GL_GetCurrentContext() != nullptr;
 }
 
+// Frees the particles' storage; a system that never emitted has none (resize fills every array together).
+void releaseStorage(ParticleData& p)
+{
+    if (p.timeToLive.capacity() != 0) p = ParticleData();
+}
+
 } // namespace
 
 void ParticleData::resize(size_t n)
@@ -128,7 +134,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
         logWarning("ParticleSystem: %d particles is outside 0..%d", numberOfParticles, kMaxTotalParticles);
         return false;
     }
-    _particleData = ParticleData();
+    releaseStorage(_particleData);
     _particleCount = 0;
     _allocatedParticles = 0;
     if (!allocateParticles(numberOfParticles)) return false;
@@ -144,7 +150,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles)
 void ParticleSystem::copyEmitterSettingsFrom(const ParticleSystem& other)
 {
     copySettingsFrom(other);
-    _particleData = ParticleData();
+    releaseStorage(_particleData);
     _particleCount = 0;
     _allocatedParticles = other._allocatedParticles;
     _totalParticles = other._totalParticles;

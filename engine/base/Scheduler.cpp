@@ -60,6 +60,11 @@ struct Element
 // key's old timer waits in `retired`. The outermost update compacts.
 struct Scheduler::Impl
 {
+    // Room for a busy scene's targets from the start (a frame that spawns effects would
+    // otherwise pay for re-filing them all); the index is looked up, never walked.
+    static constexpr size_t kInitialTargets = 4096;
+    Impl() { index.reserve(kInitialTargets); }
+
     std::unordered_map<void*, std::shared_ptr<Element>> index;
     std::vector<std::shared_ptr<Element>> order;       // targets in order of first use
     std::vector<std::shared_ptr<UpdateEntry>> updates; // sorted by priority, stable

@@ -14,6 +14,7 @@
 #include "CtlGameInput.h"
 #include "CtlGameLoop.h"
 #include "CtlGameLose.h"
+#include "ToolArgs.h"
 #include "TurnTestEnv.h"
 #include "ctlCandyReroll.h"
 
@@ -416,7 +417,13 @@ TEST_F(LevelPlay, ItReportsEveryTurnAndTheEnd)
     EXPECT_NE(text.find("turn " + std::to_string(r.taps) + ":"), std::string::npos);
     EXPECT_NE(text.find(std::string("level 3 ") + levelplay::endStateName(r.end) + ": taps"),
               std::string::npos);
-    EXPECT_EQ(play(5000, 1, levelplay::largestGroup()).end, EndState::NotLoaded) << "no such level";
+    // After a level played, one that cannot be read shows none of its counters.
+    const levelplay::Result missing = play(5000, 1, levelplay::largestGroup());
+    EXPECT_EQ(missing.end, EndState::NotLoaded) << "no such level";
+    EXPECT_EQ(missing.level, 5000) << "the report names the level asked for";
+    EXPECT_EQ(missing.score, 0);
+    EXPECT_EQ(missing.movesLeft, 0);
+    EXPECT_EQ(missing.stars, 0);
 }
 
 } // namespace
@@ -433,6 +440,7 @@ TEST(WinTally, CountsWinsByRangeOfAHundredLevels)
         {1, EndState::Won},    {100, EndState::Won},        {100, EndState::OutOfMoves},
         {101, EndState::Lost}, {200, EndState::TapLimit},   {150, EndState::Won},
         {1630, EndState::Won}, {1601, EndState::OutOfTime}, {0, EndState::Won}, // not a level: left out
+        {1602, EndState::NotLoaded},                                               // not played: left out
     };
     for (const auto& r : results)
         tally.add(r.level, r.end);
@@ -459,4 +467,55 @@ TEST(WinTally, CountsWinsByRangeOfAHundredLevels)
     std::ostringstream none;
     levelplay::WinTally().print(none);
     EXPECT_EQ(none.str(), "");
+}
+
+TEST(ToolArguments, NumbersAndRangesAreReadWholeAndWithinTheirLimits)
+{
+    const struct
+    {
+        const char* text;
+        long long max;
+        bool ok;
+        long long value;
+    } numbers[] = {
+        {"0", 10, true, 0},
+        {"10", 10, true, 10},
+        {"11", 10, false, 0},
+        {"4294967295", 0xFFFFFFFFll, true, 4294967295ll},
+        {"4294967296", 0xFFFFFFFFll, false, 0},
+        {"18446744073709551616", 0x7FFFFFFFll, false, 0}, // past any integer
+        {"999999999999", 0x7FFFFFFFll, false, 0},
+        {"", 10, false, 0},
+        {"-1", 10, false, 0},
+        {"+1", 10, false, 0},
+        {"1x", 10, false, 0},
+        {" 1", 10, false, 0},
+        {nullptr, 10, false, 0},
+    };
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        long long v = -7;
+        EXPECT_EQ(toolargs::parseNumber(c.text, c.max, &v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : -7) << "a refused number leaves the output alone";
+    }
+
+    const struct
+    {
+        const char* text;
+        bool ok;
+        int first, last;
+    } ranges[] = {
+        {"12", true, 12, 12}, {"1-100", true, 1, 100}, {"5-5", true, 5, 5}, {"8191", true, 8191, 8191},
+        {"0", false, 0, 0},   {"5-3", false, 0, 0},    {"1-", false, 0, 0}, {"-1", false, 0, 0},
+        {"8192", false, 0, 0}, {"1-99999999999", false, 0, 0}, {"1-2-3", false, 0, 0},
+    };
+    for (const auto& c : ranges) {
+        SCOPED_TRACE(c.text);
+        int first = 0, last = 0;
+        EXPECT_EQ(toolargs::parseLevelRange(c.text, 8191, &first, &last), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(first, c.first);
+            EXPECT_EQ(last, c.last);
+        }
+    }
 }

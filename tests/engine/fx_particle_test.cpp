@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -505,6 +506,78 @@ TEST_F(ParticleTest, PositionTypeDecidesWhetherParticlesFollowTheNode)
         const Vec2 centre = quadCentre(s->getQuads()[0]);
         EXPECT_NEAR(centre.x, c.expectedInNodeSpace.x, 1e-3f);
         EXPECT_NEAR(centre.y, c.expectedInNodeSpace.y, 1e-3f);
+    }
+}
+
+// Free particles stay where they were emitted in the world while any ancestor moves, the
+// system changes parent or its position type changes, whatever the system cached before.
+TEST_F(ParticleTest, FreeParticlesFollowEveryChangeOfTheParentChain)
+{
+    struct Tree
+    {
+        Node *root, *grand, *parent, *other;
+        ParticleSystemQuad* system;
+    };
+    auto build = [] {
+        Tree t{Node::create(), Node::create(), Node::create(), Node::create(), makeEmitter(1, 1000.f, 10.f, -1.f)};
+        t.root->addChild(t.grand);
+        t.root->addChild(t.other);
+        t.grand->addChild(t.parent);
+        t.parent->addChild(t.system);
+        t.grand->setPosition(100, 0);
+        t.grand->setScale(2.f);
+        t.parent->setPosition(10, 5);
+        t.system->setPosition(1, 1);
+        t.other->setPosition(-50, -50);
+        t.system->update(0.01f); // one particle, emitted at the world's (122, 12)
+        return t;
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void(Tree&)> change;
+        Vec2 centre; // of the particle's quad in the system's space, worked by hand
+    };
+    const std::vector<Step> steps = {
+        {"as emitted", [](Tree&) {}, {0, 0}},
+        {"the parent moves", [](Tree& t) { t.parent->setPosition(20, 5); }, {-10, 0}},
+        {"the grandparent scales", [](Tree& t) { t.grand->setScale(1.f); }, {1, 6}},
+        {"the system moves to another parent", [](Tree& t) {
+             t.system->removeFromParent();
+             t.other->addChild(t.system);
+         }, {171, 61}},
+        {"the new parent's anchor moves its frame", [](Tree& t) {
+             t.other->setContentSize(Size(10, 10));
+             t.other->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+         }, {176, 66}},
+        {"the system moves", [](Tree& t) { t.system->setPosition(2, 1); }, {175, 66}},
+        {"the position type becomes relative", [](Tree& t) {
+             t.system->setPositionType(ParticleSystem::PositionType::RELATIVE);
+         }, {120, 11}},
+        {"and free again", [](Tree& t) { t.system->setPositionType(ParticleSystem::PositionType::FREE); }, {175, 66}},
+        {"the new parent turns a quarter clockwise", [](Tree& t) { t.other->setRotation(90); }, {-59, 176}},
+        {"the system is detached", [](Tree& t) { t.system->removeFromParent(); }, {120, 11}},
+    };
+
+    Tree played = build();
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].name);
+        played.system->update(0.f); // the quads, and whatever the system keeps, of the last step
+        steps[k].change(played);
+        played.system->update(0.f);
+        ASSERT_EQ(played.system->getParticleCount(), 1);
+        const Vec2 centre = quadCentre(played.system->getQuads()[0]);
+        EXPECT_NEAR(centre.x, steps[k].centre.x, 1e-3f);
+        EXPECT_NEAR(centre.y, steps[k].centre.y, 1e-3f);
+
+        // A system built afresh and given every change at once draws the same quads.
+        Tree fresh = build();
+        for (size_t j = 0; j <= k; ++j)
+            steps[j].change(fresh);
+        fresh.system->update(0.f);
+        ASSERT_EQ(fresh.system->getParticleCount(), 1);
+        EXPECT_EQ(std::memcmp(&fresh.system->getQuads()[0], &played.system->getQuads()[0],
+                              sizeof(V3F_C4B_T2F_Quad)), 0);
     }
 }
 

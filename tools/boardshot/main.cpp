@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BoardShot.h"
+#include "ToolArgs.h"
 #include "DesktopPlatform.h"
 #include "base/Director.h"
 #include "base/Log.h"
@@ -20,16 +21,6 @@
 using namespace fenmo2d;
 
 namespace {
-
-bool parseInt(const char* text, long* out)
-{
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != '\0') return false;
-    *out = v;
-    return true;
-}
 
 int usage()
 {
@@ -44,7 +35,7 @@ int main(int argc, char** argv)
 {
     boardshot::Options options;
     std::string package;
-    long showSeconds = 0;
+    long long showSeconds = 0;
     if (const char* env = std::getenv("PLUMORA_RESOURCES"); env && *env) package = env;
 #ifdef PLUMORA_RESOURCES_DIR
     if (package.empty()) package = PLUMORA_RESOURCES_DIR;
@@ -53,22 +44,23 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long number = 0;
+        long long number = 0;
         if (std::strcmp(arg, "--type") == 0 || std::strcmp(arg, "--seed") == 0) {
-            if (!parseInt(value, &number) || number < 0) return usage();
+            const long long max = arg[2] == 's' ? 0xFFFFFFFFll : 0x7FFFFFFFll;
+            if (!toolargs::parseNumber(value, max, &number)) return usage();
             if (arg[2] == 't')
                 options.levelType = static_cast<int>(number);
             else
                 options.seed = static_cast<unsigned int>(number);
             ++i;
         } else if (std::strcmp(arg, "--show") == 0) {
-            if (!parseInt(value, &showSeconds) || showSeconds < 0) return usage();
+            if (!toolargs::parseNumber(value, 0x7FFFFFFFll, &showSeconds)) return usage();
             ++i;
         } else if (std::strcmp(arg, "--package") == 0) {
             if (!value) return usage();
             package = value;
             ++i;
-        } else if (parseInt(arg, &number) && value) {
+        } else if (toolargs::parseNumber(arg, 0x7FFFFFFFll, &number) && value) {
             if (number < 1 || number > 0x1FFF) {
                 std::fprintf(stderr, "boardshot: level %s is not a level number\n", arg);
                 return 2;

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "PublisherGateway.h"
+#include "ToolArgs.h"
 #include "PublisherRoutes.h"
 
 int main(int argc, char** argv)
@@ -28,7 +29,12 @@ int main(int argc, char** argv)
     PublisherRouteOptions routes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            options.port = std::atoi(argv[++i]);
+            long long port = 0;
+            if (!toolargs::parseNumber(argv[++i], 65535, &port)) {
+                std::fprintf(stderr, "%s: the port is a number from 0 to 65535, not %s\n", argv[0], argv[i]);
+                return 2;
+            }
+            options.port = static_cast<int>(port);
         } else if (std::strcmp(argv[i], "--tls") == 0) {
             options.tls = true;
         } else if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
@@ -41,7 +47,12 @@ int main(int argc, char** argv)
             }
             routes.serverConfig = text.str();
         } else if (std::strcmp(argv[i], "--ad-version") == 0 && i + 1 < argc) {
-            routes.serverConfigVersion = std::atoi(argv[++i]);
+            long long version = 0;
+            if (!toolargs::parseNumber(argv[++i], 0x7FFFFFFFll, &version)) {
+                std::fprintf(stderr, "%s: the ad version is a number, not %s\n", argv[0], argv[i]);
+                return 2;
+            }
+            routes.serverConfigVersion = static_cast<int>(version);
         } else if (std::strcmp(argv[i], "--house-ads") == 0 && i + 1 < argc) {
             routes.houseAdDir = argv[++i];
             std::ifstream in(routes.houseAdDir + "/houseads.json", std::ios::binary);

@@ -21,6 +21,7 @@
 #include "LevelCheck.h"
 #include "LevelGenerator.h"
 #include "LevelSource.h"
+#include "ToolArgs.h"
 
 namespace fs = std::filesystem;
 
@@ -62,8 +63,11 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--limit" || arg == "--notes" || arg == "--tuning") && i + 1 < argc) {
-            if (arg == "--limit")
-                fixedLimit = std::atoi(argv[++i]);
+            if (arg == "--limit") {
+                long long limit = 0;
+                if (!toolargs::parseNumber(argv[++i], 255, &limit)) fixedLimit = -1; // refused below
+                else fixedLimit = static_cast<int>(limit);
+            }
             else if (arg == "--notes")
                 notesFile = argv[++i];
             else
@@ -85,7 +89,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const levelgen::SetPlan& plan = set == "main" ? levelgen::kMainSet : levelgen::kNew150Set;
-    const int count = args.size() > 2 ? std::atoi(args[2].c_str()) : levelgen::kLevelCount;
+    long long count = levelgen::kLevelCount;
+    if (args.size() > 2 && !toolargs::parseNumber(args[2].c_str(), kLevelMaxId, &count)) count = 0;
     if (count < 1 || count > kLevelMaxId) {
         std::fprintf(stderr, "levelgen: a set has 1 to %d levels\n", kLevelMaxId);
         return 2;

@@ -261,7 +261,8 @@ const char* endStateName(EndState state)
 
 void WinTally::add(int level, EndState end)
 {
-    if (level < 1) return;
+    // A level that was not read was not played.
+    if (level < 1 || end == EndState::NotLoaded) return;
     const size_t index = static_cast<size_t>((level - 1) / 100);
     if (_ranges.size() <= index) _ranges.resize(index + 1);
     Range& r = _ranges[index];
@@ -796,7 +797,14 @@ Result LevelPlayer::result() const
 {
     Result r;
     r.end = _end;
-    r.level = CtlLevelData::getInstance()->getLvId();
+    // A level that was not read keeps the number asked for and shows nothing of
+    // the game's counters, which still hold the last level played.
+    const int id = CtlLevelData::getInstance()->getLvId();
+    r.level = id >= 0 ? id : _options.level;
+    if (_end == EndState::NotLoaded) {
+        r.violations = _violations;
+        return r;
+    }
     r.taps = _taps;
     r.movesUsed = CtlMoveLimit::getInstance()->getUseMoveLimit();
     r.movesLeft = CtlMoveLimit::getInstance()->getMoveLimit();

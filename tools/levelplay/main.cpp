@@ -24,6 +24,7 @@
 #include "CtlPlayerSkill.h"
 #include "LevelPlayer.h"
 #include "PlayerData.h"
+#include "ToolArgs.h"
 #include "base/Director.h"
 #include "base/UserDefault.h"
 #include "platform/FileUtils.h"
@@ -32,29 +33,6 @@
 using namespace fenmo2d;
 
 namespace {
-
-bool parseInt(const char* text, long* out)
-{
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (*end != '\0') return false;
-    *out = v;
-    return true;
-}
-
-// "12" or "1-100"; false when it is neither.
-bool parseRange(const char* text, long* first, long* last)
-{
-    const char* dash = std::strchr(text, '-');
-    if (!dash) {
-        if (!parseInt(text, first)) return false;
-        *last = *first;
-        return true;
-    }
-    const std::string head(text, dash);
-    return parseInt(head.c_str(), first) && parseInt(dash + 1, last) && *first <= *last;
-}
 
 // A new private folder for the stores, or empty when none can be made.
 std::string makeStoreFolder()
@@ -97,14 +75,15 @@ int main(int argc, char** argv)
 #ifdef PLUMORA_RESOURCES_DIR
     if (package.empty()) package = PLUMORA_RESOURCES_DIR;
 #endif
-    std::vector<std::pair<long, long>> ranges;
+    std::vector<std::pair<int, int>> ranges;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        long number = 0;
+        long long number = 0;
         if (std::strcmp(arg, "--type") == 0 || std::strcmp(arg, "--seed") == 0 ||
             std::strcmp(arg, "--taps") == 0) {
-            if (!parseInt(value, &number) || number < 0) return usage();
+            const long long max = std::strcmp(arg, "--seed") == 0 ? 0xFFFFFFFFll : 0x7FFFFFFFll;
+            if (!toolargs::parseNumber(value, max, &number)) return usage();
             if (arg[2] == 't' && arg[3] == 'y')
                 options.levelType = static_cast<int>(number);
             else if (arg[2] == 's')
@@ -129,8 +108,8 @@ int main(int argc, char** argv)
             package = value;
             ++i;
         } else {
-            long first = 0, last = 0;
-            if (!parseRange(arg, &first, &last) || first < 1 || last > 0x1FFF) return usage();
+            int first = 0, last = 0;
+            if (!toolargs::parseLevelRange(arg, 0x1FFF, &first, &last)) return usage();
             ranges.emplace_back(first, last);
         }
     }
@@ -159,9 +138,9 @@ int main(int argc, char** argv)
     int played = 0;
     int failed = 0;
     for (const auto& [first, last] : ranges) {
-        for (long level = first; level <= last; ++level) {
+        for (int level = first; level <= last; ++level) {
             levelplay::Options one = options;
-            one.level = static_cast<int>(level);
+            one.level = level;
             startStoreAt(storeFolder, one.level);
             if (quiet) one.out = nullptr;
             auto strategy = rule == "random" ? levelplay::randomGroup(one.seed)
